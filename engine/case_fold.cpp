@@ -1,0 +1,1 @@
+#include "engine/case_fold.h"

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "engine/search_host.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace tessary::engine {
+
+struct PathEntry;
+
+// What names a file on Linux: two paths with the same device and inode are
+// one file (hard links, bind mounts, a folder reached twice).
+struct FileIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
+struct FileIdentityHash
+{
+    std::size_t operator()(const FileIdentity &id) const noexcept
+    {
+        return std::hash<std::uint64_t>{}(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+    }
+};
+
+// DupNo values other than group numbers (group numbers are table indexes, >= 0).
+constexpr std::int32_t kNoGroup = -1;
+constexpr std::int32_t kLeftGroup = -2; // transient inside the content comparison
+constexpr std::int32_t kReadError = -3;
+
+// One candidate file. The 400-byte head is not kept here: the portion search
+// holds heads only for the range it works on.
+struct FileRecord
+{
+    std::string Path;          // full path: entry folder, sub-folders walked, file name
+    std::int64_t Size = 0;     // bytes; -1 when the file was gone when the table was built
+    std::int32_t DupNo = kNoGroup;
+    bool SrchTarget = false;
+    FileIdentity id;           // from the walk; later opens must find the same file
+};
+
+using FileTable = std::vector<FileRecord>;
+
+// The folders the walk does not enter: system folders and exclusions. Keys
+// end with "/" and compare exactly (Linux names are case-sensitive).
+class ProtectDirSet
+{
+public:
+    void add(const std::string &key); // a key already present is ignored
+    [[nodiscard]] bool contains(const std::string &key) const { return m_lookup.count(key) != 0; }
+    // True when some key is a prefix of text (an entry inside a protected folder).
+    [[nodiscard]] bool protectsPrefixOf(const std::string &text) const;
+    [[nodiscard]] const std::vector<std::string> &keys() const { return m_keys; }
+
+private:
+    std::vector<std::string> m_keys;
+    std::unordered_set<std::string> m_lookup;
+};
+
+// Shared state of the walks of one search: the host, the progress text and
+// the files skipped because their length could not be read unexpectedly.
+struct WalkContext
+{
+    SearchHost &host;
+    bool messageShown = false;      // the first unexpected failure was shown
+    std::int64_t filesSkipped = 0;  // unexpected failures, shown or not
+    bool dateInvalid = false;       // set when ModDate did not convert
+};
+
+// The file collection: insertion-ordered, keyed by path (exact) and by file
+// identity. A path or a file already collected is not added again; the first
+// one keeps its search-target flag.
+class colFiles
+{
+public:
+    struct Item
+    {
+        std::string path;
+        FileIdentity id;
+        std::int64_t size = 0;
+        bool srchTarget = false;
+    };
+
+    // Walks one folder for one pattern (sFileSpec = folder + "/" + pattern),
+    // optionally with its sub-folders, and adds every regular file that passes
+    // the size (KB, exclusive, -1 = none) and date criteria. Returns the number
+    // of files collected, or 0 when the walk was cancelled.
+    std::int32_t LoadFiles(const std::string &sFileSpec, std::int64_t minSz, std::int64_t maxSz,
+                           const ProtectDirSet &ProtectDir, bool bRecursive,
+                           const std::string &ModDate, bool bHidden, bool bSrchTarget,
+                           WalkContext &ctx);
+
+    void Clear();
+    // Adds a file; false when its path or its identity is already collected.
+    bool Add(const std::string &path, const FileIdentity &id, std::int64_t size, bool srchTarget);
+    // The search-target flag of the file collected under key (false when none).
+    // A linear look-up: the search itself never needs it.
+    [[nodiscard]] bool item(const std::string &key) const;
+    [[nodiscard]] const std::vector<Item> &Items() const { return m_items; }
+    [[nodiscard]] std::int32_t Count() const { return static_cast<std::int32_t>(m_items.size()); }
+    // Hands the items over (the collection is empty afterwards).
+    std::vector<Item> takeItems();
+
+private:
+    // Two paths of one file have one identity, so the identity set also keeps
+    // out a path met twice.
+    std::vector<Item> m_items;
+    std::unordered_set<FileIdentity, FileIdentityHash> m_ids;
+};
+
+// Walks the included rows of lstPath whose role matches IsSrchTarget, pattern
+// by pattern, into SrchFile. Rows inside a protected folder gather nothing.
+// Returns false when the loading of this role was abandoned (a size or date
+// text that does not convert).
+bool LoadPathList(colFiles &SrchFile, const std::vector<PathEntry> &lstPath,
+                  const ProtectDirSet &ProtectDir, bool IsSrchTarget, bool bHidden,
+                  WalkContext &ctx);
+
+} // namespace tessary::engine

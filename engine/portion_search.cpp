@@ -1,0 +1,1 @@
+#include "engine/portion_search.h"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/file_table.h"
+#include "engine/search_host.h"
+
+#include <cstdint>
+
+namespace tessary::engine {
+
+constexpr std::int64_t kHeadLength = 400;
+constexpr std::int64_t kMinPortionSize = 20480;
+
+// Reads the first 400 bytes of every record SrchStart..SrchEnd (held only
+// for this call), sorts the range by head then size, and hands each run of
+// equal heads that holds a target to CompFileCnt with SameSizeOnly. A file
+// whose head cannot be read is marked -3. n is only shown in the progress
+// text. isTolerant is read through the callback before each comparison.
+void SrchPortion(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd, std::int64_t n,
+                 bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host);
+
+} // namespace tessary::engine

@@ -1,0 +1,1 @@
+#include "engine/search_driver.h"

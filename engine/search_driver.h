@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/file_table.h"
+#include "engine/path_entry.h"
+#include "engine/search_host.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tessary::engine {
+
+// What the window's search options say.
+struct SearchOptions
+{
+    bool zeroSize = true;   // lstSrchType item 0 "Zero Size"
+    bool duplicates = true; // item 1 "Duplicates"
+    bool sameName = true;   // item 2 "Same File Name"
+    bool portions = false;  // item 3 "Portions"
+    bool isTolerant = false;      // chkTolerant "Simple Fuzzy Match"
+    bool hidden = false;          // chkHidden "Hidden Folders and Files"
+    bool protectSystemDirs = true; // chkProtectWinDir "Protect System Folder"
+};
+
+struct SearchOutcome
+{
+    std::int32_t fileCount = 0;    // the result of ExecSrch
+    std::int64_t filesSkipped = 0; // files whose length could not be read unexpectedly
+};
+
+// Runs one whole search over lstPath: walk, table build, then the same-name,
+// zero-size, duplicate and portion passes; every found file goes to sink.
+// Returns the number of files in the table, 0 when none was found or the
+// search was cancelled before its passes.
+std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions &options,
+                      bool isAllSrchTarget, SearchHost &host, ResultSink &sink,
+                      SearchOutcome *outcome = nullptr);
+
+// True when every row reads "Yes" in "Search Target" (an exclusion makes it false).
+bool IsAllSrchTarget(const std::vector<PathEntry> &lstPath);
+
+} // namespace tessary::engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace tessary::engine {
+
+struct FileRecord;
+
+// The five result lists, in tab order.
+enum class ResultListId : int { ZeroSize = 0, Duplicates = 1, SameName = 2, Portions = 3, ReadErrors = 4 };
+
+// The state of the running operation. The engine writes it as it goes; a front
+// end reads it on its own clock (the window once a second, the scanner's
+// progress line at most once a second).
+struct ProgressState
+{
+    std::string ProgressMsg;    // contains "[value]", replaced by the position when shown
+    std::int64_t position = -1; // the current item number; -1 when there is none to show
+    std::int64_t pbItemsCnt = 0;
+    std::chrono::steady_clock::time_point mStartTime = std::chrono::steady_clock::now();
+    std::string msgBar; // status text (stage names)
+    int pbMain = 0;     // progress bar, 0 to 100
+    bool tmrProgress = false; // the ticker that renders ProgressMsg is running
+};
+
+enum class MsgIcon : int { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum class MsgButtons : int { OK = 0, OKCancel = 1, YesNo = 4 };
+enum MsgResult : int { MsgOK = 1, MsgCancel = 2, MsgYes = 6, MsgNo = 7 };
+
+struct MsgRequest
+{
+    std::string text;
+    std::string title; // empty: the application title "Tessary"
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::OK;
+};
+
+class SearchHost
+{
+public:
+    virtual ~SearchHost() = default;
+
+    virtual ProgressState &progress() = 0;
+    [[nodiscard]] virtual bool cancelRequested() const = 0;
+    // Called at every yield point of a long loop. The window lets pending
+    // events run here (throttled); the scanner does nothing.
+    virtual void yieldToUi() = 0;
+    // Shows a message box and returns the button pressed (MsgResult).
+    virtual int message(const MsgRequest &request) = 0;
+    // The path list row (1-based) whose files are being gathered now.
+    virtual void pathRowSelected(int row) { (void)row; }
+};
+
+class ResultSink
+{
+public:
+    virtual ~ResultSink() = default;
+    virtual void AddResultItem(ResultListId Target, const FileRecord &record) = 0;
+    // Lists are hidden while a pass fills them and shown again afterwards.
+    virtual void setListVisible(ResultListId list, bool visible)
+    {
+        (void)list;
+        (void)visible;
+    }
+};
+
+} // namespace tessary::engine

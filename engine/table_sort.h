@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/file_table.h"
+#include "engine/search_host.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace tessary::engine {
+
+// Sort keys of the passes.
+enum xCompFilePropType : int { kBySize = 0, ByName = 1, ByHead = 2 };
+
+// -1, 0 or 1 by the key: 0 size, 1 file name (case folded); any other key
+// gives 0 (heads are compared by the portion search, which holds them).
+int CompareFileRecords(const FileRecord &a, const FileRecord &b, int key);
+
+// Index of the pivot: (lower + upper) / 2 rounded, halves to the even neighbour.
+constexpr std::int32_t PivotIndex(std::int32_t lower, std::int32_t upper)
+{
+    const std::int64_t sum = std::int64_t{lower} + upper;
+    const std::int64_t half = sum / 2;
+    if (sum % 2 == 0)
+        return static_cast<std::int32_t>(half);
+    return static_cast<std::int32_t>(half % 2 == 0 ? half : half + 1);
+}
+
+// The partition sort of the table. It is not stable, and the group numbers
+// depend on the order it leaves equal records in, so every pass uses this
+// exact procedure. The outcome depends only on the comparisons, so sorting a
+// permutation with it gives the same order as sorting the records.
+// compare(a, b) returns -1, 0 or 1.
+template <typename T, typename Compare>
+void QuickSortBy(std::vector<T> &items, std::int32_t lower, std::int32_t upper, Compare compare)
+{
+    while (lower < upper) {
+        const T pivot = items[static_cast<std::size_t>(PivotIndex(lower, upper))];
+        std::int32_t i = lower;
+        std::int32_t j = upper;
+        while (j >= i) {
+            while (compare(items[static_cast<std::size_t>(i)], pivot) == -1 && i < upper)
+                ++i;
+            while (compare(pivot, items[static_cast<std::size_t>(j)]) == -1 && j > lower)
+                --j;
+            if (i <= j) {
+                std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
+                ++i;
+                --j;
+            }
+        }
+        // The two sides are sorted independently; recursing into the smaller
+        // one bounds the stack depth without changing the result.
+        if (j - lower < upper - i) {
+            if (lower < j)
+                QuickSortBy(items, lower, j, compare);
+            lower = i;
+        } else {
+            if (i < upper)
+                QuickSortBy(items, i, upper, compare);
+            upper = j;
+        }
+    }
+}
+
+void QuickSort(FileTable &table, std::int32_t lower, std::int32_t upper, int key);
+
+// The run scan over lo..hi: equal(i, i - 1) tells whether record i shares the
+// key of the record before it. Every maximal run of two or more equal records
+// is handed to handle(dupStart, dupEnd) unless cancel is requested; after each
+// run the position becomes the current index and the host may yield.
+template <typename Equal, typename Handle>
+void ScanRuns(std::int32_t lo, std::int32_t hi, Equal equal, Handle handle, SearchHost &host)
+{
+    std::int32_t dupStart = -1;
+    for (std::int32_t i = lo + 1; i <= hi; ++i) {
+        const bool same = equal(i, i - 1);
+        if (same && dupStart == -1)
+            dupStart = i - 1;
+        if (i == hi || !same) {
+            if (dupStart != -1) {
+                const std::int32_t dupEnd = (i == hi && same) ? i : i - 1;
+                if (!host.cancelRequested())
+                    handle(dupStart, dupEnd);
+                host.progress().position = i;
+                host.yieldToUi();
+            }
+            dupStart = -1;
+        }
+    }
+}
+
+// Is the run worth examining: every entry is a target, or a record of the
+// run is one.
+bool ChkSrchTarget(const FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
+                   bool isAllSrchTarget);
+
+// After a comparison: dissolves the groups of the run that hold no search
+// target. Clears the read-error mark only of records that are not targets.
+void ReChkSrchTarget(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd);
+
+} // namespace tessary::engine

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "engine/file_table.h"
+#include "engine/search_host.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessary::results {
+
+using engine::ResultListId;
+
+constexpr int kListCount = 5;
+constexpr int kColumnCount = 6;
+constexpr int mGroupColorCnt = 6;
+
+// Columns, numbered as the headers are (1-based). Cell k belongs to column k + 1.
+enum Column : int { ColName = 1, ColFolder = 2, ColDupNo = 3, ColSize = 4, ColDate = 5, ColVersion = 6 };
+
+// A modification time that could not be read; shown as 1899/12/30 00:00:00.
+constexpr std::int64_t kNoDate = INT64_MIN;
+
+// One row of a result list. Texts are kept as the file system's bytes; the
+// cells the list shows are formatted from the fields on demand.
+struct ResultRow
+{
+    std::string name;            // after the last "/"
+    std::string folder;          // up to and including the last "/"
+    std::int32_t dupNo = -1;     // -1 no group, -3 read error
+    std::int64_t size = 0;       // bytes
+    std::int64_t modified = kNoDate; // seconds since the epoch
+    bool hasVersion = false;     // cell 5 exists
+    std::string version;         // cell 5
+    std::string verKey;          // GetVerKey(version)
+    bool marked = false;
+    bool selected = false;
+    int color = -1;              // index into the group palette; -1 = the list's default
+
+    [[nodiscard]] std::string path() const { return folder + name; }
+    // The text of cell k (0 = row text, 1 folder, 2 "Duplicate #", 3 size,
+    // 4 date, 5 version; "" when absent), as the list shows it.
+    [[nodiscard]] std::string cell(int k) const;
+};
+
+// One of the five lists: rows, version flag, sort state, header captions.
+class ResultList
+{
+public:
+    explicit ResultList(ResultListId id);
+
+    [[nodiscard]] ResultListId id() const { return m_id; }
+    std::vector<ResultRow> rows;
+    std::string tag; // "Ver" once a row with a version cell was added
+
+    // Sort state: cell (0 = row text), order (0 ascending, 1 descending).
+    int sortCell = 0;
+    int sortOrder = 0;
+    bool sorted = false;
+
+    // Header captions, columns 1..6, with the order marker on the sorted one.
+    std::array<std::string, kColumnCount> headers;
+    std::string caption; // tab caption, e.g. "Duplicates(12/5)"
+
+    void clear(); // rows only; the version flag stays
+    // Sorts by column 1..6, order 0 ascending or 1 descending, and moves the
+    // order marker ("^ " or "v ") to that column's header. Names and folders
+    // compare case-folded; numbers, dates and version keys by value.
+    void SortResultList(int column, int order);
+    // The group key of row r: "Duplicate #" for lists 1 and 3, the name
+    // otherwise. Equal keys compare exactly for numbers, case-folded for names.
+    [[nodiscard]] bool sameGroup(std::size_t r1, std::size_t r2) const;
+
+private:
+    ResultListId m_id;
+};
+
+// Removes the order marker from a header caption.
+std::string StripOrderMarker(const std::string &header);
+
+// The five lists of the window and their group counts. It is the engine's
+// result sink: the search adds rows here.
+class ResultLists final : public engine::ResultSink
+{
+public:
+    ResultLists();
+
+    std::array<ResultList, kListCount> lstResult;
+    std::array<std::int32_t, kListCount> StatsArr{};
+    bool chkVer = false; // "Show File Version": rows get a version cell
+
+    ResultList &list(ResultListId id) { return lstResult[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] const ResultList &list(ResultListId id) const
+    {
+        return lstResult[static_cast<std::size_t>(id)];
+    }
+
+    void AddResultItem(ResultListId Target, const engine::FileRecord &record) override;
+
+    // Re-sorts lists with groups, counts rows and groups, rewrites the tab
+    // caption and StatsArr. FrameNo: a list index, or -1 for all five.
+    void UpdateCount(int FrameNo);
+    // Colours the rows of one list by group, cycling through the palette.
+    void ColorGroups(int list);
+    // The sorting, colouring and counting steps that present a finished
+    // search or a loaded session.
+    void ShowResults();
+    // Empties every list (EnterSrchMode): rows removed, sorting off, counts anew.
+    void clearAll();
+
+private:
+    std::int32_t countGroups(const ResultList &list) const;
+};
+
+// Tab captions without counts, in tab order.
+extern const std::array<const char *, kListCount> kTabCaptions;
+
+// The report of the search summary: five lines, each ending in CR LF. A sixth
+// line counts the files skipped because their length could not be read, when
+// there were any.
+std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkipped = 0);
+
+// Version key: every part of the version text filled to five digits.
+std::string GetVerKey(const std::string &version);
+
+// The modification time of a file, in seconds since the epoch; kNoDate when
+// it cannot be read. With an identity, the file must still be that file.
+std::int64_t GetFileDate(const std::string &path);
+std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
+                         std::int64_t expectedSize);
+// "yyyy/mm/dd hh:mm:ss" in local time; kNoDate gives "1899/12/30 00:00:00".
+std::string FormatListDate(std::int64_t modified);
+// A number filled on the left with spaces to 10 characters (longer numbers as they are).
+std::string PadNumber(std::int64_t value);
+
+// CSV export lines, each ending in CR LF. visible[c - 1] tells whether column c
+// is shown (width greater than zero).
+using VisibleColumns = std::array<bool, kColumnCount>;
+std::string CsvHeaderLine(const ResultList &list, const VisibleColumns &visible);
+std::string CsvRowLine(const ResultRow &row, const VisibleColumns &visible);
+
+} // namespace tessary::results

@@ -1,0 +1,38 @@
+# Sourced by ./tessary and ./test: installs the Debian packages the build
+# needs (with sudo when not root) and builds into build/.
+
+TESSARY_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+TESSARY_PACKAGES=(
+  g++ cmake ninja-build libgtest-dev libgmock-dev
+  qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  xvfb xauth fonts-dejavu-core
+  fdupes
+)
+
+tessary_missing_packages() {
+  local pkg
+  for pkg in "${TESSARY_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q '^install ok installed$' \
+      || printf '%s\n' "$pkg"
+  done
+}
+
+tessary_install_packages() {
+  local missing
+  mapfile -t missing < <(tessary_missing_packages)
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}" >&2
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+    "${missing[@]}"
+}
+
+tessary_build() {
+  local build_dir="$TESSARY_ROOT/build"
+  cmake -S "$TESSARY_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$build_dir"
+}

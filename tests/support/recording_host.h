@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/file_table.h"
+#include "engine/search_host.h"
+
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace tessary::testing {
+
+// A host for engine tests: counts yields, runs an optional callback at each
+// one (to cancel, or to change files behind the engine's back), records the
+// messages and answers them in order (OK when no answer is scripted).
+class RecordingHost final : public engine::SearchHost
+{
+public:
+    engine::ProgressState state;
+    bool cancel = false;
+    long long yields = 0;
+    std::function<void(RecordingHost &)> onYield;
+    std::vector<engine::MsgRequest> messages;
+    std::deque<int> answers;
+    std::vector<int> selectedRows;
+    std::vector<std::string> statusTexts; // msgBar values seen at yields, without repeats
+
+    engine::ProgressState &progress() override { return state; }
+    bool cancelRequested() const override { return cancel; }
+    void yieldToUi() override
+    {
+        ++yields;
+        if (statusTexts.empty() || statusTexts.back() != state.msgBar)
+            statusTexts.push_back(state.msgBar);
+        if (onYield)
+            onYield(*this);
+    }
+    int message(const engine::MsgRequest &request) override
+    {
+        messages.push_back(request);
+        if (answers.empty())
+            return engine::MsgOK;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void pathRowSelected(int row) override { selectedRows.push_back(row); }
+};
+
+// Keeps every row the engine reports, in order.
+class RecordingSink final : public engine::ResultSink
+{
+public:
+    std::vector<std::pair<engine::ResultListId, engine::FileRecord>> rows;
+
+    void AddResultItem(engine::ResultListId Target, const engine::FileRecord &record) override
+    {
+        rows.emplace_back(Target, record);
+    }
+    [[nodiscard]] std::vector<engine::FileRecord> in(engine::ResultListId list) const
+    {
+        std::vector<engine::FileRecord> out;
+        for (const auto &[id, record] : rows)
+            if (id == list)
+                out.push_back(record);
+        return out;
+    }
+};
+
+} // namespace tessary::testing

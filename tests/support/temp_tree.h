@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tessary::testing {
+
+// A folder tree for one test, under the system temp folder. Removed at the
+// end unless TESSARY_KEEP_TESTDIR is set, so that a failure can be inspected.
+class TempTree
+{
+public:
+    TempTree();
+    ~TempTree();
+    TempTree(const TempTree &) = delete;
+    TempTree &operator=(const TempTree &) = delete;
+
+    // Creates the file (and its folders) with these bytes; returns its full path.
+    std::string file(std::string_view relative, std::string_view bytes);
+    // Creates the folder (and its parents); returns its full path with a trailing "/".
+    std::string folder(std::string_view relative);
+    void symlink(std::string_view target, std::string_view relative);
+    void fifo(std::string_view relative);
+    // Sets the modification time (seconds since the epoch).
+    void touch(std::string_view relative, long long mtime);
+    // The root, without a trailing "/".
+    [[nodiscard]] const std::string &root() const { return m_root; }
+    [[nodiscard]] std::string path(std::string_view relative) const;
+
+private:
+    std::string m_root;
+};
+
+} // namespace tessary::testing
