@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/search_host.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tessary::shell {
+
+using engine::MsgButtons;
+using engine::MsgIcon;
+using engine::MsgResult;
+
+struct MessageRequest
+{
+    QString text;
+    QString title; // empty: "Tessary"
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::OK;
+};
+
+struct InputRequest
+{
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+// Every message box and input box of the program goes through this service,
+// so that tests can answer them and read what was shown.
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+    // Returns the button pressed (MsgResult).
+    virtual int show(const MessageRequest &request) = 0;
+    // The text entered, or nothing when the box was cancelled.
+    virtual std::optional<QString> input(const InputRequest &request) = 0;
+};
+
+// The real service, on QMessageBox and QInputDialog.
+class QtMessageService final : public MessageService
+{
+public:
+    int show(const MessageRequest &request) override;
+    std::optional<QString> input(const InputRequest &request) override;
+};
+
+// The title a box shows: the request's, or "Tessary" when it has none.
+QString BoxTitle(const QString &title);
+
+} // namespace tessary::shell

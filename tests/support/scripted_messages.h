@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/message_service.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace tessary::testing {
+
+// Answers message boxes in order and remembers what was shown. An unexpected
+// box fails the test and is answered with OK.
+class ScriptedMessages final : public shell::MessageService
+{
+public:
+    std::deque<int> answers;
+    std::vector<shell::MessageRequest> shown;
+    std::deque<std::optional<QString>> inputAnswers;
+    std::vector<shell::InputRequest> inputsShown;
+
+    int show(const shell::MessageRequest &request) override
+    {
+        shown.push_back(request);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected message: " << request.text.toStdString();
+            return engine::MsgOK;
+        }
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::optional<QString> input(const shell::InputRequest &request) override
+    {
+        inputsShown.push_back(request);
+        if (inputAnswers.empty()) {
+            ADD_FAILURE() << "unexpected input box: " << request.prompt.toStdString();
+            return std::nullopt;
+        }
+        auto answer = inputAnswers.front();
+        inputAnswers.pop_front();
+        return answer;
+    }
+};
+
+} // namespace tessary::testing
