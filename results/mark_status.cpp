@@ -1,0 +1,1 @@
+#include "results/mark_status.h"

@@ -1,0 +1,1 @@
+#include "results/preview_pane.h"

@@ -1,0 +1,1 @@
+#include "results/result_list_model.h"
