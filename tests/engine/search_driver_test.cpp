@@ -1,0 +1,274 @@
+#include "engine/search_driver.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_tree.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace tessary::engine;
+using tessary::testing::RecordingHost;
+using tessary::testing::RecordingSink;
+using tessary::testing::TempTree;
+
+namespace {
+
+PathEntry target(const std::string &folder, const std::string &types = "*.*")
+{
+    IncludedEntryCriteria criteria;
+    criteria.fileTypeText = types;
+    return MakeIncludedEntry(folder, criteria);
+}
+
+PathEntry area(const std::string &folder)
+{
+    IncludedEntryCriteria criteria;
+    criteria.searchTarget = false;
+    return MakeIncludedEntry(folder, criteria);
+}
+
+SearchOptions only(bool zero, bool dup, bool name, bool portions)
+{
+    SearchOptions options;
+    options.zeroSize = zero;
+    options.duplicates = dup;
+    options.sameName = name;
+    options.portions = portions;
+    options.protectSystemDirs = true;
+    return options;
+}
+
+struct Search
+{
+    RecordingHost host;
+    RecordingSink sink;
+    std::int32_t count = 0;
+
+    void run(const std::vector<PathEntry> &entries, const SearchOptions &options)
+    {
+        count = ExecSrch(entries, options, IsAllSrchTarget(entries), host, sink);
+    }
+    [[nodiscard]] std::set<std::string> namesIn(ResultListId list) const
+    {
+        std::set<std::string> names;
+        for (const FileRecord &r : sink.in(list))
+            names.insert(std::filesystem::path(r.Path).filename().string());
+        return names;
+    }
+    // Groups as sets of file names, keyed by group number.
+    [[nodiscard]] std::set<std::set<std::string>> groupsIn(ResultListId list) const
+    {
+        std::map<std::int32_t, std::set<std::string>> byNumber;
+        for (const FileRecord &r : sink.in(list))
+            byNumber[r.DupNo].insert(std::filesystem::path(r.Path).filename().string());
+        std::set<std::set<std::string>> groups;
+        for (const auto &[number, names] : byNumber)
+            groups.insert(names);
+        return groups;
+    }
+};
+
+using Names = std::set<std::string>;
+
+} // namespace
+
+TEST(ExecSrch, ReportsEachKindOfFindingInItsList)
+{
+    TempTree tree;
+    tree.file("a/empty1", "");
+    tree.file("a/same.txt", "one");
+    tree.file("b/SAME.TXT", "other");
+    tree.file("a/x1", "0123456789");
+    tree.file("b/x2", "0123456789");
+    tree.file("b/x3", "012345678X");
+    Search search;
+    search.run({target(tree.root() + "/")}, only(true, true, true, false));
+
+    EXPECT_EQ(search.count, 6);
+    EXPECT_EQ(search.namesIn(ResultListId::ZeroSize), Names{"empty1"});
+    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"x1", "x2"}}));
+    EXPECT_EQ(search.namesIn(ResultListId::SameName), (Names{"same.txt", "SAME.TXT"}));
+    EXPECT_TRUE(search.sink.in(ResultListId::ReadErrors).empty());
+    for (const FileRecord &r : search.sink.in(ResultListId::SameName))
+        EXPECT_EQ(r.DupNo, kNoGroup);
+    for (const FileRecord &r : search.sink.in(ResultListId::ZeroSize))
+        EXPECT_EQ(r.DupNo, kNoGroup);
+}
+
+TEST(ExecSrch, NumbersAGroupByTheTableIndexOfItsFirstMember)
+{
+    TempTree tree;
+    tree.file("d/small", "ab");
+    tree.file("d/p", "0123456789");
+    tree.file("d/q", "0123456789");
+    tree.file("d/r", "abcdefghij");
+    tree.file("d/s", "abcdefghij");
+    Search search;
+    search.run({target(tree.root() + "/d/")}, only(false, true, false, false));
+
+    const auto rows = search.sink.in(ResultListId::Duplicates);
+    ASSERT_EQ(rows.size(), 4u);
+    std::set<std::int32_t> numbers;
+    for (const FileRecord &r : rows)
+        numbers.insert(r.DupNo);
+    // The table sorted by size holds "small" at index 0 and the four
+    // ten-byte files at 1 to 4: each group is numbered by its lowest index.
+    EXPECT_EQ(numbers.size(), 2u);
+    for (std::int32_t n : numbers)
+        EXPECT_TRUE(n >= 1 && n <= 3) << n;
+    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"p", "q"}, {"r", "s"}}));
+}
+
+TEST(ExecSrch, ReportsOnlyGroupsThatHoldASearchTarget)
+{
+    TempTree tree;
+    tree.file("t/mine", "shared-content");
+    tree.file("area/copy", "shared-content");
+    tree.file("area/u1", "area-only-pair");
+    tree.file("area/u2", "area-only-pair");
+    tree.file("area/e1", "");
+    Search search;
+    search.run({target(tree.root() + "/t/"), area(tree.root() + "/area/")},
+               only(true, true, true, false));
+    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"mine", "copy"}}));
+    EXPECT_TRUE(search.sink.in(ResultListId::ZeroSize).empty());
+}
+
+TEST(ExecSrch, ListsAnUnreadableTargetAsAReadErrorEvenWithAnExclusion)
+{
+    TempTree tree;
+    const std::string gone = tree.file("t/a", "same bytes");
+    tree.file("t/b", "same bytes");
+    tree.file("t/c", "same bytes");
+    tree.folder("t/skip");
+    Search search;
+    search.host.onYield = [&gone](RecordingHost &host) {
+        if (host.state.ProgressMsg.rfind("Loading", 0) == 0)
+            ::unlink(gone.c_str());
+    };
+    search.run({target(tree.root() + "/t/"), MakeExcludedEntry(tree.root() + "/t/skip/")},
+               only(false, true, false, false));
+    EXPECT_EQ(search.namesIn(ResultListId::ReadErrors), Names{"a"});
+    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"b", "c"}}));
+}
+
+TEST(ExecSrch, NeverReportsAFileAsADuplicateOfItself)
+{
+    TempTree tree;
+    const std::string original = tree.file("t/original", "only copy");
+    ASSERT_EQ(::link(original.c_str(), tree.path("t/hardlink").c_str()), 0);
+    Search search;
+    // The folder is reached twice: directly and through its parent.
+    search.run({target(tree.root() + "/t/"), target(tree.root() + "/")},
+               only(true, true, false, false));
+    EXPECT_EQ(search.count, 1);
+    EXPECT_TRUE(search.sink.rows.empty());
+}
+
+TEST(ExecSrch, GroupsEveryFileOfARunOfMoreThan255IdenticalFiles)
+{
+    TempTree tree;
+    for (int i = 0; i < 300; ++i)
+        tree.file("many/f" + std::to_string(i), "identical content of a large run");
+    tree.file("many/odd", "identical content of a large rux");
+    Search search;
+    search.run({target(tree.root() + "/many/")}, only(false, true, false, false));
+    const auto groups = search.groupsIn(ResultListId::Duplicates);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups.begin()->size(), 300u);
+    EXPECT_EQ(groups.begin()->count("odd"), 0u);
+}
+
+TEST(ExecSrch, FindsAPortionThatIsTheBeginningOfALargerFile)
+{
+    TempTree tree;
+    std::string body(90000, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>('a' + (i * 7) % 23);
+    tree.file("p/whole", body);
+    tree.file("p/part", body.substr(0, 30000));
+    tree.file("p/other", body.substr(0, 29999) + "#");
+    tree.file("p/tiny", body.substr(0, 20000));
+    Search search;
+    search.run({target(tree.root() + "/p/")}, only(false, true, false, true));
+    EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"part", "whole"}}));
+    EXPECT_TRUE(search.sink.in(ResultListId::Duplicates).empty());
+}
+
+TEST(ExecSrch, ReportsNoFilesFoundForAnEmptyScope)
+{
+    TempTree tree;
+    tree.folder("empty");
+    Search search;
+    search.run({target(tree.root() + "/empty/")}, only(true, true, true, true));
+    EXPECT_EQ(search.count, 0);
+    EXPECT_EQ(search.host.state.msgBar, "No Files found.");
+}
+
+TEST(ExecSrch, ASingleFileIsInNoList)
+{
+    TempTree tree;
+    tree.file("one/f", "x");
+    Search search;
+    search.run({target(tree.root() + "/one/")}, only(true, true, true, true));
+    EXPECT_EQ(search.count, 1);
+    EXPECT_TRUE(search.sink.rows.empty());
+}
+
+TEST(ExecSrch, WalksNothingInsideAProtectedSystemFolder)
+{
+    Search search;
+    search.run({target("/usr/share/")}, only(false, false, true, false));
+    EXPECT_EQ(search.count, 0);
+}
+
+TEST(ExecSrch, ShowsTheStagesInOrder)
+{
+    TempTree tree;
+    tree.file("s/a", "12");
+    tree.file("s/b", "12");
+    Search search;
+    search.run({target(tree.root() + "/s/")}, only(true, true, true, true));
+    const std::vector<std::string> expected{"Loading files ...", "Searching same file name  ...",
+                                            "Searching duplicated files ...",
+                                            "Searching file portions ..."};
+    std::vector<std::string> seen;
+    for (const std::string &text : search.host.statusTexts)
+        if (std::find(expected.begin(), expected.end(), text) != expected.end())
+            seen.push_back(text);
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(search.host.state.tmrProgress);
+    EXPECT_EQ(search.host.state.position, -1);
+}
+
+TEST(ExecSrch, StopsWhenCancelledDuringTheTableBuild)
+{
+    TempTree tree;
+    tree.file("c/a", "same");
+    tree.file("c/b", "same");
+    Search search;
+    search.host.onYield = [](RecordingHost &host) {
+        if (host.state.ProgressMsg.rfind("Loading", 0) == 0)
+            host.cancel = true;
+    };
+    search.run({target(tree.root() + "/c/")}, only(true, true, true, true));
+    EXPECT_EQ(search.count, 0);
+    EXPECT_TRUE(search.sink.rows.empty());
+}
+
+TEST(ExecSrch, StopsTheWalkWhenCancelled)
+{
+    TempTree tree;
+    for (int i = 0; i < 50; ++i)
+        tree.file("w/f" + std::to_string(i), "same");
+    Search search;
+    search.host.onYield = [](RecordingHost &host) { host.cancel = true; };
+    search.run({target(tree.root() + "/w/")}, only(true, true, true, true));
+    EXPECT_EQ(search.count, 0);
+    EXPECT_LE(search.host.yields, 2);
+}
