@@ -1,1 +1,198 @@
 #include "results/result_lists.h"
+
+#include "engine/case_fold.h"
+#include "engine/file_version.h"
+#include "engine/lib.h"
+#include "results/row_order.h"
+
+#include <algorithm>
+
+namespace tessary::results {
+
+namespace {
+
+constexpr std::array<const char *, kColumnCount> kHeaders
+    = {"Name", "In Folder", "Duplicate #", "Size (Bytes)", "Date Modified", "File version"};
+
+bool groupsByNumber(ResultListId id)
+{
+    return id == ResultListId::Duplicates || id == ResultListId::Portions;
+}
+
+bool countsGroups(ResultListId id)
+{
+    return groupsByNumber(id) || id == ResultListId::SameName;
+}
+
+std::string markedHeader(const std::string &header, bool descending)
+{
+    return (descending ? "v " : "^ ") + header;
+}
+
+} // namespace
+
+const std::array<const char *, kListCount> kTabCaptions
+    = {"Zero Size", "Duplicates", "Same Name", "Portions", "Report - read errors"};
+
+std::string StripOrderMarker(const std::string &header)
+{
+    if (header.empty() || (header.front() != '^' && header.front() != 'v'))
+        return header;
+    return header.substr(std::min<std::size_t>(2, header.size()));
+}
+
+ResultList::ResultList(ResultListId id)
+    : caption(kTabCaptions[static_cast<std::size_t>(id)])
+    , m_id(id)
+{
+    for (std::size_t c = 0; c < headers.size(); ++c)
+        headers[c] = kHeaders[c];
+    if (id == ResultListId::ZeroSize)
+        headers[ColVersion - 1] = "File Version";
+}
+
+void ResultList::clear()
+{
+    rows.clear();
+}
+
+void ResultList::SortResultList(int column, int order)
+{
+    if (column < ColName || column > ColVersion)
+        return;
+    const bool descending = order != 0;
+    ReorderRows(rows, static_cast<Column>(column), descending);
+    sortCell = column - 1;
+    sortOrder = descending ? 1 : 0;
+    sorted = true;
+    for (std::string &header : headers)
+        header = StripOrderMarker(header);
+    std::string &sortedHeader = headers[static_cast<std::size_t>(column - 1)];
+    sortedHeader = markedHeader(sortedHeader, descending);
+}
+
+bool ResultList::sameGroup(std::size_t r1, std::size_t r2) const
+{
+    if (groupsByNumber(m_id))
+        return rows[r1].dupNo == rows[r2].dupNo;
+    return engine::EqualFolded(rows[r1].name, rows[r2].name);
+}
+
+ResultLists::ResultLists()
+    : lstResult{ResultList(ResultListId::ZeroSize), ResultList(ResultListId::Duplicates),
+                ResultList(ResultListId::SameName), ResultList(ResultListId::Portions),
+                ResultList(ResultListId::ReadErrors)}
+{
+    UpdateCount(-1);
+}
+
+void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &record)
+{
+    ResultList &target = list(Target);
+    ResultRow &row = target.rows.emplace_back();
+    row.name = engine::FileNameOf(record.Path);
+    row.folder = engine::FolderOf(record.Path);
+    row.dupNo = record.DupNo;
+    row.size = record.Size;
+    row.modified = GetFileDate(record.Path, record.id, record.Size);
+    if (!chkVer)
+        return;
+    row.version = engine::ReadFileVersion(record.Path);
+    row.verKey = GetVerKey(row.version);
+    row.hasVersion = true;
+    target.tag = "Ver";
+}
+
+std::int32_t ResultLists::countGroups(const ResultList &target) const
+{
+    const std::size_t count = target.rows.size();
+    std::int32_t groups = count > 1 ? 1 : 0;
+    for (std::size_t r = 1; r < count; ++r)
+        if (!target.sameGroup(r - 1, r))
+            ++groups;
+    return groups;
+}
+
+void ResultLists::UpdateCount(int FrameNo)
+{
+    if (FrameNo < -1 || FrameNo >= kListCount)
+        return;
+    const int first = FrameNo == -1 ? 0 : FrameNo;
+    const int last = FrameNo == -1 ? kListCount - 1 : FrameNo;
+    for (int i = first; i <= last; ++i) {
+        ResultList &target = lstResult[static_cast<std::size_t>(i)];
+        std::int32_t groups = 0;
+        if (countsGroups(target.id())) {
+            target.SortResultList(groupsByNumber(target.id()) ? ColDupNo : ColName, 0);
+            groups = countGroups(target);
+        }
+        std::string text = target.caption.substr(0, target.caption.find('('));
+        text += "(" + std::to_string(target.rows.size());
+        if (countsGroups(target.id()))
+            text += "/" + std::to_string(groups);
+        target.caption = text + ")";
+        StatsArr[static_cast<std::size_t>(i)] = groups;
+    }
+}
+
+void ResultLists::ColorGroups(int listIndex)
+{
+    if (listIndex < 0 || listIndex >= kListCount)
+        return;
+    ResultList &target = lstResult[static_cast<std::size_t>(listIndex)];
+    if (target.rows.size() < 2)
+        return;
+    int c = 0;
+    target.rows[0].color = c;
+    for (std::size_t r = 1; r < target.rows.size(); ++r) {
+        if (!target.sameGroup(r - 1, r))
+            c = (c + 1) % mGroupColorCnt;
+        target.rows[r].color = c;
+    }
+}
+
+void ResultLists::ShowResults()
+{
+    list(ResultListId::Duplicates).SortResultList(ColDupNo, 0);
+    list(ResultListId::SameName).SortResultList(ColName, 0);
+    list(ResultListId::ZeroSize).SortResultList(ColName, 0);
+    list(ResultListId::Portions).SortResultList(ColDupNo, 0);
+    for (const ResultListId id :
+         {ResultListId::Duplicates, ResultListId::SameName, ResultListId::Portions})
+        ColorGroups(static_cast<int>(id));
+    UpdateCount(-1);
+}
+
+void ResultLists::clearAll()
+{
+    for (ResultList &target : lstResult) {
+        target.clear();
+        target.sorted = false;
+        // An empty list that fills in arrival order must not show an order.
+        for (std::string &header : target.headers)
+            header = StripOrderMarker(header);
+    }
+    UpdateCount(-1);
+}
+
+std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkipped)
+{
+    const auto rows = [&](ResultListId id) { return std::to_string(lists.list(id).rows.size()); };
+    const auto groups = [&](ResultListId id) {
+        return ", " + std::to_string(lists.StatsArr[static_cast<std::size_t>(id)]) + " group(s)";
+    };
+    std::string text = "No. of zero-size files: " + rows(ResultListId::ZeroSize) + "\r\n";
+    text += "No. of duplicate(same-content) files: " + rows(ResultListId::Duplicates)
+            + groups(ResultListId::Duplicates) + "\r\n";
+    text += "No. of same-name files: " + rows(ResultListId::SameName)
+            + groups(ResultListId::SameName) + "\r\n";
+    text += "No. of truncated files(file portions): " + rows(ResultListId::Portions)
+            + groups(ResultListId::Portions) + "\r\n";
+    text += "No. of files with reading error: " + rows(ResultListId::ReadErrors) + "\r\n";
+    if (filesSkipped > 0)
+        text += "No. of files skipped (their length could not be read): "
+                + std::to_string(filesSkipped) + "\r\n";
+    return text;
+}
+
+} // namespace tessary::results

@@ -1,0 +1,118 @@
+#include "engine/safe_open.h"
+#include "results/result_lists.h"
+
+#include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace tessary::results {
+
+namespace {
+
+constexpr std::size_t kNumberWidth = 10;
+constexpr std::size_t kVersionPartWidth = 5;
+
+bool isDigits(const std::string &text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Version parts go up to 65535, so five digits make text order numeric order.
+std::string versionPartKey(const std::string &part)
+{
+    if (!isDigits(part) || part.size() >= kVersionPartWidth)
+        return part;
+    return std::string(kVersionPartWidth - part.size(), '0') + part;
+}
+
+std::int64_t modificationTime(int fd)
+{
+    engine::FdGuard guard(fd);
+    struct stat st
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return kNoDate;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+}
+
+} // namespace
+
+std::string ResultRow::cell(int k) const
+{
+    switch (k) {
+    case 0:
+        return name;
+    case 1:
+        return folder;
+    case 2:
+        return dupNo == engine::kNoGroup ? std::string(" ") : PadNumber(dupNo);
+    case 3:
+        return PadNumber(size);
+    case 4:
+        return FormatListDate(modified);
+    case 5:
+        return hasVersion ? version : std::string();
+    default:
+        return {};
+    }
+}
+
+std::string PadNumber(std::int64_t value)
+{
+    std::string text = std::to_string(value);
+    if (text.size() < kNumberWidth)
+        text.insert(0, kNumberWidth - text.size(), ' ');
+    return text;
+}
+
+std::string FormatListDate(std::int64_t modified)
+{
+    static const std::string kNoDateText = "1899/12/30 00:00:00";
+    if (modified == kNoDate)
+        return kNoDateText;
+    const auto seconds = static_cast<std::time_t>(modified);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr)
+        return kNoDateText;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+std::string GetVerKey(const std::string &version)
+{
+    if (version.empty())
+        return {};
+    std::string key;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = version.find('.', start);
+        key += versionPartKey(version.substr(start, dot - start));
+        if (dot == std::string::npos)
+            return key;
+        start = dot + 1;
+    }
+}
+
+std::int64_t GetFileDate(const std::string &path)
+{
+    struct stat st
+    {
+    };
+    return modificationTime(engine::OpenRegularFile(path, st));
+}
+
+std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
+                         std::int64_t expectedSize)
+{
+    return modificationTime(engine::OpenVerified(path, id, expectedSize));
+}
+
+} // namespace tessary::results
