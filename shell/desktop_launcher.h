@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QUrl;
+
+namespace tessary::shell {
+
+// Hands documents, folders and URLs to the desktop and starts programs. The
+// real one uses QDesktopServices and QProcess; tests put a recording one in
+// its place so that nothing is launched.
+class DesktopLauncher
+{
+public:
+    virtual ~DesktopLauncher() = default;
+    // Opens the URL with the desktop's handler; returns at once.
+    virtual bool openUrl(const QUrl &url) = 0;
+    // Starts program with these arguments, each passed as one argument and
+    // never through a shell; returns at once.
+    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+};
+
+class QtDesktopLauncher final : public DesktopLauncher
+{
+public:
+    bool openUrl(const QUrl &url) override;
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+};
+
+// The launcher the shell services use: the real one unless replaced.
+DesktopLauncher &desktopLauncher();
+// Replaces the launcher (nullptr restores the real one); returns the previous
+// replacement, or nullptr when the real one was in use.
+DesktopLauncher *setDesktopLauncher(DesktopLauncher *launcher);
+
+} // namespace tessary::shell

@@ -1,0 +1,12 @@
+#include "shell/file_version.h"
+
+#include "engine/file_version.h"
+
+namespace tessary::shell {
+
+std::string GetFileVerStr(const std::string &path)
+{
+    return engine::ReadFileVersion(path);
+}
+
+} // namespace tessary::shell

@@ -1,0 +1,44 @@
+#include "shell/shell_open.h"
+
+#include "shell/desktop_launcher.h"
+
+#include <QByteArray>
+
+namespace tessary::shell {
+
+bool ShellOpen(const QString &file, QWidget *owner, const QStringList &parameters)
+{
+    (void)owner; // the desktop places the window it opens
+    if (file.isEmpty())
+        return false;
+    if (parameters.isEmpty())
+        return desktopLauncher().openUrl(QUrl::fromLocalFile(file));
+    return desktopLauncher().startDetached(file, parameters);
+}
+
+bool ShellOpenPath(const std::string &path, QWidget *owner)
+{
+    (void)owner;
+    if (path.empty())
+        return false;
+    return desktopLauncher().openUrl(FileUrl(path));
+}
+
+bool OpenURL(const QString &url, QWidget *owner)
+{
+    (void)owner;
+    if (url.isEmpty())
+        return false;
+    // A local document is a path, not a URL: "#" and "?" are part of its name.
+    if (url.startsWith(QLatin1Char('/')))
+        return desktopLauncher().openUrl(QUrl::fromLocalFile(url));
+    return desktopLauncher().openUrl(QUrl(url));
+}
+
+QUrl FileUrl(const std::string &path)
+{
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+} // namespace tessary::shell
