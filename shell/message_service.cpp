@@ -1,5 +1,6 @@
 #include "shell/message_service.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -33,18 +34,27 @@ QMessageBox::Icon toQtIcon(MsgIcon icon)
 
 int QtMessageService::show(const MessageRequest &request)
 {
-    QMessageBox box(toQtIcon(request.icon), BoxTitle(request.title), request.text);
+    // Owned by the active window, so that it is centred over it.
+    QMessageBox box(toQtIcon(request.icon), BoxTitle(request.title), request.text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
     switch (request.buttons) {
     case MsgButtons::OK:
         box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
         break;
     case MsgButtons::OKCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
         break;
     case MsgButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
         break;
     }
+    // Esc and the window frame's close press the escape button.
     switch (box.exec()) {
     case QMessageBox::Ok:
         return engine::MsgOK;
@@ -60,8 +70,9 @@ int QtMessageService::show(const MessageRequest &request)
 std::optional<QString> QtMessageService::input(const InputRequest &request)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, BoxTitle(request.title), request.prompt,
-                                               QLineEdit::Normal, request.defaultText, &ok);
+    const QString text
+        = QInputDialog::getText(QApplication::activeWindow(), BoxTitle(request.title),
+                                request.prompt, QLineEdit::Normal, request.defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "shell/desktop_launcher.h"
+#include "shell/shell_dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace tessary::testing {
+
+// Answers the folder and file pickers in order and remembers what was asked.
+// An unexpected picker fails the test and is answered as cancelled.
+class ScriptedShellDialogs final : public shell::ShellDialogs
+{
+public:
+    std::deque<QString> folderAnswers;
+    std::deque<QString> fileAnswers;
+    std::deque<bool> replaceAnswers;
+    std::vector<shell::FolderRequest> folderRequests;
+    std::vector<shell::FileRequest> fileRequests;
+    std::vector<QString> replaceQuestions;
+
+    QString chooseFolder(const shell::FolderRequest &request) override
+    {
+        folderRequests.push_back(request);
+        return next(folderAnswers, QString(), "folder picker");
+    }
+    QString chooseFile(const shell::FileRequest &request) override
+    {
+        fileRequests.push_back(request);
+        return next(fileAnswers, QString(), "file picker");
+    }
+    bool confirmReplace(QWidget *owner, const QString &fileName) override
+    {
+        (void)owner;
+        replaceQuestions.push_back(fileName);
+        return next(replaceAnswers, false, "replace question");
+    }
+
+private:
+    template <typename T> static T next(std::deque<T> &answers, T fallback, const char *what)
+    {
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected " << what;
+            return fallback;
+        }
+        T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// Records what would have been opened or started, and launches nothing.
+class RecordingLauncher final : public shell::DesktopLauncher
+{
+public:
+    struct Start
+    {
+        QString program;
+        QStringList arguments;
+    };
+    std::vector<QUrl> urls;
+    std::vector<Start> starts;
+    bool succeed = true;
+
+    bool openUrl(const QUrl &url) override
+    {
+        urls.push_back(url);
+        return succeed;
+    }
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        starts.push_back({program, arguments});
+        return succeed;
+    }
+};
+
+// Puts the scripted pickers in place for one scope.
+class UseShellDialogs
+{
+public:
+    explicit UseShellDialogs(shell::ShellDialogs &dialogs)
+        : m_previous(shell::setShellDialogs(&dialogs))
+    {
+    }
+    ~UseShellDialogs() { shell::setShellDialogs(m_previous); }
+    UseShellDialogs(const UseShellDialogs &) = delete;
+    UseShellDialogs &operator=(const UseShellDialogs &) = delete;
+
+private:
+    shell::ShellDialogs *m_previous;
+};
+
+// Puts a launcher in place for one scope.
+class UseLauncher
+{
+public:
+    explicit UseLauncher(shell::DesktopLauncher &launcher)
+        : m_previous(shell::setDesktopLauncher(&launcher))
+    {
+    }
+    ~UseLauncher() { shell::setDesktopLauncher(m_previous); }
+    UseLauncher(const UseLauncher &) = delete;
+    UseLauncher &operator=(const UseLauncher &) = delete;
+
+private:
+    shell::DesktopLauncher *m_previous;
+};
+
+} // namespace tessary::testing
