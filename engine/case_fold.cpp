@@ -180,4 +180,16 @@ bool EqualFolded(std::string_view a, std::string_view b)
     return CompareFolded(a, b) == 0;
 }
 
+std::size_t NextFoldedUnit(std::string_view text, std::size_t pos, char32_t &unit)
+{
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8(text, pos, cp);
+    if (length == 0) {
+        unit = kInvalidByteUnit + static_cast<unsigned char>(text[pos]);
+        return 1;
+    }
+    unit = FoldCodePoint(cp);
+    return length;
+}
+
 } // namespace tessary::engine

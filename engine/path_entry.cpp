@@ -1,1 +1,329 @@
 #include "engine/path_entry.h"
+
+#include "engine/lib.h"
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <string_view>
+#include <unistd.h>
+
+namespace tessary::engine {
+namespace {
+
+constexpr bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+constexpr bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A small left-to-right reader of date texts.
+class DateReader
+{
+public:
+    explicit DateReader(std::string_view text)
+        : m_text(text)
+    {
+    }
+
+    [[nodiscard]] bool atEnd() const { return m_pos == m_text.size(); }
+    bool skip(char c)
+    {
+        if (m_pos < m_text.size() && m_text[m_pos] == c) {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+    bool skipBlanks()
+    {
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && m_text[m_pos] == ' ')
+            ++m_pos;
+        return m_pos > start;
+    }
+    // Reads between minDigits and maxDigits decimal digits.
+    bool number(int minDigits, int maxDigits, int &value)
+    {
+        int digits = 0;
+        value = 0;
+        while (digits < maxDigits && m_pos < m_text.size() && IsDigit(m_text[m_pos])) {
+            value = value * 10 + (m_text[m_pos++] - '0');
+            ++digits;
+        }
+        return digits >= minDigits;
+    }
+    std::string_view word()
+    {
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && std::isalpha(static_cast<unsigned char>(m_text[m_pos])))
+            ++m_pos;
+        return m_text.substr(start, m_pos - start);
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+struct DateFields
+{
+    int year = 0;
+    int month = 0; // 1..12
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// "hh:mm:ss", or "hh:mm[:ss]" with one- or two-digit hours when loose.
+bool ReadTime(DateReader &reader, DateFields &fields, bool loose)
+{
+    if (!reader.number(loose ? 1 : 2, 2, fields.hour) || !reader.skip(':')
+        || !reader.number(2, 2, fields.minute))
+        return false;
+    if (reader.skip(':'))
+        return reader.number(2, 2, fields.second);
+    return loose;
+}
+
+bool ReadStoredForm(DateReader &reader, DateFields &fields)
+{
+    if (!reader.number(4, 4, fields.year) || !reader.skip('-') || !reader.number(2, 2, fields.month)
+        || !reader.skip('-') || !reader.number(2, 2, fields.day))
+        return false;
+    if (reader.atEnd())
+        return true;
+    if (!reader.skip('T') && !reader.skip(' '))
+        return false;
+    return ReadTime(reader, fields, false) && reader.atEnd();
+}
+
+int MonthFromName(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 12> kMonths
+        = {"january", "february", "march",     "april",   "may",      "june",
+           "july",    "august",   "september", "october", "november", "december"};
+    std::string lower;
+    for (char c : name)
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (std::size_t i = 0; i < kMonths.size(); ++i)
+        if (lower == kMonths[i] || (lower.size() == 3 && kMonths[i].starts_with(lower)))
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// "2 Jul 2003" or "2 July 2003", optionally followed by a time.
+bool ReadDayMonthYear(DateReader &reader, DateFields &fields)
+{
+    if (!reader.number(1, 2, fields.day) || !reader.skipBlanks())
+        return false;
+    fields.month = MonthFromName(reader.word());
+    if (fields.month == 0 || !reader.skipBlanks() || !reader.number(4, 4, fields.year))
+        return false;
+    if (reader.atEnd())
+        return true;
+    return reader.skipBlanks() && ReadTime(reader, fields, true) && reader.atEnd();
+}
+
+// The local moment of the fields; nothing when the date does not exist
+// (30 February, 25:00, a time skipped by a clock change).
+std::optional<std::time_t> ToLocalMoment(const DateFields &fields)
+{
+    std::tm parts{};
+    parts.tm_year = fields.year - 1900;
+    parts.tm_mon = fields.month - 1;
+    parts.tm_mday = fields.day;
+    parts.tm_hour = fields.hour;
+    parts.tm_min = fields.minute;
+    parts.tm_sec = fields.second;
+    parts.tm_isdst = -1;
+    const std::tm asked = parts;
+    const std::time_t moment = std::mktime(&parts);
+    if (parts.tm_year != asked.tm_year || parts.tm_mon != asked.tm_mon
+        || parts.tm_mday != asked.tm_mday || parts.tm_hour != asked.tm_hour
+        || parts.tm_min != asked.tm_min || parts.tm_sec != asked.tm_sec)
+        return std::nullopt;
+    return moment;
+}
+
+bool ReadSizeDigits(std::string_view &text, std::int64_t &whole, std::string_view &fraction)
+{
+    std::size_t pos = 0;
+    whole = 0;
+    while (pos < text.size() && IsDigit(text[pos])) {
+        whole = whole * 10 + (text[pos] - '0');
+        if (whole > std::int64_t{1} << 33)
+            whole = std::int64_t{1} << 33; // far outside 32 bits already
+        ++pos;
+    }
+    const std::size_t wholeDigits = pos;
+    std::size_t fractionDigits = 0;
+    if (pos < text.size() && text[pos] == '.') {
+        const std::size_t start = ++pos;
+        while (pos < text.size() && IsDigit(text[pos]))
+            ++pos;
+        fraction = text.substr(start, pos - start);
+        fractionDigits = fraction.size();
+    }
+    const bool ok = pos == text.size() && wholeDigits + fractionDigits > 0;
+    text.remove_prefix(pos);
+    return ok;
+}
+
+// Rounds whole.fraction to the nearest integer, halves to the even neighbour.
+std::int64_t RoundDecimal(std::int64_t whole, std::string_view fraction)
+{
+    if (fraction.empty() || fraction[0] < '5')
+        return whole;
+    if (fraction[0] > '5' || fraction.substr(1).find_first_not_of('0') != std::string_view::npos)
+        return whole + 1;
+    return whole % 2 == 0 ? whole : whole + 1;
+}
+
+} // namespace
+
+const std::string &PathEntry::subItem(int k) const
+{
+    static const std::string kEmpty;
+    if (k < 1 || static_cast<std::size_t>(k) > subItems.size())
+        return kEmpty;
+    return subItems[static_cast<std::size_t>(k) - 1];
+}
+
+std::string NormalizeFolderText(const std::string &typed, const std::string &cwd)
+{
+    if (typed.empty())
+        return {};
+    const std::string full = typed.front() == '/' ? typed : cwd + "/" + typed;
+    std::vector<std::string_view> parts;
+    std::string_view rest(full);
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string normal = "/";
+    for (const std::string_view part : parts) {
+        normal.append(part);
+        normal.push_back('/');
+    }
+    return normal;
+}
+
+std::string CurrentFolder()
+{
+    std::string buffer(PATH_MAX, '\0');
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+            buffer.resize(buffer.find('\0'));
+            return buffer.empty() || buffer.front() != '/' ? std::string("/") : buffer;
+        }
+        if (errno != ERANGE)
+            break;
+        buffer.assign(buffer.size() * 2, '\0');
+    }
+    return "/";
+}
+
+bool IsValidFileTypeText(const std::string &text)
+{
+    return !text.empty() && text.find('/') == std::string::npos;
+}
+
+PathEntry MakeIncludedEntry(const std::string &folder, const IncludedEntryCriteria &criteria)
+{
+    PathEntry entry;
+    entry.text = folder + criteria.fileTypeText;
+    entry.subItems = {criteria.subFolders ? "Yes" : "No", criteria.minSize, criteria.maxSize,
+                      criteria.date, criteria.searchTarget ? "Yes" : "No"};
+    entry.icon = PathEntry::kIncludeIcon;
+    return entry;
+}
+
+PathEntry MakeExcludedEntry(const std::string &folder)
+{
+    PathEntry entry;
+    entry.text = folder;
+    entry.subItems = {"Yes"};
+    entry.icon = PathEntry::kExcludeIcon;
+    return entry;
+}
+
+bool ConvertSizeText(const std::string &text, std::int32_t &value)
+{
+    std::string_view rest = TrimBlanks(text);
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    std::int64_t whole = 0;
+    std::string_view fraction;
+    if (!ReadSizeDigits(rest, whole, fraction))
+        return false;
+    std::int64_t rounded = RoundDecimal(whole, fraction);
+    if (negative)
+        rounded = -rounded;
+    if (rounded < INT32_MIN || rounded > INT32_MAX)
+        return false;
+    value = static_cast<std::int32_t>(rounded);
+    return true;
+}
+
+std::optional<std::time_t> ParseStoredDate(const std::string &text)
+{
+    DateReader reader(text);
+    DateFields fields;
+    if (!ReadStoredForm(reader, fields))
+        return std::nullopt;
+    return ToLocalMoment(fields);
+}
+
+std::optional<std::time_t> ParseDateText(const std::string &text)
+{
+    const std::string trimmed(TrimBlanks(text));
+    if (auto stored = ParseStoredDate(trimmed))
+        return stored;
+    DateReader reader(trimmed);
+    DateFields fields;
+    if (!ReadDayMonthYear(reader, fields))
+        return std::nullopt;
+    return ToLocalMoment(fields);
+}
+
+std::string FormatStoredDate(std::time_t moment)
+{
+    std::tm parts{};
+    if (::localtime_r(&moment, &parts) == nullptr)
+        return {};
+    const bool midnight = parts.tm_hour == 0 && parts.tm_min == 0 && parts.tm_sec == 0;
+    std::array<char, 32> buffer{};
+    const std::size_t length = std::strftime(buffer.data(), buffer.size(),
+                                             midnight ? "%Y-%m-%d" : "%Y-%m-%d %H:%M:%S", &parts);
+    return std::string(buffer.data(), length);
+}
+
+} // namespace tessary::engine
