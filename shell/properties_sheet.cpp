@@ -208,13 +208,15 @@ PropertiesDialog::PropertiesDialog(QWidget *owner, const FileProperties &propert
     setModal(false);
     setWindowTitle(QStringLiteral("%1 Properties").arg(properties.name));
 
+    auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
+    layout->addLayout(form);
     addRow(form, QStringLiteral("Name:"), QStringLiteral("name"), properties.name);
     addRow(form, QStringLiteral("Folder:"), QStringLiteral("folder"), properties.folder);
     if (!properties.readable) {
         addRow(form, QStringLiteral("Status:"), QStringLiteral("status"),
-               QStringLiteral("cannot be read"));
-        findChild<QLabel *>(QStringLiteral("status"))->setToolTip(properties.error);
+               QStringLiteral("cannot be read"))
+            ->setToolTip(properties.error);
     } else {
         addRow(form, QStringLiteral("Size:"), QStringLiteral("size"), properties.sizeText);
         addRow(form, QStringLiteral("Type:"), QStringLiteral("type"), properties.type);
@@ -234,19 +236,18 @@ PropertiesDialog::PropertiesDialog(QWidget *owner, const FileProperties &propert
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
     layout->addWidget(buttons);
 }
 
-void PropertiesDialog::addRow(QFormLayout *form, const QString &label, const QString &field,
-                              const QString &value)
+QLabel *PropertiesDialog::addRow(QFormLayout *form, const QString &label, const QString &field,
+                                 const QString &value)
 {
     auto *text = new QLabel(value);
     text->setObjectName(field);
     text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(label, text);
+    return text;
 }
 
 QString PropertiesDialog::valueText(const QString &field) const

@@ -7,6 +7,7 @@
 #include <string>
 
 class QFormLayout;
+class QLabel;
 
 namespace tessary::shell {
 
@@ -56,8 +57,8 @@ public:
     [[nodiscard]] QString valueText(const QString &field) const;
 
 private:
-    void addRow(QFormLayout *form, const QString &label, const QString &field,
-                const QString &value);
+    QLabel *addRow(QFormLayout *form, const QString &label, const QString &field,
+                   const QString &value);
 };
 
 // Shows the properties of path in a modeless window owned by owner and
