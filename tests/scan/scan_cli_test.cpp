@@ -1,0 +1,265 @@
+#include "engine/search_driver.h"
+#include "results/result_lists.h"
+#include "tests/scan/scan_output.h"
+#include "tests/scan/scan_process.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_tree.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tessary::testing {
+namespace {
+
+using Args = std::vector<std::string>;
+
+// Runs tessary-scan; its captures go to a folder of their own so that a
+// search of the test tree never meets them.
+class ScanCli : public ::testing::Test
+{
+protected:
+    TempTree tree;
+    TempTree work;
+
+    ProcessResult scan(const Args &args, ProcessOptions options = {})
+    {
+        options.workFolder = work.root();
+        return runProcess(TESSARY_SCAN_BINARY, args, options);
+    }
+    std::string at(const std::string &relative) const { return tree.path(relative); }
+
+    static ProcessOptions runIn(const std::string &cwd)
+    {
+        ProcessOptions options;
+        options.cwd = cwd;
+        return options;
+    }
+    static ProcessOptions stdoutTo(const std::string &path)
+    {
+        ProcessOptions options;
+        options.stdoutPath = path;
+        return options;
+    }
+    static ProcessOptions signalAtYield(long long yield)
+    {
+        ProcessOptions options;
+        options.env = {{"TESSARY_SCAN_TEST_SIGINT_AT_YIELD", std::to_string(yield)}};
+        return options;
+    }
+};
+
+std::size_t countOf(const std::string &text, const std::string &part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(ScanCli, WritesCaptionHeaderAndRowsOfEveryListWithRows)
+{
+    tree.file("p/one.bin", "same content");
+    tree.file("p/\xff-two.bin", "same content");
+    tree.file("x/name.txt", "short");
+    tree.file("y/NAME.txt", "a longer text");
+    tree.file("empty.txt", "");
+    tree.file(".hidden/not-seen.bin", "same content");
+
+    for (const bool versions : {false, true}) {
+        SCOPED_TRACE(versions ? "--versions" : "no versions");
+        Args args = {tree.root()};
+        if (versions)
+            args.push_back("--versions");
+        const ProcessResult run = scan(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(countOf(run.out, "\n"), countOf(run.out, "\r\n"));
+        const std::vector<OutputSection> sections = parseScanOutput(run.out);
+        ASSERT_EQ(sections.size(), 3u) << run.out;
+        EXPECT_EQ(sections[0].caption, "Zero Size(1)");
+        EXPECT_EQ(sections[1].caption, "Duplicates(2/1)");
+        EXPECT_EQ(sections[2].caption, "Same Name(2/1)");
+        const std::size_t columns = versions ? 6 : 5;
+        for (const OutputSection &section : sections) {
+            ASSERT_EQ(section.header.size(), columns) << section.caption;
+            EXPECT_EQ(section.header[0], "Name");
+            EXPECT_EQ(section.header[4], "Date Modified");
+            for (const std::vector<std::string> &row : section.rows)
+                EXPECT_EQ(row.size(), columns) << section.caption;
+        }
+        if (versions) {
+            EXPECT_EQ(sections[1].header[5], "File version");
+        }
+        EXPECT_EQ(groupsOf(&sections[1]), (PathGroups{{at("p/one.bin"), at("p/\xff-two.bin")}}));
+        EXPECT_NE(run.err.find("No. of duplicate(same-content) files: 2, 1 group(s)\n"),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
+TEST_F(ScanCli, ReportsNothingFoundAndStillSucceeds)
+{
+    tree.folder("empty");
+    const ProcessResult run = scan({at("empty")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("No Files found."), std::string::npos) << run.err;
+}
+
+TEST_F(ScanCli, BadUsageGivesOneLineAndStatusTwo)
+{
+    tree.folder("a");
+    struct Case
+    {
+        Args args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--bogus", at("a")}, "tessary-scan: unknown option '--bogus'\n"},
+        {{at("a"), "--min-kb", "x"}, "tessary-scan: --min-kb 'x': Invalid file size.\n"},
+        {{at("a"), "--min-kb=5", "--max-kb=4"},
+         "tessary-scan: Max File Size(4) must be greater than Min File Size(5).\n"},
+        {{at("a"), "--search="},
+         "tessary-scan: --search '': empty search type (use zero, dup, name, portions)\n"},
+        {{at("a"), "--type", "a/b"},
+         "tessary-scan: --type 'a/b': a file type text must not contain '/'\n"},
+        {{at("a"), "--since", "soon"},
+         "tessary-scan: --since 'soon': not a valid date (use yyyy-MM-dd or yyyy-MM-dd "
+         "hh:mm:ss)\n"},
+        {{at("a"), "missing"}, "tessary-scan: Path 'missing' does not exist and is not added.\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ProcessResult run = scan(c.args, runIn(tree.root()));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST_F(ScanCli, HelpVersionAndNoFolder)
+{
+    const ProcessResult help = scan({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: tessary-scan [OPTIONS] FOLDER...\n", 0), 0u);
+    EXPECT_EQ(help.err, "");
+
+    const ProcessResult version = scan({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tessary-scan ", 0), 0u);
+    EXPECT_EQ(countOf(version.out, "\n"), 1u);
+
+    const ProcessResult none = scan({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, help.out);
+}
+
+TEST_F(ScanCli, OutputThatCannotBeWrittenGivesStatusOne)
+{
+    tree.file("a/1", "same");
+    tree.file("a/2", "same");
+    const ProcessResult run = scan({tree.root()}, stdoutTo("/dev/full"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("tessary-scan: cannot write the results: "), std::string::npos)
+        << run.err;
+
+    EXPECT_EQ(scan({"--help"}, stdoutTo("/dev/full")).status, 1);
+}
+
+TEST_F(ScanCli, ExcludedFolderIsNotSearched)
+{
+    tree.file("a/x.bin", "payload");
+    tree.file("a/skip/y.bin", "payload");
+    tree.file("a/keep/z.bin", "payload");
+    const ProcessResult run = scan({"--search=dup", at("a"), "--exclude", at("a/skip")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto sections = parseScanOutput(run.out);
+    EXPECT_EQ(groupsOf(findSection(sections, "Duplicates")),
+              (PathGroups{{at("a/x.bin"), at("a/keep/z.bin")}}));
+}
+
+TEST_F(ScanCli, AreaFilesAreReportedOnlyBesideTargetFiles)
+{
+    tree.file("target/t.bin", "shared by target and area");
+    tree.file("area/t-copy.bin", "shared by target and area");
+    tree.file("area/u1.bin", "only in the area");
+    tree.file("area/u2.bin", "only in the area");
+    const ProcessResult run = scan({"--search=dup", at("target"), "--area", at("area")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto sections = parseScanOutput(run.out);
+    EXPECT_EQ(groupsOf(findSection(sections, "Duplicates")),
+              (PathGroups{{at("target/t.bin"), at("area/t-copy.bin")}}));
+
+    const ProcessResult both = scan({"--search=dup", at("target"), at("area")});
+    EXPECT_EQ(groupsOf(findSection(parseScanOutput(both.out), "Duplicates")).size(), 2u);
+}
+
+TEST_F(ScanCli, InterruptAtTheFirstYieldGivesStatus130)
+{
+    tree.file("a/1", "same");
+    tree.file("a/2", "same");
+    const ProcessResult run = scan({tree.root()}, signalAtYield(1));
+    EXPECT_EQ(run.status, 130);
+    EXPECT_NE(run.err.find("tessary-scan: interrupted"), std::string::npos) << run.err;
+    EXPECT_FALSE(parseScanOutput(run.out).empty() && !run.out.empty()) << run.out;
+}
+
+// The number of yield points a search of the tree passes, counted in process
+// with the same engine the binary runs.
+long long yieldsOfSearch(const std::string &folder, const engine::SearchOptions &options)
+{
+    std::vector<engine::PathEntry> entries
+        = {engine::MakeIncludedEntry(folder + "/", engine::IncludedEntryCriteria{})};
+    RecordingHost host;
+    results::ResultLists lists;
+    engine::ExecSrch(entries, options, true, host, lists);
+    return host.yields;
+}
+
+TEST_F(ScanCli, InterruptLateShowsThePartialResultsAndGivesStatus130)
+{
+    const int pairs = 10;
+    for (int i = 0; i < pairs; ++i) {
+        const std::string content(static_cast<std::size_t>(i + 1), static_cast<char>('a' + i));
+        tree.file("d/" + std::to_string(i) + "-a", content);
+        tree.file("d/" + std::to_string(i) + "-b", content);
+    }
+    engine::SearchOptions options;
+    options.zeroSize = options.sameName = false;
+    const long long yields = yieldsOfSearch(at("d"), options);
+    ASSERT_GT(yields, 4);
+
+    const ProcessResult full = scan({"--search=dup", at("d")});
+    ASSERT_EQ(full.status, 0);
+    const OutputSection *all = findSection(parseScanOutput(full.out), "Duplicates");
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->rows.size(), 2u * pairs);
+
+    // The last yields are those of the display of the duplicate rows.
+    const ProcessResult run = scan({"--search=dup", at("d")}, signalAtYield(yields - 3));
+    EXPECT_EQ(run.status, 130) << run.err;
+    const std::vector<OutputSection> sections = parseScanOutput(run.out);
+    const OutputSection *partial = findSection(sections, "Duplicates");
+    ASSERT_NE(partial, nullptr) << run.out;
+    EXPECT_GT(partial->rows.size(), 0u);
+    EXPECT_LT(partial->rows.size(), all->rows.size());
+    EXPECT_NE(run.err.find("interrupted"), std::string::npos);
+}
+
+TEST_F(ScanCli, HiddenFilesOnlyWithHiddenOption)
+{
+    tree.file("a/seen.bin", "content");
+    tree.file("a/.dot.bin", "content");
+    tree.file("a/.dir/inner.bin", "content");
+    const auto groups = [&](const Args &args) {
+        return groupsOf(findSection(parseScanOutput(scan(args).out), "Duplicates"));
+    };
+    EXPECT_TRUE(groups({"--search=dup", at("a")}).empty());
+    EXPECT_EQ(groups({"--search=dup", "--hidden", at("a")}),
+              (PathGroups{{at("a/seen.bin"), at("a/.dot.bin"), at("a/.dir/inner.bin")}}));
+}
+
+} // namespace
+} // namespace tessary::testing

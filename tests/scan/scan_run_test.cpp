@@ -1,0 +1,250 @@
+#include "app/scan_run.h"
+#include "tests/support/temp_tree.h"
+
+#include <chrono>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace tessary::scan {
+namespace {
+
+using testing::TempTree;
+using namespace std::chrono_literals;
+
+ScanRequest requestFor(std::vector<std::string> targets)
+{
+    ScanRequest request;
+    request.targets = std::move(targets);
+    return request;
+}
+
+bool hasNoteWith(const PathListBuild &build, const std::string &part)
+{
+    for (const std::string &note : build.notes)
+        if (note.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(ScanPathList, BuildsTargetsThenAreasThenExclusionsAsAddDoes)
+{
+    TempTree tree;
+    for (const char *name : {"a", "b", "c", "d"})
+        tree.folder(name);
+    ScanRequest request = requestFor({"a/../b", tree.root() + "/a"});
+    request.areas = {"./c"};
+    request.exclusions = {"d//"};
+    request.criteria.fileTypeText = "*.jpg;*.gif";
+    request.criteria.subFolders = false;
+    request.criteria.minSize = "1";
+    request.criteria.maxSize = "9";
+    request.criteria.date = "2024-03-01";
+
+    const PathListBuild build = BuildPathList(request, tree.root());
+
+    ASSERT_EQ(build.error, "");
+    ASSERT_EQ(build.entries.size(), 4u);
+    const std::string root = tree.root() + "/";
+    EXPECT_EQ(build.entries[0].text, root + "b/*.jpg;*.gif");
+    EXPECT_EQ(build.entries[1].text, root + "a/*.jpg;*.gif");
+    EXPECT_EQ(build.entries[2].text, root + "c/*.jpg;*.gif");
+    EXPECT_EQ(build.entries[3].text, root + "d/");
+    const std::vector<std::string> target = {"No", "1", "9", "2024-03-01", "Yes"};
+    const std::vector<std::string> area = {"No", "1", "9", "2024-03-01", "No"};
+    EXPECT_EQ(build.entries[0].subItems, target);
+    EXPECT_EQ(build.entries[1].subItems, target);
+    EXPECT_EQ(build.entries[2].subItems, area);
+    EXPECT_EQ(build.entries[3].subItems, std::vector<std::string>{"Yes"});
+    EXPECT_TRUE(build.entries[3].isExclusion());
+    EXPECT_FALSE(build.entries[2].isExclusion());
+    EXPECT_TRUE(build.notes.empty());
+}
+
+TEST(ScanPathList, RefusesAFolderThatCannotBeListed)
+{
+    TempTree tree;
+    tree.folder("here");
+    tree.file("file.txt", "x");
+    struct Case
+    {
+        const char *what;
+        ScanRequest request;
+        std::string error;
+    };
+    ScanRequest badArea = requestFor({"here"});
+    badArea.areas = {"gone/x"};
+    ScanRequest badExclusion = requestFor({"here"});
+    badExclusion.exclusions = {"nowhere"};
+    const Case cases[] = {
+        {"missing target", requestFor({"here", "missing"}),
+         "Path 'missing' does not exist and is not added."},
+        {"a file, not a folder", requestFor({"file.txt"}),
+         "Path 'file.txt' does not exist and is not added."},
+        {"empty text", requestFor({""}), "Path '' does not exist and is not added."},
+        {"missing area", badArea, "Path 'gone/x' does not exist and is not added."},
+        {"missing exclusion", badExclusion, "Path 'nowhere' does not exist and is not added."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BuildPathList(c.request, tree.root()).error, c.error);
+    }
+}
+
+TEST(ScanPathList, LeavesOutAnEntryGivenTwice)
+{
+    TempTree tree;
+    tree.folder("a");
+    ScanRequest request = requestFor({"a", "a/", tree.root() + "/a"});
+    request.areas = {"a"};
+    request.exclusions = {"a", "./a"};
+    const PathListBuild build = BuildPathList(request, tree.root());
+    ASSERT_EQ(build.entries.size(), 2u);
+    EXPECT_TRUE(build.entries[0].isSearchTarget());
+    EXPECT_TRUE(build.entries[1].isExclusion());
+}
+
+TEST(ScanPathList, NotesAFolderInsideAProtectedSystemFolder)
+{
+    struct stat st
+    {
+    };
+    if (::stat("/usr/share", &st) != 0)
+        GTEST_SKIP() << "no /usr/share on this machine";
+    ScanRequest request = requestFor({"/usr/share"});
+    PathListBuild build = BuildPathList(request, "/");
+    ASSERT_EQ(build.error, "");
+    ASSERT_EQ(build.notes.size(), 1u);
+    EXPECT_TRUE(hasNoteWith(build, "'/usr/share/'"));
+    EXPECT_TRUE(hasNoteWith(build, "'/usr/'"));
+    EXPECT_TRUE(hasNoteWith(build, "--no-protect"));
+
+    request.options.protectSystemDirs = false;
+    build = BuildPathList(request, "/");
+    EXPECT_TRUE(build.notes.empty());
+}
+
+TEST(ScanPathList, AdvisesOnceAgainstSearchingAWholeDrive)
+{
+    ScanRequest request = requestFor({"/", "/."});
+    request.areas = {"//"};
+    const PathListBuild build = BuildPathList(request, "/");
+    ASSERT_EQ(build.error, "");
+    ASSERT_EQ(build.notes.size(), 1u);
+    EXPECT_EQ(build.notes[0],
+              "note: Searching the whole hard drive is only recommended for advanced user. It is "
+              "recommended to search personal data for duplicate files as you know what the "
+              "files are. You can select 'My documents' in the path list or add path containing "
+              "your persoanl data. ");
+}
+
+TEST(ScanPathList, FixedDriveRootIsTheRootOrALocalDiskMount)
+{
+    TempTree tree;
+    tree.folder("sub");
+    EXPECT_TRUE(IsFixedDriveRoot("/"));
+    EXPECT_FALSE(IsFixedDriveRoot(tree.root() + "/sub/"));
+    EXPECT_FALSE(IsFixedDriveRoot("/proc/")); // a mount point, but of no disk
+    EXPECT_FALSE(IsFixedDriveRoot(tree.root() + "/missing/"));
+}
+
+TEST(ScanProgress, RendersTheTickerText)
+{
+    engine::ProgressState state;
+    const auto now = std::chrono::steady_clock::now();
+    state.mStartTime = now - 3725s;
+    state.msgBar = "Loading files ...";
+    EXPECT_EQ(ProgressLineText(state, now), "Loading files ...");
+
+    state.ProgressMsg = "Loading [value] of 10 files...";
+    state.position = 5;
+    EXPECT_EQ(ProgressLineText(state, now), "Loading 5 - 01:02:05 elapsed. of 10 files...");
+
+    state.position = -1;
+    state.ProgressMsg = "[value]|[value]";
+    EXPECT_EQ(ProgressLineText(state, now), " - 01:02:05 elapsed.| - 01:02:05 elapsed.");
+}
+
+TEST(ScanProgress, ElapsedTimeIsATimeOfDay)
+{
+    EXPECT_EQ(FormatElapsed(0s), "00:00:00");
+    EXPECT_EQ(FormatElapsed(59s + 999ms), "00:00:59");
+    EXPECT_EQ(FormatElapsed(23h + 59min + 59s), "23:59:59");
+    EXPECT_EQ(FormatElapsed(25h), "01:00:00");
+}
+
+engine::FileRecord recordOf(const std::string &path, std::int32_t dupNo)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    engine::FileRecord record;
+    record.Path = path;
+    record.Size = st.st_size;
+    record.DupNo = dupNo;
+    record.SrchTarget = true;
+    record.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return record;
+}
+
+std::string writtenText(const results::ResultLists &lists, bool showVersions)
+{
+    std::FILE *out = std::tmpfile();
+    WriteResultLists(lists, showVersions, out);
+    std::fflush(out);
+    std::rewind(out);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+        text.append(buffer, n);
+    std::fclose(out);
+    return text;
+}
+
+TEST(ScanOutput, WritesEachListWithRowsAsCaptionHeaderRowsAndEmptyLine)
+{
+    TempTree tree;
+    const std::string b = tree.file("d/b.txt", "abc");
+    const std::string a = tree.file("d/a.txt", "abc");
+    const std::string z = tree.file("z", "");
+    tree.touch("d/a.txt", 1700000000);
+    tree.touch("d/b.txt", 1700000001);
+    for (const bool showVersions : {false, true}) {
+        SCOPED_TRACE(showVersions ? "with versions" : "without versions");
+        results::ResultLists lists;
+        lists.chkVer = showVersions;
+        lists.AddResultItem(engine::ResultListId::Duplicates, recordOf(b, 0));
+        lists.AddResultItem(engine::ResultListId::Duplicates, recordOf(a, 0));
+        lists.AddResultItem(engine::ResultListId::ZeroSize, recordOf(z, -1));
+        lists.ShowResults();
+
+        const std::string folder = tree.root() + "/d/";
+        const std::string version = showVersions ? "," : "";
+        const std::string expected
+            = "[Zero Size(1)]\r\n"
+              "Name,In Folder,Duplicate #,Size (Bytes),Date Modified"
+              + std::string(showVersions ? ",File Version" : "") + "\r\n\"z\",\"" + tree.root()
+              + "/\",,0," + results::FormatListDate(results::GetFileDate(z)) + version
+              + "\r\n"
+                "\r\n"
+                "[Duplicates(2/1)]\r\n"
+                "Name,In Folder,Duplicate #,Size (Bytes),Date Modified"
+              + (showVersions ? ",File version" : "") + "\r\n\"b.txt\",\"" + folder + "\",0,3,"
+              + results::FormatListDate(1700000001) + version + "\r\n\"a.txt\",\"" + folder
+              + "\",0,3," + results::FormatListDate(1700000000) + version + "\r\n\r\n";
+        EXPECT_EQ(writtenText(lists, showVersions), expected);
+    }
+}
+
+TEST(ScanOutput, WritesNothingWhenEveryListIsEmpty)
+{
+    results::ResultLists lists;
+    lists.ShowResults();
+    EXPECT_EQ(writtenText(lists, false), "");
+}
+
+} // namespace
+} // namespace tessary::scan
