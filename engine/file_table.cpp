@@ -1,1 +1,185 @@
 #include "engine/file_table.h"
+
+#include "engine/path_entry.h"
+
+#include <limits>
+
+namespace tessary::engine {
+namespace {
+
+std::uint64_t MixIdentity(const FileIdentity &id)
+{
+    std::uint64_t x = id.inode ^ (id.device * 0x9E3779B97F4A7C15ull);
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return x;
+}
+
+constexpr bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::vector<std::string> SplitPatterns(std::string_view fileTypeText)
+{
+    std::vector<std::string> patterns;
+    for (;;) {
+        const std::size_t semicolon = fileTypeText.find(';');
+        patterns.push_back(TrimBlanks(fileTypeText.substr(0, semicolon)));
+        if (semicolon == std::string_view::npos)
+            return patterns;
+        fileTypeText.remove_prefix(semicolon + 1);
+    }
+}
+
+// A size column: -1 when empty, else its 32-bit conversion; false when the
+// text does not convert.
+bool ReadSizeLimit(const std::string &text, std::int64_t &limit)
+{
+    if (text.empty()) {
+        limit = -1;
+        return true;
+    }
+    std::int32_t value = 0;
+    if (!ConvertSizeText(text, value))
+        return false;
+    limit = value;
+    return true;
+}
+
+struct RowCriteria
+{
+    std::int64_t minSz = -1;
+    std::int64_t maxSz = -1;
+    bool recursive = false;
+    bool target = false;
+};
+
+// Walks every pattern of one included row; false when the role is abandoned.
+bool LoadRow(colFiles &SrchFile, const PathEntry &row, const ProtectDirSet &ProtectDir,
+             bool bHidden, WalkContext &ctx)
+{
+    RowCriteria criteria;
+    if (!ReadSizeLimit(row.subItem(2), criteria.minSz)
+        || !ReadSizeLimit(row.subItem(3), criteria.maxSz))
+        return false;
+    criteria.recursive = row.subItem(1) == "Yes";
+    criteria.target = row.isSearchTarget();
+    const std::size_t slash = row.text.rfind('/');
+    const std::size_t typeStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder = row.text.substr(0, typeStart);
+    for (const std::string &pattern : SplitPatterns(std::string_view(row.text).substr(typeStart))) {
+        SrchFile.LoadFiles(folder + pattern, criteria.minSz, criteria.maxSz, ProtectDir,
+                           criteria.recursive, row.subItem(4), bHidden, criteria.target, ctx);
+        if (ctx.dateInvalid)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ProtectDirSet::add(const std::string &key)
+{
+    if (m_lookup.insert(key).second)
+        m_keys.push_back(key);
+}
+
+bool ProtectDirSet::protectsPrefixOf(const std::string &text) const
+{
+    for (const std::string &key : m_keys)
+        if (key.size() <= text.size() && text.compare(0, key.size(), key) == 0)
+            return true;
+    return false;
+}
+
+void colFiles::Clear()
+{
+    std::vector<Item>().swap(m_items);
+    std::vector<std::uint32_t>().swap(m_slots);
+}
+
+std::size_t colFiles::findSlot(const FileIdentity &id) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(MixIdentity(id)) & mask;
+    while (m_slots[slot] != 0 && m_items[m_slots[slot] - 1].id != id)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void colFiles::growIndex()
+{
+    const std::size_t size = m_slots.empty() ? 1024 : m_slots.size() * 2;
+    m_slots.assign(size, 0);
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        m_slots[findSlot(m_items[i].id)] = static_cast<std::uint32_t>(i + 1);
+}
+
+bool colFiles::Add(const std::string &path, const FileIdentity &id, std::int64_t size,
+                   bool srchTarget)
+{
+    if (m_items.size() >= std::numeric_limits<std::int32_t>::max())
+        return false;
+    // Kept at most half full, so that probe runs stay short.
+    if ((m_items.size() + 1) * 2 > m_slots.size())
+        growIndex();
+    const std::size_t slot = findSlot(id);
+    if (m_slots[slot] != 0)
+        return false;
+    // Grows by half instead of doubling: the items are most of the memory.
+    if (m_items.size() == m_items.capacity())
+        m_items.reserve(m_items.capacity() < 1024 ? 1024 : m_items.capacity() / 2 * 3);
+    m_items.push_back(Item{path, id, size, srchTarget});
+    m_slots[slot] = static_cast<std::uint32_t>(m_items.size());
+    return true;
+}
+
+bool colFiles::item(const std::string &key) const
+{
+    for (const Item &entry : m_items)
+        if (entry.path == key)
+            return entry.srchTarget;
+    return false;
+}
+
+std::vector<colFiles::Item> colFiles::takeItems()
+{
+    std::vector<Item> items;
+    items.swap(m_items);
+    std::vector<std::uint32_t>().swap(m_slots);
+    return items;
+}
+
+bool LoadPathList(colFiles &SrchFile, const std::vector<PathEntry> &lstPath,
+                  const ProtectDirSet &ProtectDir, bool IsSrchTarget, bool bHidden,
+                  WalkContext &ctx)
+{
+    const std::size_t rowCount = lstPath.size();
+    for (std::size_t i = 1; i <= rowCount; ++i) {
+        const PathEntry &row = lstPath[i - 1];
+        if (row.isExclusion() || row.isSearchTarget() != IsSrchTarget)
+            continue;
+        if (!ProtectDir.protectsPrefixOf(row.text)) {
+            ctx.host.pathRowSelected(static_cast<int>(i));
+            if (!LoadRow(SrchFile, row, ProtectDir, bHidden, ctx))
+                return false;
+        }
+        ctx.host.progress().pbMain = static_cast<int>(i * 100 / rowCount);
+    }
+    return true;
+}
+
+} // namespace tessary::engine

@@ -37,11 +37,11 @@ constexpr std::int32_t kReadError = -3;
 // holds heads only for the range it works on.
 struct FileRecord
 {
-    std::string Path;          // full path: entry folder, sub-folders walked, file name
-    std::int64_t Size = 0;     // bytes; -1 when the file was gone when the table was built
+    std::string Path;      // full path: entry folder, sub-folders walked, file name
+    std::int64_t Size = 0; // bytes; -1 when the file was gone when the table was built
     std::int32_t DupNo = kNoGroup;
     bool SrchTarget = false;
-    FileIdentity id;           // from the walk; later opens must find the same file
+    FileIdentity id; // from the walk; later opens must find the same file
 };
 
 using FileTable = std::vector<FileRecord>;
@@ -67,9 +67,9 @@ private:
 struct WalkContext
 {
     SearchHost &host;
-    bool messageShown = false;      // the first unexpected failure was shown
-    std::int64_t filesSkipped = 0;  // unexpected failures, shown or not
-    bool dateInvalid = false;       // set when ModDate did not convert
+    bool messageShown = false;     // the first unexpected failure was shown
+    std::int64_t filesSkipped = 0; // unexpected failures, shown or not
+    bool dateInvalid = false;      // set when ModDate did not convert
 };
 
 // The file collection: insertion-ordered, keyed by path (exact) and by file
@@ -108,9 +108,13 @@ public:
 
 private:
     // Two paths of one file have one identity, so the identity set also keeps
-    // out a path met twice.
+    // out a path met twice. The set is a flat open-addressing table of item
+    // numbers (0 = empty slot, else index + 1), at most half full.
+    [[nodiscard]] std::size_t findSlot(const FileIdentity &id) const;
+    void growIndex();
+
     std::vector<Item> m_items;
-    std::unordered_set<FileIdentity, FileIdentityHash> m_ids;
+    std::vector<std::uint32_t> m_slots;
 };
 
 // Walks the included rows of lstPath whose role matches IsSrchTarget, pattern
