@@ -9,8 +9,10 @@ namespace tessary::shell {
 
 QString QtShellDialogs::chooseFolder(const FolderRequest &request)
 {
+    // A folder reached through a link is returned as the user picked it.
     return QFileDialog::getExistingDirectory(request.owner, request.title, request.initialFolder,
-                                             QFileDialog::ShowDirsOnly);
+                                             QFileDialog::ShowDirsOnly
+                                                 | QFileDialog::DontResolveSymlinks);
 }
 
 QString QtShellDialogs::chooseFile(const FileRequest &request)

@@ -25,8 +25,8 @@ bool ShellOpenPath(const std::string &path, QWidget *owner);
 // desktop's handler. Returns at once; callers ignore the result.
 bool OpenURL(const QString &url, QWidget *owner);
 
-// The file URL of a path given by its bytes; every byte is kept (percent
-// encoded where needed).
+// The file URL of an absolute path given by its bytes; every byte is kept
+// (percent encoded where needed).
 QUrl FileUrl(const std::string &path);
 
 } // namespace tessary::shell

@@ -206,6 +206,7 @@ TEST_F(QtShellDialogsTest, FolderPickerOpensOnTheInitialFolder)
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
         EXPECT_EQ(dialog->windowTitle(), q("Select a folder"));
         EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontResolveSymlinks));
         EXPECT_EQ(dialog->directory().absolutePath(), folderText);
         dialog->reject();
     });
