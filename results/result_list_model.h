@@ -1,1 +1,85 @@
 #pragma once
+
+#include "results/result_lists.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPointer>
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+class QItemSelection;
+class QItemSelectionModel;
+
+namespace tessary::results {
+
+// The group palette, indexed by ResultRow::color.
+extern const std::array<QColor, mGroupColorCnt> mGroupColors;
+
+// A table model over one result list. It only translates: the rows stay in
+// the list, and data() reads them in place, so a million rows cost nothing
+// until they are shown. Names and folders are decoded for display only.
+class ResultListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ResultListModel(ResultList &list, QObject *parent = nullptr);
+
+    [[nodiscard]] ResultList &list() const { return m_list; }
+    // The row behind an index, or nullptr for an invalid index.
+    [[nodiscard]] ResultRow *rowAt(const QModelIndex &index) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    // Qt::CheckStateRole in the first column sets ResultRow::marked.
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Sorts the list by the column (0-based) and shows it anew; a negative
+    // column, which a view sends when its sort indicator is cleared, is ignored.
+    void sort(int column, Qt::SortOrder order) override;
+
+    // Announces the rows appended to the list since it held oldCount rows,
+    // in one insertion. Call it once per batch while a search adds rows.
+    void appendRowsAddedSince(std::size_t oldCount);
+    // Shows the list anew after SortResultList reordered its rows.
+    void reloadAfterSort();
+    // Shows the list anew after any other change of its rows: rows removed,
+    // list emptied or filled from a session.
+    void reloadRows();
+    // Repaints every cell and header: marks, colours or versions changed in
+    // the list without a change of its rows.
+    void refreshCells();
+
+    // Keeps ResultRow::selected equal to the view's selection, and keeps the
+    // selection and the current row across reloads (sorting resets the view).
+    void attachSelectionModel(QItemSelectionModel *selection);
+
+signals:
+    // A row's check box was changed through the view.
+    void marksChanged();
+
+private:
+    void resetAndRestoreSelection();
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void rememberCurrent(const QModelIndex &current);
+    [[nodiscard]] bool hasRow(int row) const;
+
+    ResultList &m_list;
+    std::size_t m_shownRows = 0;
+    QPointer<QItemSelectionModel> m_selection;
+    // The file of the view's current row, to find it again after a reset.
+    bool m_hasCurrent = false;
+    std::string m_currentName;
+    std::string m_currentFolder;
+};
+
+// Sets ResultRow::selected of every row of the list from the selection.
+void CopySelectionToRows(const QItemSelectionModel &selection, ResultList &list);
+// Selects exactly the rows whose ResultRow::selected is set.
+void SelectRowsFromList(QItemSelectionModel &selection, const ResultList &list);
+
+} // namespace tessary::results
