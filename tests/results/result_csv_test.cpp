@@ -1,0 +1,80 @@
+#include "results/result_lists.h"
+#include "tests/results/rows.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace tessary::results {
+namespace {
+
+using testing::Row;
+using testing::VersionRow;
+
+constexpr VisibleColumns kAllShown = {true, true, true, true, true, true};
+
+class CsvLines : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
+    }
+    void TearDown() override
+    {
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+};
+
+TEST_F(CsvLines, HeaderDropsTheOrderMarkerAndHiddenColumns)
+{
+    ResultList list(ResultListId::Duplicates);
+    list.SortResultList(ColName, 0);
+    EXPECT_EQ(CsvHeaderLine(list, kAllShown),
+              "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File version\r\n");
+    list.SortResultList(ColSize, 1);
+    EXPECT_EQ(CsvHeaderLine(list, {true, true, false, true, true, false}),
+              "Name,In Folder,Size (Bytes),Date Modified\r\n");
+}
+
+TEST_F(CsvLines, RowsQuoteNameAndFolderAndTrimTheNumbers)
+{
+    struct Case
+    {
+        ResultRow row;
+        VisibleColumns visible;
+        const char *line;
+    };
+    ResultRow withVersion = VersionRow("setup.exe", "5.01.2600.2180");
+    withVersion.dupNo = 12;
+    withVersion.size = 4096;
+    ResultRow oddVersion = VersionRow("odd.exe", "1.0, \"beta\"");
+    const Case cases[] = {
+        {Row("a,b.txt", 3, 1234, "/home/ann/"), kAllShown,
+         "\"a,b.txt\",\"/home/ann/\",3,1234,1970/01/01 00:00:00\r\n"},
+        {Row("say \"hi\".txt", 1, 5), kAllShown,
+         "\"say \"\"hi\"\".txt\",\"/data/\",1,5,1970/01/01 00:00:00\r\n"},
+        {Row("empty.txt", -1, 0), kAllShown, "\"empty.txt\",\"/data/\",,0,1970/01/01 00:00:00\r\n"},
+        {Row("bad.bin", -3, 99),
+         {true, true, true, false, false, true},
+         "\"bad.bin\",\"/data/\",-3\r\n"},
+        {Row("no-folder", 2, 7), {true, false, true, true, false, true}, "\"no-folder\",2,7\r\n"},
+        {Row("caf\xE9.txt", 1, 12345678901),
+         {true, true, false, true, false, false},
+         "\"caf\xE9.txt\",\"/data/\",12345678901\r\n"},
+        {withVersion, kAllShown,
+         "\"setup.exe\",\"/data/\",12,4096,1970/01/01 00:00:00,5.01.2600.2180\r\n"},
+        {withVersion,
+         {true, true, true, true, true, false},
+         "\"setup.exe\",\"/data/\",12,4096,1970/01/01 00:00:00\r\n"},
+        {oddVersion,
+         {true, false, false, false, false, true},
+         "\"odd.exe\",\"1.0, \"\"beta\"\"\"\r\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CsvRowLine(c.row, c.visible), c.line) << c.row.name;
+}
+
+} // namespace
+} // namespace tessary::results

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "results/result_lists.h"
+
+#include <string>
+#include <vector>
+
+namespace tessary::testing {
+
+// A row as the list holds it, without touching any file.
+inline results::ResultRow Row(std::string name, std::int32_t dupNo = -1, std::int64_t size = 0,
+                              std::string folder = "/data/")
+{
+    results::ResultRow row;
+    row.name = std::move(name);
+    row.folder = std::move(folder);
+    row.dupNo = dupNo;
+    row.size = size;
+    row.modified = 0;
+    return row;
+}
+
+inline results::ResultRow VersionRow(std::string name, std::string version)
+{
+    results::ResultRow row = Row(std::move(name));
+    row.hasVersion = true;
+    row.verKey = results::GetVerKey(version);
+    row.version = std::move(version);
+    return row;
+}
+
+inline std::vector<std::string> Names(const results::ResultList &list)
+{
+    std::vector<std::string> names;
+    for (const auto &row : list.rows)
+        names.push_back(row.name);
+    return names;
+}
+
+} // namespace tessary::testing
