@@ -233,7 +233,8 @@ TEST_F(ScanCli, InterruptLateShowsThePartialResultsAndGivesStatus130)
 
     const ProcessResult full = scan({"--search=dup", at("d")});
     ASSERT_EQ(full.status, 0);
-    const OutputSection *all = findSection(parseScanOutput(full.out), "Duplicates");
+    const std::vector<OutputSection> fullSections = parseScanOutput(full.out);
+    const OutputSection *all = findSection(fullSections, "Duplicates");
     ASSERT_NE(all, nullptr);
     ASSERT_EQ(all->rows.size(), 2u * pairs);
 

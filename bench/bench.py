@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+"""Benchmark of tessary-scan against fdupes, jdupes and rmlint.
+
+  bench.py compare [--files N] [--dir D]   times the duplicate search on a mixed tree
+  bench.py memory  [--files N] [--dir D]   peak memory of tessary-scan on many small files
+  bench.py gen     [--kind mixed|small] [--files N] [--dir D]   only generates a tree
+
+Trees are generated once per (kind, files, seed) under --dir (default
+/tmp/tessary-bench) and reused. Run by hand; never part of ./test.
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parent.parent
+DEFAULT_DIR = Path("/tmp/tessary-bench")
+PEERS = ["fdupes", "jdupes", "rmlint", "hyperfine"]
+FILES_PER_FOLDER = 200
+
+
+# ---------------------------------------------------------------- tree generation
+
+def folder_for(root, index, hidden_every=0):
+    """Two levels of folders with FILES_PER_FOLDER files each; some hidden."""
+    number = index // FILES_PER_FOLDER
+    top, sub = divmod(number, 50)
+    hidden = hidden_every and number % hidden_every == hidden_every - 1
+    name = (".h" if hidden else "s") + f"{sub:02d}"
+    return root / f"t{top:03d}" / name
+
+
+def write(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def lognormal_size(rng, median, sigma, limit):
+    return max(1, min(limit, int(rng.lognormvariate(math.log(median), sigma))))
+
+
+def generate_mixed(root, files, seed):
+    """Log-normal sizes; about 20 % exact copies; about 15 % files of an
+    earlier file's size that differ from it only in the last bytes; a few
+    empty and hidden files; a handful of large files of tens of MB."""
+    rng = random.Random(seed)
+    originals = []  # (path, size) of files with fresh content
+    big = 6
+    for i in range(files - big):
+        path = folder_for(root, i, hidden_every=37) / f"f{i:07d}.dat"
+        if rng.random() < 0.02:
+            path = path.with_name("." + path.name)
+        roll = rng.random()
+        if roll < 0.005:
+            write(path, b"")
+        elif roll < 0.205 and originals:
+            source, _ = rng.choice(originals)
+            path.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(source, path)
+        elif roll < 0.355 and originals:
+            source, size = rng.choice(originals)
+            data = bytearray(source.read_bytes())
+            data[-1] ^= 0x5A
+            write(path, bytes(data))
+        else:
+            size = lognormal_size(rng, 4096, 1.6, 4 << 20)
+            write(path, rng.randbytes(size))
+            originals.append((path, size))
+    big_root = root / "big"
+    first = rng.randbytes(24 << 20)
+    write(big_root / "big0.bin", first)
+    write(big_root / "big1.bin", first)  # a copy
+    late = bytearray(first)
+    late[-1] ^= 1
+    write(big_root / "big2.bin", bytes(late))  # differs only in its last byte
+    for k in range(3, big):
+        write(big_root / f"big{k}.bin", rng.randbytes((20 + 10 * k) << 20))
+
+
+def generate_small(root, files, seed):
+    """Many small files (1 to 2000 bytes), about 20 % copies."""
+    rng = random.Random(seed)
+    recent = []
+    for i in range(files):
+        path = folder_for(root, i) / f"f{i:07d}"
+        if recent and rng.random() < 0.2:
+            data = rng.choice(recent)
+        else:
+            data = rng.randbytes(rng.randint(1, 2000))
+            recent.append(data)
+            if len(recent) > 1000:
+                recent.pop(rng.randrange(len(recent)))
+        write(path, data)
+
+
+def tree_path(args, kind):
+    return args.dir / f"{kind}-{args.files}-seed{args.seed}"
+
+
+def ensure_tree(args, kind):
+    root = tree_path(args, kind)
+    done = root.with_name(root.name + ".complete")
+    if done.exists():
+        return root
+    if root.exists():
+        shutil.rmtree(root)
+    print(f"Generating {kind} tree of {args.files} files in {root} ...", file=sys.stderr)
+    (generate_mixed if kind == "mixed" else generate_small)(root, args.files, args.seed)
+    done.touch()  # beside the tree, so that no search meets it
+    return root
+
+
+# ---------------------------------------------------------------- tools
+
+def ensure_peers():
+    missing = [tool for tool in PEERS if shutil.which(tool) is None]
+    if not Path("/usr/bin/time").exists():
+        missing.append("time")
+    if not missing:
+        return
+    print("Installing " + " ".join(missing), file=sys.stderr)
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
+    subprocess.run(sudo + ["apt-get", "update", "-q"], check=True)
+    subprocess.run(sudo + ["apt-get", "install", "-y", "-q", "--no-install-recommends"] + missing,
+                   check=True, env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+
+
+def build_scanner(args):
+    if args.scanner:
+        return Path(args.scanner)
+    build = REPO / "build-bench"
+    subprocess.run(["cmake", "-S", REPO, "-B", build, "-G", "Ninja",
+                    "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF",
+                    "-DTESSARY_WITH_QT=OFF"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "--target", "tessary-scan"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return build / "app" / "tessary-scan"
+
+
+def commands(scanner, root, rmlint_out):
+    """The same question for every tool: groups of two or more non-empty
+    regular files with equal content, hidden files included, no links."""
+    return {
+        "tessary-scan": [str(scanner), "--search", "dup", "--hidden", str(root)],
+        "fdupes": ["fdupes", "-q", "-r", "-n", str(root)],
+        "jdupes": ["jdupes", "-q", "-r", str(root)],  # zero-length files are left out by default
+        "rmlint": ["rmlint", "-T", "df", "--hidden", "-o", f"fdupes:{rmlint_out}", str(root)],
+    }
+
+
+def peak_memory_kb(command):
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M"] + command,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        return int(report.read().split()[-1])
+
+
+# ---------------------------------------------------------------- group checks
+
+def fdupes_groups(text):
+    groups, group = set(), set()
+    for line in text.splitlines():
+        if line:
+            group.add(line)
+        elif group:
+            groups.add(frozenset(group))
+            group = set()
+    if group:
+        groups.add(frozenset(group))
+    return groups
+
+
+def split_csv(line):
+    fields, field, quoted, i = [], "", False, 0
+    while i < len(line):
+        c = line[i]
+        if quoted and c == '"' and line[i + 1:i + 2] == '"':
+            field += '"'
+            i += 1
+        elif c == '"':
+            quoted = not quoted
+        elif c == "," and not quoted:
+            fields.append(field)
+            field = ""
+        else:
+            field += c
+        i += 1
+    return fields + [field]
+
+
+def scanner_groups(text):
+    """The groups of the Duplicates section of tessary-scan's output."""
+    by_number, inside, header = {}, False, False
+    for line in text.split("\r\n"):
+        if line.startswith("[") and line.endswith("]"):
+            inside, header = line.startswith("[Duplicates("), True
+            continue
+        if not inside:
+            continue
+        if header:
+            header = False
+            continue
+        if not line:
+            inside = False
+            continue
+        name, folder, number = split_csv(line)[:3]
+        by_number.setdefault(number, set()).add(folder + name)
+    return {frozenset(paths) for paths in by_number.values()}
+
+
+def output_of(command):
+    run = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
+    return run.stdout.decode("utf-8", "surrogateescape")
+
+
+def check_groups(tools, rmlint_out):
+    ours = scanner_groups(output_of(tools["tessary-scan"]))
+    verdict = {"tessary-scan": f"{len(ours)} groups"}
+    for peer in ("fdupes", "jdupes"):
+        theirs = fdupes_groups(output_of(tools[peer]))
+        verdict[peer] = "same groups" if theirs == ours else \
+            f"DIFFERENT ({len(theirs)} groups, {len(theirs - ours)} not ours, {len(ours - theirs)} only ours)"
+    subprocess.run(tools["rmlint"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   check=True)
+    theirs = fdupes_groups(Path(rmlint_out).read_text("utf-8", "surrogateescape"))
+    verdict["rmlint"] = "same groups" if theirs == ours else \
+        f"DIFFERENT ({len(theirs)} groups)"
+    return verdict
+
+
+# ---------------------------------------------------------------- modes
+
+def tree_stats(root):
+    files = total = 0
+    for folder, _, names in os.walk(root):
+        for name in names:
+            files += 1
+            total += os.lstat(os.path.join(folder, name)).st_size
+    return files, total
+
+
+def run_compare(args):
+    ensure_peers()
+    scanner = build_scanner(args)
+    root = ensure_tree(args, "mixed")
+    files, total = tree_stats(root)
+    print(f"Tree: {root}: {files} files, {total / 2**20:.0f} MiB", file=sys.stderr)
+    with tempfile.TemporaryDirectory() as work:
+        rmlint_out = os.path.join(work, "rmlint.fdupes")
+        tools = commands(scanner, root, rmlint_out)
+        verdict = check_groups(tools, rmlint_out)
+        export = os.path.join(work, "hyperfine.json")
+        subprocess.run(["hyperfine", "-N", "--style", "basic", "--warmup", "1", "--runs",
+                        str(args.runs), "--export-json", export]
+                       + [" ".join(command) for command in tools.values()], check=True)
+        timings = json.load(open(export))["results"]
+    print()
+    print(f"{files} files, {total / 2**20:.0f} MiB, warm cache, {args.runs} runs each, "
+          f"{os.cpu_count()} CPUs")
+    print()
+    print("| tool | wall time (s) | peak memory (MiB) | groups |")
+    print("|---|---|---|---|")
+    for (name, command), timing in zip(tools.items(), timings):
+        memory = peak_memory_kb(command) / 1024
+        print(f"| {name} | {timing['mean']:.2f} ± {timing['stddev']:.2f} | {memory:.0f} | "
+              f"{verdict[name]} |")
+
+
+def run_memory(args):
+    ensure_peers()
+    scanner = build_scanner(args)
+    root = ensure_tree(args, "small")
+    files, _ = tree_stats(root)
+    path_bytes = 0
+    for folder, _, names in os.walk(root):
+        path_bytes += sum(len(os.fsencode(os.path.join(folder, n))) for n in names)
+    with tempfile.TemporaryDirectory() as empty:
+        baseline = peak_memory_kb([str(scanner), "--search", "dup", empty]) * 1024
+    peak = peak_memory_kb([str(scanner), "--search", "dup", "--hidden", str(root)]) * 1024
+    net = peak - baseline
+    per_file = net / files
+    bound = 300 + path_bytes / files
+    print(f"{files} files, average path {path_bytes / files:.0f} bytes")
+    print(f"peak RSS {peak / 2**20:.0f} MiB (an empty search: {baseline / 2**20:.1f} MiB)")
+    print(f"{per_file:.0f} bytes per file; bound 300 + path = {bound:.0f} bytes per file: "
+          + ("within" if per_file <= bound else "OVER"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("mode", choices=["compare", "memory", "gen"])
+    parser.add_argument("--files", type=int, default=None,
+                        help="files in the tree (100000 for compare, 1000000 for memory)")
+    parser.add_argument("--dir", type=Path, default=DEFAULT_DIR, help="where trees are kept")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--runs", type=int, default=5, help="timed runs per tool")
+    parser.add_argument("--kind", choices=["mixed", "small"], default="mixed", help="for gen")
+    parser.add_argument("--scanner", help="a tessary-scan binary (default: build one)")
+    args = parser.parse_args()
+    if args.files is None:
+        small = args.mode == "memory" or (args.mode == "gen" and args.kind == "small")
+        args.files = 1_000_000 if small else 100_000
+    if args.mode == "compare":
+        run_compare(args)
+    elif args.mode == "memory":
+        run_memory(args)
+    else:
+        print(ensure_tree(args, args.kind))
+
+
+if __name__ == "__main__":
+    main()
