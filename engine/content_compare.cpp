@@ -1,1 +1,576 @@
 #include "engine/content_compare.h"
+
+#include "engine/content_compare_p.h"
+#include "engine/lib.h"
+#include "engine/run_files_p.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tessary::engine {
+
+namespace {
+
+constexpr std::int64_t kWholeFileBelow = 1000000;
+constexpr std::int64_t kBlockOfLargeFile = 50000;
+constexpr std::int64_t kPortionBlock = 50000;
+constexpr double kFuzzyThreshold = 0.7;
+constexpr double kToleranceShare = 0.3;
+constexpr std::size_t kMaxSlices = 100;
+
+// Exact comparison reads a small first chunk of every file (most files of one
+// size differ early), then growing chunks: 4 KiB, 64 KiB, then 1 MiB.
+constexpr std::int64_t kFirstChunk = 4096;
+constexpr int kChunkGrowthShift = 4;
+constexpr int kLastGrowthRound = 2;
+// From this many records a class is split through a hash of the chunk; fewer
+// are compared directly with the representatives.
+constexpr std::size_t kHashFromMembers = 9;
+constexpr int kReadsPerYield = 64;
+
+using Members = std::vector<std::int32_t>; // positions in the run, ascending
+using Buffer = std::vector<char>;
+
+// The working state of one run: the verdict of every record (a group's pivot
+// position, kNoGroup or kReadError), its files and its yields. The table is
+// written only at the end, so a yield never shows a half-compared group.
+class RunContext
+{
+public:
+    RunContext(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd, SearchHost &host,
+               const CompareLimits &limits);
+
+    [[nodiscard]] std::int32_t count() const { return static_cast<std::int32_t>(m_verdict.size()); }
+    [[nodiscard]] std::int64_t size(std::int32_t k) const { return record(k).Size; }
+    [[nodiscard]] const CompareLimits &limits() const { return m_limits; }
+    // Records marked unreadable before the call and empty files take no part.
+    [[nodiscard]] bool takesPart(std::int32_t k) const { return !m_keep[at(k)] && size(k) > 0; }
+
+    // Reads length bytes of k at offset into bytes; a failure marks k unreadable.
+    bool read(std::int32_t k, std::int64_t offset, std::size_t length, Buffer &bytes);
+    void setGroup(std::int32_t k, std::int32_t pivot) { m_verdict[at(k)] = pivot; }
+    void setUngrouped(std::int32_t k);
+    void release(std::int32_t k) { m_files.release(k); }
+    // Lets the window run; false once a cancel is requested.
+    bool checkpoint();
+    [[nodiscard]] bool cancelled() const { return m_cancelled; }
+    // Writes the verdicts; after a cancel every record the call decides is ungrouped.
+    void commit();
+
+private:
+    static std::size_t at(std::int32_t k) { return static_cast<std::size_t>(k); }
+    [[nodiscard]] const FileRecord &record(std::int32_t k) const
+    {
+        return m_table[static_cast<std::size_t>(m_first + k)];
+    }
+
+    FileTable &m_table;
+    std::int32_t m_first;
+    SearchHost &m_host;
+    CompareLimits m_limits;
+    RunFiles m_files;
+    std::vector<std::int32_t> m_verdict;
+    std::vector<bool> m_keep; // unreadable on entry: left as it is
+    int m_readsSinceYield = 0;
+    bool m_cancelled = false;
+};
+
+RunContext::RunContext(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
+                       SearchHost &host, const CompareLimits &limits)
+    : m_table(table)
+    , m_first(dupStart)
+    , m_host(host)
+    , m_limits(limits)
+    , m_files(table, dupStart, dupEnd - dupStart + 1, limits.maxOpenFiles)
+    , m_verdict(static_cast<std::size_t>(dupEnd - dupStart + 1), kNoGroup)
+{
+    m_keep.reserve(m_verdict.size());
+    for (std::int32_t k = 0; k < count(); ++k)
+        m_keep.push_back(record(k).DupNo == kReadError);
+}
+
+bool RunContext::read(std::int32_t k, std::int64_t offset, std::size_t length, Buffer &bytes)
+{
+    bytes.resize(length);
+    const bool ok = m_files.read(k, offset, bytes.data(), length);
+    if (!ok)
+        m_verdict[at(k)] = kReadError;
+    if (++m_readsSinceYield >= kReadsPerYield)
+        checkpoint();
+    return ok;
+}
+
+void RunContext::setUngrouped(std::int32_t k)
+{
+    m_verdict[at(k)] = kNoGroup;
+    m_files.release(k);
+}
+
+bool RunContext::checkpoint()
+{
+    m_readsSinceYield = 0;
+    if (!m_cancelled) {
+        m_host.yieldToUi();
+        m_cancelled = m_host.cancelRequested();
+    }
+    return !m_cancelled;
+}
+
+void RunContext::commit()
+{
+    for (std::int32_t k = 0; k < count(); ++k) {
+        if (m_keep[at(k)])
+            continue;
+        const std::int32_t verdict = m_cancelled ? kNoGroup : m_verdict[at(k)];
+        m_table[static_cast<std::size_t>(m_first + k)].DupNo
+            = verdict >= 0 ? m_first + verdict : verdict;
+    }
+}
+
+Members Candidates(const RunContext &ctx)
+{
+    Members members;
+    for (std::int32_t k = 0; k < ctx.count(); ++k)
+        if (ctx.takesPart(k))
+            members.push_back(k);
+    return members;
+}
+
+// How two records of a class are compared over one range.
+struct CompareRule
+{
+    bool sameSizeOnly = true;
+    bool tolerant = false;
+    bool hashed = false; // exact equality of ranges of one length only
+    const std::int64_t *tolerance = nullptr;
+};
+
+bool Comparable(const RunContext &ctx, const CompareRule &rule, std::int32_t pivot,
+                std::int32_t member)
+{
+    // A portion group's members are larger files that begin with the pivot.
+    return rule.sameSizeOnly ? ctx.size(member) == ctx.size(pivot)
+                             : ctx.size(member) > ctx.size(pivot);
+}
+
+// Does member begin with the bytes of pivot (all of them, or enough of them
+// for a fuzzy match)? Identical bytes always match.
+bool BlocksMatch(const CompareRule &rule, const Buffer &pivot, const Buffer &member)
+{
+    const std::size_t length = pivot.size();
+    if (member.size() < length)
+        return false;
+    if (std::memcmp(pivot.data(), member.data(), length) == 0)
+        return true;
+    if (!rule.tolerant || *rule.tolerance < 0)
+        return false;
+    return FuzzyMatch({pivot.data(), length}, {member.data(), length}) > kFuzzyThreshold;
+}
+
+// Splits records by the bytes of one range: each record, in ascending order,
+// joins the class of the first earlier representative it matches, or becomes
+// a representative itself. Only the representatives' bytes are held; when
+// they would exceed the budget, the records that match none wait for another
+// pass, which yields the same classes.
+class Partition
+{
+public:
+    Partition(RunContext &ctx, const CompareRule &rule, std::int64_t offset, std::int64_t maxLength)
+        : m_ctx(ctx)
+        , m_rule(rule)
+        , m_offset(offset)
+        , m_maxLength(maxLength)
+    {
+    }
+
+    // The classes, each ascending; unreadable records are left out.
+    std::vector<Members> split(const Members &members);
+
+private:
+    struct Representative
+    {
+        std::int32_t k;
+        Buffer bytes;
+        std::size_t cls;
+    };
+
+    Members pass(const Members &pending, std::vector<Members> &classes);
+    [[nodiscard]] const Representative *find(std::int32_t k, std::uint64_t hash) const;
+    [[nodiscard]] bool matches(const Representative &rep, std::int32_t k) const
+    {
+        return Comparable(m_ctx, m_rule, rep.k, k) && BlocksMatch(m_rule, rep.bytes, m_bytes);
+    }
+    [[nodiscard]] std::size_t lengthOf(std::int32_t k) const
+    {
+        return static_cast<std::size_t>(std::min(m_maxLength, m_ctx.size(k) - m_offset));
+    }
+
+    RunContext &m_ctx;
+    const CompareRule &m_rule;
+    std::int64_t m_offset;
+    std::int64_t m_maxLength;
+    std::vector<Representative> m_reps;
+    std::unordered_multimap<std::uint64_t, std::size_t> m_byHash;
+    Buffer m_bytes;
+};
+
+std::vector<Members> Partition::split(const Members &members)
+{
+    std::vector<Members> classes;
+    Members pending = members;
+    while (!pending.empty() && !m_ctx.cancelled())
+        pending = pass(pending, classes);
+    return classes;
+}
+
+Members Partition::pass(const Members &pending, std::vector<Members> &classes)
+{
+    m_reps.clear();
+    m_byHash.clear();
+    std::size_t held = 0;
+    Members deferred;
+    for (const std::int32_t k : pending) {
+        if (m_ctx.cancelled())
+            break;
+        if (!m_ctx.read(k, m_offset, lengthOf(k), m_bytes))
+            continue;
+        const std::uint64_t hash = m_rule.hashed ? ContentHash(m_bytes.data(), m_bytes.size()) : 0;
+        if (const Representative *rep = find(k, hash)) {
+            classes[rep->cls].push_back(k);
+            continue;
+        }
+        if (!m_reps.empty() && held + m_bytes.size() > m_ctx.limits().bufferBudget) {
+            deferred.push_back(k);
+            continue;
+        }
+        held += m_bytes.size();
+        if (m_rule.hashed)
+            m_byHash.emplace(hash, m_reps.size());
+        m_reps.push_back({k, std::move(m_bytes), classes.size()});
+        m_bytes = Buffer{};
+        classes.push_back({k});
+    }
+    return deferred;
+}
+
+const Partition::Representative *Partition::find(std::int32_t k, std::uint64_t hash) const
+{
+    if (m_rule.hashed) {
+        auto [first, last] = m_byHash.equal_range(hash);
+        for (; first != last; ++first)
+            if (matches(m_reps[first->second], k))
+                return &m_reps[first->second];
+        return nullptr;
+    }
+    for (const Representative &rep : m_reps)
+        if (matches(rep, k))
+            return &rep;
+    return nullptr;
+}
+
+void SortByPivot(std::vector<Members> &groups)
+{
+    std::sort(groups.begin(), groups.end(),
+              [](const Members &a, const Members &b) { return a.front() < b.front(); });
+}
+
+// ---- Exact duplicates: classes of identical content, refined chunk by chunk.
+
+std::vector<Members> CandidatesBySize(const RunContext &ctx)
+{
+    Members all = Candidates(ctx);
+    std::stable_sort(all.begin(), all.end(),
+                     [&ctx](std::int32_t a, std::int32_t b) { return ctx.size(a) < ctx.size(b); });
+    std::vector<Members> classes;
+    for (std::size_t i = 0; i < all.size();) {
+        std::size_t j = i + 1;
+        while (j < all.size() && ctx.size(all[j]) == ctx.size(all[i]))
+            ++j;
+        if (j - i >= 2)
+            classes.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(i),
+                                 all.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+    }
+    for (Members &cls : classes)
+        std::sort(cls.begin(), cls.end());
+    return classes;
+}
+
+// The chunk of one round: growing, but small enough that the chunks of every
+// member of the class fit the budget together.
+std::int64_t ChunkLength(int round, std::size_t members, std::int64_t remaining, std::size_t budget)
+{
+    const std::int64_t growth = kFirstChunk
+                                << (kChunkGrowthShift * std::min(round, kLastGrowthRound));
+    const auto share = static_cast<std::int64_t>(budget / std::max<std::size_t>(members, 1));
+    return std::min({growth, std::max(kFirstChunk, share), remaining});
+}
+
+struct ExactWork
+{
+    Members members;
+    std::int64_t offset = 0;
+    int round = 0;
+};
+
+void MarkGroup(RunContext &ctx, const Members &members)
+{
+    for (const std::int32_t k : members) {
+        ctx.setGroup(k, members.front());
+        ctx.release(k);
+    }
+}
+
+// Resolves one class of equal size; false when cancelled.
+bool ResolveSameSize(RunContext &ctx, Members members)
+{
+    const std::int64_t size = ctx.size(members.front());
+    std::vector<ExactWork> work;
+    work.push_back({std::move(members), 0, 0});
+    while (!work.empty()) {
+        ExactWork item = std::move(work.back());
+        work.pop_back();
+        if (item.members.size() < 2) {
+            for (const std::int32_t k : item.members)
+                ctx.setUngrouped(k);
+            continue;
+        }
+        if (item.offset >= size) {
+            MarkGroup(ctx, item.members);
+            continue;
+        }
+        const std::int64_t length = ChunkLength(item.round, item.members.size(), size - item.offset,
+                                                ctx.limits().bufferBudget);
+        const CompareRule rule{true, false, item.members.size() >= kHashFromMembers, nullptr};
+        std::vector<Members> parts = Partition(ctx, rule, item.offset, length).split(item.members);
+        if (!ctx.checkpoint())
+            return false;
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+            work.push_back({std::move(*part), item.offset + length, item.round + 1});
+    }
+    return true;
+}
+
+void CompareExact(RunContext &ctx)
+{
+    for (Members &cls : CandidatesBySize(ctx))
+        if (!ResolveSameSize(ctx, std::move(cls)))
+            return;
+}
+
+// ---- Portions and fuzzy matching: blocks compared with each group's pivot.
+
+class BlockComparison
+{
+public:
+    BlockComparison(RunContext &ctx, bool isTolerant, bool SameSizeOnly);
+    void run();
+
+private:
+    std::vector<Members> formGroups(std::vector<Members> classes);
+    std::vector<Members> nextBlock(const std::vector<Members> &groups, std::int64_t offset);
+    void compareGroup(const Members &group, std::int64_t offset, std::vector<Members> &next);
+    bool staysWithPivot();
+    [[nodiscard]] std::size_t lengthAt(std::int32_t k, std::int64_t offset) const
+    {
+        return static_cast<std::size_t>(std::min(m_blockLength, m_ctx.size(k) - offset));
+    }
+
+    RunContext &m_ctx;
+    std::int64_t m_blockLength;
+    std::int64_t m_tolerance;
+    CompareRule m_rule;
+    Buffer m_pivot;
+    Buffer m_member;
+};
+
+BlockComparison::BlockComparison(RunContext &ctx, bool isTolerant, bool SameSizeOnly)
+    : m_ctx(ctx)
+    , m_blockLength(SameSizeOnly ? std::max<std::int64_t>(1, GetBufferSz(ctx.size(0)))
+                                 : kPortionBlock)
+    , m_tolerance(RoundHalfEven(static_cast<double>(ctx.size(0))
+                                / static_cast<double>(m_blockLength) * kToleranceShare))
+    , m_rule{SameSizeOnly, isTolerant, false, &m_tolerance}
+{
+}
+
+void BlockComparison::run()
+{
+    Partition first(m_ctx, m_rule, 0, m_blockLength);
+    std::vector<Members> groups = formGroups(first.split(Candidates(m_ctx)));
+    for (std::int64_t offset = m_blockLength; !groups.empty(); offset += m_blockLength) {
+        if (!m_ctx.checkpoint())
+            return;
+        groups = nextBlock(groups, offset);
+    }
+}
+
+// Classes of two or more become groups numbered by their pivot; a record
+// left alone is in no group.
+std::vector<Members> BlockComparison::formGroups(std::vector<Members> classes)
+{
+    std::vector<Members> groups;
+    for (Members &cls : classes) {
+        if (cls.size() < 2) {
+            m_ctx.setUngrouped(cls.front());
+            continue;
+        }
+        for (const std::int32_t k : cls)
+            m_ctx.setGroup(k, cls.front());
+        groups.push_back(std::move(cls));
+    }
+    SortByPivot(groups);
+    return groups;
+}
+
+std::vector<Members> BlockComparison::nextBlock(const std::vector<Members> &groups,
+                                                std::int64_t offset)
+{
+    std::vector<Members> next;
+    for (const Members &group : groups) {
+        if (m_ctx.cancelled())
+            break;
+        if (offset < m_ctx.size(group.front())) {
+            compareGroup(group, offset, next);
+            continue;
+        }
+        // The pivot is compared to its end: the group holds.
+        for (const std::int32_t k : group)
+            m_ctx.release(k);
+    }
+    SortByPivot(next);
+    return next;
+}
+
+// Compares the members of one group with its pivot in the block at offset.
+// Members that leave may regroup only among themselves; when the pivot
+// cannot be read, all its members are such leavers.
+void BlockComparison::compareGroup(const Members &group, std::int64_t offset,
+                                   std::vector<Members> &next)
+{
+    const std::int32_t pivot = group.front();
+    const bool pivotRead = m_ctx.read(pivot, offset, lengthAt(pivot, offset), m_pivot);
+    Members kept{pivot};
+    Members leavers;
+    for (auto member = group.begin() + 1; member != group.end(); ++member) {
+        if (!pivotRead) {
+            leavers.push_back(*member);
+            continue;
+        }
+        const std::size_t length = std::min(lengthAt(*member, offset), m_pivot.size());
+        if (!m_ctx.read(*member, offset, length, m_member))
+            continue;
+        (staysWithPivot() ? kept : leavers).push_back(*member);
+    }
+    if (pivotRead && kept.size() >= 2)
+        next.push_back(std::move(kept));
+    else if (pivotRead)
+        m_ctx.setUngrouped(pivot);
+    Partition regroup(m_ctx, m_rule, offset, m_blockLength);
+    for (Members &regrouped : formGroups(regroup.split(leavers)))
+        next.push_back(std::move(regrouped));
+}
+
+// A mismatch uses up tolerance; while some is left, a fuzzy member is forgiven.
+bool BlockComparison::staysWithPivot()
+{
+    if (BlocksMatch(m_rule, m_pivot, m_member))
+        return true;
+    --m_tolerance;
+    return m_rule.tolerant && m_tolerance >= 0;
+}
+
+std::string_view SliceAt(std::string_view text, std::size_t start, std::size_t length)
+{
+    return start >= text.size() ? std::string_view{} : text.substr(start, length);
+}
+
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ull;
+
+std::uint64_t RotateLeft(std::uint64_t value, int bits)
+{
+    return (value << bits) | (value >> (64 - bits));
+}
+
+std::uint64_t Load64(const char *data)
+{
+    std::uint64_t value = 0;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+std::uint64_t MixWord(std::uint64_t accumulator, std::uint64_t word)
+{
+    return RotateLeft(accumulator + word * kPrime2, 31) * kPrime1;
+}
+
+} // namespace
+
+std::int64_t GetBufferSz(std::int64_t Sz)
+{
+    return Sz < kWholeFileBelow ? Sz : kBlockOfLargeFile;
+}
+
+float FuzzyMatch(std::string_view StrIn1, std::string_view StrIn2)
+{
+    const std::size_t length = StrIn1.size();
+    if (length == 0)
+        return StrIn2.empty() ? 1.0F : 0.0F;
+    const std::size_t slices = std::min(length, kMaxSlices);
+    const auto slice = static_cast<std::size_t>(
+        RoundHalfEven(static_cast<double>(length) / static_cast<double>(slices)));
+    std::size_t equal = 0;
+    for (std::size_t i = 1; i <= slices; ++i) {
+        const std::size_t start = i * slice - 1; // the 1-based position i * slice
+        if (SliceAt(StrIn1, start, slice) == SliceAt(StrIn2, start, slice))
+            ++equal;
+    }
+    return static_cast<float>(equal) / static_cast<float>(slices);
+}
+
+std::uint64_t ContentHash(const char *data, std::size_t length)
+{
+    std::uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+    std::size_t i = 0;
+    for (; i + 32 <= length; i += 32)
+        for (std::size_t lane = 0; lane < 4; ++lane)
+            lanes[lane] = MixWord(lanes[lane], Load64(data + i + 8 * lane));
+    std::uint64_t hash = kPrime3 + length;
+    for (const std::uint64_t lane : lanes)
+        hash = RotateLeft(hash ^ MixWord(0, lane), 27) * kPrime1 + kPrime3;
+    for (; i + 8 <= length; i += 8)
+        hash = RotateLeft(hash ^ MixWord(0, Load64(data + i)), 27) * kPrime1 + kPrime3;
+    for (; i < length; ++i)
+        hash = RotateLeft(hash ^ (static_cast<unsigned char>(data[i]) * kPrime3), 11) * kPrime1;
+    hash ^= hash >> 33;
+    hash *= kPrime2;
+    hash ^= hash >> 29;
+    return hash;
+}
+
+void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
+                           bool isTolerant, bool SameSizeOnly, SearchHost &host,
+                           const CompareLimits &limits)
+{
+    if (dupStart < 0 || dupEnd < dupStart || static_cast<std::size_t>(dupEnd) >= table.size())
+        return;
+    RunContext ctx(table, dupStart, dupEnd, host, limits);
+    if (SameSizeOnly && !isTolerant)
+        CompareExact(ctx);
+    else
+        BlockComparison(ctx, isTolerant, SameSizeOnly).run();
+    ctx.commit();
+}
+
+void CompFileCnt(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd, bool isTolerant,
+                 bool SameSizeOnly, SearchHost &host)
+{
+    CompFileCntWithLimits(table, dupStart, dupEnd, isTolerant, SameSizeOnly, host, CompareLimits{});
+}
+
+} // namespace tessary::engine

@@ -1,0 +1,407 @@
+#include "engine/content_compare.h"
+#include "engine/content_compare_p.h"
+#include "tests/engine/file_run_fixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tessary::engine {
+namespace {
+
+using testing::Changed;
+using testing::FileRunTest;
+using testing::OpenDescriptorCount;
+using testing::RandomBytes;
+using Groups = std::vector<std::int32_t>;
+
+constexpr std::int32_t N = kNoGroup;
+constexpr std::int32_t E = kReadError;
+
+// ---- Block length and fuzzy score
+
+TEST(GetBufferSz, WholeFileBelowAMillionBytesElseFiftyThousand)
+{
+    const std::vector<std::pair<std::int64_t, std::int64_t>> cases = {
+        {1, 1}, {999999, 999999}, {1000000, 50000}, {1000001, 50000}, {5000000000LL, 50000},
+    };
+    for (const auto &[size, expected] : cases)
+        EXPECT_EQ(GetBufferSz(size), expected) << size;
+}
+
+struct FuzzyCase
+{
+    const char *what;
+    std::string a;
+    std::string b;
+    float expected;
+};
+
+TEST(FuzzyMatch, ScoresTheShareOfEqualSlices)
+{
+    const std::string big = RandomBytes(1, 50000);
+    const std::string text150 = RandomBytes(2, 150);
+    std::string bytes200 = RandomBytes(3, 200);
+    std::string first499Changed = big;
+    for (std::size_t i = 0; i < 499; ++i)
+        first499Changed = Changed(first499Changed, i);
+    const std::vector<FuzzyCase> cases = {
+        {"short blocks byte by byte", "abcdefghij", "abcdefgXYZ", 0.7F},
+        {"identical", big, big, 1.0F},
+        {"the first 499 bytes are never looked at", big, first499Changed, 1.0F},
+        {"slice at 1-based 500", big, Changed(big, 499), 0.99F},
+        {"the last slice is one byte", big, Changed(big, 49999), 0.99F},
+        {"slices beyond the end are empty and equal", text150, RandomBytes(4, 150), 0.25F},
+        {"200 bytes: slices of two", bytes200, Changed(Changed(bytes200, 1), 3), 0.98F},
+    };
+    for (const FuzzyCase &c : cases)
+        EXPECT_FLOAT_EQ(FuzzyMatch(c.a, c.b), c.expected) << c.what;
+}
+
+// ---- Exact duplicates
+
+class ExactCompare : public FileRunTest
+{
+protected:
+    void compare(std::int32_t first, std::int32_t lastIndex)
+    {
+        CompFileCnt(table, first, lastIndex, false, true, host);
+    }
+};
+
+TEST_F(ExactCompare, TwoEqualFilesAreNumberedByTheLowerIndex)
+{
+    add("outside", "not in the run");
+    add("a", "0123456789");
+    add("b", "0123456789");
+    compare(1, 2);
+    EXPECT_EQ(groups(), (Groups{N, 1, 1}));
+}
+
+TEST_F(ExactCompare, TheOddFileOfASizeStaysOutside)
+{
+    add("odd", "xxxxxxxxxx");
+    add("a", "0123456789");
+    add("b", "0123456789");
+    add("c", "0123456789");
+    compare(0, 3);
+    EXPECT_EQ(groups(), (Groups{N, 1, 1, 1}));
+}
+
+TEST_F(ExactCompare, ADifferenceAnywhereKeepsFilesApart)
+{
+    constexpr std::size_t kSize = 3000001;
+    const std::string base = RandomBytes(7, kSize);
+    const std::vector<std::size_t> positions = {0, 4095, 4096, 1000000, kSize - 1};
+    for (const std::size_t position : positions) {
+        table.clear();
+        add("a", base);
+        add("b", Changed(base, position));
+        add("c", base);
+        compare(0, 2);
+        EXPECT_EQ(groups(), (Groups{0, N, 0})) << "difference at " << position;
+    }
+}
+
+TEST_F(ExactCompare, AGroupSplitInALaterChunkKeepsExactlyTheIdenticalSets)
+{
+    constexpr std::size_t kSize = 3000000;
+    const std::string a = RandomBytes(11, kSize);
+    const std::string b = Changed(a, 1500000);
+    const std::string c = Changed(a, kSize - 1);
+    add("a1", a);
+    add("b1", b);
+    add("a2", a);
+    add("c", c);
+    add("b2", b);
+    compare(0, 4);
+    EXPECT_EQ(groups(), (Groups{0, 1, 0, N, 1}));
+}
+
+TEST_F(ExactCompare, EmptyFilesAndEarlierReadErrorsTakeNoPart)
+{
+    add("e1", "");
+    add("e2", "");
+    add("a", "same");
+    add("b", "same");
+    table[3].DupNo = kReadError;
+    add("c", "same");
+    compare(0, 4);
+    EXPECT_EQ(groups(), (Groups{N, N, 2, E, 2}));
+}
+
+using UnreadableFiles = ExactCompare;
+
+// Each case makes the second of three equal files unreadable before the
+// comparison; the other two are still a group.
+TEST_F(UnreadableFiles, AreReadErrorsAndTheOthersStillGroup)
+{
+    const std::string content = RandomBytes(21, 10000);
+    const std::vector<std::pair<const char *, std::function<void(const std::string &)>>> cases = {
+        {"deleted", [](const std::string &path) { ::unlink(path.c_str()); }},
+        {"replaced by a FIFO",
+         [](const std::string &path) {
+             ::unlink(path.c_str());
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         }},
+        {"replaced by a link to an equal file",
+         [this, &content](const std::string &path) {
+             const std::string target = tree.file("link-target", content);
+             ::unlink(path.c_str());
+             ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+         }},
+        {"size changed",
+         [](const std::string &path) { ASSERT_EQ(::truncate(path.c_str(), 9999), 0); }},
+        {"replaced by another file of the same size and content",
+         [this, &content](const std::string &path) {
+             const std::string fresh = tree.file("fresh", content);
+             ASSERT_EQ(::rename(fresh.c_str(), path.c_str()), 0);
+         }},
+    };
+    for (const auto &[what, spoil] : cases) {
+        table.clear();
+        add("a", content);
+        add("b", content);
+        add("c", content);
+        spoil(table[1].Path);
+        compare(0, 2);
+        EXPECT_EQ(groups(), (Groups{0, E, 0})) << what;
+        ::unlink(table[1].Path.c_str());
+    }
+}
+
+TEST_F(UnreadableFiles, AFileThatShrinksWhileOpenIsAReadError)
+{
+    const std::string content = RandomBytes(22, 200000);
+    add("a", content);
+    add("b", content);
+    add("c", content);
+    host.onYield = [this](testing::RecordingHost &) { ::truncate(table[2].Path.c_str(), 5000); };
+    compare(0, 2);
+    EXPECT_EQ(groups(), (Groups{0, 0, E}));
+}
+
+TEST_F(UnreadableFiles, AFileReplacedBetweenReadsIsFoundWhenItIsReopened)
+{
+    const std::string content = RandomBytes(23, 200000);
+    add("a", content);
+    add("b", content);
+    add("c", content);
+    bool replaced = false;
+    host.onYield = [&](testing::RecordingHost &) {
+        if (!replaced)
+            replaceWith(0, content);
+        replaced = true;
+    };
+    CompareLimits noneKeptOpen;
+    noneKeptOpen.maxOpenFiles = 0;
+    CompFileCntWithLimits(table, 0, 2, false, true, host, noneKeptOpen);
+    EXPECT_EQ(groups(), (Groups{E, 1, 1}));
+}
+
+// ---- Long runs: every file compared, open files and buffers bounded
+
+class LongRuns : public ExactCompare
+{
+protected:
+    // count files in three content classes (i % 3) that differ only in their
+    // last byte, so that every class survives the first chunks together.
+    void addClasses(int count, int classes, std::size_t size)
+    {
+        const std::string base = RandomBytes(31, size);
+        for (int i = 0; i < count; ++i)
+            add("f" + std::to_string(i),
+                classes == 1 ? base : Changed(base, size - 1 - i % classes));
+    }
+    // count files in classes of unrelated content.
+    void addDistinctClasses(int count, int classes, std::size_t size)
+    {
+        for (int i = 0; i < count; ++i)
+            add("f" + std::to_string(i),
+                RandomBytes(static_cast<std::uint32_t>(100 + i % classes), size));
+    }
+    void expectClasses(int classes)
+    {
+        for (std::int32_t i = 0; i <= last(); ++i)
+            EXPECT_EQ(table[static_cast<std::size_t>(i)].DupNo, i % classes) << i;
+    }
+    void watchDescriptors()
+    {
+        host.onYield = [this](testing::RecordingHost &) {
+            mostOpen = std::max(mostOpen, OpenDescriptorCount());
+        };
+    }
+    int mostOpen = 0;
+};
+
+TEST_F(LongRuns, ThreeHundredIdenticalFilesFormOneGroup)
+{
+    addClasses(300, 1, 10000);
+    watchDescriptors();
+    compare(0, last());
+    expectClasses(1);
+    EXPECT_GT(mostOpen, 0);
+    EXPECT_LT(mostOpen, 300);
+}
+
+TEST_F(LongRuns, SixHundredFilesOfThreeClassesAreGroupedByClass)
+{
+    addClasses(600, 3, 10000);
+    watchDescriptors();
+    compare(0, last());
+    expectClasses(3);
+    EXPECT_LT(mostOpen, 300);
+}
+
+TEST_F(LongRuns, ABufferBudgetSmallerThanTheRunGivesTheSameGroups)
+{
+    addClasses(600, 3, 10000);
+    CompareLimits tight;
+    tight.maxOpenFiles = 16;
+    tight.bufferBudget = 4096;
+    CompFileCntWithLimits(table, 0, last(), false, true, host, tight);
+    expectClasses(3);
+}
+
+TEST_F(LongRuns, FuzzyComparisonOfALongRunWithinASmallBudget)
+{
+    addDistinctClasses(120, 3, 5000);
+    CompareLimits tight;
+    tight.maxOpenFiles = 8;
+    tight.bufferBudget = 6000; // one block of 5000 bytes held at a time
+    CompFileCntWithLimits(table, 0, last(), true, true, host, tight);
+    expectClasses(3);
+}
+
+TEST_F(LongRuns, FilesThatDifferInOneSliceAreOneFuzzyGroup)
+{
+    addClasses(60, 3, 5000);
+    CompFileCnt(table, 0, last(), true, true, host);
+    expectClasses(1);
+}
+
+// ---- Cancel
+
+TEST_F(ExactCompare, ACancelDuringTheComparisonUngroupsTheWholeRun)
+{
+    const std::string content = RandomBytes(41, 3000000);
+    add("a", content);
+    add("b", content);
+    add("gone", content);
+    table[2].DupNo = kReadError;
+    host.onYield = [](testing::RecordingHost &h) { h.cancel = true; };
+    for (const bool tolerant : {false, true}) {
+        table[0].DupNo = table[1].DupNo = 0;
+        CompFileCnt(table, 0, 2, tolerant, true, host);
+        EXPECT_EQ(groups(), (Groups{N, N, E})) << "tolerant " << tolerant;
+    }
+}
+
+// ---- Simple Fuzzy Match
+
+class FuzzyCompare : public FileRunTest
+{
+protected:
+    void compare() { CompFileCnt(table, 0, last(), true, true, host); }
+    // A large file of 50000-byte blocks; the blocks listed are replaced by
+    // other bytes, so that they do not match the original fuzzily.
+    static std::string WithBlocksReplaced(const std::string &base, const std::vector<int> &blocks,
+                                          std::uint32_t seed)
+    {
+        std::string bytes = base;
+        for (const int block : blocks)
+            bytes.replace(static_cast<std::size_t>(block) * 50000, 50000,
+                          RandomBytes(seed + static_cast<std::uint32_t>(block), 50000));
+        return bytes;
+    }
+    static std::vector<int> Blocks(int from, int count)
+    {
+        std::vector<int> blocks;
+        for (int i = 0; i < count; ++i)
+            blocks.push_back(from + i);
+        return blocks;
+    }
+};
+
+TEST_F(FuzzyCompare, SeventyOneEqualSlicesOfOneHundredMatchSeventyDoNot)
+{
+    const std::string base = RandomBytes(51, 200);
+    for (const int differing : {29, 30}) {
+        table.clear();
+        std::string other = base;
+        for (int slice = 0; slice < differing; ++slice)
+            other = Changed(other, static_cast<std::size_t>(slice) * 2 + 1);
+        add("a", base);
+        add("b", other);
+        compare();
+        const Groups expected = differing == 29 ? Groups{0, 0} : Groups{N, N};
+        EXPECT_EQ(groups(), expected) << differing << " differing slices";
+    }
+}
+
+TEST_F(FuzzyCompare, MismatchesAreForgivenWhileToleranceLasts)
+{
+    constexpr std::size_t kSize = 2000000; // 40 blocks, tolerance 12
+    const std::string base = RandomBytes(52, kSize);
+    for (const int mismatches : {12, 13}) {
+        table.clear();
+        add("a", base);
+        add("b", WithBlocksReplaced(base, Blocks(1, mismatches), 900));
+        compare();
+        const Groups expected = mismatches == 12 ? Groups{0, 0} : Groups{N, N};
+        EXPECT_EQ(groups(), expected) << mismatches << " mismatching blocks";
+    }
+}
+
+TEST_F(FuzzyCompare, IdenticalFilesStayGroupedWhenTheToleranceIsUsedUp)
+{
+    constexpr std::size_t kSize = 2000000;
+    const std::string base = RandomBytes(53, kSize);
+    const std::string copy = RandomBytes(54, kSize);
+    add("a", base);
+    add("b", WithBlocksReplaced(base, Blocks(1, 30), 700));
+    add("c1", copy);
+    add("c2", copy);
+    compare();
+    EXPECT_EQ(groups(), (Groups{N, N, 2, 2}));
+}
+
+TEST_F(FuzzyCompare, ARecordThatLeftOneGroupDoesNotJoinAnother)
+{
+    // 20 blocks of 50000 bytes, tolerance 6. c joins a's group in block 0 and
+    // mismatches it in blocks 1 to 7: the seventh mismatch makes it leave. Its
+    // block 7 is that of p2, whose group it never belonged to.
+    constexpr std::size_t kSize = 1000000;
+    const std::string p1 = RandomBytes(61, kSize);
+    const std::string p2 = RandomBytes(62, kSize);
+    std::string c = WithBlocksReplaced(p1, Blocks(1, 7), 500);
+    c.replace(7 * 50000, 50000, p2.substr(7 * 50000, 50000));
+    add("p1", p1);
+    add("p2", p2);
+    add("c", c);
+    add("d", p2);
+    compare();
+    EXPECT_EQ(groups(), (Groups{N, 1, N, 1}));
+}
+
+TEST_F(FuzzyCompare, AGroupSplitInALaterBlockRegroupsOnlyItsOwnLeavers)
+{
+    constexpr std::size_t kSize = 1000000;
+    const std::string a = RandomBytes(63, kSize);
+    const std::string b = WithBlocksReplaced(a, Blocks(1, 7), 300);
+    add("a1", a);
+    add("b1", b);
+    add("a2", a);
+    add("b2", b);
+    compare();
+    // b1 and b2 use up the tolerance of 6 together and leave in block 4;
+    // they left the same group and are identical, so they regroup.
+    EXPECT_EQ(groups(), (Groups{0, 1, 0, 1}));
+}
+
+} // namespace
+} // namespace tessary::engine
