@@ -196,6 +196,25 @@ TEST_F(ScanCli, AreaFilesAreReportedOnlyBesideTargetFiles)
     EXPECT_EQ(groupsOf(findSection(parseScanOutput(both.out), "Duplicates")).size(), 2u);
 }
 
+TEST_F(ScanCli, NotesProtectedFoldersAndTheWholeDriveWithoutStopping)
+{
+    const ProcessResult inUsr = scan({"--no-subfolders", "--type=no-such-name", "/usr/share"});
+    EXPECT_EQ(inUsr.status, 0);
+    EXPECT_NE(
+        inUsr.err.find("tessary-scan: note: '/usr/share/' lies in the protected system "
+                       "folder '/usr/' and is not searched; use --no-protect to search it.\n"),
+        std::string::npos)
+        << inUsr.err;
+
+    const ProcessResult root = scan({"--no-subfolders", "--type=no-such-name", "/"});
+    EXPECT_EQ(root.status, 0);
+    EXPECT_NE(root.err.find("tessary-scan: note: Searching the whole hard drive is only "
+                            "recommended for advanced user."),
+              std::string::npos)
+        << root.err;
+    EXPECT_NE(root.err.find("No Files found."), std::string::npos) << root.err;
+}
+
 TEST_F(ScanCli, InterruptAtTheFirstYieldGivesStatus130)
 {
     tree.file("a/1", "same");

@@ -2,6 +2,7 @@
 #include "tests/support/temp_tree.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -175,6 +176,45 @@ TEST(ScanProgress, ElapsedTimeIsATimeOfDay)
     EXPECT_EQ(FormatElapsed(25h), "01:00:00");
 }
 
+std::string textOf(std::FILE *stream)
+{
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
+        text.append(buffer, n);
+    return text;
+}
+
+TEST(ScanHostTest, PrintsEngineMessagesAndAnswersThemPositively)
+{
+    std::FILE *err = std::tmpfile();
+    ScanHost host(err, false);
+    engine::MsgRequest request;
+    request.text = "Cannot read /x:\r\nPermission denied";
+    EXPECT_EQ(host.message(request), engine::MsgOK);
+    request.buttons = engine::MsgButtons::YesNo;
+    request.text = "Go on?";
+    EXPECT_EQ(host.message(request), engine::MsgYes);
+    EXPECT_EQ(textOf(err), "tessary-scan: Cannot read /x:\nPermission denied\n"
+                           "tessary-scan: Go on?\n");
+    std::fclose(err);
+}
+
+TEST(ScanHostTest, InterruptSignalsRequestTheCancel)
+{
+    InstallCancelHandlers();
+    ScanHost host(stderr, false);
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        bCancelSrch = 0;
+        EXPECT_FALSE(host.cancelRequested());
+        std::raise(signalNumber);
+        EXPECT_TRUE(host.cancelRequested());
+    }
+    bCancelSrch = 0;
+}
+
 engine::FileRecord recordOf(const std::string &path, std::int32_t dupNo)
 {
     struct stat st
@@ -194,12 +234,7 @@ std::string writtenText(const results::ResultLists &lists, bool showVersions)
 {
     std::FILE *out = std::tmpfile();
     WriteResultLists(lists, showVersions, out);
-    std::fflush(out);
-    std::rewind(out);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
-        text.append(buffer, n);
+    const std::string text = textOf(out);
     std::fclose(out);
     return text;
 }
