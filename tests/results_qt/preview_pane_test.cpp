@@ -201,6 +201,18 @@ TEST_F(PreviewPaneTest, PictureThatCannotBeLoadedShowsTheErrorPicture)
     }
 }
 
+TEST_F(PreviewPaneTest, PipeNamedLikeAPictureOrMediaIsNotOpenedForReading)
+{
+    ASSERT_EQ(::mkfifo((root + "pipe.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((root + "pipe").c_str(), 0600), 0);
+    const ResultRow r = row("pipe.jpg");
+
+    pane.Preview(&r); // a blocking open would hang here
+
+    EXPECT_EQ(shownPictureSize(), QSize(7, 5));
+    EXPECT_FALSE(IsMediaExt(root + "pipe"));
+}
+
 TEST_F(PreviewPaneTest, MissingErrorPictureLeavesThePictureEmpty)
 {
     pane.setErrorPicturePath(QString::fromStdString(root + "no-such.bmp"));

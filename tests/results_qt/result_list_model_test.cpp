@@ -4,6 +4,8 @@
 #include <QBrush>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -123,6 +125,22 @@ TEST(ResultListModel, CheckBoxOfTheFirstColumnIsTheMark)
 
     EXPECT_FALSE(model.setData(model.index(1, 1), Qt::Checked, Qt::CheckStateRole));
     EXPECT_FALSE(model.setData(first, QStringLiteral("x"), Qt::EditRole));
+}
+
+TEST(ResultListModel, SpaceInTheViewTogglesTheMark)
+{
+    ResultList list(ResultListId::Duplicates);
+    addRows(list, {makeRow("a", 1, 1), makeRow("b", 1, 1)});
+    ResultListModel model(list);
+    QTableView view;
+    view.setModel(&model);
+    view.show();
+    view.setCurrentIndex(model.index(1, 0));
+
+    QTest::keyClick(&view, Qt::Key_Space);
+    EXPECT_TRUE(list.rows[1].marked);
+    QTest::keyClick(&view, Qt::Key_Space);
+    EXPECT_FALSE(list.rows[1].marked);
 }
 
 TEST(ResultListModel, RowTextColourComesFromTheGroupPalette)
