@@ -159,6 +159,7 @@ bool Walker::walkOpened(int fd, std::size_t depth)
         return true;
     }
     const DirCloser closer(dir);
+    m_ctx.host.progress().ProgressMsg = "Searching " + m_path + std::string(m_criteria.pattern);
     if (m_levels.size() <= depth)
         m_levels.emplace_back();
     Level &level = m_levels[depth];

@@ -303,10 +303,15 @@ TEST_F(DirectoryWalk, CancelFromTheYieldStopsAtOnceAndKeepsTheFilesSoFar)
     EXPECT_EQ(files.Count(), 3);
 }
 
-TEST_F(DirectoryWalk, SetsTheProgressTextToTheFileSpec)
+TEST_F(DirectoryWalk, ProgressTextNamesTheFolderBeingWalked)
 {
+    tree.file("sub/a.jpg", "a");
+    std::vector<std::string> seen;
+    host.onYield = [&seen](testing::RecordingHost &h) { seen.push_back(h.state.ProgressMsg); };
     walk("", "*.jpg");
-    EXPECT_EQ(host.state.ProgressMsg, "Searching " + tree.root() + "/*.jpg");
+    EXPECT_EQ(seen, std::vector<std::string>{"Searching " + tree.root() + "/sub/*.jpg"});
+    walk("missing/", "*.jpg");
+    EXPECT_EQ(host.state.ProgressMsg, "Searching " + tree.root() + "/missing/*.jpg");
 }
 
 TEST_F(DirectoryWalk, MissingFolderOrFileGivenAsFolderAddsNothingSilently)

@@ -106,8 +106,9 @@ TEST_F(LoadPathListTest, SplitsTheFileTypeTextAtSemicolonsAndTrimsBlanks)
     include("", "*.jpg; *.gif ;", true);
     EXPECT_TRUE(load(true));
     EXPECT_EQ(collected(), (std::set<std::string>{"a.jpg", "b.gif", "sub/d.GIF"}));
-    // The empty pattern after the last ";" still walks, with the folder alone.
-    EXPECT_EQ(host.state.ProgressMsg, "Searching " + tree.root() + "/");
+    // The empty pattern after the last ";" still walks, with the folder alone,
+    // and visits the sub-folders.
+    EXPECT_EQ(host.state.ProgressMsg, "Searching " + tree.root() + "/sub/");
 }
 
 TEST_F(LoadPathListTest, EmptySizeColumnsTakeEverySizeAndSizeTextsAreKb)
