@@ -127,27 +127,44 @@ TEST(ResultSort, ColumnOutsideTheHeadersChangesNothing)
     EXPECT_FALSE(list.sorted);
 }
 
-// Not a timing: shows that a list of a million rows sorts by names and by
-// sizes (about a second by hand on a developer machine in a release build).
+// Not a timing: a list of a million rows sorts by name and by size and every
+// row stays whole (measured by hand: well under a second per sort in a
+// release build). Unoptimised and sanitizer builds check fewer rows.
 TEST(ResultSort, AMillionRowsSortByNameAndSize)
 {
-    constexpr std::size_t kRows = 1000000;
+#ifdef NDEBUG
+    constexpr std::int64_t kRows = 1000000;
+#else
+    constexpr std::int64_t kRows = 100000;
+#endif
+    const auto nameOf = [](std::int64_t size) {
+        return (size % 2 ? "File" : "file") + std::to_string(size % 99991) + ".JPG";
+    };
     ResultList list(ResultListId::Duplicates);
     list.rows.reserve(kRows);
-    std::uint64_t seed = 42;
-    for (std::size_t i = 0; i < kRows; ++i) {
-        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-        const auto value = static_cast<std::int64_t>(seed >> 24);
-        list.rows.push_back(Row((i % 2 ? "File" : "file") + std::to_string(value % 100000) + ".JPG",
-                                static_cast<std::int32_t>(i / 3), value));
+    for (std::int64_t i = 0; i < kRows; ++i) {
+        const std::int64_t size = i * 7919 % kRows; // every size once, shuffled
+        list.rows.push_back(Row(nameOf(size), static_cast<std::int32_t>(i / 3), size));
     }
+    const auto intact = [&] {
+        return std::all_of(list.rows.begin(), list.rows.end(),
+                           [&](const ResultRow &row) { return row.name == nameOf(row.size); });
+    };
+
     list.SortResultList(ColName, 0);
-    for (std::size_t r = 1; r < kRows; ++r)
-        ASSERT_LE(engine::CompareFolded(list.rows[r - 1].name, list.rows[r].name), 0) << r;
+    EXPECT_TRUE(std::is_sorted(list.rows.begin(), list.rows.end(),
+                               [](const ResultRow &a, const ResultRow &b) {
+                                   return engine::CompareFolded(a.name, b.name) < 0;
+                               }));
+    EXPECT_TRUE(intact());
+
     list.SortResultList(ColSize, 1);
-    for (std::size_t r = 1; r < kRows; ++r)
-        ASSERT_GE(list.rows[r - 1].size, list.rows[r].size) << r;
-    EXPECT_EQ(list.rows.size(), kRows);
+    EXPECT_EQ(list.rows.front().size, kRows - 1);
+    EXPECT_EQ(list.rows.back().size, 0);
+    EXPECT_TRUE(
+        std::is_sorted(list.rows.begin(), list.rows.end(),
+                       [](const ResultRow &a, const ResultRow &b) { return a.size > b.size; }));
+    EXPECT_TRUE(intact());
 }
 
 } // namespace
