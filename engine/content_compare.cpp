@@ -237,7 +237,8 @@ Members Partition::pass(const Members &pending, std::vector<Members> &classes)
             break;
         if (!m_ctx.read(k, m_offset, lengthOf(k), m_bytes))
             continue;
-        const std::uint64_t hash = m_rule.hashed ? ContentHash(m_bytes.data(), m_bytes.size()) : 0;
+        const std::uint64_t hash
+            = m_rule.hashed ? m_ctx.limits().hash(m_bytes.data(), m_bytes.size()) : 0;
         if (const Representative *rep = find(k, hash)) {
             classes[rep->cls].push_back(k);
             continue;

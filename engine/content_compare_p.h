@@ -8,19 +8,20 @@
 
 namespace tessary::engine {
 
-// What one run's comparison may hold at once.
+// A fast 64-bit hash of bytes; used only to find candidates, never as proof.
+std::uint64_t ContentHash(const char *data, std::size_t length);
+
+// What one run's comparison may hold at once, and the hash it sorts by.
 struct CompareLimits
 {
     std::size_t maxOpenFiles = 256;
     std::size_t bufferBudget = std::size_t{64} << 20; // bytes of file content held
+    std::uint64_t (*hash)(const char *data, std::size_t length) = ContentHash;
 };
 
 // CompFileCnt with explicit limits (CompFileCnt uses the defaults).
 void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
                            bool isTolerant, bool SameSizeOnly, SearchHost &host,
                            const CompareLimits &limits);
-
-// A fast 64-bit hash of bytes; used only to find candidates, never as proof.
-std::uint64_t ContentHash(const char *data, std::size_t length);
 
 } // namespace tessary::engine

@@ -267,6 +267,24 @@ TEST_F(LongRuns, ABufferBudgetSmallerThanTheRunGivesTheSameGroups)
     expectClasses(3);
 }
 
+TEST_F(LongRuns, EqualHashesAreNeverTakenForEqualContent)
+{
+    addClasses(30, 3, 10000);
+    CompareLimits colliding;
+    colliding.hash = [](const char *, std::size_t) -> std::uint64_t { return 42; };
+    CompFileCntWithLimits(table, 0, last(), false, true, host, colliding);
+    expectClasses(3);
+}
+
+TEST(ContentHash, DependsOnEveryByte)
+{
+    const std::string bytes = RandomBytes(5, 1000);
+    const std::uint64_t hash = ContentHash(bytes.data(), bytes.size());
+    for (const std::size_t position : {0, 31, 32, 500, 995, 999})
+        EXPECT_NE(ContentHash(Changed(bytes, position).data(), bytes.size()), hash) << position;
+    EXPECT_NE(ContentHash(bytes.data(), 999), hash);
+}
+
 TEST_F(LongRuns, FuzzyComparisonOfALongRunWithinASmallBudget)
 {
     addDistinctClasses(120, 3, 5000);
