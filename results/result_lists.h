@@ -17,7 +17,14 @@ constexpr int kColumnCount = 6;
 constexpr int mGroupColorCnt = 6;
 
 // Columns, numbered as the headers are (1-based). Cell k belongs to column k + 1.
-enum Column : int { ColName = 1, ColFolder = 2, ColDupNo = 3, ColSize = 4, ColDate = 5, ColVersion = 6 };
+enum Column : int {
+    ColName = 1,
+    ColFolder = 2,
+    ColDupNo = 3,
+    ColSize = 4,
+    ColDate = 5,
+    ColVersion = 6
+};
 
 // A modification time that could not be read; shown as 1899/12/30 00:00:00.
 constexpr std::int64_t kNoDate = INT64_MIN;
@@ -26,17 +33,17 @@ constexpr std::int64_t kNoDate = INT64_MIN;
 // cells the list shows are formatted from the fields on demand.
 struct ResultRow
 {
-    std::string name;            // after the last "/"
-    std::string folder;          // up to and including the last "/"
-    std::int32_t dupNo = -1;     // -1 no group, -3 read error
-    std::int64_t size = 0;       // bytes
+    std::string name;                // after the last "/"
+    std::string folder;              // up to and including the last "/"
+    std::int32_t dupNo = -1;         // -1 no group, -3 read error
+    std::int64_t size = 0;           // bytes
     std::int64_t modified = kNoDate; // seconds since the epoch
-    bool hasVersion = false;     // cell 5 exists
-    std::string version;         // cell 5
-    std::string verKey;          // GetVerKey(version)
+    bool hasVersion = false;         // cell 5 exists
+    std::string version;             // cell 5
+    std::string verKey;              // GetVerKey(version)
     bool marked = false;
     bool selected = false;
-    int color = -1;              // index into the group palette; -1 = the list's default
+    int color = -1; // index into the group palette; -1 = the list's default
 
     [[nodiscard]] std::string path() const { return folder + name; }
     // The text of cell k (0 = row text, 1 folder, 2 "Duplicate #", 3 size,
@@ -106,7 +113,8 @@ public:
     // The sorting, colouring and counting steps that present a finished
     // search or a loaded session.
     void ShowResults();
-    // Empties every list (EnterSrchMode): rows removed, sorting off, counts anew.
+    // Empties every list (EnterSrchMode): rows removed, sorting off and order
+    // markers removed, counts anew. The version flags stay.
     void clearAll();
 
 private:
@@ -121,11 +129,15 @@ extern const std::array<const char *, kListCount> kTabCaptions;
 // there were any.
 std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkipped = 0);
 
-// Version key: every part of the version text filled to five digits.
+// Version key: every part of the version text filled with leading zeros to
+// five digits, joined without separator; parts that are not plain digits or
+// already have five digits or more stay as they are. "" gives "".
 std::string GetVerKey(const std::string &version);
 
 // The modification time of a file, in seconds since the epoch; kNoDate when
-// it cannot be read. With an identity, the file must still be that file.
+// it cannot be read. Hidden files get their real date. Links, FIFOs, devices
+// and folders are not followed or opened for it (kNoDate). With an identity,
+// the file must still be that file, of that size.
 std::int64_t GetFileDate(const std::string &path);
 std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
                          std::int64_t expectedSize);
@@ -135,7 +147,10 @@ std::string FormatListDate(std::int64_t modified);
 std::string PadNumber(std::int64_t value);
 
 // CSV export lines, each ending in CR LF. visible[c - 1] tells whether column c
-// is shown (width greater than zero).
+// is shown (width greater than zero); column 1 is always written. Name and
+// folder are quoted with inner quotes doubled; a hidden "In Folder" column
+// leaves the folder out of the rows too; other cells are trimmed of blanks
+// and quoted only when they hold a comma, a quote or a line break.
 using VisibleColumns = std::array<bool, kColumnCount>;
 std::string CsvHeaderLine(const ResultList &list, const VisibleColumns &visible);
 std::string CsvRowLine(const ResultRow &row, const VisibleColumns &visible);
