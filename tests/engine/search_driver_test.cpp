@@ -230,10 +230,11 @@ TEST(ExecSrch, WalksNothingInsideAProtectedSystemFolder)
 TEST(ExecSrch, ShowsTheStagesInOrder)
 {
     TempTree tree;
+    // Equal names and equal contents, so that every stage has a run to yield after.
     tree.file("s/a", "12");
-    tree.file("s/b", "12");
+    tree.file("t/a", "12");
     Search search;
-    search.run({target(tree.root() + "/s/")}, only(true, true, true, true));
+    search.run({target(tree.root() + "/")}, only(true, true, true, true));
     const std::vector<std::string> expected{"Loading files ...", "Searching same file name  ...",
                                             "Searching duplicated files ...",
                                             "Searching file portions ..."};
