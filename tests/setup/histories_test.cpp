@@ -1,0 +1,223 @@
+#include "setup/histories.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QStandardItemModel>
+
+#include <gtest/gtest.h>
+
+namespace tessary::setup {
+namespace {
+
+// A history combo as the start-up leaves it, with the presets of the path or
+// the file type box.
+class HistoryCombo : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PrepareHistoryCombo(&combo);
+        presets = BuildPresets();
+    }
+
+    void fill(const PresetList &list, const QStringList &history = {})
+    {
+        used = list;
+        FillHistoryCombo(&combo, history, used);
+    }
+
+    void add(const QString &text)
+    {
+        combo.setEditText(text);
+        AddToHistory(&combo, used);
+    }
+
+    QComboBox combo;
+    Presets presets;
+    PresetList used;
+};
+
+TEST_F(HistoryCombo, SevenFoldersLeaveTheSixNewestInTheHistory)
+{
+    fill(presets.pathPresets());
+    for (int i = 1; i <= 7; ++i)
+        add(QStringLiteral("/folder%1/").arg(i));
+
+    EXPECT_EQ(HistoryEntries(&combo),
+              (QStringList{QStringLiteral("/folder7/"), QStringLiteral("/folder6/"),
+                           QStringLiteral("/folder5/"), QStringLiteral("/folder4/"),
+                           QStringLiteral("/folder3/"), QStringLiteral("/folder2/")}));
+    EXPECT_EQ(combo.count(), 6 + 1 + kPathPresetCount);
+    EXPECT_EQ(combo.itemText(6), kHistorySeparator);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("/folder7/"));
+}
+
+TEST_F(HistoryCombo, FileTypeHistoryKeepsFourEntries)
+{
+    fill(presets.fileTypePresets());
+    for (const char *types : {"*.a", "*.b", "*.c", "*.d", "*.e", "*.f"})
+        add(QLatin1String(types));
+    EXPECT_EQ(HistoryEntries(&combo), (QStringList{QStringLiteral("*.f"), QStringLiteral("*.e"),
+                                                   QStringLiteral("*.d"), QStringLiteral("*.c")}));
+}
+
+TEST_F(HistoryCombo, ALongerSavedHistoryIsNotCutButLosesItsOldestEntry)
+{
+    QStringList saved;
+    for (int i = 0; i < 10; ++i)
+        saved.append(QStringLiteral("/saved%1/").arg(i));
+    fill(presets.pathPresets(), saved);
+    add(QStringLiteral("/new/"));
+    const QStringList history = HistoryEntries(&combo);
+    EXPECT_EQ(history.size(), 10);
+    EXPECT_EQ(history.first(), QStringLiteral("/new/"));
+    EXPECT_EQ(history.last(), QStringLiteral("/saved8/"));
+}
+
+TEST_F(HistoryCombo, AReusedTextMovesToTheTopInItsNewLetterCase)
+{
+    fill(presets.pathPresets(),
+         {QStringLiteral("/a/"), QStringLiteral("/Photos/"), QStringLiteral("/b/"),
+          QStringLiteral("/c/"), QStringLiteral("/d/"), QStringLiteral("/e/")});
+    add(QStringLiteral("/PHOTOS/"));
+    EXPECT_EQ(HistoryEntries(&combo),
+              (QStringList{QStringLiteral("/PHOTOS/"), QStringLiteral("/a/"), QStringLiteral("/b/"),
+                           QStringLiteral("/c/"), QStringLiteral("/d/"), QStringLiteral("/e/")}));
+}
+
+TEST_F(HistoryCombo, TextsOfFixedItemsAreNotRecorded)
+{
+    struct Case
+    {
+        const char *what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a preset description", QStringLiteral("Desktop")},
+        {"a preset description in other letter case", QStringLiteral("my documents")},
+        {"the separator", kHistorySeparator},
+        {"an empty text", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fill(presets.pathPresets(), {QStringLiteral("/kept/")});
+        add(c.text);
+        EXPECT_EQ(HistoryEntries(&combo), QStringList{QStringLiteral("/kept/")});
+        EXPECT_EQ(combo.count(), 1 + 1 + kPathPresetCount);
+        EXPECT_EQ(combo.itemText(1), kHistorySeparator);
+        EXPECT_EQ(combo.itemText(3), QStringLiteral("Desktop"));
+        EXPECT_EQ(combo.currentText(), c.text) << "the typed text stays";
+    }
+}
+
+TEST_F(HistoryCombo, ChoosingAPresetPutsItsValueIntoTheBox)
+{
+    fill(presets.fileTypePresets(), {QStringLiteral("*.txt")});
+    struct Case
+    {
+        const char *what;
+        int index;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Photos / Images", 2, QStringLiteral("*.jpg;*.gif;*.bmp")},
+        {"All Files", 6, QStringLiteral("*.*")},
+        {"the separator", 1, QString()},
+        {"a history entry", 0, QStringLiteral("*.txt")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        combo.setCurrentIndex(c.index);
+        HistoryComboClick(&combo, c.index, used);
+        EXPECT_EQ(combo.currentText(), c.text);
+    }
+}
+
+TEST_F(HistoryCombo, PathPresetsGiveTheSpecialFolders)
+{
+    fill(presets.pathPresets());
+    combo.setCurrentIndex(1);
+    HistoryComboClick(&combo, 1, used);
+    EXPECT_EQ(combo.currentText(), GetSpecialFolder(kCsidlPersonal));
+    combo.setCurrentIndex(3);
+    HistoryComboClick(&combo, 3, used);
+    EXPECT_EQ(combo.currentText(), QString()) << "favourites have no folder here";
+}
+
+TEST_F(HistoryCombo, ConnectedComboReactsToTheUsersChoice)
+{
+    fill(presets.fileTypePresets());
+    ConnectHistoryCombo(&combo, used);
+    combo.setCurrentIndex(3);
+    emit combo.activated(3);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("*.mpg;*.rm;*.avi;*.ram;*.mov;*.wmv;*.asf"));
+}
+
+TEST_F(HistoryCombo, ClearingLeavesTheSeparatorAndThePresets)
+{
+    fill(presets.fileTypePresets(), {QStringLiteral("*.a"), QStringLiteral("*.b")});
+    combo.setEditText(QStringLiteral("*.b"));
+    ClearHistoryEntries(&combo, kFileTypePresetCount);
+    EXPECT_EQ(combo.count(), 6);
+    EXPECT_EQ(combo.itemText(0), kHistorySeparator);
+    EXPECT_EQ(combo.currentText(), QString());
+}
+
+TEST_F(HistoryCombo, NewestEntryBecomesTheTextOnlyWhenThereIsOne)
+{
+    fill(presets.pathPresets());
+    combo.setEditText(QStringLiteral("/home/"));
+    SelectNewestHistoryEntry(&combo);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("/home/"));
+    fill(presets.pathPresets(), {QStringLiteral("/last/")});
+    SelectNewestHistoryEntry(&combo);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("/last/"));
+}
+
+TEST(FindListIndex, IgnoresLetterCaseInEveryKindOfList)
+{
+    const QStringList texts{QStringLiteral("alpha"), QStringLiteral("ÄPFEL"),
+                            QStringLiteral("Straße"), QStringLiteral("alpha")};
+    QComboBox combo;
+    combo.addItems(texts);
+    QListWidget listBox;
+    listBox.addItems(texts);
+    QStandardItemModel listView;
+    for (const QString &text : texts)
+        listView.appendRow(new QStandardItem(text));
+
+    struct Case
+    {
+        QString text;
+        int zeroBased; // -1: not found
+    };
+    const Case cases[] = {
+        {QStringLiteral("ALPHA"), 0},    {QStringLiteral("äpfel"), 1},
+        {QStringLiteral("STRASSE"), -1}, // simple folding does not expand ß
+        {QStringLiteral("straße"), 2},   {QStringLiteral("beta"), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(FindListIndex(&combo, c.text), c.zeroBased);
+        EXPECT_EQ(FindListIndex(&listBox, c.text), c.zeroBased);
+        EXPECT_EQ(FindListIndex(&listView, c.text), c.zeroBased < 0 ? -1 : c.zeroBased + 1)
+            << "list views count from 1";
+    }
+}
+
+TEST(Presets, DescriptionsAndValuesShareAnIndex)
+{
+    const Presets presets = BuildPresets();
+    EXPECT_EQ(presets.FileTypeDizArr.size(), 5);
+    EXPECT_EQ(presets.FileTypeArr.size(), 5);
+    EXPECT_EQ(presets.FileTypeArr.at(1), QStringLiteral("*.mp3;*.wav;*.rm;*.ra;*.mid"));
+    EXPECT_EQ(presets.PathDizArr,
+              (QStringList{QStringLiteral("My Documents"), QStringLiteral("Desktop"),
+                           QStringLiteral("My Favourites")}));
+    EXPECT_EQ(presets.PathArr.size(), 3);
+    EXPECT_EQ(presets.PathArr.at(2), QString());
+    EXPECT_TRUE(InitialFolderText().endsWith(QLatin1Char('/')));
+}
+
+} // namespace
+} // namespace tessary::setup
