@@ -1,4 +1,5 @@
 #include "setup/my_msg_box.h"
+#include "setup/settings.h"
 #include "shell/message_service.h"
 #include "tests/setup/dialog_driver.h"
 #include "tests/support/scripted_messages.h"
@@ -188,6 +189,32 @@ TEST(MyMsgBox, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
         EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
         EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OKCancel);
     }
+}
+
+TEST(MyMsgBox, ResetWarningsAndTipsBringsASilencedWarningBackButNotTheLongSearchTip)
+{
+    testing::ScriptedMessages messages;
+    Settings settings;
+    messages.answers = {kMsgOKDontShowAgain, kMsgOKDontShowAgain};
+    const QString warning = QStringLiteral("Protection is off.");
+    const QString patience = QStringLiteral("Searching can take long.");
+    EXPECT_TRUE(MyMsgBox(messages, nullptr, settings.DontShowWarmProtWin, warning, QString(),
+                         kMsgBoxWarning));
+    EXPECT_TRUE(
+        MyMsgBox(messages, nullptr, settings.DontShowTipLongSrch, patience, QString(), kMsgBoxTip));
+    EXPECT_TRUE(MyMsgBox(messages, nullptr, settings.DontShowWarmProtWin, warning, QString(),
+                         kMsgBoxWarning));
+    EXPECT_EQ(messages.shown.size(), 2U) << "both silenced";
+
+    ResetWarningsAndTips(settings);
+    messages.answers = {engine::MsgOK};
+    EXPECT_TRUE(MyMsgBox(messages, nullptr, settings.DontShowWarmProtWin, warning, QString(),
+                         kMsgBoxWarning));
+    EXPECT_TRUE(
+        MyMsgBox(messages, nullptr, settings.DontShowTipLongSrch, patience, QString(), kMsgBoxTip));
+    ASSERT_EQ(messages.shown.size(), 3U);
+    EXPECT_EQ(messages.shown[2].text, warning);
+    EXPECT_EQ(settings.DontShowWarmProtWin, 0);
 }
 
 TEST(MyMsgBox, ATipAsksTheMessageServiceWithOKAlone)

@@ -175,6 +175,20 @@ TEST_F(ShowListHintTest, PointerMovesOverAnAttachedListSetTheHint)
     EXPECT_EQ(tooltip.ToolText(view), QStringLiteral("Name: moved"));
 }
 
+TEST_F(ShowListHintTest, TheHintShowsOverTheRowsInPlaceOfTheModelsOwnTips)
+{
+    setHeaders({QStringLiteral("Name")});
+    model.appendRow(rowOf({QStringLiteral("shown.txt")}));
+    model.item(0, 0)->setToolTip(QStringLiteral("the model's own tip"));
+    hover(0, ListHintKind::ResultList);
+    const QPoint point = pointOf(0);
+    QHelpEvent help(QEvent::ToolTip, point, view->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Name: shown.txt")))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
+}
+
 TEST(cTooltip, RegistersEachControlOnce)
 {
     QWidget form;
