@@ -1,0 +1,21 @@
+// The window program: one main window on the user's settings store.
+#include "setup/main_window.h"
+#include "setup/settings.h"
+#include "shell/message_service.h"
+
+#include <QApplication>
+#include <QSettings>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tessary"));
+    QApplication::setApplicationName(QStringLiteral("Tessary"));
+
+    const std::unique_ptr<QSettings> store = tessary::setup::OpenSettingsStore();
+    tessary::shell::QtMessageService messages;
+    tessary::setup::frmMain window({messages, *store, QCoreApplication::applicationDirPath()});
+    window.Load();
+    window.show();
+    return QApplication::exec();
+}

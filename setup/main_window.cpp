@@ -1,0 +1,590 @@
+#include "setup/main_window.h"
+
+#include "results/mark_status.h"
+#include "results/preview_pane.h"
+#include "results/result_list_model.h"
+#include "setup/histories.h"
+#include "setup/my_msg_box.h"
+#include "setup/options_dialog.h"
+#include "setup/path_list.h"
+#include "setup/tip_dialog.h"
+#include "setup/tooltips.h"
+#include "shell/message_service.h"
+#include "shell/shell_open.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#ifndef TESSARY_VERSION_MAJOR
+#define TESSARY_VERSION_MAJOR 0
+#define TESSARY_VERSION_MINOR 0
+#define TESSARY_VERSION_PATCH 0
+#endif
+
+namespace tessary::setup {
+
+namespace {
+
+// Lengths of the layout rules are in twips, 15 to a pixel.
+constexpr int twips(int value)
+{
+    return value / 15;
+}
+
+constexpr int kMinimumWidth = 10000;
+constexpr int kResultsHeight = 8000;
+constexpr int kEdgeOffset = 300;
+constexpr int kUpdateCheckDays = 45;
+
+const QString kSearchCaption = QStringLiteral("&Search");
+const QString kCancelCaption = QStringLiteral("&Cancel");
+
+QString versionText()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(TESSARY_VERSION_MAJOR)
+        .arg(TESSARY_VERSION_MINOR)
+        .arg(TESSARY_VERSION_PATCH);
+}
+
+} // namespace
+
+WebAddresses DefaultWebAddresses()
+{
+    // No public site or mailbox exists yet; the items that would use them stay hidden.
+    return {};
+}
+
+frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_myMsgBox(MakeMyMsgBoxService(services.messages, this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tessary - No Duplicate Files"));
+    buildWindow();
+    buildStatusBar();
+    buildMenus();
+    setMinimumWidth(twips(kMinimumWidth));
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildWindow()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 6, 6, 0);
+
+    auto *top = new QWidget(central);
+    top->setObjectName(QStringLiteral("topArea"));
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    pathFrame = new frmSelPath(m_services.messages, *m_myMsgBox, m_settings, m_presets, top);
+    topLayout->addWidget(pathFrame, 1);
+    topLayout->addWidget(buildSearchOptions());
+    top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(top);
+
+    auto *bottom = new QWidget(central);
+    bottom->setObjectName(QStringLiteral("bottomArea"));
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->addWidget(buildResultArea(), 1);
+    bottomLayout->addWidget(buildFileOpFrame());
+    // The result area takes what is left and may shrink to nothing: at the
+    // compact height only the path frame, the options and the status bar show.
+    bottom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    bottom->setMinimumHeight(0);
+    layout->addWidget(bottom, 1);
+    setCentralWidget(central);
+}
+
+QWidget *frmMain::buildSearchOptions()
+{
+    fraSrch = new QGroupBox(QStringLiteral("2. Search Options"), this);
+    fraSrch->setObjectName(QStringLiteral("fraSrch"));
+    auto *layout = new QVBoxLayout(fraSrch);
+    auto *typeLabel = new QLabel(QStringLiteral("Search t&ype:"), fraSrch);
+    lstSrchType = new QListWidget(fraSrch);
+    lstSrchType->setObjectName(QStringLiteral("lstSrchType"));
+    typeLabel->setBuddy(lstSrchType);
+    for (const char *caption : {"Zero Size", "Duplicates", "Same File Name", "Portions"}) {
+        auto *item = new QListWidgetItem(QString::fromLatin1(caption), lstSrchType);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    lstSrchType->setFixedHeight(lstSrchType->sizeHintForRow(0) * 4 + 2 * lstSrchType->frameWidth() + 4);
+    const auto checkBox = [this](const char *caption, const char *name) {
+        auto *box = new QCheckBox(QString::fromLatin1(caption), fraSrch);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    chkTolerant = checkBox("Simple Fuzzy Match", "chkTolerant");
+    chkHidden = checkBox("Hidden Folders and Files", "chkHidden");
+    chkProtectWinDir = checkBox("Protect System Folder", "chkProtectWinDir");
+    chkProtectWinDir->setChecked(true);
+    chkVer = checkBox("Show File Version", "chkVer");
+    cmdSrch = new QPushButton(kSearchCaption, fraSrch);
+    cmdSrch->setObjectName(QStringLiteral("cmdSrch"));
+    cmdSrch->setDefault(true);
+    cmdSrch->setAutoDefault(true);
+    cmdNewSrch = new QPushButton(QStringLiteral("&New Search"), fraSrch);
+    cmdNewSrch->setObjectName(QStringLiteral("cmdNewSrch"));
+    connect(cmdSrch, &QPushButton::clicked, this, &frmMain::cmdSrch_Click);
+    connect(cmdNewSrch, &QPushButton::clicked, this, &frmMain::cmdNewSrch_Click);
+
+    layout->addWidget(typeLabel);
+    layout->addWidget(lstSrchType);
+    for (QWidget *w : {static_cast<QWidget *>(chkTolerant), static_cast<QWidget *>(chkHidden),
+                       static_cast<QWidget *>(chkProtectWinDir), static_cast<QWidget *>(chkVer)})
+        layout->addWidget(w);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdSrch);
+    buttons->addWidget(cmdNewSrch);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    return fraSrch;
+}
+
+QWidget *frmMain::buildResultArea()
+{
+    auto *area = new QWidget(this);
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    tabMain = new QTabBar(area);
+    tabMain->setObjectName(QStringLiteral("tabMain"));
+    tabMain->setExpanding(false);
+    frmResult = new QStackedWidget(area);
+    for (int i = 0; i < results::kListCount; ++i) {
+        tabMain->addTab(QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)]));
+        wireResultList(i);
+    }
+    connect(tabMain, &QTabBar::currentChanged, this, &frmMain::tabMain_Click);
+    layout->addWidget(tabMain);
+    layout->addWidget(frmResult, 1);
+    return area;
+}
+
+void frmMain::wireResultList(int index)
+{
+    const auto i = static_cast<std::size_t>(index);
+    auto *view = new QTableView(frmResult);
+    view->setObjectName(QStringLiteral("lstResult%1").arg(index));
+    auto *model = new results::ResultListModel(m_results.lstResult[i], view);
+    view->setModel(model);
+    model->attachSelectionModel(view->selectionModel());
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setWordWrap(false);
+    view->setShowGrid(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    view->horizontalHeader()->setSectionsClickable(true);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setColumnWidth(0, 220);
+    view->setColumnWidth(1, 260);
+    view->setMouseTracking(true);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    lstResult[i] = view;
+    resultModels[i] = model;
+    frmResult->addWidget(view);
+
+    connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this, index](int section) { lstResult_ColumnClick(index, section + 1); });
+    connect(view, &QTableView::clicked, this, [this, index] { lstResult_ItemClick(index); });
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint &pos) { showResultMenuAt(view->viewport()->mapToGlobal(pos)); });
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { markStatus->restart(); });
+    connect(model, &results::ResultListModel::marksChanged, this, [this] { markStatus->restart(); });
+    AttachListHint(
+        view,
+        [this]() -> cTooltip * { return m_settings.NoTooltips == 1 ? nullptr : mTooltip.get(); },
+        ListHintKind::ResultList);
+}
+
+QWidget *frmMain::buildFileOpFrame()
+{
+    frmFileOp = new QGroupBox(this);
+    frmFileOp->setObjectName(QStringLiteral("frmFileOp"));
+    auto *layout = new QVBoxLayout(frmFileOp);
+    cmdTask = new QPushButton(QStringLiteral("&Task"), frmFileOp);
+    cmdTask->setObjectName(QStringLiteral("cmdTask"));
+    preview = new results::PreviewPane(frmFileOp);
+    preview->setErrorPicturePath(m_services.programFolder + QStringLiteral("/err_read.bmp"));
+    layout->addWidget(cmdTask);
+    layout->addWidget(preview, 1);
+    frmFileOp->setFixedWidth(230);
+    connect(cmdTask, &QPushButton::clicked, this, &frmMain::cmdTask_Click);
+    return frmFileOp;
+}
+
+void frmMain::buildStatusBar()
+{
+    pbMain = new QProgressBar(this);
+    pbMain->setObjectName(QStringLiteral("pbMain"));
+    pbMain->setRange(0, 100);
+    pbMain->setTextVisible(false);
+    pbMain->setFixedWidth(160);
+    msgBar = new QLabel(this);
+    msgBar->setObjectName(QStringLiteral("msgBar"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(pbMain);
+    statusBar()->addWidget(msgBar, 1);
+
+    tmrProgress = new QTimer(this);
+    tmrProgress->setObjectName(QStringLiteral("tmrProgress"));
+    tmrProgress->setInterval(1000);
+    connect(tmrProgress, &QTimer::timeout, this, &frmMain::tmrProgress_Timer);
+
+    markStatus = new results::MarkStatusLine(this);
+    markStatus->setStatusLabel(msgBar);
+    markStatus->setListSource([this]() -> const results::ResultList * { return &visibleList(); });
+}
+
+QAction *frmMain::addItem(QMenu *menu, const QString &caption, const char *name,
+                          const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+
+void frmMain::buildMenus()
+{
+    MnuMain = menuBar()->addMenu(QStringLiteral("&Menu"));
+    mnuOptions = addItem(MnuMain, QStringLiteral("&Options"), "mnuOptions");
+    MnuMain->addSeparator();
+    MnuQuit = addItem(MnuMain, QStringLiteral("&Quit"), "MnuQuit");
+
+    mnuSrchSession = menuBar()->addMenu(QStringLiteral("Search Sess&ion"));
+    mnuSrch = addItem(mnuSrchSession, QStringLiteral("&Search!"), "mnuSrch", Qt::Key_F5);
+    mnuNewSrch = addItem(mnuSrchSession, QStringLiteral("&New Search"), "mnuNewSrch");
+    QAction *sessionSeparator = mnuSrchSession->addSeparator();
+    mnuLoadResultList = addItem(mnuSrchSession, QStringLiteral("&Load Search Session"),
+                                "mnuLoadResultList", QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuSaveResultList = addItem(mnuSrchSession, QStringLiteral("&Save Search Session"),
+                                "mnuSaveResultList", QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSaveAsResultList = addItem(mnuSrchSession, QStringLiteral("Save Search Session &As"),
+                                  "mnuSaveAsResultList", QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("&Result Files"));
+    mnuOpen = addItem(mnuFile, QStringLiteral("&Open File"), "mnuOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuOpenEditor = addItem(mnuFile, QStringLiteral("&Open with default editor"), "mnuOpenEditor",
+                            QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuOpenFolder = addItem(mnuFile, QStringLiteral("Open &Folder"), "mnuOpenFolder",
+                            QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuDelete = addItem(mnuFile, QStringLiteral("&Delete marked files"), "mnuDelete",
+                        QKeySequence(Qt::CTRL | Qt::Key_D));
+    mnuMove = addItem(mnuFile, QStringLiteral("&Move marked files"), "mnuMove",
+                      QKeySequence(Qt::CTRL | Qt::Key_M));
+    mnuCopy = addItem(mnuFile, QStringLiteral("&Copy marked files"), "mnuCopy");
+    mnuRen = addItem(mnuFile, QStringLiteral("&Rename"), "mnuRen", QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuExport = addItem(mnuFile, QStringLiteral("E&xport result list (CSV format)"), "mnuExport",
+                        QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuFile->addSeparator();
+    mnuPropPage = addItem(mnuFile, QStringLiteral("File &Properties"), "mnuPropPage",
+                          QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuShowVer = addItem(mnuFile, QStringLiteral("Show file &version"), "mnuShowVer",
+                         QKeySequence(Qt::CTRL | Qt::Key_V));
+    QAction *markSeparator = mnuFile->addSeparator();
+    mnuSmartDel = addItem(mnuFile, QStringLiteral("&Smart Marker..."), "mnuSmartDel",
+                          QKeySequence(Qt::CTRL | Qt::Key_K));
+    mnuMarkAll = addItem(mnuFile, QStringLiteral("Mark &all"), "mnuMarkAll", QKeySequence(Qt::CTRL | Qt::Key_G));
+    mnuMarkSelected = addItem(mnuFile, QStringLiteral("Mark Selec&ted files"), "mnuMarkSelected",
+                              QKeySequence(Qt::CTRL | Qt::Key_T));
+    mnuClearMarks = addItem(mnuFile, QStringLiteral("&Clear all marks"), "mnuClearMarks",
+                            QKeySequence(Qt::CTRL | Qt::Key_C));
+
+    mnuMainHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp = addItem(mnuMainHelp, QStringLiteral("&Content and Index"), "mnuHelp");
+    QAction *webSeparator = mnuMainHelp->addSeparator();
+    mnuSuppForum = addItem(mnuMainHelp, QStringLiteral("Online &Support Forum"), "mnuSuppForum");
+    mnuWebSite = addItem(mnuMainHelp, QStringLiteral("Tessary &Web Site - ") + m_services.web.webSite,
+                         "mnuWebSite");
+    mnuEmail = addItem(mnuMainHelp,
+                       QStringLiteral("&Email Tessary (") + m_services.web.contactEmail + QStringLiteral(")"),
+                       "mnuEmail");
+    mnuChkUpdate = addItem(mnuMainHelp, QStringLiteral("&Check if new version available"), "mnuChkUpdate");
+    mnuMainHelp->addSeparator();
+    mnuAbout = addItem(mnuMainHelp, QStringLiteral("About Tessary"), "mnuAbout");
+
+    // Commands that a later version brings stay out of sight until then.
+    for (QAction *later : {sessionSeparator, mnuLoadResultList, mnuSaveResultList, mnuSaveAsResultList,
+                           mnuDelete, mnuMove, mnuCopy, mnuExport, markSeparator, mnuSmartDel,
+                           mnuMarkAll, mnuMarkSelected, mnuClearMarks})
+        later->setVisible(false);
+    const bool hasWebSite = !m_services.web.webSite.isEmpty();
+    for (QAction *web : {webSeparator, mnuSuppForum, mnuWebSite, mnuEmail, mnuChkUpdate})
+        web->setVisible(hasWebSite);
+
+    connect(mnuOptions, &QAction::triggered, this, [this] {
+        frmOptions dialog(m_settings, m_services.store, {pathFrame->txtPath, pathFrame->txtExt},
+                          m_services.messages, this);
+        dialog.setTooltipSwitch([this] { mTooltip = MakeMainWindowTooltip(this); },
+                                [this] { mTooltip.reset(); });
+        dialog.exec();
+    });
+    connect(MnuQuit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuSrch, &QAction::triggered, this, &frmMain::cmdSrch_Click);
+    connect(mnuNewSrch, &QAction::triggered, this, &frmMain::cmdNewSrch_Click);
+    connect(mnuSrchSession, &QMenu::aboutToShow, this, &frmMain::mnuSrchSession_Click);
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);
+    connect(mnuHelp, &QAction::triggered, this, &frmMain::mnuHelp_Click);
+    connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    connect(mnuChkUpdate, &QAction::triggered, this, &frmMain::ChkUpdate);
+    connect(mnuSuppForum, &QAction::triggered, this, [this] {
+        openWebPage(m_services.web.webSite + QStringLiteral("/support.asp?from=exe"));
+    });
+    connect(mnuWebSite, &QAction::triggered, this,
+            [this] { openWebPage(m_services.web.webSite + QStringLiteral("/?from=exe")); });
+    connect(mnuEmail, &QAction::triggered, this, [this] {
+        openWebPage(QStringLiteral("mailto:") + m_services.web.supportEmail);
+    });
+}
+
+void frmMain::Load()
+{
+    Init();
+    LoadStartupSettings(m_settings, m_presets, m_services.store,
+                        {pathFrame->txtPath, pathFrame->txtExt},
+                        [this] { mTooltip = MakeMainWindowTooltip(this); });
+    showNewVersionReminder();
+    SelectNewestHistoryEntry(pathFrame->txtPath);
+    SelectNewestHistoryEntry(pathFrame->txtExt);
+    if (ReadShowTipsAtStartup(m_services.store) == 1)
+        m_tip = OpenTipOfTheDay(m_settings, m_services.store, this);
+}
+
+void frmMain::Init()
+{
+    pathFrame->Init();
+    m_results.clearAll();
+    reloadAllLists();
+    if (windowState() == Qt::WindowNoState)
+        resize(width(), compactHeight());
+    for (int i = 0; i < lstSrchType->count(); ++i)
+        lstSrchType->item(i)->setCheckState(i == 3 ? Qt::Unchecked : Qt::Checked);
+    m_results.UpdateCount(-1);
+    refreshTabCaptions();
+    updateResultMenuStates();
+    msgBar->setText(QStringLiteral("Tessary is ready."));
+}
+
+int frmMain::compactHeight() const
+{
+    const QWidget *top = centralWidget()->findChild<QWidget *>(QStringLiteral("topArea"));
+    const int margins = centralWidget()->layout()->contentsMargins().top()
+                        + centralWidget()->layout()->spacing();
+    return menuBar()->sizeHint().height() + top->sizeHint().height() + margins
+           + statusBar()->sizeHint().height() + twips(160);
+}
+
+results::ResultList &frmMain::visibleList()
+{
+    return m_results.lstResult[static_cast<std::size_t>(mIntCurFrame)];
+}
+
+bool frmMain::isSearching() const
+{
+    return cmdSrch->text() == kCancelCaption;
+}
+
+void frmMain::cmdNewSrch_Click()
+{
+    Init();
+}
+
+void frmMain::cmdTask_Click()
+{
+    showResultMenuAt(QCursor::pos());
+}
+
+void frmMain::showResultMenuAt(const QPoint &globalPos)
+{
+    mnuFile_Click();
+    mnuFile->popup(globalPos);
+}
+
+void frmMain::tabMain_Click(int index)
+{
+    if (index < 0 || index == mIntCurFrame)
+        return;
+    frmResult->setCurrentIndex(index);
+    mIntCurFrame = index;
+    updateResultMenuStates();
+}
+
+void frmMain::lstResult_ColumnClick(int list, int column)
+{
+    results::ResultList &target = m_results.lstResult[static_cast<std::size_t>(list)];
+    const int order = (target.sortOrder + 1) % 2;
+    target.SortResultList(column, order);
+    resultModels[static_cast<std::size_t>(list)]->reloadAfterSort();
+}
+
+void frmMain::lstResult_ItemClick(int list)
+{
+    const auto i = static_cast<std::size_t>(list);
+    preview->Preview(resultModels[i]->rowAt(lstResult[i]->currentIndex()));
+    markStatus->restart();
+}
+
+void frmMain::mnuFile_Click()
+{
+    updateResultMenuStates();
+}
+
+void frmMain::updateResultMenuStates()
+{
+    const bool enabled = !isSearching() && !visibleList().rows.empty();
+    for (QAction *item : {mnuOpen, mnuOpenEditor, mnuOpenFolder, mnuDelete, mnuMove, mnuCopy, mnuRen,
+                          mnuExport, mnuPropPage, mnuShowVer, mnuSmartDel, mnuMarkAll,
+                          mnuMarkSelected, mnuClearMarks})
+        item->setEnabled(enabled);
+}
+
+void frmMain::mnuSrchSession_Click()
+{
+    const bool idle = !isSearching();
+    for (QAction *item : {mnuLoadResultList, mnuSaveResultList, mnuSaveAsResultList})
+        item->setEnabled(idle);
+}
+
+void frmMain::refreshTabCaptions()
+{
+    for (int i = 0; i < results::kListCount; ++i)
+        tabMain->setTabText(i, QString::fromStdString(m_results.lstResult[static_cast<std::size_t>(i)].caption));
+}
+
+void frmMain::reloadAllLists()
+{
+    for (std::size_t i = 0; i < resultModels.size(); ++i) {
+        resultModels[i]->reloadRows();
+        m_shownRows[i] = m_results.lstResult[i].rows.size();
+    }
+}
+
+void frmMain::ShowResults()
+{
+    if (windowState() == Qt::WindowNoState) {
+        // The lists need room below the path frame even where it is taller than planned.
+        const int height = std::max(twips(kResultsHeight), compactHeight() + 260);
+        resize(width(), height);
+        const QRect work = screen() != nullptr ? screen()->availableGeometry() : QRect();
+        QRect frame = frameGeometry();
+        if (work.isValid() && frame.bottom() > work.bottom())
+            frame.moveTop(twips(kEdgeOffset));
+        if (work.isValid() && frame.right() > work.right())
+            frame.moveLeft(twips(kEdgeOffset));
+        move(frame.topLeft());
+    }
+    m_results.ShowResults();
+    for (std::size_t i = 0; i < resultModels.size(); ++i) {
+        resultModels[i]->reloadAfterSort();
+        m_shownRows[i] = m_results.lstResult[i].rows.size();
+    }
+    refreshTabCaptions();
+    if (visibleList().rows.empty()) {
+        for (int i = 0; i <= 3; ++i) {
+            if (!m_results.lstResult[static_cast<std::size_t>(i)].rows.empty())
+                tabMain->setCurrentIndex(i);
+        }
+    }
+    mnuSrchSession->setEnabled(true);
+    mnuFile->setEnabled(true);
+    updateResultMenuStates();
+}
+
+void frmMain::mnuHelp_Click()
+{
+    openWebPage(m_services.programFolder + QStringLiteral("/help/quickstart.htm"));
+}
+
+void frmMain::mnuAbout_Click()
+{
+    QString text = QStringLiteral("Tessary Ver. ") + versionText();
+    if (!m_services.web.webSite.isEmpty() || !m_services.web.contactEmail.isEmpty())
+        text += QStringLiteral("\r\n\r\nWeb site: ") + m_services.web.webSite
+                + QStringLiteral("\r\nEmail: ") + m_services.web.contactEmail;
+    m_services.messages.show({text, QStringLiteral("About Tessary"), shell::MsgIcon::Information,
+                              shell::MsgButtons::OK});
+}
+
+void frmMain::ChkUpdate()
+{
+    openWebPage(m_services.web.webSite
+                + QStringLiteral("/ChkUpdate.asp?Major=%1&Minor=%2&Rev=%3")
+                      .arg(TESSARY_VERSION_MAJOR)
+                      .arg(TESSARY_VERSION_MINOR)
+                      .arg(TESSARY_VERSION_PATCH));
+}
+
+void frmMain::openWebPage(const QString &url)
+{
+    shell::OpenURL(url, this);
+}
+
+void frmMain::showNewVersionReminder()
+{
+    if (m_services.web.webSite.isEmpty())
+        return;
+    const QDate today = QDate::currentDate();
+    if (m_settings.LastUpdateCheck.daysTo(today) < kUpdateCheckDays)
+        return;
+    const QString text = QStringLiteral("Tessary can check its update periodically, and you haven't "
+                                        "checked it for more than %1 days. \r\n\r\nDo you want to "
+                                        "check if new version available online?")
+                             .arg(kUpdateCheckDays);
+    const int answer = m_services.messages.show(
+        {text, QStringLiteral("Check new version"), shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+    if (answer == engine::MsgYes)
+        ChkUpdate();
+    m_settings.LastUpdateCheck = today;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (isSearching()) {
+        m_services.messages.show({QStringLiteral("Please cancel your search before quitting."),
+                                  QStringLiteral("Quit"), shell::MsgIcon::Information,
+                                  shell::MsgButtons::OK});
+        event->ignore();
+        return;
+    }
+    SaveSettings(m_settings, m_services.store, {pathFrame->txtPath, pathFrame->txtExt});
+    event->accept();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace tessary::setup

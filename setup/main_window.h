@@ -1,0 +1,211 @@
+#pragma once
+
+#include "engine/search_driver.h"
+#include "engine/search_host.h"
+#include "results/result_lists.h"
+#include "setup/presets.h"
+#include "setup/settings.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSettings;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+class QTimer;
+
+namespace tessary::shell {
+class MessageService;
+}
+namespace tessary::results {
+class MarkStatusLine;
+class PreviewPane;
+class ResultListModel;
+} // namespace tessary::results
+
+namespace tessary::setup {
+
+class cTooltip;
+class frmSelPath;
+class frmTip;
+class MyMsgBoxService;
+
+// Addresses of the product's web site and mail; empty until they exist. While
+// the web site is empty the items that would open it are hidden and the
+// new-version reminder is not shown.
+struct WebAddresses
+{
+    QString webSite;      // e.g. "https://example.org"
+    QString contactEmail; // shown in the About box and the e-mail item
+    QString supportEmail; // where the e-mail item writes to
+};
+WebAddresses DefaultWebAddresses();
+
+// What the window needs from outside: the message service, the settings
+// store, and the folder the program's own files (tips, help, pictures) are in.
+struct MainWindowServices
+{
+    shell::MessageService &messages;
+    QSettings &store;
+    QString programFolder;
+    WebAddresses web = DefaultWebAddresses();
+};
+
+// The main window: the path list, the search options, the five result lists,
+// the preview pane and the status bar. It owns the state of one run.
+class frmMain final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(const MainWindowServices &services, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Start-up after construction: Init, settings, reminder, tip of the day.
+    void Load();
+    void Init();
+
+    // Commands, public for the menus, the shortcuts and the tests.
+    void cmdSrch_Click();
+    void cmdNewSrch_Click();
+    void cmdTask_Click();
+    void tabMain_Click(int index);
+    void lstResult_ColumnClick(int list, int column);
+    void mnuFile_Click();
+    void mnuSrchSession_Click();
+    void mnuAbout_Click();
+    void mnuHelp_Click();
+    void ChkUpdate();
+
+    [[nodiscard]] bool isSearching() const;
+    [[nodiscard]] results::ResultLists &resultLists() { return m_results; }
+    [[nodiscard]] results::ResultList &visibleList();
+    [[nodiscard]] Settings &settings() { return m_settings; }
+    // The height at which only the path frame, the search options and the
+    // status bar show.
+    [[nodiscard]] int compactHeight() const;
+
+    // Controls, by their documented names.
+    frmSelPath *pathFrame = nullptr;
+    QGroupBox *fraSrch = nullptr;
+    QListWidget *lstSrchType = nullptr;
+    QCheckBox *chkTolerant = nullptr;
+    QCheckBox *chkHidden = nullptr;
+    QCheckBox *chkProtectWinDir = nullptr;
+    QCheckBox *chkVer = nullptr;
+    QPushButton *cmdSrch = nullptr;
+    QPushButton *cmdNewSrch = nullptr;
+    QTabBar *tabMain = nullptr;
+    QStackedWidget *frmResult = nullptr;
+    std::array<QTableView *, results::kListCount> lstResult{};
+    std::array<results::ResultListModel *, results::kListCount> resultModels{};
+    QGroupBox *frmFileOp = nullptr;
+    QPushButton *cmdTask = nullptr;
+    results::PreviewPane *preview = nullptr;
+    QProgressBar *pbMain = nullptr;
+    QLabel *msgBar = nullptr;
+    QTimer *tmrProgress = nullptr;
+    results::MarkStatusLine *markStatus = nullptr;
+
+    QMenu *MnuMain = nullptr;
+    QMenu *mnuSrchSession = nullptr;
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuMainHelp = nullptr;
+    QAction *mnuOptions = nullptr;
+    QAction *MnuQuit = nullptr;
+    QAction *mnuSrch = nullptr;
+    QAction *mnuNewSrch = nullptr;
+    QAction *mnuLoadResultList = nullptr;
+    QAction *mnuSaveResultList = nullptr;
+    QAction *mnuSaveAsResultList = nullptr;
+    QAction *mnuOpen = nullptr;
+    QAction *mnuOpenEditor = nullptr;
+    QAction *mnuOpenFolder = nullptr;
+    QAction *mnuDelete = nullptr;
+    QAction *mnuMove = nullptr;
+    QAction *mnuCopy = nullptr;
+    QAction *mnuRen = nullptr;
+    QAction *mnuExport = nullptr;
+    QAction *mnuPropPage = nullptr;
+    QAction *mnuShowVer = nullptr;
+    QAction *mnuSmartDel = nullptr;
+    QAction *mnuMarkAll = nullptr;
+    QAction *mnuMarkSelected = nullptr;
+    QAction *mnuClearMarks = nullptr;
+    QAction *mnuHelp = nullptr;
+    QAction *mnuSuppForum = nullptr;
+    QAction *mnuWebSite = nullptr;
+    QAction *mnuEmail = nullptr;
+    QAction *mnuChkUpdate = nullptr;
+    QAction *mnuAbout = nullptr;
+
+    int mIntCurFrame = 0;
+    bool bCancelSrch = false;
+    std::int32_t mFilesCompared = 0;
+    engine::ProgressState progressState;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class WindowHost;
+
+    void buildWindow();
+    QWidget *buildSearchOptions();
+    QWidget *buildResultArea();
+    QWidget *buildFileOpFrame();
+    void buildStatusBar();
+    void buildMenus();
+    QAction *addItem(QMenu *menu, const QString &caption, const char *name,
+                     const QKeySequence &shortcut = {});
+    void wireResultList(int index);
+
+    // Search run control.
+    [[nodiscard]] bool checkSearchPreconditions();
+    void ConfirmCancelSearch();
+    void EnterSrchMode();
+    void LeaveSrchMode();
+    void setSearchInputsEnabled(bool enabled);
+    void tmrProgress_Timer();
+    void syncProgress();
+    void flushNewRows();
+    [[nodiscard]] engine::SearchOptions searchOptions() const;
+    [[nodiscard]] QString elapsedText() const;
+
+    void ShowResults();
+    void refreshTabCaptions();
+    void reloadAllLists();
+    void updateResultMenuStates();
+    void showResultMenuAt(const QPoint &globalPos);
+    void lstResult_ItemClick(int list);
+    void showNewVersionReminder();
+    void openWebPage(const QString &url);
+
+    MainWindowServices m_services;
+    Settings m_settings;
+    Presets m_presets;
+    results::ResultLists m_results;
+    std::unique_ptr<MyMsgBoxService> m_myMsgBox;
+    std::unique_ptr<cTooltip> mTooltip;
+    QPointer<frmTip> m_tip;
+    std::array<std::size_t, results::kListCount> m_shownRows{};
+    QString m_lastMsgBar;
+    int m_lastPbMain = -1;
+};
+
+} // namespace tessary::setup
