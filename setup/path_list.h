@@ -4,9 +4,11 @@
 
 #include <QDate>
 #include <QGroupBox>
+#include <QPointer>
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -15,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTabBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace tessary::shell {
@@ -27,6 +30,15 @@ struct Settings;
 struct Presets;
 class MyMsgBoxService;
 class cTooltip;
+
+// True when the folder exists and can be listed (empty or not).
+bool PathExists(const std::string &folder);
+
+// True when the folder is the root of a local, non-removable file system:
+// "/" itself, or the mount point of a disk file system whose block device is
+// not marked removable. Network and FUSE mounts, memory and pseudo file
+// systems, and bind mounts of a sub-folder do not count.
+bool IsFixedDrive(const std::string &folder);
 
 // The frame "1. Select Paths": the criteria tabs, the edit controls, Add and
 // Remove, and the list of path entries that the search reads.
@@ -77,17 +89,41 @@ public:
 
     // The day the date choices count back from; today unless a test sets it.
     void setToday(std::function<QDate()> today);
+    // The pause between the blinks of a refused control (WaitSeconds unless
+    // a test replaces it).
+    void setFlashWait(std::function<void(double)> wait);
 
 signals:
     void entriesChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void buildPathTab();
+    void buildSizeTab();
+    void buildDateTab();
+    void buildScopeTab();
+    void buildList();
+    void connectControls();
+    void TabPath_Click(int index);
+
+    [[nodiscard]] bool isListedAlready(const std::string &folder,
+                                       const std::string &fileType) const;
+    [[nodiscard]] bool checkSizes();
+    [[nodiscard]] bool checkDate();
+    [[nodiscard]] engine::PathEntry includedEntry(const std::string &folder) const;
+    void appendEntry(const engine::PathEntry &entry);
+    QTreeWidgetItem *makeItem(const engine::PathEntry &entry) const;
+
     shell::MessageService &m_messages;
     MyMsgBoxService &m_myMsgBox;
     Settings &m_settings;
     Presets &m_presets;
-    cTooltip *m_tooltip = nullptr;
+    QPointer<cTooltip> m_tooltip;
     std::function<QDate()> m_today;
+    std::function<void(double)> m_flashWait;
+    bool m_checkingSize = false;
 };
 
 } // namespace tessary::setup
