@@ -1,0 +1,402 @@
+#include "fileactions/single_file_actions.h"
+#include "shell/file_version.h"
+#include "shell/properties_sheet.h"
+#include "shell/shell_open.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/scripted_shell.h"
+#include "tests/support/temp_tree.h"
+
+#include <QWidget>
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
+
+namespace tessary::fileactions {
+namespace {
+
+using engine::ResultListId;
+using results::ResultRow;
+using testing::RecordingLauncher;
+using testing::ScriptedMessages;
+using testing::TempTree;
+using testing::UseLauncher;
+
+QString q(const std::string &bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::optional<std::string> contentOf(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool exists(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+class SingleFileActions : public ::testing::Test
+{
+protected:
+    // Adds a row for a file of the tree (created with these bytes) and selects it.
+    ResultRow &addFile(const std::string &folder, const std::string &name,
+                       const std::string &bytes = "content")
+    {
+        ResultRow row;
+        row.folder = tree.folder(folder);
+        row.name = name;
+        tree.file(folder + "/" + name, bytes);
+        row.dupNo = 7;
+        row.size = static_cast<std::int64_t>(bytes.size());
+        row.modified = 1'000'000'000;
+        row.marked = true;
+        row.color = 3;
+        list.rows.push_back(row);
+        context.currentRow = static_cast<int>(list.rows.size()) - 1;
+        return list.rows.back();
+    }
+
+    void expectOneBox(const char *text, const char *title)
+    {
+        ASSERT_EQ(messages.shown.size(), 1U);
+        EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(text));
+        EXPECT_EQ(messages.shown[0].title, QString::fromUtf8(title));
+        EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::None);
+        EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    }
+
+    [[nodiscard]] int propertiesWindows() const
+    {
+        return static_cast<int>(owner.findChildren<shell::PropertiesDialog *>().size());
+    }
+
+    TempTree tree;
+    QWidget owner;
+    ScriptedMessages messages;
+    results::ResultList list{ResultListId::Duplicates};
+    engine::ProgressState progress;
+    RecordingLauncher launcher;
+    UseLauncher useLauncher{launcher};
+    FileActionContext context{&owner, messages, list, -1, "/usr/bin/editor", progress, {}, {}};
+};
+
+TEST_F(SingleFileActions, EveryCommandAsksForASelectionFirst)
+{
+    const struct
+    {
+        const char *command;
+        void (*run)(FileActionContext &);
+    } commands[] = {
+        {"OpenFile", OpenFile},
+        {"OpenEditor", OpenEditor},
+        {"OpenFolder", OpenFolder},
+        {"ShowFileProperties", ShowFileProperties},
+        {"RenFile", [](FileActionContext &c) { (void)RenFile(c); }},
+    };
+    addFile("dir", "a.txt");
+    for (const auto &command : commands) {
+        for (const int row : {-1, 1, 5}) {
+            SCOPED_TRACE(std::string(command.command) + " row " + std::to_string(row));
+            messages.shown.clear();
+            messages.answers = {engine::MsgOK};
+            context.currentRow = row;
+            command.run(context);
+            expectOneBox("Please select a file.", "Select file");
+        }
+    }
+    EXPECT_TRUE(launcher.urls.empty());
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_TRUE(messages.inputsShown.empty());
+    EXPECT_EQ(propertiesWindows(), 0);
+    EXPECT_EQ(list.rows[0].name, "a.txt");
+}
+
+TEST_F(SingleFileActions, OpenFileHandsTheFullPathToTheDesktop)
+{
+    const ResultRow &row = addFile("my photos", "holiday 1.jpg");
+    OpenFile(context);
+    ASSERT_EQ(launcher.urls.size(), 1U);
+    EXPECT_EQ(launcher.urls[0].toLocalFile(), q(row.path()));
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SingleFileActions, OpenFileKeepsTheBytesOfANameThatIsNotUtf8)
+{
+    const ResultRow &row = addFile("dir", "\xff\xfe.bin");
+    OpenFile(context);
+    ASSERT_EQ(launcher.urls.size(), 1U);
+    EXPECT_EQ(launcher.urls[0], shell::FileUrl(row.path()));
+    EXPECT_TRUE(launcher.urls[0].toEncoded().endsWith("/dir/%FF%FE.bin"));
+}
+
+TEST_F(SingleFileActions, OpenEditorPassesThePathWithSpacesAsOneArgument)
+{
+    const ResultRow &row = addFile("my notes", "to do; list.txt");
+    OpenEditor(context);
+    ASSERT_EQ(launcher.starts.size(), 1U);
+    EXPECT_EQ(launcher.starts[0].program, QStringLiteral("/usr/bin/editor"));
+    EXPECT_EQ(launcher.starts[0].arguments, QStringList{q(row.path())});
+    EXPECT_TRUE(launcher.urls.empty());
+}
+
+TEST_F(SingleFileActions, OpenFolderOpensTheFolderEvenWhenTheFileIsGone)
+{
+    const ResultRow &row = addFile("dir", "a.txt");
+    ASSERT_EQ(std::remove(row.path().c_str()), 0);
+    OpenFolder(context);
+    ASSERT_EQ(launcher.urls.size(), 1U);
+    EXPECT_EQ(launcher.urls[0], shell::FileUrl(tree.root() + "/dir/"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SingleFileActions, PropertiesOpenAModelessWindowAndReturn)
+{
+    const ResultRow &row = addFile("dir", "a.txt");
+    ShowFileProperties(context);
+    const auto windows = owner.findChildren<shell::PropertiesDialog *>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_FALSE(windows[0]->isModal());
+    EXPECT_EQ(windows[0]->valueText(QStringLiteral("name")), q(row.name));
+    EXPECT_TRUE(messages.shown.empty());
+    delete windows[0];
+}
+
+class RenameCommand : public SingleFileActions
+{
+protected:
+    void answer(std::optional<QString> text) { messages.inputAnswers.push_back(std::move(text)); }
+};
+
+TEST_F(RenameCommand, AsksWithThePathAndTheCurrentName)
+{
+    const ResultRow &row = addFile("dir", "a.txt");
+    answer(std::nullopt);
+    EXPECT_FALSE(RenFile(context));
+    ASSERT_EQ(messages.inputsShown.size(), 1U);
+    EXPECT_EQ(messages.inputsShown[0].prompt,
+              QStringLiteral("Please type a new file name for \r\n") + q(row.path()));
+    EXPECT_EQ(messages.inputsShown[0].title, QStringLiteral("Rename"));
+    EXPECT_EQ(messages.inputsShown[0].defaultText, QStringLiteral("a.txt"));
+}
+
+TEST_F(RenameCommand, RenamesTheFileAndOnlyTheNameCell)
+{
+    for (const char *newName : {"b.txt", "a.md", "a b c"}) {
+        SCOPED_TRACE(newName);
+        list.rows.clear();
+        addFile(newName, "a.txt");
+        const ResultRow before = list.rows[0];
+        answer(QString::fromUtf8(newName));
+        EXPECT_TRUE(RenFile(context));
+        const ResultRow &after = list.rows[0];
+        EXPECT_EQ(after.name, newName);
+        EXPECT_EQ(after.folder, before.folder);
+        EXPECT_EQ(after.dupNo, before.dupNo);
+        EXPECT_EQ(after.size, before.size);
+        EXPECT_EQ(after.modified, before.modified);
+        EXPECT_EQ(after.marked, before.marked);
+        EXPECT_EQ(after.color, before.color);
+        EXPECT_FALSE(exists(before.path()));
+        EXPECT_EQ(contentOf(after.path()), "content");
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RenameCommand, RefusesNamesThatWouldMoveTheFile)
+{
+    const ResultRow &row = addFile("dir", "a.txt");
+    tree.folder("dir/a");
+    for (const char *newName : {"a/b", ".", "..", "../a.txt"}) {
+        SCOPED_TRACE(newName);
+        messages.shown.clear();
+        messages.answers = {engine::MsgOK};
+        answer(QString::fromUtf8(newName));
+        EXPECT_FALSE(RenFile(context));
+        expectOneBox("File can't be renamed.", "Can't rename");
+        EXPECT_EQ(row.name, "a.txt");
+        EXPECT_EQ(contentOf(row.path()), "content");
+    }
+    EXPECT_FALSE(exists(tree.path("dir/a/b")));
+    EXPECT_FALSE(exists(tree.path("a.txt")));
+}
+
+TEST_F(RenameCommand, AnEmptyAnswerOrCancelChangesNothingSilently)
+{
+    const ResultRow &row = addFile("dir", "a.txt");
+    answer(QString());
+    answer(std::nullopt);
+    EXPECT_FALSE(RenFile(context));
+    EXPECT_FALSE(RenFile(context));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(row.name, "a.txt");
+    EXPECT_EQ(contentOf(row.path()), "content");
+}
+
+TEST_F(RenameCommand, ATakenNameKeepsBothFiles)
+{
+    addFile("dir", "b.txt", "other");
+    const ResultRow &row = addFile("dir", "a.txt", "mine");
+    for (const char *newName : {"b.txt", "a.txt"}) {
+        SCOPED_TRACE(newName);
+        messages.shown.clear();
+        messages.answers = {engine::MsgOK};
+        answer(QString::fromUtf8(newName));
+        EXPECT_FALSE(RenFile(context));
+        expectOneBox("File can't be renamed.", "Can't rename");
+        EXPECT_EQ(row.name, "a.txt");
+        EXPECT_EQ(contentOf(tree.path("dir/a.txt")), "mine");
+        EXPECT_EQ(contentOf(tree.path("dir/b.txt")), "other");
+    }
+}
+
+TEST_F(RenameCommand, RenamesANameThatIsNotUtf8ByItsBytes)
+{
+    const ResultRow &row = addFile("dir", "\xff\xfe.bin");
+    answer(QStringLiteral("ok.bin"));
+    EXPECT_TRUE(RenFile(context));
+    EXPECT_EQ(row.name, "ok.bin");
+    EXPECT_FALSE(exists(tree.path("dir/\xff\xfe.bin")));
+    EXPECT_EQ(contentOf(tree.path("dir/ok.bin")), "content");
+}
+
+TEST_F(RenameCommand, TheShownNameTakenBackUnchangedIsTheFilesOwnName)
+{
+    const ResultRow &row = addFile("dir", "\xff\xfe.bin");
+    messages.answers = {engine::MsgOK};
+    answer(q(row.name)); // replacement characters in place of the bytes
+    EXPECT_FALSE(RenFile(context));
+    expectOneBox("File can't be renamed.", "Can't rename");
+    EXPECT_EQ(row.name, "\xff\xfe.bin");
+    EXPECT_EQ(contentOf(tree.path("dir/\xff\xfe.bin")), "content");
+    EXPECT_FALSE(exists(tree.path("dir/") + q(row.name).toStdString()));
+}
+
+// Empties the list while the input box is open, as a window event could.
+class EmptyingInput final : public shell::MessageService
+{
+public:
+    explicit EmptyingInput(results::ResultList &list)
+        : m_list(list)
+    {
+    }
+    std::vector<shell::MessageRequest> shown;
+    int show(const shell::MessageRequest &request) override
+    {
+        shown.push_back(request);
+        return engine::MsgOK;
+    }
+    std::optional<QString> input(const shell::InputRequest &) override
+    {
+        m_list.rows.clear();
+        return QStringLiteral("b.txt");
+    }
+
+private:
+    results::ResultList &m_list;
+};
+
+TEST_F(RenameCommand, LeavesTheFileAloneWhenItsRowWentAwayMeanwhile)
+{
+    addFile("dir", "a.txt");
+    EmptyingInput emptying(list);
+    FileActionContext ctx{&owner, emptying, list, 0, "", progress, {}, {}};
+    EXPECT_FALSE(RenFile(ctx));
+    ASSERT_EQ(emptying.shown.size(), 1U);
+    EXPECT_EQ(emptying.shown[0].text, QStringLiteral("File can't be renamed."));
+    EXPECT_EQ(contentOf(tree.path("dir/a.txt")), "content");
+    EXPECT_FALSE(exists(tree.path("dir/b.txt")));
+}
+
+class ShowVersions : public SingleFileActions
+{
+protected:
+    ShowVersions()
+    {
+        context.yieldToUi = [this] {
+            yieldsWhileTicking.push_back(progress.tmrProgress ? progress.position : -1);
+            if (onYield)
+                onYield();
+        };
+        context.setListUpdates = [this](bool on) { listUpdates.push_back(on); };
+        context.bCancelSrch = &cancel;
+    }
+
+    std::vector<std::int64_t> yieldsWhileTicking;
+    std::vector<bool> listUpdates;
+    std::function<void()> onYield;
+    bool cancel = true;
+};
+
+TEST_F(ShowVersions, OnOneRowFillsItsCellAndEndsReady)
+{
+    addFile("dir", "notes.txt", "just text");
+    progress.pbMain = 57;
+    progress.msgBar = "Start ...";
+    ShowFileVersions(context);
+    const ResultRow &row = list.rows[0];
+    EXPECT_TRUE(row.hasVersion);
+    EXPECT_EQ(row.version, "");
+    EXPECT_EQ(row.verKey, "");
+    EXPECT_EQ(list.tag, "Ver");
+    EXPECT_EQ(progress.ProgressMsg, "Showing version... [value] of 1");
+    EXPECT_EQ(progress.pbItemsCnt, 1);
+    EXPECT_EQ(progress.position, 1);
+    EXPECT_FALSE(progress.tmrProgress);
+    EXPECT_EQ(progress.pbMain, 0);
+    EXPECT_EQ(progress.msgBar, "Tessary is ready.");
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(yieldsWhileTicking, std::vector<std::int64_t>{1});
+    EXPECT_EQ(listUpdates, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ShowVersions, StoresTheVersionOfAnExecutableWithItsKey)
+{
+    const std::string sample = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/'))
+                               + "/../engine/data/pe/v1_2_0_0_x86.exe";
+    if (!contentOf(sample))
+        GTEST_SKIP() << "no sample executable at " << sample;
+    ResultRow row;
+    row.folder = sample.substr(0, sample.rfind('/') + 1);
+    row.name = sample.substr(sample.rfind('/') + 1);
+    list.rows.push_back(row);
+    addFile("dir", "notes.txt");
+    ShowFileVersions(context);
+    const std::string version = shell::GetFileVerStr(sample);
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(list.rows[0].version, version);
+    EXPECT_EQ(list.rows[0].verKey, results::GetVerKey(version));
+    EXPECT_TRUE(list.rows[1].hasVersion);
+    EXPECT_EQ(list.rows[1].version, "");
+    EXPECT_EQ(yieldsWhileTicking, (std::vector<std::int64_t>{1, 2}));
+}
+
+TEST_F(ShowVersions, RowsDroppedWhileYieldingEndTheLoopCleanly)
+{
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        addFile("dir", name);
+    onYield = [this] { list.rows.resize(1); };
+    ShowFileVersions(context);
+    ASSERT_EQ(list.rows.size(), 1U);
+    EXPECT_TRUE(list.rows[0].hasVersion);
+    EXPECT_EQ(yieldsWhileTicking, std::vector<std::int64_t>{1});
+    EXPECT_EQ(list.tag, "Ver");
+    EXPECT_EQ(progress.msgBar, "Tessary is ready.");
+}
+
+} // namespace
+} // namespace tessary::fileactions
