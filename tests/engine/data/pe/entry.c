@@ -1,0 +1,2 @@
+/* The whole program of every fixture: no C runtime, one entry point. */
+int entry(void) { return 0; }
