@@ -459,7 +459,7 @@ void frmSelPath::cmdAdd_Click()
         ShowBox(m_messages, QStringLiteral("Please input file type."), QStringLiteral("Tessary"),
                 shell::MsgIcon::Exclamation);
         FlashControl(txtExt, m_flashWait);
-        txtExt->setFocus();
+        focusControl(txtExt);
         return;
     }
     const std::string folder = engine::NormalizeFolderText(txtPath->currentText().toStdString(),
@@ -469,7 +469,7 @@ void frmSelPath::cmdAdd_Click()
                 QStringLiteral("Path '") + txtPath->currentText()
                     + QStringLiteral("' does not exist and is not added."),
                 QStringLiteral("Path not exist"), shell::MsgIcon::Exclamation);
-        txtPath->setFocus();
+        focusControl(txtPath);
         return;
     }
     if (isListedAlready(folder, fileType))
@@ -528,7 +528,7 @@ bool frmSelPath::checkDate()
         return true;
     ShowBox(m_messages, QStringLiteral("Please input a valid date. e.g. 2 Jul 2003"),
             QStringLiteral("Invalid date"), shell::MsgIcon::Critical);
-    txtDate->setFocus();
+    focusControl(txtDate);
     return false;
 }
 
@@ -610,7 +610,7 @@ bool frmSelPath::CheckSizeBox(QLineEdit *box)
     ShowBox(m_messages, QStringLiteral("Invalid file size."), QStringLiteral("Tessary"),
             shell::MsgIcon::Exclamation);
     m_checkingSize = false;
-    box->setFocus();
+    focusControl(box);
     return false;
 }
 
@@ -645,6 +645,15 @@ void frmSelPath::Init()
     cmbDate->setCurrentIndex(0);
     cmbDate_Click();
     emit entriesChanged();
+}
+
+// Brings the tab of the control forward, so that the focus can go there.
+void frmSelPath::focusControl(QWidget *control)
+{
+    for (std::size_t i = 0; i < frmPath.size(); ++i)
+        if (frmPath[i]->isAncestorOf(control))
+            TabPath->setCurrentIndex(static_cast<int>(i));
+    control->setFocus();
 }
 
 void frmSelPath::TabPath_Click(int index)

@@ -107,6 +107,7 @@ private:
     void buildList();
     void connectControls();
     void TabPath_Click(int index);
+    void focusControl(QWidget *control);
 
     [[nodiscard]] bool isListedAlready(const std::string &folder,
                                        const std::string &fileType) const;
