@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -276,6 +277,13 @@ frmSelPath::frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBo
     buildDateTab();
     buildScopeTab();
     buildList();
+    // As tall as the tallest criteria frame, so that the list keeps its place
+    // when the tab changes.
+    int tallest = 0;
+    for (QWidget *frame : frmPath)
+        tallest = std::max(tallest, frame->sizeHint().height());
+    const QMargins margins = pagesLayout->contentsMargins();
+    pages->setMinimumHeight(tallest + margins.top() + margins.bottom() + 2 * pages->frameWidth());
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(cmdAdd);
