@@ -53,6 +53,13 @@ int OpenVerified(const std::string &path, const FileIdentity &id, std::int64_t e
 
 int OpenRegularFile(const std::string &path, struct stat &st)
 {
+    // A device node is never opened: opening some devices has effects of its own.
+    if (::lstat(path.c_str(), &st) != 0)
+        return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
     const int fd = OpenAndStat(path, st);
     if (fd < 0)
         return -1;
