@@ -42,7 +42,7 @@ struct IncludedEntryCriteria
     bool subFolders = true;
     std::string minSize; // raw size texts (KB); empty = no limit
     std::string maxSize;
-    std::string date;    // stored date form, or empty
+    std::string date; // stored date form, or empty
     bool searchTarget = true;
 };
 

@@ -12,12 +12,12 @@ namespace tessary::engine {
 // What the window's search options say.
 struct SearchOptions
 {
-    bool zeroSize = true;   // lstSrchType item 0 "Zero Size"
-    bool duplicates = true; // item 1 "Duplicates"
-    bool sameName = true;   // item 2 "Same File Name"
-    bool portions = false;  // item 3 "Portions"
-    bool isTolerant = false;      // chkTolerant "Simple Fuzzy Match"
-    bool hidden = false;          // chkHidden "Hidden Folders and Files"
+    bool zeroSize = true;          // lstSrchType item 0 "Zero Size"
+    bool duplicates = true;        // item 1 "Duplicates"
+    bool sameName = true;          // item 2 "Same File Name"
+    bool portions = false;         // item 3 "Portions"
+    bool isTolerant = false;       // chkTolerant "Simple Fuzzy Match"
+    bool hidden = false;           // chkHidden "Hidden Folders and Files"
     bool protectSystemDirs = true; // chkProtectWinDir "Protect System Folder"
 };
 

@@ -9,7 +9,13 @@ namespace tessary::engine {
 struct FileRecord;
 
 // The five result lists, in tab order.
-enum class ResultListId : int { ZeroSize = 0, Duplicates = 1, SameName = 2, Portions = 3, ReadErrors = 4 };
+enum class ResultListId : int {
+    ZeroSize = 0,
+    Duplicates = 1,
+    SameName = 2,
+    Portions = 3,
+    ReadErrors = 4
+};
 
 // The state of the running operation. The engine writes it as it goes; a front
 // end reads it on its own clock (the window once a second, the scanner's
@@ -20,12 +26,18 @@ struct ProgressState
     std::int64_t position = -1; // the current item number; -1 when there is none to show
     std::int64_t pbItemsCnt = 0;
     std::chrono::steady_clock::time_point mStartTime = std::chrono::steady_clock::now();
-    std::string msgBar; // status text (stage names)
-    int pbMain = 0;     // progress bar, 0 to 100
+    std::string msgBar;       // status text (stage names)
+    int pbMain = 0;           // progress bar, 0 to 100
     bool tmrProgress = false; // the ticker that renders ProgressMsg is running
 };
 
-enum class MsgIcon : int { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum class MsgIcon : int {
+    None = 0,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64
+};
 enum class MsgButtons : int { OK = 0, OKCancel = 1, YesNo = 4 };
 enum MsgResult : int { MsgOK = 1, MsgCancel = 2, MsgYes = 6, MsgNo = 7 };
 
