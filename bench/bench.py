@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Benchmark of tessary-scan against fdupes, jdupes and rmlint.
 
-  bench.py compare [--files N] [--dir D]   times the duplicate search on a mixed tree
+  bench.py compare [--kind mixed|small] [--files N] [--dir D]   times the duplicate search
   bench.py memory  [--files N] [--dir D]   peak memory of tessary-scan on many small files
   bench.py gen     [--kind mixed|small] [--files N] [--dir D]   only generates a tree
 
@@ -250,7 +250,7 @@ def tree_stats(root):
 def run_compare(args):
     ensure_peers()
     scanner = build_scanner(args)
-    root = ensure_tree(args, "mixed")
+    root = ensure_tree(args, args.kind)
     files, total = tree_stats(root)
     print(f"Tree: {root}: {files} files, {total / 2**20:.0f} MiB", file=sys.stderr)
     with tempfile.TemporaryDirectory() as work:
@@ -262,15 +262,15 @@ def run_compare(args):
                         str(args.runs), "--export-json", export]
                        + [" ".join(command) for command in tools.values()], check=True)
         timings = json.load(open(export))["results"]
+        memory = {name: peak_memory_kb(command) / 1024 for name, command in tools.items()}
     print()
     print(f"{files} files, {total / 2**20:.0f} MiB, warm cache, {args.runs} runs each, "
           f"{os.cpu_count()} CPUs")
     print()
     print("| tool | wall time (s) | peak memory (MiB) | groups |")
     print("|---|---|---|---|")
-    for (name, command), timing in zip(tools.items(), timings):
-        memory = peak_memory_kb(command) / 1024
-        print(f"| {name} | {timing['mean']:.2f} ± {timing['stddev']:.2f} | {memory:.0f} | "
+    for name, timing in zip(tools, timings):
+        print(f"| {name} | {timing['mean']:.2f} ± {timing['stddev']:.2f} | {memory[name]:.0f} | "
               f"{verdict[name]} |")
 
 
@@ -303,12 +303,14 @@ def main():
     parser.add_argument("--dir", type=Path, default=DEFAULT_DIR, help="where trees are kept")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=5, help="timed runs per tool")
-    parser.add_argument("--kind", choices=["mixed", "small"], default="mixed", help="for gen")
+    parser.add_argument("--kind", choices=["mixed", "small"], default=None,
+                        help="the tree of compare and gen (default mixed)")
     parser.add_argument("--scanner", help="a tessary-scan binary (default: build one)")
     args = parser.parse_args()
+    if args.kind is None:
+        args.kind = "small" if args.mode == "memory" else "mixed"
     if args.files is None:
-        small = args.mode == "memory" or (args.mode == "gen" and args.kind == "small")
-        args.files = 1_000_000 if small else 100_000
+        args.files = 1_000_000 if args.kind == "small" else 100_000
     if args.mode == "compare":
         run_compare(args)
     elif args.mode == "memory":
