@@ -3,6 +3,7 @@
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
+#include "setup/form_helpers.h"
 #include "setup/histories.h"
 #include "setup/my_msg_box.h"
 #include "setup/options_dialog.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -79,13 +81,22 @@ frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_myMsgBox(MakeMyMsgBoxService(services.messages, this))
+    , m_flashWait(WaitSeconds)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessary - No Duplicate Files"));
     buildWindow();
     buildStatusBar();
     buildMenus();
+    applyMinimumSize();
+}
+
+// The window is never narrower than the layout rules allow, nor shorter than
+// the compact height.
+void frmMain::applyMinimumSize()
+{
     setMinimumWidth(twips(kMinimumWidth));
+    setMinimumHeight(compactHeight());
 }
 
 frmMain::~frmMain() = default;
@@ -134,7 +145,8 @@ QWidget *frmMain::buildSearchOptions()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
     }
-    lstSrchType->setFixedHeight(lstSrchType->sizeHintForRow(0) * 4 + 2 * lstSrchType->frameWidth() + 4);
+    lstSrchType->setFixedHeight(lstSrchType->sizeHintForRow(0) * 4 + 2 * lstSrchType->frameWidth()
+                                + 4);
     const auto checkBox = [this](const char *caption, const char *name) {
         auto *box = new QCheckBox(QString::fromLatin1(caption), fraSrch);
         box->setObjectName(QString::fromLatin1(name));
@@ -151,8 +163,15 @@ QWidget *frmMain::buildSearchOptions()
     cmdSrch->setAutoDefault(true);
     cmdNewSrch = new QPushButton(QStringLiteral("&New Search"), fraSrch);
     cmdNewSrch->setObjectName(QStringLiteral("cmdNewSrch"));
-    connect(cmdSrch, &QPushButton::clicked, this, &frmMain::cmdSrch_Click);
-    connect(cmdNewSrch, &QPushButton::clicked, this, &frmMain::cmdNewSrch_Click);
+    connect(cmdSrch, &QPushButton::clicked, this,
+            [this] { runCommand([this] { cmdSrch_Click(); }); });
+    connect(cmdNewSrch, &QPushButton::clicked, this,
+            [this] { runCommand([this] { cmdNewSrch_Click(); }); });
+    // The search button is the window's default button: Enter presses it.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), this);
+        connect(enter, &QShortcut::activated, cmdSrch, [this] { cmdSrch->click(); });
+    }
 
     layout->addWidget(typeLabel);
     layout->addWidget(lstSrchType);
@@ -214,13 +233,20 @@ void frmMain::wireResultList(int index)
     frmResult->addWidget(view);
 
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this, index](int section) { lstResult_ColumnClick(index, section + 1); });
-    connect(view, &QTableView::clicked, this, [this, index] { lstResult_ItemClick(index); });
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint &pos) { showResultMenuAt(view->viewport()->mapToGlobal(pos)); });
+            [this, index](int section) {
+                runCommand([this, index, section] { lstResult_ColumnClick(index, section + 1); });
+            });
+    connect(view, &QTableView::clicked, this,
+            [this, index] { runCommand([this, index] { lstResult_ItemClick(index); }); });
+    connect(view, &QTableView::doubleClicked, this,
+            [this, index] { runCommand([this, index] { lstResult_DblClick(index); }); });
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+        showResultMenuAt(view->viewport()->mapToGlobal(pos));
+    });
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { markStatus->restart(); });
-    connect(model, &results::ResultListModel::marksChanged, this, [this] { markStatus->restart(); });
+    connect(model, &results::ResultListModel::marksChanged, this,
+            [this] { markStatus->restart(); });
     AttachListHint(
         view,
         [this]() -> cTooltip * { return m_settings.NoTooltips == 1 ? nullptr : mTooltip.get(); },
@@ -239,7 +265,8 @@ QWidget *frmMain::buildFileOpFrame()
     layout->addWidget(cmdTask);
     layout->addWidget(preview, 1);
     frmFileOp->setFixedWidth(230);
-    connect(cmdTask, &QPushButton::clicked, this, &frmMain::cmdTask_Click);
+    connect(cmdTask, &QPushButton::clicked, this,
+            [this] { runCommand([this] { cmdTask_Click(); }); });
     return frmFileOp;
 }
 
@@ -295,7 +322,8 @@ void frmMain::buildMenus()
                                   "mnuSaveAsResultList", QKeySequence(Qt::CTRL | Qt::Key_A));
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&Result Files"));
-    mnuOpen = addItem(mnuFile, QStringLiteral("&Open File"), "mnuOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuOpen = addItem(mnuFile, QStringLiteral("&Open File"), "mnuOpen",
+                      QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuOpenEditor = addItem(mnuFile, QStringLiteral("&Open with default editor"), "mnuOpenEditor",
                             QKeySequence(Qt::CTRL | Qt::Key_E));
     mnuOpenFolder = addItem(mnuFile, QStringLiteral("Open &Folder"), "mnuOpenFolder",
@@ -305,7 +333,8 @@ void frmMain::buildMenus()
     mnuMove = addItem(mnuFile, QStringLiteral("&Move marked files"), "mnuMove",
                       QKeySequence(Qt::CTRL | Qt::Key_M));
     mnuCopy = addItem(mnuFile, QStringLiteral("&Copy marked files"), "mnuCopy");
-    mnuRen = addItem(mnuFile, QStringLiteral("&Rename"), "mnuRen", QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuRen
+        = addItem(mnuFile, QStringLiteral("&Rename"), "mnuRen", QKeySequence(Qt::CTRL | Qt::Key_R));
     mnuExport = addItem(mnuFile, QStringLiteral("E&xport result list (CSV format)"), "mnuExport",
                         QKeySequence(Qt::CTRL | Qt::Key_X));
     mnuFile->addSeparator();
@@ -316,7 +345,8 @@ void frmMain::buildMenus()
     QAction *markSeparator = mnuFile->addSeparator();
     mnuSmartDel = addItem(mnuFile, QStringLiteral("&Smart Marker..."), "mnuSmartDel",
                           QKeySequence(Qt::CTRL | Qt::Key_K));
-    mnuMarkAll = addItem(mnuFile, QStringLiteral("Mark &all"), "mnuMarkAll", QKeySequence(Qt::CTRL | Qt::Key_G));
+    mnuMarkAll = addItem(mnuFile, QStringLiteral("Mark &all"), "mnuMarkAll",
+                         QKeySequence(Qt::CTRL | Qt::Key_G));
     mnuMarkSelected = addItem(mnuFile, QStringLiteral("Mark Selec&ted files"), "mnuMarkSelected",
                               QKeySequence(Qt::CTRL | Qt::Key_T));
     mnuClearMarks = addItem(mnuFile, QStringLiteral("&Clear all marks"), "mnuClearMarks",
@@ -326,55 +356,68 @@ void frmMain::buildMenus()
     mnuHelp = addItem(mnuMainHelp, QStringLiteral("&Content and Index"), "mnuHelp");
     QAction *webSeparator = mnuMainHelp->addSeparator();
     mnuSuppForum = addItem(mnuMainHelp, QStringLiteral("Online &Support Forum"), "mnuSuppForum");
-    mnuWebSite = addItem(mnuMainHelp, QStringLiteral("Tessary &Web Site - ") + m_services.web.webSite,
-                         "mnuWebSite");
+    mnuWebSite = addItem(
+        mnuMainHelp, QStringLiteral("Tessary &Web Site - ") + m_services.web.webSite, "mnuWebSite");
     mnuEmail = addItem(mnuMainHelp,
-                       QStringLiteral("&Email Tessary (") + m_services.web.contactEmail + QStringLiteral(")"),
+                       QStringLiteral("&Email Tessary (") + m_services.web.contactEmail
+                           + QStringLiteral(")"),
                        "mnuEmail");
-    mnuChkUpdate = addItem(mnuMainHelp, QStringLiteral("&Check if new version available"), "mnuChkUpdate");
+    mnuChkUpdate
+        = addItem(mnuMainHelp, QStringLiteral("&Check if new version available"), "mnuChkUpdate");
     mnuMainHelp->addSeparator();
     mnuAbout = addItem(mnuMainHelp, QStringLiteral("About Tessary"), "mnuAbout");
 
     // Commands that a later version brings stay out of sight until then.
-    for (QAction *later : {sessionSeparator, mnuLoadResultList, mnuSaveResultList, mnuSaveAsResultList,
-                           mnuDelete, mnuMove, mnuCopy, mnuExport, markSeparator, mnuSmartDel,
-                           mnuMarkAll, mnuMarkSelected, mnuClearMarks})
+    for (QAction *later : {sessionSeparator, mnuLoadResultList, mnuSaveResultList,
+                           mnuSaveAsResultList, mnuDelete, mnuMove, mnuCopy, mnuExport,
+                           markSeparator, mnuSmartDel, mnuMarkAll, mnuMarkSelected, mnuClearMarks})
         later->setVisible(false);
     const bool hasWebSite = !m_services.web.webSite.isEmpty();
     for (QAction *web : {webSeparator, mnuSuppForum, mnuWebSite, mnuEmail, mnuChkUpdate})
         web->setVisible(hasWebSite);
 
-    connect(mnuOptions, &QAction::triggered, this, [this] {
+    connectCommand(mnuOptions, [this] {
         frmOptions dialog(m_settings, m_services.store, {pathFrame->txtPath, pathFrame->txtExt},
                           m_services.messages, this);
-        dialog.setTooltipSwitch([this] { mTooltip = MakeMainWindowTooltip(this); },
-                                [this] { mTooltip.reset(); });
+        dialog.setTooltipSwitch([this] { InitTooltips(); }, [this] { RemoveTooltips(); });
         dialog.exec();
     });
     connect(MnuQuit, &QAction::triggered, this, &QWidget::close);
-    connect(mnuSrch, &QAction::triggered, this, &frmMain::cmdSrch_Click);
-    connect(mnuNewSrch, &QAction::triggered, this, &frmMain::cmdNewSrch_Click);
+    connectCommand(mnuSrch, [this] { cmdSrch_Click(); });
+    connectCommand(mnuNewSrch, [this] { cmdNewSrch_Click(); });
     connect(mnuSrchSession, &QMenu::aboutToShow, this, &frmMain::mnuSrchSession_Click);
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);
-    connect(mnuHelp, &QAction::triggered, this, &frmMain::mnuHelp_Click);
-    connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
-    connect(mnuChkUpdate, &QAction::triggered, this, &frmMain::ChkUpdate);
-    connect(mnuSuppForum, &QAction::triggered, this, [this] {
+    connectCommand(mnuHelp, [this] { mnuHelp_Click(); });
+    connectCommand(mnuAbout, [this] { mnuAbout_Click(); });
+    connectCommand(mnuChkUpdate, [this] { ChkUpdate(); });
+    connectCommand(mnuSuppForum, [this] {
         openWebPage(m_services.web.webSite + QStringLiteral("/support.asp?from=exe"));
     });
-    connect(mnuWebSite, &QAction::triggered, this,
-            [this] { openWebPage(m_services.web.webSite + QStringLiteral("/?from=exe")); });
-    connect(mnuEmail, &QAction::triggered, this, [this] {
-        openWebPage(QStringLiteral("mailto:") + m_services.web.supportEmail);
-    });
+    connectCommand(mnuWebSite,
+                   [this] { openWebPage(m_services.web.webSite + QStringLiteral("/?from=exe")); });
+    connectCommand(
+        mnuEmail, [this] { openWebPage(QStringLiteral("mailto:") + m_services.web.supportEmail); });
+    wireFileActions();
+}
+
+void frmMain::InitTooltips()
+{
+    mTooltip = MakeMainWindowTooltip(this);
+    pathFrame->setTooltip(mTooltip.get());
+}
+
+void frmMain::RemoveTooltips()
+{
+    pathFrame->setTooltip(nullptr);
+    mTooltip.reset();
 }
 
 void frmMain::Load()
 {
     Init();
     LoadStartupSettings(m_settings, m_presets, m_services.store,
-                        {pathFrame->txtPath, pathFrame->txtExt},
-                        [this] { mTooltip = MakeMainWindowTooltip(this); });
+                        {pathFrame->txtPath, pathFrame->txtExt}, [this] { InitTooltips(); });
+    applyMinimumSize();
     showNewVersionReminder();
     SelectNewestHistoryEntry(pathFrame->txtPath);
     SelectNewestHistoryEntry(pathFrame->txtExt);
@@ -400,8 +443,8 @@ void frmMain::Init()
 int frmMain::compactHeight() const
 {
     const QWidget *top = centralWidget()->findChild<QWidget *>(QStringLiteral("topArea"));
-    const int margins = centralWidget()->layout()->contentsMargins().top()
-                        + centralWidget()->layout()->spacing();
+    const int margins
+        = centralWidget()->layout()->contentsMargins().top() + centralWidget()->layout()->spacing();
     return menuBar()->sizeHint().height() + top->sizeHint().height() + margins
            + statusBar()->sizeHint().height() + twips(160);
 }
@@ -447,6 +490,7 @@ void frmMain::lstResult_ColumnClick(int list, int column)
     const int order = (target.sortOrder + 1) % 2;
     target.SortResultList(column, order);
     resultModels[static_cast<std::size_t>(list)]->reloadAfterSort();
+    m_shownRows[static_cast<std::size_t>(list)] = target.rows.size();
 }
 
 void frmMain::lstResult_ItemClick(int list)
@@ -464,9 +508,9 @@ void frmMain::mnuFile_Click()
 void frmMain::updateResultMenuStates()
 {
     const bool enabled = !isSearching() && !visibleList().rows.empty();
-    for (QAction *item : {mnuOpen, mnuOpenEditor, mnuOpenFolder, mnuDelete, mnuMove, mnuCopy, mnuRen,
-                          mnuExport, mnuPropPage, mnuShowVer, mnuSmartDel, mnuMarkAll,
-                          mnuMarkSelected, mnuClearMarks})
+    for (QAction *item :
+         {mnuOpen, mnuOpenEditor, mnuOpenFolder, mnuDelete, mnuMove, mnuCopy, mnuRen, mnuExport,
+          mnuPropPage, mnuShowVer, mnuSmartDel, mnuMarkAll, mnuMarkSelected, mnuClearMarks})
         item->setEnabled(enabled);
 }
 
@@ -480,7 +524,8 @@ void frmMain::mnuSrchSession_Click()
 void frmMain::refreshTabCaptions()
 {
     for (int i = 0; i < results::kListCount; ++i)
-        tabMain->setTabText(i, QString::fromStdString(m_results.lstResult[static_cast<std::size_t>(i)].caption));
+        tabMain->setTabText(
+            i, QString::fromStdString(m_results.lstResult[static_cast<std::size_t>(i)].caption));
 }
 
 void frmMain::reloadAllLists()
@@ -558,12 +603,14 @@ void frmMain::showNewVersionReminder()
     const QDate today = QDate::currentDate();
     if (m_settings.LastUpdateCheck.daysTo(today) < kUpdateCheckDays)
         return;
-    const QString text = QStringLiteral("Tessary can check its update periodically, and you haven't "
-                                        "checked it for more than %1 days. \r\n\r\nDo you want to "
-                                        "check if new version available online?")
-                             .arg(kUpdateCheckDays);
-    const int answer = m_services.messages.show(
-        {text, QStringLiteral("Check new version"), shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+    const QString text
+        = QStringLiteral("Tessary can check its update periodically, and you haven't "
+                         "checked it for more than %1 days. \r\n\r\nDo you want to "
+                         "check if new version available online?")
+              .arg(kUpdateCheckDays);
+    const int answer
+        = m_services.messages.show({text, QStringLiteral("Check new version"),
+                                    shell::MsgIcon::Question, shell::MsgButtons::YesNo});
     if (answer == engine::MsgYes)
         ChkUpdate();
     m_settings.LastUpdateCheck = today;

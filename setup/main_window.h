@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -31,6 +32,9 @@ class QTimer;
 
 namespace tessary::shell {
 class MessageService;
+}
+namespace tessary::fileactions {
+struct FileActionContext;
 }
 namespace tessary::results {
 class MarkStatusLine;
@@ -90,6 +94,32 @@ public:
     void mnuAbout_Click();
     void mnuHelp_Click();
     void ChkUpdate();
+    void InitTooltips();
+    void RemoveTooltips();
+
+    // The commands on the selected file of the visible list, and the version
+    // column of all its rows.
+    void OpenFile();
+    void OpenEditor();
+    void OpenFolder();
+    void ShowFileProperties();
+    void RenFile();
+    void mnuShowVer_Click();
+    void lstResult_DblClick(int list);
+    void lstResult_ItemClick(int list);
+
+    // Runs a command handler; an exception it throws is shown in one message
+    // box instead of reaching the event loop.
+    void runCommand(const std::function<void()> &command);
+
+    // The least time between two rounds of window events at the engine's
+    // yield points (milliseconds; 0: at every yield point).
+    void setYieldInterval(qint64 milliseconds) { m_yieldIntervalMs = milliseconds; }
+    [[nodiscard]] qint64 yieldInterval() const { return m_yieldIntervalMs; }
+    [[nodiscard]] cTooltip *tooltip() const { return mTooltip.get(); }
+    // The pause between the blinks of a refused control, here and in the
+    // path frame (WaitSeconds unless a test replaces it).
+    void setFlashWait(std::function<void(double)> wait);
 
     [[nodiscard]] bool isSearching() const;
     [[nodiscard]] results::ResultLists &resultLists() { return m_results; }
@@ -192,7 +222,12 @@ private:
     void reloadAllLists();
     void updateResultMenuStates();
     void showResultMenuAt(const QPoint &globalPos);
-    void lstResult_ItemClick(int list);
+    void connectCommand(QAction *item, std::function<void()> command);
+    void wireFileActions();
+    void runFileAction(void (*action)(fileactions::FileActionContext &));
+    [[nodiscard]] int selectedRowOfVisibleList() const;
+    void yieldDuringFileAction();
+    void applyMinimumSize();
     void showNewVersionReminder();
     void openWebPage(const QString &url);
 
@@ -206,6 +241,8 @@ private:
     std::array<std::size_t, results::kListCount> m_shownRows{};
     QString m_lastMsgBar;
     int m_lastPbMain = -1;
+    qint64 m_yieldIntervalMs = 25;
+    std::function<void(double)> m_flashWait;
 };
 
 } // namespace tessary::setup

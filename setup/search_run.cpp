@@ -1,12 +1,11 @@
 // The search command of the main window: its preconditions and warnings,
 // search mode, the host through which the engine reports progress and lets
 // the window stay live, the progress ticker, and the summary.
-#include "setup/main_window.h"
-
 #include "engine/search_driver.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
 #include "setup/form_helpers.h"
+#include "setup/main_window.h"
 #include "setup/my_msg_box.h"
 #include "setup/path_list.h"
 #include "shell/message_service.h"
@@ -15,11 +14,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -32,10 +31,6 @@ namespace {
 
 const QString kSearchCaption = QStringLiteral("&Search");
 const QString kCancelCaption = QStringLiteral("&Cancel");
-
-// Window events are processed at most this often during a search: the engine
-// has a yield point per file, and a million of them must stay cheap.
-constexpr qint64 kPumpIntervalMs = 25;
 
 QString hhmmss(std::chrono::steady_clock::duration elapsed)
 {
@@ -52,13 +47,19 @@ QString hhmmss(std::chrono::steady_clock::duration elapsed)
 class WindowHost final : public engine::SearchHost
 {
 public:
-    explicit WindowHost(frmMain &window) : m_window(window) { m_sincePump.start(); }
+    explicit WindowHost(frmMain &window)
+        : m_window(window)
+    {
+        m_sincePump.start();
+    }
 
     engine::ProgressState &progress() override { return m_window.progressState; }
     bool cancelRequested() const override { return m_window.bCancelSrch; }
     void yieldToUi() override
     {
-        if (m_sincePump.elapsed() < kPumpIntervalMs)
+        // The engine has a yield point per file and per compared block; a
+        // million of them must stay cheap, so events run only now and then.
+        if (m_sincePump.elapsed() < m_window.m_yieldIntervalMs)
             return;
         m_window.syncProgress();
         m_window.flushNewRows();
@@ -67,9 +68,9 @@ public:
     }
     int message(const engine::MsgRequest &request) override
     {
-        return m_window.m_services.messages.show(
-            {QString::fromStdString(request.text), QString::fromStdString(request.title),
-             request.icon, request.buttons});
+        return m_window.m_services.messages.show({QString::fromStdString(request.text),
+                                                  QString::fromStdString(request.title),
+                                                  request.icon, request.buttons});
     }
     void pathRowSelected(int row) override
     {
@@ -90,9 +91,10 @@ bool frmMain::checkSearchPreconditions()
         m_services.messages.show({text, title, shell::MsgIcon::Exclamation, shell::MsgButtons::OK});
     };
     if (entries.empty()) {
-        box(QStringLiteral("Please select path before search. Remember to click [Add>] to add path."),
+        box(QStringLiteral(
+                "Please select path before search. Remember to click [Add>] to add path."),
             QStringLiteral("Select Path"));
-        FlashControl(pathFrame->cmdAdd);
+        FlashControl(pathFrame->cmdAdd, m_flashWait);
         pathFrame->txtPath->setFocus();
         return false;
     }
@@ -102,11 +104,12 @@ bool frmMain::checkSearchPreconditions()
     if (!anyType) {
         box(QStringLiteral("Please select at least one search type."),
             QStringLiteral("Select Search Type"));
-        FlashControl(lstSrchType);
+        FlashControl(lstSrchType, m_flashWait);
         return false;
     }
-    const bool anyIncluded = std::any_of(entries.begin(), entries.end(),
-                                         [](const engine::PathEntry &e) { return !e.isExclusion(); });
+    const bool anyIncluded
+        = std::any_of(entries.begin(), entries.end(),
+                      [](const engine::PathEntry &e) { return !e.isExclusion(); });
     if (!anyIncluded) {
         box(QStringLiteral("Please include at least one path before search.\r\n\r\nYou can select "
                            "included path by unchecking 'Exclude' in tab 'Scope' and then click "
@@ -114,8 +117,9 @@ bool frmMain::checkSearchPreconditions()
             QStringLiteral("At least one included path required"));
         return false;
     }
-    const bool anyTarget = std::any_of(entries.begin(), entries.end(),
-                                       [](const engine::PathEntry &e) { return e.isSearchTarget(); });
+    const bool anyTarget
+        = std::any_of(entries.begin(), entries.end(),
+                      [](const engine::PathEntry &e) { return e.isSearchTarget(); });
     if (!anyTarget) {
         box(QStringLiteral("Please select at least one search target path before search.\r\n\r\n"
                            "You can select 'Search Target' in tab 'Scope' and then click button "
@@ -158,13 +162,21 @@ void frmMain::cmdSrch_Click()
     const std::vector<engine::PathEntry> entries = pathFrame->entries();
     WindowHost host(*this);
     m_results.chkVer = chkVer->isChecked();
+    engine::SearchOutcome outcome;
+    // The window must leave search mode whatever happens inside the search.
+    QString failure;
     try {
-        mFilesCompared = engine::ExecSrch(entries, searchOptions(), engine::IsAllSrchTarget(entries),
-                                          host, m_results);
+        mFilesCompared = engine::ExecSrch(
+            entries, searchOptions(), engine::IsAllSrchTarget(entries), host, m_results, &outcome);
     } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        failure = QStringLiteral("Unexpected error.");
+    }
+    if (!failure.isEmpty()) {
         mFilesCompared = 0;
-        m_services.messages.show({QString::fromLocal8Bit(error.what()), QString(),
-                                  shell::MsgIcon::Critical, shell::MsgButtons::OK});
+        m_services.messages.show(
+            {failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
     }
 
     pbMain->setValue(0);
@@ -176,7 +188,7 @@ void frmMain::cmdSrch_Click()
     m_services.messages.show(
         {QStringLiteral("Search is completed. ") + QString::number(mFilesCompared)
              + QStringLiteral(" file(s) compared.\r\n\r\n")
-             + QString::fromStdString(results::GetReportCountStr(m_results))
+             + QString::fromStdString(results::GetReportCountStr(m_results, outcome.filesSkipped))
              + QStringLiteral("\r\nINFO: Duplicate files are grouped by unquie 'Duplicate #' and "
                               "different colours (not unqiue)."),
          QStringLiteral("Search completed"), shell::MsgIcon::Information, shell::MsgButtons::OK});
@@ -193,9 +205,8 @@ void frmMain::cmdSrch_Click()
 engine::SearchOptions frmMain::searchOptions() const
 {
     engine::SearchOptions options;
-    const auto checked = [this](int item) {
-        return lstSrchType->item(item)->checkState() == Qt::Checked;
-    };
+    const auto checked
+        = [this](int item) { return lstSrchType->item(item)->checkState() == Qt::Checked; };
     options.zeroSize = checked(0);
     options.duplicates = checked(1);
     options.sameName = checked(2);
@@ -206,11 +217,17 @@ engine::SearchOptions frmMain::searchOptions() const
     return options;
 }
 
+void frmMain::setFlashWait(std::function<void(double)> wait)
+{
+    m_flashWait = wait;
+    pathFrame->setFlashWait(std::move(wait));
+}
+
 void frmMain::ConfirmCancelSearch()
 {
-    const int answer = m_services.messages.show({QStringLiteral("Are you sure to cancel searching?"),
-                                                 QStringLiteral("Cancel Search"),
-                                                 shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+    const int answer = m_services.messages.show(
+        {QStringLiteral("Are you sure to cancel searching?"), QStringLiteral("Cancel Search"),
+         shell::MsgIcon::Question, shell::MsgButtons::YesNo});
     if (answer != engine::MsgYes)
         return;
     msgBar->setText(QStringLiteral("Stopping ..."));
@@ -241,13 +258,17 @@ void frmMain::LeaveSrchMode()
 
 void frmMain::setSearchInputsEnabled(bool enabled)
 {
-    for (QWidget *control : {static_cast<QWidget *>(pathFrame), static_cast<QWidget *>(cmdNewSrch),
-                             static_cast<QWidget *>(lstSrchType), static_cast<QWidget *>(chkTolerant),
-                             static_cast<QWidget *>(chkHidden), static_cast<QWidget *>(chkProtectWinDir),
-                             static_cast<QWidget *>(chkVer)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(pathFrame), static_cast<QWidget *>(cmdNewSrch),
+          static_cast<QWidget *>(lstSrchType), static_cast<QWidget *>(chkTolerant),
+          static_cast<QWidget *>(chkHidden), static_cast<QWidget *>(chkProtectWinDir),
+          static_cast<QWidget *>(chkVer)})
         control->setEnabled(enabled);
     mnuSrchSession->setEnabled(enabled);
     mnuFile->setEnabled(enabled);
+    // The menu that holds them is disabled; their shortcuts (F5) go with it.
+    mnuSrch->setEnabled(enabled);
+    mnuNewSrch->setEnabled(enabled);
 }
 
 QString frmMain::elapsedText() const
@@ -287,8 +308,8 @@ void frmMain::flushNewRows()
 
 void frmMain::tmrProgress_Timer()
 {
-    const QString position =
-        progressState.position < 0 ? QString() : QString::number(progressState.position);
+    const QString position
+        = progressState.position < 0 ? QString() : QString::number(progressState.position);
     QString text = QString::fromStdString(progressState.ProgressMsg);
     text.replace(QStringLiteral("[value]"), position);
     msgBar->setText(text + QStringLiteral(" - ") + elapsedText() + QStringLiteral(" elapsed."));
