@@ -128,6 +128,9 @@ void frmMain::buildWindow()
     bottom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     bottom->setMinimumHeight(0);
     layout->addWidget(bottom, 1);
+    // Takes the space of the result area while that is hidden.
+    layout->addStretch(0);
+    m_resultArea = bottom;
     setCentralWidget(central);
 }
 
@@ -224,8 +227,12 @@ void frmMain::wireResultList(int index)
     view->horizontalHeader()->setSectionsClickable(true);
     view->horizontalHeader()->setHighlightSections(false);
     view->horizontalHeader()->setStretchLastSection(true);
+    const QFontMetrics metrics = view->fontMetrics();
     view->setColumnWidth(0, 220);
     view->setColumnWidth(1, 260);
+    view->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("^ Duplicate #")) + 24);
+    view->setColumnWidth(3, metrics.horizontalAdvance(QStringLiteral("^ Size (Bytes)")) + 24);
+    view->setColumnWidth(4, metrics.horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 24);
     view->setMouseTracking(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     lstResult[i] = view;
@@ -438,6 +445,20 @@ void frmMain::Init()
     refreshTabCaptions();
     updateResultMenuStates();
     msgBar->setText(QStringLiteral("Tessary is ready."));
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    showResultAreaWhenItFits();
+}
+
+// The result area shows only when it has room for more than the tab strip's
+// edge: at the compact height the window ends below the search options.
+void frmMain::showResultAreaWhenItFits()
+{
+    constexpr int kResultAreaMinimum = 800 - 160;
+    m_resultArea->setVisible(height() - compactHeight() >= twips(kResultAreaMinimum));
 }
 
 int frmMain::compactHeight() const

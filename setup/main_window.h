@@ -190,6 +190,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -228,6 +229,7 @@ private:
     [[nodiscard]] int selectedRowOfVisibleList() const;
     void yieldDuringFileAction();
     void applyMinimumSize();
+    void showResultAreaWhenItFits();
     void showNewVersionReminder();
     void openWebPage(const QString &url);
 
@@ -241,6 +243,7 @@ private:
     std::array<std::size_t, results::kListCount> m_shownRows{};
     QString m_lastMsgBar;
     int m_lastPbMain = -1;
+    QWidget *m_resultArea = nullptr;
     qint64 m_yieldIntervalMs = 25;
     std::function<void(double)> m_flashWait;
 };

@@ -212,6 +212,8 @@ TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
     EXPECT_EQ(window->mIntCurFrame, 0); // the zero-size tab had rows already
     EXPECT_GT(window->height(), compact);
     EXPECT_GE(window->height(), 8000 / 15);
+    EXPECT_TRUE(window->tabMain->isVisible());
+    EXPECT_TRUE(view(0)->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -63,6 +63,8 @@ TEST_F(MainWindowTest, WindowKeepsItsMinimumWidthAndCompactHeight)
     w.show();
     const int compact = w.compactHeight();
     EXPECT_EQ(w.height(), compact); // Init collapses a normal window
+    EXPECT_FALSE(w.tabMain->isVisible());
+    EXPECT_TRUE(w.cmdSrch->isVisible());
     w.resize(100, 50);
     EXPECT_EQ(w.width(), 10000 / 15);
     EXPECT_EQ(w.height(), compact);
