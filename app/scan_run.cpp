@@ -44,11 +44,14 @@ bool sameEntry(const engine::PathEntry &a, const engine::PathEntry &b)
     return a.icon == b.icon && a.text == b.text;
 }
 
-void appendUnlessPresent(std::vector<engine::PathEntry> &entries, engine::PathEntry entry)
+// False when an equal entry is already there.
+bool appendUnlessPresent(std::vector<engine::PathEntry> &entries, engine::PathEntry entry)
 {
     const auto same = [&entry](const engine::PathEntry &e) { return sameEntry(e, entry); };
-    if (std::none_of(entries.begin(), entries.end(), same))
-        entries.push_back(std::move(entry));
+    if (std::any_of(entries.begin(), entries.end(), same))
+        return false;
+    entries.push_back(std::move(entry));
+    return true;
 }
 
 std::string protectedFolderOf(const std::string &folder)
@@ -97,8 +100,8 @@ struct PathListBuilder
             return false;
         engine::IncludedEntryCriteria criteria = request.criteria;
         criteria.searchTarget = searchTarget;
-        noteIncluded(folder);
-        appendUnlessPresent(build.entries, engine::MakeIncludedEntry(folder, criteria));
+        if (appendUnlessPresent(build.entries, engine::MakeIncludedEntry(folder, criteria)))
+            noteIncluded(folder);
         return true;
     }
 
@@ -107,7 +110,7 @@ struct PathListBuilder
         const std::string folder = checkedFolder(typed);
         if (folder.empty())
             return false;
-        appendUnlessPresent(build.entries, engine::MakeExcludedEntry(folder));
+        (void)appendUnlessPresent(build.entries, engine::MakeExcludedEntry(folder));
         return true;
     }
 

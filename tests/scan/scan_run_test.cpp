@@ -114,7 +114,7 @@ TEST(ScanPathList, NotesAFolderInsideAProtectedSystemFolder)
     };
     if (::stat("/usr/share", &st) != 0)
         GTEST_SKIP() << "no /usr/share on this machine";
-    ScanRequest request = requestFor({"/usr/share"});
+    ScanRequest request = requestFor({"/usr/share", "/usr/share/"});
     PathListBuild build = BuildPathList(request, "/");
     ASSERT_EQ(build.error, "");
     ASSERT_EQ(build.notes.size(), 1u);
