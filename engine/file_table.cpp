@@ -142,7 +142,7 @@ bool colFiles::Add(const std::string &path, const FileIdentity &id, std::int64_t
     // Grows by half instead of doubling: the items are most of the memory.
     if (m_items.size() == m_items.capacity())
         m_items.reserve(m_items.capacity() < 1024 ? 1024 : m_items.capacity() / 2 * 3);
-    m_items.push_back(Item{path, id, size, srchTarget});
+    m_items.push_back(FileRecord{path, size, kNoGroup, srchTarget, id});
     m_slots[slot] = static_cast<std::uint32_t>(m_items.size());
     return true;
 }
@@ -150,14 +150,14 @@ bool colFiles::Add(const std::string &path, const FileIdentity &id, std::int64_t
 bool colFiles::item(const std::string &key) const
 {
     for (const Item &entry : m_items)
-        if (entry.path == key)
-            return entry.srchTarget;
+        if (entry.Path == key)
+            return entry.SrchTarget;
     return false;
 }
 
-std::vector<colFiles::Item> colFiles::takeItems()
+FileTable colFiles::takeItems()
 {
-    std::vector<Item> items;
+    FileTable items;
     items.swap(m_items);
     std::vector<std::uint32_t>().swap(m_slots);
     return items;

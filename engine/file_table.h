@@ -78,13 +78,9 @@ struct WalkContext
 class colFiles
 {
 public:
-    struct Item
-    {
-        std::string path;
-        FileIdentity id;
-        std::int64_t size = 0;
-        bool srchTarget = false;
-    };
+    // The items are the records of the table-to-be, so that building the
+    // table moves one vector instead of copying every file.
+    using Item = FileRecord;
 
     // Walks one folder for one pattern (sFileSpec = folder + "/" + pattern),
     // optionally with its sub-folders, and adds every regular file that passes
@@ -103,8 +99,9 @@ public:
     [[nodiscard]] bool item(const std::string &key) const;
     [[nodiscard]] const std::vector<Item> &Items() const { return m_items; }
     [[nodiscard]] std::int32_t Count() const { return static_cast<std::int32_t>(m_items.size()); }
-    // Hands the items over (the collection is empty afterwards).
-    std::vector<Item> takeItems();
+    // Hands the items over as the file table, in collection order, every
+    // DupNo -1 (the collection is empty afterwards).
+    FileTable takeItems();
 
 private:
     // Two paths of one file have one identity, so the identity set also keeps

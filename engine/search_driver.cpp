@@ -36,13 +36,8 @@ ProtectDirSet BuildProtectDir(const std::vector<PathEntry> &lstPath, bool protec
 // Moves the collection into the table. False when a cancel stopped the build.
 bool BuildFileTable(colFiles &files, FileTable &table, SearchHost &host)
 {
-    std::vector<colFiles::Item> items = files.takeItems();
-    table.clear();
-    table.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        colFiles::Item &item = items[i];
-        table.push_back(
-            FileRecord{std::move(item.path), item.size, kNoGroup, item.srchTarget, item.id});
+    table = files.takeItems();
+    for (std::size_t i = 0; i < table.size(); ++i) {
         host.progress().position = static_cast<std::int64_t>(i) + 1;
         if (host.cancelRequested())
             return false;

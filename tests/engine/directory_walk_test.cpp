@@ -53,7 +53,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto &item : files.Items())
-            out.push_back(item.path.substr(tree.root().size() + 1));
+            out.push_back(item.Path.substr(tree.root().size() + 1));
         return out;
     }
     std::set<std::string> collectedSet() const
@@ -266,7 +266,7 @@ TEST_F(DirectoryWalk, OneFileReachedTwiceIsCollectedOnceUnderTheFirstPath)
     walk("", "*.*", area);
     EXPECT_EQ(collectedSet(), (std::set<std::string>{"a/one.txt", "a/two.txt"}));
     for (const auto &item : files.Items())
-        EXPECT_TRUE(item.srchTarget) << item.path;
+        EXPECT_TRUE(item.SrchTarget) << item.Path;
 }
 
 TEST_F(DirectoryWalk, SubFoldersAreWalkedDepthFirstBeforeTheFoldersOwnFiles)

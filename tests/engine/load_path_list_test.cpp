@@ -42,7 +42,7 @@ protected:
     {
         std::set<std::string> out;
         for (const auto &item : files.Items())
-            out.insert(item.path.substr(tree.root().size() + 1));
+            out.insert(item.Path.substr(tree.root().size() + 1));
         return out;
     }
 };
@@ -143,7 +143,7 @@ TEST_F(LoadPathListTest, FileReachedAsTargetAndAreaIsRecordedOnceAsTarget)
         ASSERT_EQ(files.Count(), 2) << areaFirst;
         EXPECT_TRUE(files.item(tree.path("both/deep/g.txt"))) << areaFirst;
         EXPECT_FALSE(files.item(tree.path("both/f.txt"))) << areaFirst;
-        EXPECT_EQ(files.Items().front().path, tree.path("both/deep/g.txt"));
+        EXPECT_EQ(files.Items().front().Path, tree.path("both/deep/g.txt"));
     }
 }
 
@@ -172,7 +172,7 @@ TEST(ColFiles, IdentitySetHoldsManyFilesInInsertionOrder)
     for (std::uint64_t i = 0; i < kCount; i += 997)
         EXPECT_FALSE(files.Add("/again", {i % 7, i / 7}, 0, true));
     ASSERT_EQ(files.Count(), static_cast<std::int32_t>(kCount));
-    EXPECT_EQ(files.Items()[12345].path, "/f12345");
+    EXPECT_EQ(files.Items()[12345].Path, "/f12345");
     files.Clear();
     EXPECT_EQ(files.Count(), 0);
 }
