@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,42 @@ TEST_F(ScanCli, OutputThatCannotBeWrittenGivesStatusOne)
         << run.err;
 
     EXPECT_EQ(scan({"--help"}, stdoutTo("/dev/full")).status, 1);
+}
+
+TEST_F(ScanCli, CriteriaApplyToEveryFolder)
+{
+    const std::string big(3 * 1024, 'b');
+    for (const char *folder : {"one/", "two/"}) {
+        tree.file(std::string(folder) + "big.jpg", big);
+        tree.file(std::string(folder) + "small.jpg", "s");
+        tree.file(std::string(folder) + "old.txt", "old content");
+        tree.touch(std::string(folder) + "old.txt", 946684800); // 2000-01-01
+        tree.file(std::string(folder) + "sub/deep.txt", "deep content");
+    }
+    const auto pair = [&](const std::string &name) {
+        return std::set<std::string>{at("one/" + name), at("two/" + name)};
+    };
+    struct Case
+    {
+        Args options;
+        PathGroups groups;
+    };
+    const Case cases[] = {
+        {{}, {pair("big.jpg"), pair("small.jpg"), pair("old.txt"), pair("sub/deep.txt")}},
+        {{"--type=*.JPG"}, {pair("big.jpg"), pair("small.jpg")}},
+        {{"--min-kb", "1"}, {pair("big.jpg")}},
+        {{"--max-kb=1"}, {pair("small.jpg"), pair("old.txt"), pair("sub/deep.txt")}},
+        {{"--no-subfolders", "--type", "*.txt"}, {pair("old.txt")}},
+        {{"--since", "2010-01-01"}, {pair("big.jpg"), pair("small.jpg"), pair("sub/deep.txt")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        Args args = c.options;
+        args.insert(args.end(), {"--search=dup", at("one"), at("two")});
+        const ProcessResult run = scan(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(groupsOf(findSection(parseScanOutput(run.out), "Duplicates")), c.groups);
+    }
 }
 
 TEST_F(ScanCli, ExcludedFolderIsNotSearched)
