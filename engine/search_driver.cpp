@@ -122,6 +122,12 @@ void SearchDuplicates(FileTable &table, std::int32_t s, const SearchOptions &opt
 void ShowStage(FileTable &table, ResultListId groupList, bool clearGroups, SearchHost &host,
                ResultSink &sink)
 {
+    const auto grouped = std::count_if(table.begin(), table.end(),
+                                       [](const FileRecord &r) { return r.DupNo >= 0; });
+    const auto unreadable = std::count_if(
+        table.begin(), table.end(), [](const FileRecord &r) { return r.DupNo == kReadError; });
+    sink.reserveRows(groupList, static_cast<std::size_t>(grouped));
+    sink.reserveRows(ResultListId::ReadErrors, static_cast<std::size_t>(unreadable));
     sink.setListVisible(groupList, false);
     for (std::size_t i = 0; i < table.size(); ++i) {
         FileRecord &record = table[i];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -70,6 +71,13 @@ class ResultSink
 public:
     virtual ~ResultSink() = default;
     virtual void AddResultItem(ResultListId Target, const FileRecord &record) = 0;
+    // Announces that about count more rows will arrive for the list, so that
+    // a large list grows once instead of step by step.
+    virtual void reserveRows(ResultListId list, std::size_t count)
+    {
+        (void)list;
+        (void)count;
+    }
     // Lists are hidden while a pass fills them and shown again afterwards.
     virtual void setListVisible(ResultListId list, bool visible)
     {

@@ -103,6 +103,12 @@ void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &r
     target.tag = "Ver";
 }
 
+void ResultLists::reserveRows(ResultListId Target, std::size_t count)
+{
+    std::vector<ResultRow> &rows = list(Target).rows;
+    rows.reserve(rows.size() + count);
+}
+
 std::int32_t ResultLists::countGroups(const ResultList &target) const
 {
     const std::size_t count = target.rows.size();

@@ -104,6 +104,7 @@ public:
     }
 
     void AddResultItem(ResultListId Target, const engine::FileRecord &record) override;
+    void reserveRows(ResultListId Target, std::size_t count) override;
 
     // Re-sorts lists with groups, counts rows and groups, rewrites the tab
     // caption and StatsArr. FrameNo: a list index, or -1 for all five.
