@@ -14,21 +14,8 @@ namespace {
 
 using testing::TempTree;
 
-std::optional<std::string> contentOf(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool exists(const std::string &path)
-{
-    struct stat info
-    {
-    };
-    return ::lstat(path.c_str(), &info) == 0;
-}
+using testing::contentOf;
+using testing::exists;
 
 int unsupportedNoReplace(const char *, const char *)
 {

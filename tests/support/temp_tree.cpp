@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -86,6 +87,22 @@ void TempTree::touch(std::string_view relative, long long mtime)
     times[1] = times[0];
     if (::lutimes(full.c_str(), times) != 0)
         throw std::runtime_error("lutimes failed: " + full);
+}
+
+std::optional<std::string> contentOf(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool exists(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 } // namespace tessary::testing

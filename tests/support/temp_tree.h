@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,10 @@ public:
 private:
     std::string m_root;
 };
+
+// The bytes of a file, or nothing when it cannot be read.
+std::optional<std::string> contentOf(const std::string &path);
+// True when something exists under the path (a link is not followed).
+bool exists(const std::string &path);
 
 } // namespace tessary::testing
