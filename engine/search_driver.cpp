@@ -117,9 +117,17 @@ void SearchDuplicates(FileTable &table, std::int32_t s, const SearchOptions &opt
         host);
 }
 
+// What a display stage does to the records it has shown.
+struct ShowMode
+{
+    bool clearGroups = false; // reset the group numbers (the portion pass starts afresh)
+    bool lastUse = false;     // no later pass reads the table: free each path once shown,
+                              // so that the rows' texts reuse that memory
+};
+
 // Hands every grouped record to groupList and every unreadable one to the
-// read-error list. clearGroups resets the group numbers it has shown.
-void ShowStage(FileTable &table, ResultListId groupList, bool clearGroups, SearchHost &host,
+// read-error list.
+void ShowStage(FileTable &table, ResultListId groupList, ShowMode mode, SearchHost &host,
                ResultSink &sink)
 {
     const auto grouped = std::count_if(table.begin(), table.end(),
@@ -135,9 +143,11 @@ void ShowStage(FileTable &table, ResultListId groupList, bool clearGroups, Searc
             sink.AddResultItem(ResultListId::ReadErrors, record);
         } else if (record.DupNo >= 0) {
             sink.AddResultItem(groupList, record);
-            if (clearGroups)
+            if (mode.clearGroups)
                 record.DupNo = kNoGroup;
         }
+        if (mode.lastUse)
+            std::string().swap(record.Path);
         host.progress().position = static_cast<std::int64_t>(i);
         host.yieldToUi();
         if (host.cancelRequested())
@@ -162,7 +172,7 @@ void SearchPortions(FileTable &table, std::int32_t s, const SearchOptions &optio
     }
     progress.ProgressMsg
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
-    ShowStage(table, ResultListId::Portions, false, host, sink);
+    ShowStage(table, ResultListId::Portions, ShowMode{false, true}, host, sink);
 }
 
 } // namespace
@@ -219,7 +229,7 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
     }
     progress.ProgressMsg = "Showing search result - duplicate files... processing [value] of "
                            + countText(N) + " files...";
-    ShowStage(table, ResultListId::Duplicates, true, host, sink);
+    ShowStage(table, ResultListId::Duplicates, ShowMode{true, !options.portions}, host, sink);
 
     if (options.portions)
         SearchPortions(table, s, options, isAllSrchTarget, host, sink);

@@ -33,17 +33,18 @@ constexpr std::int64_t kNoDate = INT64_MIN;
 // cells the list shows are formatted from the fields on demand.
 struct ResultRow
 {
+    // The fields are ordered by size, so that a million rows waste no padding.
     std::string name;                // after the last "/"
     std::string folder;              // up to and including the last "/"
-    std::int32_t dupNo = -1;         // -1 no group, -3 read error
-    std::int64_t size = 0;           // bytes
-    std::int64_t modified = kNoDate; // seconds since the epoch
-    bool hasVersion = false;         // cell 5 exists
     std::string version;             // cell 5
     std::string verKey;              // GetVerKey(version)
+    std::int64_t size = 0;           // bytes
+    std::int64_t modified = kNoDate; // seconds since the epoch
+    std::int32_t dupNo = -1;         // -1 no group, -3 read error
+    int color = -1;                  // index into the group palette; -1 = the list's default
+    bool hasVersion = false;         // cell 5 exists
     bool marked = false;
     bool selected = false;
-    int color = -1; // index into the group palette; -1 = the list's default
 
     [[nodiscard]] std::string path() const { return folder + name; }
     // The text of cell k (0 = row text, 1 folder, 2 "Duplicate #", 3 size,
