@@ -7,12 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tessary::scan {
@@ -87,7 +83,7 @@ struct PathListBuilder
             build.notes.push_back("note: '" + folder + "' lies in the protected system folder '"
                                   + systemFolder
                                   + "' and is not searched; use --no-protect to search it.");
-        if (!advised && IsFixedDriveRoot(folder)) {
+        if (!advised && IsFixedDrive(folder)) {
             build.notes.push_back(std::string("note: ") + kWholeDriveAdvice);
             advised = true;
         }
@@ -128,23 +124,6 @@ struct PathListBuilder
         return build;
     }
 };
-
-std::string readFirstLine(const std::string &path)
-{
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-// A partition has no "removable" file of its own; its disk (the parent) has.
-bool isRemovableBlockDevice(const std::string &sysPath)
-{
-    std::string flag = readFirstLine(sysPath + "/removable");
-    if (flag.empty())
-        flag = readFirstLine(sysPath + "/../removable");
-    return flag == "1";
-}
 
 void writeLine(std::FILE *stream, const std::string &line)
 {
@@ -294,36 +273,6 @@ void InstallCancelHandlers()
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
-}
-
-bool PathExists(const std::string &folder)
-{
-    DIR *listing = ::opendir(folder.c_str());
-    if (listing == nullptr)
-        return false;
-    ::closedir(listing);
-    return true;
-}
-
-bool IsFixedDriveRoot(const std::string &folder)
-{
-    if (folder == "/")
-        return true;
-    struct stat self
-    {
-    };
-    struct stat parent
-    {
-    };
-    if (::stat(folder.c_str(), &self) != 0 || ::stat((folder + "/..").c_str(), &parent) != 0)
-        return false;
-    if (self.st_dev == parent.st_dev)
-        return false; // not a mount point
-    const std::string sysPath = "/sys/dev/block/" + std::to_string(major(self.st_dev)) + ":"
-                                + std::to_string(minor(self.st_dev));
-    if (::access(sysPath.c_str(), F_OK) != 0)
-        return false; // no block device: network, memory or pseudo file system
-    return !isRemovableBlockDevice(sysPath);
 }
 
 PathListBuild BuildPathList(const ScanRequest &request, const std::string &cwd)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/scan_options.h"
+#include "engine/folders.h"
 #include "engine/path_entry.h"
 #include "engine/search_host.h"
 #include "results/result_lists.h"
@@ -35,11 +36,8 @@ struct PathListBuild
 // protected system folders and about the root of a local disk.
 PathListBuild BuildPathList(const ScanRequest &request, const std::string &cwd);
 
-// True when the folder exists and can be listed.
-bool PathExists(const std::string &folder);
-// True for "/" and for the mount point of a file system on a local,
-// non-removable block device.
-bool IsFixedDriveRoot(const std::string &folder);
+using engine::IsFixedDrive;
+using engine::PathExists;
 
 // The text of the progress line: ProgressMsg with "[value]" replaced as the
 // window's ticker does, or msgBar when there is no ProgressMsg.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/folders.h"
 #include "engine/path_entry.h"
 
 #include <QDate>
@@ -31,14 +32,8 @@ struct Presets;
 class MyMsgBoxService;
 class cTooltip;
 
-// True when the folder exists and can be listed (empty or not).
-bool PathExists(const std::string &folder);
-
-// True when the folder is the root of a local, non-removable file system:
-// "/" itself, or the mount point of a disk file system whose block device is
-// not marked removable. Network and FUSE mounts, memory and pseudo file
-// systems, and bind mounts of a sub-folder do not count.
-bool IsFixedDrive(const std::string &folder);
+using engine::IsFixedDrive;
+using engine::PathExists;
 
 // The frame "1. Select Paths": the criteria tabs, the edit controls, Add and
 // Remove, and the list of path entries that the search reads.

@@ -145,10 +145,10 @@ TEST(ScanPathList, FixedDriveRootIsTheRootOrALocalDiskMount)
 {
     TempTree tree;
     tree.folder("sub");
-    EXPECT_TRUE(IsFixedDriveRoot("/"));
-    EXPECT_FALSE(IsFixedDriveRoot(tree.root() + "/sub/"));
-    EXPECT_FALSE(IsFixedDriveRoot("/proc/")); // a mount point, but of no disk
-    EXPECT_FALSE(IsFixedDriveRoot(tree.root() + "/missing/"));
+    EXPECT_TRUE(IsFixedDrive("/"));
+    EXPECT_FALSE(IsFixedDrive(tree.root() + "/sub/"));
+    EXPECT_FALSE(IsFixedDrive("/proc/")); // a mount point, but of no disk
+    EXPECT_FALSE(IsFixedDrive(tree.root() + "/missing/"));
 }
 
 TEST(ScanProgress, RendersTheTickerText)

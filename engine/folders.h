@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace tessary::engine {
+
+// True for any existing folder that can be listed, empty or not.
+bool PathExists(const std::string &folder);
+
+// True when the folder is "/" or the root of a local, non-removable file
+// system: a mount of a whole block device that is not removable, not a
+// network, FUSE or memory file system, and not a bind mount of a sub-folder.
+bool IsFixedDrive(const std::string &folder);
+
+} // namespace tessary::engine
