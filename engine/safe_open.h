@@ -2,10 +2,9 @@
 
 #include "engine/file_table.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <string>
+#include <sys/stat.h>
 
 namespace tessary::engine {
 
@@ -28,7 +27,10 @@ bool ReadFully(int fd, std::int64_t offset, char *buffer, std::size_t length);
 class FdGuard
 {
 public:
-    explicit FdGuard(int fd) : m_fd(fd) {}
+    explicit FdGuard(int fd)
+        : m_fd(fd)
+    {
+    }
     ~FdGuard();
     FdGuard(const FdGuard &) = delete;
     FdGuard &operator=(const FdGuard &) = delete;

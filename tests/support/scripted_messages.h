@@ -2,9 +2,8 @@
 
 #include "shell/message_service.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
