@@ -8,7 +8,7 @@ TESSARY_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth fonts-dejavu-core
-  fdupes
+  fdupes clang-format
 )
 
 tessary_missing_packages() {
