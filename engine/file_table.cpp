@@ -2,6 +2,8 @@
 
 #include "engine/path_entry.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace tessary::engine {
@@ -107,7 +109,8 @@ bool ProtectDirSet::protectsPrefixOf(const std::string &text) const
 
 void colFiles::Clear()
 {
-    std::vector<Item>().swap(m_items);
+    std::vector<std::vector<Item>>().swap(m_blocks);
+    m_count = 0;
     std::vector<std::uint32_t>().swap(m_slots);
 }
 
@@ -115,7 +118,7 @@ std::size_t colFiles::findSlot(const FileIdentity &id) const
 {
     const std::size_t mask = m_slots.size() - 1;
     std::size_t slot = static_cast<std::size_t>(MixIdentity(id)) & mask;
-    while (m_slots[slot] != 0 && m_items[m_slots[slot] - 1].id != id)
+    while (m_slots[slot] != 0 && at(m_slots[slot] - 1).id != id)
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -124,42 +127,60 @@ void colFiles::growIndex()
 {
     const std::size_t size = m_slots.empty() ? 1024 : m_slots.size() * 2;
     m_slots.assign(size, 0);
-    for (std::size_t i = 0; i < m_items.size(); ++i)
-        m_slots[findSlot(m_items[i].id)] = static_cast<std::uint32_t>(i + 1);
+    for (std::size_t i = 0; i < m_count; ++i)
+        m_slots[findSlot(at(i).id)] = static_cast<std::uint32_t>(i + 1);
 }
 
 bool colFiles::Add(const std::string &path, const FileIdentity &id, std::int64_t size,
                    bool srchTarget)
 {
-    if (m_items.size() >= std::numeric_limits<std::int32_t>::max())
+    if (m_count >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return false;
     // Kept at most half full, so that probe runs stay short.
-    if ((m_items.size() + 1) * 2 > m_slots.size())
+    if ((m_count + 1) * 2 > m_slots.size())
         growIndex();
     const std::size_t slot = findSlot(id);
     if (m_slots[slot] != 0)
         return false;
-    // Grows by half instead of doubling: the items are most of the memory.
-    if (m_items.size() == m_items.capacity())
-        m_items.reserve(m_items.capacity() < 1024 ? 1024 : m_items.capacity() / 2 * 3);
-    m_items.push_back(FileRecord{path, size, kNoGroup, srchTarget, id});
-    m_slots[slot] = static_cast<std::uint32_t>(m_items.size());
+    if (m_count % kBlockSize == 0) {
+        m_blocks.emplace_back();
+        // A small first block, so that a small search stays small.
+        m_blocks.back().reserve(m_count == 0 ? 1024 : kBlockSize);
+    }
+    m_blocks.back().push_back(FileRecord{path, size, kNoGroup, srchTarget, id});
+    ++m_count;
+    m_slots[slot] = static_cast<std::uint32_t>(m_count);
     return true;
 }
 
 bool colFiles::item(const std::string &key) const
 {
-    for (const Item &entry : m_items)
-        if (entry.Path == key)
-            return entry.SrchTarget;
+    for (const std::vector<Item> &block : m_blocks)
+        for (const Item &entry : block)
+            if (entry.Path == key)
+                return entry.SrchTarget;
     return false;
+}
+
+FileTable colFiles::Items() const
+{
+    FileTable items;
+    items.reserve(m_count);
+    for (const std::vector<Item> &block : m_blocks)
+        items.insert(items.end(), block.begin(), block.end());
+    return items;
 }
 
 FileTable colFiles::takeItems()
 {
-    FileTable items;
-    items.swap(m_items);
     std::vector<std::uint32_t>().swap(m_slots);
+    FileTable items;
+    items.reserve(m_count);
+    for (std::vector<Item> &block : m_blocks) {
+        std::move(block.begin(), block.end(), std::back_inserter(items));
+        std::vector<Item>().swap(block);
+    }
+    Clear();
     return items;
 }
 

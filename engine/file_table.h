@@ -97,8 +97,9 @@ public:
     // The search-target flag of the file collected under key (false when none).
     // A linear look-up: the search itself never needs it.
     [[nodiscard]] bool item(const std::string &key) const;
-    [[nodiscard]] const std::vector<Item> &Items() const { return m_items; }
-    [[nodiscard]] std::int32_t Count() const { return static_cast<std::int32_t>(m_items.size()); }
+    // A copy of the items in collection order.
+    [[nodiscard]] FileTable Items() const;
+    [[nodiscard]] std::int32_t Count() const { return static_cast<std::int32_t>(m_count); }
     // Hands the items over as the file table, in collection order, every
     // DupNo -1 (the collection is empty afterwards).
     FileTable takeItems();
@@ -110,7 +111,18 @@ private:
     [[nodiscard]] std::size_t findSlot(const FileIdentity &id) const;
     void growIndex();
 
-    std::vector<Item> m_items;
+    // The items live in blocks of fixed size, so that the collection never
+    // holds two copies of itself while it grows, and the table is built block
+    // by block.
+    static constexpr std::size_t kBlockShift = 16;
+    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockShift;
+    [[nodiscard]] const Item &at(std::size_t index) const
+    {
+        return m_blocks[index >> kBlockShift][index & (kBlockSize - 1)];
+    }
+
+    std::vector<std::vector<Item>> m_blocks;
+    std::size_t m_count = 0;
     std::vector<std::uint32_t> m_slots;
 };
 
