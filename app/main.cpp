@@ -13,8 +13,8 @@
 int main(int argc, char **argv)
 {
 #ifdef __GLIBC__
-    // Large comparison buffers stay mapped and are returned when freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Blocks above 2 MiB are mapped and returned when freed (see tessary-scan).
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessary"));

@@ -11,10 +11,11 @@
 int main(int argc, char **argv)
 {
 #ifdef __GLIBC__
-    // Comparison buffers are large and short-lived. A fixed threshold keeps
-    // them mapped and returned at once; the default threshold moves up after
-    // the first free and leaves them in the heap, adding to the peak.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // A fixed threshold: comparison chunks (up to 1 MiB) are reused from the
+    // heap, larger blocks such as the table are mapped and returned when
+    // freed. The default threshold moves up with the first large free and
+    // then leaves such blocks in the heap, adding to the peak.
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
     tessary::scan::InstallCancelHandlers();
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
