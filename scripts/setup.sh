@@ -31,8 +31,15 @@ tessary_install_packages() {
     "${missing[@]}"
 }
 
+# Build messages go to standard error, so that the output of the scanner
+# started by ./tessary scan stays clean.
 tessary_build() {
   local build_dir="$TESSARY_ROOT/build"
-  cmake -S "$TESSARY_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$build_dir"
+  local log
+  if ! log=$(cmake -S "$TESSARY_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "$@" 2>&1); then
+    printf '%s\n' "$log" >&2
+    return 1
+  fi
+  cmake --build "$build_dir" >&2
 }
