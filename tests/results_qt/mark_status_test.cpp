@@ -12,11 +12,6 @@ using namespace tessary::results;
 
 namespace {
 
-constexpr std::int64_t KiB = 1024;
-constexpr std::int64_t MiB = KiB * 1024;
-constexpr std::int64_t GiB = MiB * 1024;
-constexpr std::int64_t TiB = GiB * 1024;
-
 ResultRow sizedRow(std::int64_t size, bool marked, bool selected)
 {
     ResultRow row;
@@ -41,56 +36,6 @@ ResultList tenRowList()
 }
 
 } // namespace
-
-TEST(GetSizeStr, StepsUpAUnitOnlyAbove1024)
-{
-    struct Case
-    {
-        std::int64_t bytes;
-        const char *text;
-    };
-    const Case cases[] = {
-        {0, "0 Bytes"},       {512, "512 Bytes"},
-        {1024, "1024 Bytes"}, {1025, "1.00 KB"},
-        {1536, "1.50 KB"},    {MiB, "1024.00 KB"},
-        {MiB + 1, "1.00 MB"}, {GiB, "1024.00 MB"},
-        {GiB + 1, "1.00 GB"}, {2 * GiB + GiB / 2, "2.50 GB"},
-        {TiB, "1024.00 GB"},  {TiB + 1, "1.00 TB"},
-        {5 * TiB, "5.00 TB"}, {4096 * TiB, "4096.00 TB"},
-        {-1, "-1 Bytes"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(GetSizeStr(c.bytes), c.text);
-    }
-}
-
-TEST(MarkStatusText, CountsMarkedAndSelectedRowsOfTheList)
-{
-    const ResultList list = tenRowList();
-    MarkStats stats;
-    CountMarkedRows(list, stats);
-    CountSelectedRows(list, stats);
-
-    EXPECT_EQ(MarkStatusText(stats, list.rows.size()),
-              "2 files (1.50 KB) marked, 1 files (512 Bytes) selected, out of 10 files.");
-}
-
-TEST(MarkStatusText, SumsPast2GiBAndSkipsSizesOfGoneFiles)
-{
-    ResultList list(ResultListId::Duplicates);
-    for (int i = 0; i < 3; ++i)
-        list.rows.push_back(sizedRow(GiB + GiB / 2, true, true));
-    list.rows.push_back(sizedRow(-1, true, true)); // gone before the search read it
-    MarkStats stats;
-    CountMarkedRows(list, stats);
-    CountSelectedRows(list, stats);
-
-    EXPECT_EQ(stats.markedBytes, 3 * (GiB + GiB / 2));
-    EXPECT_EQ(stats.selectedBytes, 3 * (GiB + GiB / 2));
-    EXPECT_EQ(MarkStatusText(stats, list.rows.size()),
-              "4 files (4.50 GB) marked, 4 files (4.50 GB) selected, out of 4 files.");
-}
 
 TEST(MarkStatusLine, WritesTheLineOfTheVisibleListAndKeepsItsTotals)
 {

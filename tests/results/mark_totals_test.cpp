@@ -1,0 +1,142 @@
+#include "results/mark_totals.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+
+using namespace tessary::results;
+
+namespace {
+
+constexpr std::int64_t KiB = 1024;
+constexpr std::int64_t MiB = KiB * 1024;
+constexpr std::int64_t GiB = MiB * 1024;
+constexpr std::int64_t TiB = GiB * 1024;
+
+ResultRow sizedRow(std::int64_t size, bool marked, bool selected)
+{
+    ResultRow row;
+    row.name = "f";
+    row.folder = "/d/";
+    row.size = size;
+    row.marked = marked;
+    row.selected = selected;
+    return row;
+}
+
+// Two marked rows of 1000 and 536 bytes, one selected row of 512, ten rows.
+ResultList tenRowList()
+{
+    ResultList list(ResultListId::Duplicates);
+    list.rows.push_back(sizedRow(1000, true, false));
+    list.rows.push_back(sizedRow(536, true, false));
+    list.rows.push_back(sizedRow(512, false, true));
+    for (int i = 0; i < 7; ++i)
+        list.rows.push_back(sizedRow(77, false, false));
+    return list;
+}
+
+} // namespace
+
+TEST(GetSizeStr, StepsUpAUnitOnlyAbove1024)
+{
+    struct Case
+    {
+        std::int64_t bytes;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, "0 Bytes"},       {512, "512 Bytes"},
+        {1024, "1024 Bytes"}, {1025, "1.00 KB"},
+        {1536, "1.50 KB"},    {MiB, "1024.00 KB"},
+        {MiB + 1, "1.00 MB"}, {GiB, "1024.00 MB"},
+        {GiB + 1, "1.00 GB"}, {2 * GiB + GiB / 2, "2.50 GB"},
+        {TiB, "1024.00 GB"},  {TiB + 1, "1.00 TB"},
+        {5 * TiB, "5.00 TB"}, {4096 * TiB, "4096.00 TB"},
+        {-1, "-1 Bytes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(GetSizeStr(c.bytes), c.text);
+    }
+}
+
+TEST(MarkStatusText, CountsMarkedAndSelectedRowsOfTheList)
+{
+    const ResultList list = tenRowList();
+    MarkStats stats;
+    CountMarkedRows(list, stats);
+    CountSelectedRows(list, stats);
+
+    EXPECT_EQ(MarkStatusText(stats, list.rows.size()),
+              "2 files (1.50 KB) marked, 1 files (512 Bytes) selected, out of 10 files.");
+}
+
+TEST(MarkStatusText, SumsPast2GiBAndSkipsSizesOfGoneFiles)
+{
+    ResultList list(ResultListId::Duplicates);
+    for (int i = 0; i < 3; ++i)
+        list.rows.push_back(sizedRow(GiB + GiB / 2, true, true));
+    list.rows.push_back(sizedRow(-1, true, true)); // gone before the search read it
+    MarkStats stats;
+    CountMarkedRows(list, stats);
+    CountSelectedRows(list, stats);
+
+    EXPECT_EQ(stats.markedBytes, 3 * (GiB + GiB / 2));
+    EXPECT_EQ(stats.selectedBytes, 3 * (GiB + GiB / 2));
+    EXPECT_EQ(MarkStatusText(stats, list.rows.size()),
+              "4 files (4.50 GB) marked, 4 files (4.50 GB) selected, out of 4 files.");
+}
+
+namespace {
+
+ResultRow groupRow(std::int32_t dupNo, std::int64_t size, bool marked)
+{
+    ResultRow row = sizedRow(size, marked, false);
+    row.dupNo = dupNo;
+    return row;
+}
+
+std::vector<std::int32_t> lostGroups(const ResultList &list)
+{
+    std::vector<std::int32_t> numbers;
+    for (const FullyMarkedGroup &group : GroupsWithEveryCopyMarked(list))
+        numbers.push_back(group.dupNo);
+    return numbers;
+}
+
+} // namespace
+
+TEST(GroupsWithEveryCopyMarked, DuplicatesCountGroupsWhoseEveryRowIsMarkedInAnyOrder)
+{
+    ResultList list(ResultListId::Duplicates);
+    // Sorted by something other than the group: rows of one group apart.
+    list.rows = {groupRow(1, 10, true), groupRow(2, 20, true),  groupRow(1, 10, true),
+                 groupRow(3, 30, true), groupRow(2, 20, false), groupRow(3, 30, true),
+                 groupRow(3, 30, true)};
+    EXPECT_EQ(lostGroups(list), (std::vector<std::int32_t>{1, 3}));
+    const auto groups = GroupsWithEveryCopyMarked(list);
+    ASSERT_EQ(groups.size(), 2U);
+    EXPECT_EQ(groups[1].rows, (std::vector<std::size_t>{3, 5, 6}));
+}
+
+TEST(GroupsWithEveryCopyMarked, PortionsCountGroupsWhoseLargestFileIsMarked)
+{
+    ResultList list(ResultListId::Portions);
+    list.rows = {groupRow(1, 30000, true),  groupRow(1, 90000, false), // largest kept
+                 groupRow(2, 30000, false), groupRow(2, 90000, true),  // largest marked
+                 groupRow(3, 500, false),   groupRow(3, 900, true),    groupRow(3, 900, false)};
+    EXPECT_EQ(lostGroups(list), (std::vector<std::int32_t>{2}));
+}
+
+TEST(GroupsWithEveryCopyMarked, ListsWithoutCopiesAndRowsWithoutGroupsGiveNone)
+{
+    for (ResultListId id :
+         {ResultListId::ZeroSize, ResultListId::SameName, ResultListId::ReadErrors}) {
+        ResultList list(id);
+        list.rows = {groupRow(1, 10, true), groupRow(1, 10, true)};
+        EXPECT_TRUE(lostGroups(list).empty()) << static_cast<int>(id);
+    }
+    ResultList duplicates(ResultListId::Duplicates);
+    duplicates.rows = {groupRow(-1, 10, true), groupRow(-3, 10, true), groupRow(4, 10, true)};
+    EXPECT_TRUE(lostGroups(duplicates).empty()); // a lone row is no group
+}
