@@ -1,4 +1,5 @@
 // The window program: one main window on the user's settings store.
+#include "app/data_folder.h"
 #include "setup/main_window.h"
 #include "setup/settings.h"
 #include "shell/message_service.h"
@@ -22,7 +23,8 @@ int main(int argc, char **argv)
 
     const std::unique_ptr<QSettings> store = tessary::setup::OpenSettingsStore();
     tessary::shell::QtMessageService messages;
-    tessary::setup::frmMain window({messages, *store, QCoreApplication::applicationDirPath()});
+    const QString dataFolder = tessary::app::FindDataFolder(QCoreApplication::applicationDirPath());
+    tessary::setup::frmMain window({messages, *store, dataFolder});
     window.Load();
     window.show();
     return QApplication::exec();

@@ -116,6 +116,19 @@ bool applySearch(ScanRequest &request, const std::string &value, std::string &er
     }
 }
 
+bool applyFormat(ScanRequest &request, const std::string &value, std::string &error)
+{
+    if (value == "csv")
+        request.format = OutputFormat::Csv;
+    else if (value == "json")
+        request.format = OutputFormat::Json;
+    else {
+        error = "--format " + quoted(value) + ": unknown format (use csv or json)";
+        return false;
+    }
+    return true;
+}
+
 bool applyArea(ScanRequest &request, const std::string &value, std::string &)
 {
     request.areas.push_back(value);
@@ -161,6 +174,7 @@ constexpr std::array kOptions = {
                    r.showVersions = true;
                    return true;
                }},
+    OptionSpec{"format", true, applyFormat},
     OptionSpec{"help", false, nullptr},
     OptionSpec{"version", false, nullptr},
 };
@@ -249,7 +263,7 @@ std::string UsageText()
     return "Usage: tessary-scan [OPTIONS] FOLDER...\n"
            "Searches the folders for zero-size files, duplicate files (same size and\n"
            "content), files with the same name and file portions, and writes each result\n"
-           "list as CSV to standard output.\n"
+           "list as CSV (or JSON Lines) to standard output.\n"
            "\n"
            "Criteria of every folder:\n"
            "  --type PATTERNS    file types, e.g. \"*.jpg;*.gif\" (default \"*.*\")\n"
@@ -269,6 +283,9 @@ std::string UsageText()
            "  --hidden           include hidden folders and files\n"
            "  --no-protect       also search the system folders (/usr/, /etc/, ...)\n"
            "  --versions         add the \"File version\" column\n"
+           "Output:\n"
+           "  --format FORMAT    csv (default) or json: one JSON object a line for each\n"
+           "                     result row, then a summary object\n"
            "Other:\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"

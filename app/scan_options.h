@@ -14,6 +14,9 @@ constexpr int kExitFailure = 1; // the output could not be written, or the searc
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 
+// The form of the results on standard output (--format).
+enum class OutputFormat { Csv, Json };
+
 // What the command line asks for. Folders are kept as typed; they are made
 // absolute and checked when the path list is built.
 struct ScanRequest
@@ -26,6 +29,7 @@ struct ScanRequest
     engine::IncludedEntryCriteria criteria;
     engine::SearchOptions options; // --search, --fuzzy, --hidden, --no-protect
     bool showVersions = false;     // --versions
+    OutputFormat format = OutputFormat::Csv;
 };
 
 enum class ParseAction {

@@ -1,5 +1,6 @@
 #include "app/scan_run.h"
 
+#include "app/scan_json.h"
 #include "engine/lib.h"
 #include "engine/search_driver.h"
 
@@ -249,7 +250,11 @@ int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::
         return kExitFailure;
     }
     errno = 0;
-    WriteResultLists(lists, request.showVersions, out);
+    if (request.format == OutputFormat::Json)
+        WriteJsonLines(
+            lists, {run.fileCount, run.outcome.filesSkipped, bCancelSrch != 0, run.elapsed}, out);
+    else
+        WriteResultLists(lists, request.showVersions, out);
     const bool writeFailed = std::fflush(out) != 0 || std::ferror(out) != 0;
     const int writeError = errno;
     printSummary(err, lists, run.fileCount, run.outcome, run.elapsed);

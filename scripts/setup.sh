@@ -9,6 +9,9 @@ TESSARY_PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth fonts-dejavu-core
   fdupes clang-format
+  librsvg2-bin dpkg-dev file
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils
+  man-db bash-completion python3 strace procps
 )
 
 tessary_missing_packages() {

@@ -429,7 +429,7 @@ void frmMain::Load()
     SelectNewestHistoryEntry(pathFrame->txtPath);
     SelectNewestHistoryEntry(pathFrame->txtExt);
     if (ReadShowTipsAtStartup(m_services.store) == 1)
-        m_tip = OpenTipOfTheDay(m_settings, m_services.store, this);
+        m_tip = OpenTipOfTheDay(m_settings, m_services.store, this, m_services.programFolder);
 }
 
 void frmMain::Init()

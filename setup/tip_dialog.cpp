@@ -136,9 +136,10 @@ void frmTip::chkLoadTipsAtStartup_Click()
     WriteShowTipsAtStartup(m_store, m_settings.ShowTipsAtStartup);
 }
 
-frmTip *OpenTipOfTheDay(Settings &settings, QSettings &store, QWidget *owner)
+frmTip *OpenTipOfTheDay(Settings &settings, QSettings &store, QWidget *owner,
+                        const QString &programFolder)
 {
-    auto *tip = new frmTip(settings, store, owner);
+    auto *tip = new frmTip(settings, store, owner, programFolder);
     tip->setAttribute(Qt::WA_DeleteOnClose);
     tip->setModal(false);
     tip->show();

@@ -56,7 +56,8 @@ private:
 };
 
 // Opens a fresh Tip of the Day, modeless, owned by `owner`; it deletes itself
-// when closed.
-frmTip *OpenTipOfTheDay(Settings &settings, QSettings &store, QWidget *owner);
+// when closed. programFolder: where TIPOFDAY.TXT is looked for.
+frmTip *OpenTipOfTheDay(Settings &settings, QSettings &store, QWidget *owner,
+                        const QString &programFolder = QCoreApplication::applicationDirPath());
 
 } // namespace tessary::setup

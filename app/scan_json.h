@@ -1,0 +1,41 @@
+#pragma once
+
+#include "results/result_lists.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace tessary::scan {
+
+// What the final object of the JSON Lines output tells about the search.
+struct JsonSummary
+{
+    std::int32_t filesSearched = 0;
+    std::int64_t filesSkipped = 0;
+    bool interrupted = false;
+    std::chrono::steady_clock::duration elapsed{};
+};
+
+// A JSON string (with its quotes) holding bytes that are usually UTF-8. Valid
+// UTF-8 is kept as it is; every byte that is not part of a valid sequence is
+// written as the lone surrogate \udcXX, XX being the byte (the
+// "surrogateescape" form), so that any name reads back to its exact bytes.
+std::string JsonString(std::string_view bytes);
+
+// A modification time as ISO 8601 local time with its offset from UTC,
+// e.g. "2003-07-02T14:30:00+05:30"; kNoDate gives "null".
+std::string JsonDate(std::int64_t modified);
+
+// One object for a result row, without a line end. group is the row's group
+// number, or negative for none.
+std::string JsonRowObject(const std::string &listName, std::int32_t group,
+                          const results::ResultRow &row);
+
+// Writes every row of every list in tab order, one object a line, then one
+// summary object: the JSON Lines form of tessary-scan --format json.
+void WriteJsonLines(const results::ResultLists &lists, const JsonSummary &summary, std::FILE *out);
+
+} // namespace tessary::scan

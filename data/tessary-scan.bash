@@ -1,0 +1,42 @@
+# Bash completion for tessary-scan: its options, their fixed values, and
+# folders everywhere else.
+
+_tessary_scan()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    case $prev in
+        --type | --min-kb | --max-kb | --since)
+            return
+            ;;
+        --area | --exclude)
+            _filedir -d
+            return
+            ;;
+        --search)
+            # A comma-separated list: complete its last item.
+            local done_part=
+            [[ $cur == *,* ]] && done_part=${cur%,*},
+            COMPREPLY=($(compgen -P "$done_part" -W 'zero dup name portions' \
+                -- "${cur##*,}"))
+            compopt -o nospace
+            return
+            ;;
+        --format)
+            COMPREPLY=($(compgen -W 'csv json' -- "$cur"))
+            return
+            ;;
+    esac
+    $split && return
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--type= --no-subfolders --min-kb= --max-kb= --since=
+            --area= --exclude= --search= --fuzzy --hidden --no-protect --versions
+            --format= --help --version' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+        return
+    fi
+    _filedir -d
+}
+complete -F _tessary_scan tessary-scan
