@@ -118,7 +118,8 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= rowCount())
+        if (!index.isValid() || index.row() >= rowCount()
+            || static_cast<std::size_t>(index.row()) >= m_folders.size())
             return {};
         const auto row = static_cast<std::size_t>(index.row());
         if (role == Qt::TextAlignmentRole && index.column() == 1)
@@ -224,7 +225,12 @@ frmSmartDel::frmSmartDel(const SmartMarkerServices &services, QWidget *parent)
     connectControls();
 }
 
-frmSmartDel::~frmSmartDel() = default;
+// The folder model reads the collection, which goes before the dialog's
+// children do: the list is emptied first.
+frmSmartDel::~frmSmartDel()
+{
+    m_folderModel->setTexts({});
+}
 
 QWidget *frmSmartDel::buildBasicFrame()
 {
@@ -339,6 +345,7 @@ bool frmSmartDel::LoadSmartMarker()
 
 bool frmSmartDel::fillFolderList()
 {
+    m_folderModel->setTexts({});
     m_folders = results::CollectFolders(m_services.list);
     lstFolder->hide();
     engine::ProgressState &progress = m_services.host.progress();
