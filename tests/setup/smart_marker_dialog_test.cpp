@@ -220,10 +220,14 @@ TEST_F(SmartMarkerDialog, GetSelectionsSelectsTheFoldersOfTheSelectedRows)
     list.rows[3].selected = true; // /D/
     list.rows[4].selected = true; // /A/B/
     auto dialog = open(list);
+    dialog->TabOptions->setCurrentIndex(1);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     selectFolders(*dialog, {QStringLiteral("/C/")});
     dialog->cmdGetSelections->click();
-    EXPECT_EQ(dialog->selectedFolders(), (Texts{"/C/", "/D/", "/A/B/"})); // in folder-list order
-    EXPECT_TRUE(dialog->lstFolder->hasFocus() || !dialog->isActiveWindow());
+    // Folders selected before stay; the list shows them in its own order.
+    EXPECT_EQ(dialog->selectedFolders(), (Texts{"/C/", "/D/", "/A/B/"}));
+    EXPECT_TRUE(dialog->lstFolder->hasFocus());
 
     dialog->cmdClrAll->click();
     EXPECT_TRUE(dialog->selectedFolders().empty());
