@@ -14,6 +14,55 @@ std::int64_t countedBytes(const ResultRow &row)
     return row.size > 0 ? row.size : 0;
 }
 
+// What one group of a Duplicates or Portions list holds, by group number.
+struct GroupTally
+{
+    std::int32_t dupNo = -1;
+    std::size_t rows = 0;
+    bool everyRowMarked = true;
+    std::int64_t largest = 0;
+    bool largestAllMarked = false; // every row of the largest size is marked
+};
+
+// The groups in the order of their first row, whatever the list's sort.
+std::vector<GroupTally> tallyGroups(const ResultList &list)
+{
+    std::vector<GroupTally> tallies;
+    const ResultListId id = list.id();
+    if (id != ResultListId::Duplicates && id != ResultListId::Portions)
+        return tallies;
+    std::unordered_map<std::int32_t, std::size_t> indexOf;
+    for (const ResultRow &row : list.rows) {
+        if (row.dupNo < 0)
+            continue;
+        const auto [it, added] = indexOf.try_emplace(row.dupNo, tallies.size());
+        if (added) {
+            tallies.push_back({row.dupNo, 1, row.marked, row.size, row.marked});
+            continue;
+        }
+        GroupTally &tally = tallies[it->second];
+        ++tally.rows;
+        tally.everyRowMarked = tally.everyRowMarked && row.marked;
+        if (row.size > tally.largest) {
+            tally.largest = row.size;
+            tally.largestAllMarked = row.marked;
+        } else if (row.size == tally.largest) {
+            tally.largestAllMarked = tally.largestAllMarked && row.marked;
+        }
+    }
+    return tallies;
+}
+
+// In Duplicates every row is a copy; in Portions the largest files are the
+// copies of the content, the smaller ones its beginnings. A lone row is no
+// group.
+bool losesEveryCopy(ResultListId id, const GroupTally &tally)
+{
+    if (tally.rows < 2)
+        return false;
+    return id == ResultListId::Duplicates ? tally.everyRowMarked : tally.largestAllMarked;
+}
+
 } // namespace
 
 void CountMarkedRows(const ResultList &list, MarkStats &stats)
@@ -26,6 +75,9 @@ void CountMarkedRows(const ResultList &list, MarkStats &stats)
         ++stats.markedCount;
         stats.markedBytes += countedBytes(row);
     }
+    stats.groupsWithEveryCopyMarked
+        = stats.markedCount == 0 ? 0
+                                 : static_cast<std::int64_t>(CountGroupsWithEveryCopyMarked(list));
 }
 
 void CountSelectedRows(const ResultList &list, MarkStats &stats)
@@ -42,8 +94,12 @@ void CountSelectedRows(const ResultList &list, MarkStats &stats)
 
 std::string MarkStatusText(const MarkStats &stats, std::size_t rowCount)
 {
+    std::string lost;
+    if (stats.groupsWithEveryCopyMarked > 0)
+        lost = " (" + std::to_string(stats.groupsWithEveryCopyMarked)
+               + " groups with every copy marked)";
     return std::to_string(stats.markedCount) + " files (" + GetSizeStr(stats.markedBytes) + ")"
-           + " marked, " + std::to_string(stats.selectedCount) + " files ("
+           + " marked" + lost + ", " + std::to_string(stats.selectedCount) + " files ("
            + GetSizeStr(stats.selectedBytes) + ")" + " selected, out of " + std::to_string(rowCount)
            + " files.";
 }
@@ -68,49 +124,32 @@ std::string GetSizeStr(std::int64_t bytes)
 
 std::vector<FullyMarkedGroup> GroupsWithEveryCopyMarked(const ResultList &list)
 {
-    const ResultListId id = list.id();
-    if (id != ResultListId::Duplicates && id != ResultListId::Portions)
-        return {};
-    // Keyed by group number, in order of first appearance, whatever the sort.
-    struct Tally
-    {
-        std::size_t index = 0; // into the result
-        bool everyRowMarked = true;
-        std::int64_t largest = -1;
-        bool largestAllMarked = false;
-    };
-    std::unordered_map<std::int32_t, Tally> tallies;
-    std::vector<FullyMarkedGroup> groups;
-    for (std::size_t r = 0; r < list.rows.size(); ++r) {
-        const ResultRow &row = list.rows[r];
-        if (row.dupNo < 0)
-            continue;
-        auto [it, added] = tallies.try_emplace(row.dupNo);
-        Tally &tally = it->second;
-        if (added) {
-            tally.index = groups.size();
-            groups.push_back({row.dupNo, {}});
-        }
-        groups[tally.index].rows.push_back(r);
-        tally.everyRowMarked = tally.everyRowMarked && row.marked;
-        if (row.size > tally.largest) {
-            tally.largest = row.size;
-            tally.largestAllMarked = row.marked;
-        } else if (row.size == tally.largest) {
-            tally.largestAllMarked = tally.largestAllMarked && row.marked;
-        }
-    }
+    const std::vector<GroupTally> tallies = tallyGroups(list);
+    std::unordered_map<std::int32_t, std::size_t> lostIndex;
     std::vector<FullyMarkedGroup> lost;
-    for (const auto &[dupNo, tally] : tallies) {
-        const bool losesEveryCopy
-            = id == ResultListId::Duplicates ? tally.everyRowMarked : tally.largestAllMarked;
-        if (losesEveryCopy && groups[tally.index].rows.size() > 1)
-            lost.push_back(std::move(groups[tally.index]));
+    for (const GroupTally &tally : tallies) {
+        if (losesEveryCopy(list.id(), tally)) {
+            lostIndex.emplace(tally.dupNo, lost.size());
+            lost.push_back({tally.dupNo, {}});
+            lost.back().rows.reserve(tally.rows);
+        }
     }
-    std::sort(lost.begin(), lost.end(), [](const FullyMarkedGroup &a, const FullyMarkedGroup &b) {
-        return a.rows.front() < b.rows.front();
-    });
+    if (lost.empty())
+        return lost;
+    for (std::size_t r = 0; r < list.rows.size(); ++r) {
+        const auto found = lostIndex.find(list.rows[r].dupNo);
+        if (list.rows[r].dupNo >= 0 && found != lostIndex.end())
+            lost[found->second].rows.push_back(r);
+    }
     return lost;
+}
+
+std::size_t CountGroupsWithEveryCopyMarked(const ResultList &list)
+{
+    const std::vector<GroupTally> tallies = tallyGroups(list);
+    return static_cast<std::size_t>(
+        std::count_if(tallies.begin(), tallies.end(),
+                      [&](const GroupTally &tally) { return losesEveryCopy(list.id(), tally); }));
 }
 
 } // namespace tessary::results

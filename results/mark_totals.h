@@ -17,14 +17,19 @@ struct MarkStats
     std::int64_t selectedBytes = 0;
     std::int64_t markedCount = 0;
     std::int64_t markedBytes = 0;
+    // Groups whose marks would lose every copy of their content (Duplicates
+    // and Portions only; see GroupsWithEveryCopyMarked).
+    std::int64_t groupsWithEveryCopyMarked = 0;
 };
 
 // Counts the marked (or selected) rows of the list and adds up their sizes.
-// A size of -1 (file gone before the search read it) adds nothing.
+// A size of -1 (file gone before the search read it) adds nothing. Counting
+// the marked rows also counts the groups with every copy marked.
 void CountMarkedRows(const ResultList &list, MarkStats &stats);
 void CountSelectedRows(const ResultList &list, MarkStats &stats);
 
-// "2 files (1.50 KB) marked, 1 files (512 Bytes) selected, out of 10 files."
+// "2 files (1.50 KB) marked, 1 files (512 Bytes) selected, out of 10 files.",
+// with " (3 groups with every copy marked)" after "marked" when there are any.
 std::string MarkStatusText(const MarkStats &stats, std::size_t rowCount);
 
 // A size with its unit: the plain number of "Bytes" up to 1024, else the
@@ -45,5 +50,7 @@ struct FullyMarkedGroup
     std::vector<std::size_t> rows;
 };
 std::vector<FullyMarkedGroup> GroupsWithEveryCopyMarked(const ResultList &list);
+// How many groups GroupsWithEveryCopyMarked gives, without listing their rows.
+std::size_t CountGroupsWithEveryCopyMarked(const ResultList &list);
 
 } // namespace tessary::results

@@ -140,3 +140,47 @@ TEST(GroupsWithEveryCopyMarked, ListsWithoutCopiesAndRowsWithoutGroupsGiveNone)
     duplicates.rows = {groupRow(-1, 10, true), groupRow(-3, 10, true), groupRow(4, 10, true)};
     EXPECT_TRUE(lostGroups(duplicates).empty()); // a lone row is no group
 }
+
+TEST(MarkStatusText, CountsTheGroupsWithEveryCopyMarkedInDuplicatesAndPortions)
+{
+    struct Case
+    {
+        const char *what;
+        ResultListId id;
+        std::vector<ResultRow> rows;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"three groups of Duplicates lose every copy",
+         ResultListId::Duplicates,
+         {groupRow(1, 512, true), groupRow(2, 512, true), groupRow(1, 512, true),
+          groupRow(2, 512, true), groupRow(3, 256, true), groupRow(3, 256, true),
+          groupRow(4, 256, true), groupRow(4, 256, false)},
+         "7 files (2.75 KB) marked (3 groups with every copy marked), 0 files (0 Bytes) "
+         "selected, out of 8 files."},
+        {"Portions: the largest file marked loses the content",
+         ResultListId::Portions,
+         {groupRow(1, 30000, false), groupRow(1, 90000, true)},
+         "1 files (87.89 KB) marked (1 groups with every copy marked), 0 files (0 Bytes) "
+         "selected, out of 2 files."},
+        {"no group loses every copy",
+         ResultListId::Duplicates,
+         {groupRow(1, 512, true), groupRow(1, 512, false)},
+         "1 files (512 Bytes) marked, 0 files (0 Bytes) selected, out of 2 files."},
+        {"Same Name holds no copies",
+         ResultListId::SameName,
+         {groupRow(1, 512, true), groupRow(1, 512, true)},
+         "2 files (1024 Bytes) marked, 0 files (0 Bytes) selected, out of 2 files."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultList list(c.id);
+        list.rows = c.rows;
+        MarkStats stats;
+        CountMarkedRows(list, stats);
+        CountSelectedRows(list, stats);
+        EXPECT_EQ(MarkStatusText(stats, list.rows.size()), c.text);
+        EXPECT_EQ(stats.groupsWithEveryCopyMarked,
+                  static_cast<std::int64_t>(GroupsWithEveryCopyMarked(list).size()));
+    }
+}

@@ -1,0 +1,190 @@
+// Times the marking commands on a result list of a million rows: "Mark &all",
+// group-wise marking, the Smart Marker's Mark, loading the Smart Marker's
+// folders (the folder collection and the whole dialog) and the count of the
+// status line. Run by hand:
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARY_BENCH=ON
+//   cmake --build build-bench -j8 --target marking_bench
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/marking_bench [ROWS] [REPEATS]
+#include "engine/search_host.h"
+#include "results/mark_totals.h"
+#include "results/marking.h"
+#include "results/smart_marker.h"
+#include "setup/marking_commands.h"
+#include "setup/my_msg_box.h"
+#include "setup/presets.h"
+#include "setup/settings.h"
+#include "setup/smart_marker_dialog.h"
+#include "shell/message_service.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tessary;
+using results::ResultList;
+using results::ResultListId;
+
+// Yields as the window does: a clock check at every yield point, window
+// events at most every 25 ms.
+class BenchHost final : public engine::SearchHost
+{
+public:
+    BenchHost() { m_sincePump.start(); }
+    engine::ProgressState &progress() override { return m_progress; }
+    bool cancelRequested() const override { return false; }
+    void yieldToUi() override
+    {
+        ++yields;
+        if (m_sincePump.elapsed() < 25)
+            return;
+        QCoreApplication::processEvents();
+        m_sincePump.restart();
+    }
+    int message(const engine::MsgRequest &) override { return engine::MsgOK; }
+    long long yields = 0;
+
+private:
+    engine::ProgressState m_progress;
+    QElapsedTimer m_sincePump;
+};
+
+// Answers every MyMsgBox at once, as a silenced advice would.
+class SilentMyMsgBox final : public setup::MyMsgBoxService
+{
+public:
+    int ShowMyMsgBox(const QString &, const QString &, int) override { return setup::kRtnOK; }
+};
+
+class NoMessages final : public shell::MessageService
+{
+public:
+    int show(const shell::MessageRequest &) override { return engine::MsgOK; }
+    std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
+};
+
+// Rows as a search of a large tree leaves them: groups of 2 to 4 copies in
+// random folders of a tree of 5,000 folders (depth 3 to 5), sorted by group.
+ResultList makeList(std::size_t rows)
+{
+    std::mt19937_64 random(7);
+    std::vector<std::string> folders;
+    for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < 20; ++b)
+            for (int c = 0; c < 25; ++c)
+                folders.push_back("/home/user/data" + std::to_string(a) + "/set" + std::to_string(b)
+                                  + (c % 5 == 0 ? "/" : "/part" + std::to_string(c) + "/"));
+    ResultList list(ResultListId::Duplicates);
+    list.rows.reserve(rows);
+    std::int32_t dupNo = 0;
+    while (list.rows.size() < rows) {
+        const std::size_t copies = 2 + random() % 3;
+        const std::int64_t size = 1000 + static_cast<std::int64_t>(random() % 5'000'000);
+        for (std::size_t k = 0; k < copies && list.rows.size() < rows; ++k) {
+            results::ResultRow &row = list.rows.emplace_back();
+            row.folder = folders[random() % folders.size()];
+            row.name = "IMG_" + std::to_string(random() % 100000) + (k % 2 ? ".jpg" : ".JPG");
+            row.dupNo = dupNo;
+            row.size = size;
+            row.modified = 1'500'000'000 + static_cast<std::int64_t>(random() % 100'000'000);
+        }
+        ++dupNo;
+    }
+    return list;
+}
+
+// The best time of the work; prepare runs before each repeat, untimed.
+double millis(const std::function<void()> &work, int repeats,
+              const std::function<void()> &prepare = {})
+{
+    double best = 1e18;
+    for (int i = 0; i < repeats; ++i) {
+        if (prepare)
+            prepare();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double, std::milli> took
+            = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+void report(const char *what, double ms)
+{
+    std::printf("%-58s %9.1f ms\n", what, ms);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const std::size_t rows = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000;
+    const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
+    ResultList list = makeList(rows);
+    std::printf("%zu rows, %zu groups, best of %d runs\n", list.rows.size(),
+                results::FindGroups(list).size(), repeats);
+
+    setup::Settings settings;
+    settings.DontShowTipOrgNDup = 1;
+    SilentMyMsgBox silent;
+    report("Mark all (mnuMarkAll_Click, advice silenced)",
+           millis([&] { setup::mnuMarkAll_Click(list, settings, silent); }, repeats,
+                  [&] { results::SetAllMarks(list, false); }));
+
+    BenchHost host;
+    const results::GroupCriterion keepNewest{false, results::MarkCell::Date, false};
+    report("Group-wise Mark, keep newest (list sorted by group)",
+           millis([&] { results::MarkByCriterion(list, keepNewest, host); }, repeats));
+    const results::GroupCriterion keepSmallVersion{true, results::MarkCell::Version, true};
+    report("Group-wise Mark, version keys, at least one",
+           millis([&] { results::MarkByCriterion(list, keepSmallVersion, host); }, repeats));
+    report("Group-wise Mark of a list sorted by name (with its sort)",
+           millis([&] { results::MarkByCriterion(list, keepNewest, host); }, repeats,
+                  [&] { list.SortResultList(results::ColName, 0); }));
+
+    results::SmartMarkCriteria defaults;
+    defaults.folders = {"/home/user/data3/"};
+    defaults.pattern = "*.jpg; img_1*.png";
+    report("Smart Marker Mark: folder, pattern, keep newest",
+           millis([&] { results::SmartMark(list, defaults, host); }, repeats));
+
+    report("Smart Marker folders: CollectFolders",
+           millis([&] { (void)results::CollectFolders(list); }, repeats));
+
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat);
+    NoMessages messages;
+    const setup::Presets presets = setup::BuildPresets();
+    report("Smart Marker LoadSmartMarker (whole dialog)",
+           millis(
+               [&] {
+                   setup::SmartMarkerServices services{
+                       list,     settings, store, presets.fileTypePresets(),
+                       messages, silent,   host,  QString(),
+                       nullptr,  nullptr};
+                   setup::frmSmartDel dialog(services);
+                   dialog.LoadSmartMarker();
+               },
+               repeats));
+
+    results::SetAllMarks(list, true);
+    results::MarkStats stats;
+    report("Status line count with groups of every copy marked",
+           millis([&] { results::CountMarkedRows(list, stats); }, repeats));
+    std::printf("(%lld groups with every copy marked; %lld yields in all)\n",
+                static_cast<long long>(stats.groupsWithEveryCopyMarked), host.yields);
+    return 0;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "results/smart_marker.h"
+#include "setup/form_helpers.h"
+#include "setup/presets.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSettings;
+class QStackedWidget;
+class QTabBar;
+class QTreeView;
+
+namespace tessary::engine {
+class SearchHost;
+}
+namespace tessary::shell {
+class MessageService;
+}
+
+namespace tessary::setup {
+
+struct Settings;
+class cTooltip;
+class MyMsgBoxService;
+class SmartMarkerFolderModel;
+
+// Everything the Smart Marker takes from the window.
+struct SmartMarkerServices
+{
+    results::ResultList &list;  // the visible list; only its marks and order change
+    Settings &settings;         // NoTooltips, DontShowTipOrgNDupSM
+    QSettings &store;           // the section "PatternHistory"
+    PresetList fileTypePresets; // FileTypeDizArr with FileTypeArr
+    shell::MessageService &messages;
+    MyMsgBoxService &myMsgBox;
+    // Progress, cancel and yield points of loading and marking: the host of
+    // the window's running operation.
+    engine::SearchHost &host;
+    QString helpPage; // the program folder + "/help/mark.htm"
+    std::function<void(const QString &page, QWidget *owner)> openHelp;
+    // The marks of the list changed, or (reordered) its rows were sorted:
+    // the window shows the list anew.
+    std::function<void(bool reordered)> listChanged;
+    // The pause between the blinks of a refused control.
+    std::function<void(double)> flashWait = WaitSeconds;
+};
+
+// The Smart Marker "Smart Marking": marks rows of the visible list by folder,
+// by name pattern and, per group, by date, size or version, keeping at least
+// one file per group. Modal; "Close" and Esc close it without a change.
+class frmSmartDel : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmSmartDel(const SmartMarkerServices &services, QWidget *parent = nullptr);
+    ~frmSmartDel() override;
+
+    // Loads the dialog from the visible list; exec() calls it when it has not
+    // run. False when a cancel stopped the loading: the dialog is not shown.
+    bool LoadSmartMarker();
+    int exec() override;
+
+    // Whether the dialog changed any mark ("Mark" or "&Clear Marks").
+    [[nodiscard]] bool marksChanged() const { return m_marksChanged; }
+    // The texts of the selected rows of the folder list, in list order.
+    [[nodiscard]] std::vector<std::string> selectedFolders() const;
+    [[nodiscard]] cTooltip *tooltip() const { return mTipSmart.get(); }
+
+    QTabBar *TabOptions;
+    std::array<QWidget *, 2> frmOptions{}; // the option frames of the two tabs
+    QComboBox *lstDate;
+    QComboBox *lstSize;
+    QComboBox *lstVer;
+    QComboBox *cmbPattern;
+    QTreeView *lstFolder;
+    QCheckBox *chkSubFolder;
+    QPushButton *cmdGetSelections;
+    QPushButton *cmdSelAll;
+    QPushButton *cmdClrAll;
+    QCheckBox *chkLeaveAtLeast1;
+    QComboBox *lstLeaveDate;
+    QComboBox *lstLeaveVer;
+    QPushButton *cmdHelp;
+    QPushButton *cmdClearMarks;
+    QPushButton *cmdMark;
+    QPushButton *CancelButton;
+    int mIntCurOptFrame = 0;
+
+    void TabOptions_Click(int index);
+    void cmdGetSelections_Click();
+    void SelectAllFolders(bool selected);
+    void cmdClearMarks_Click();
+    void cmdMark_Click();
+    void cmdHelp_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildBasicFrame();
+    QWidget *buildMoreFrame();
+    void connectControls();
+    bool fillFolderList();
+    void fillPatternCombo();
+    void setUpTooltips();
+    [[nodiscard]] results::SmartMarkCriteria criteria() const;
+    void markWith(const results::SmartMarkCriteria &criteria);
+    void saveHistory();
+
+    SmartMarkerServices m_services;
+    results::MarkerFolders m_folders;
+    SmartMarkerFolderModel *m_folderModel;
+    QStackedWidget *m_frames;
+    std::unique_ptr<cTooltip> mTipSmart;
+    bool m_loaded = false;
+    bool m_marksChanged = false;
+};
+
+} // namespace tessary::setup
