@@ -56,7 +56,7 @@ int StatNoFollow(const std::string &path, struct stat &st);
 
 // Opens the folder relative (parts separated by "/", "" for root itself)
 // below rootFd, creating the parts that are missing. No link is followed: a
-// part that is a link fails with ELOOP, one that is no folder with ENOTDIR.
+// part that is a link or no folder fails (ELOOP or ENOTDIR).
 // Empty, "." and ".." parts are refused with EINVAL.
 UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative);
 
