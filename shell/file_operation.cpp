@@ -52,7 +52,8 @@ bool isSameFile(const SourceCheck &check, const struct stat &st)
     const bool identityKnown = check.id.device != 0 || check.id.inode != 0;
     return S_ISREG(st.st_mode) && (!identityKnown || identityOf(st) == check.id)
            && static_cast<std::int64_t>(st.st_size) == check.size
-           && static_cast<std::int64_t>(st.st_mtime) == check.modified;
+           && (check.modified == SourceCheck::kUnknownTime
+               || static_cast<std::int64_t>(st.st_mtime) == check.modified);
 }
 
 std::string countText(std::int64_t count, bool folders)

@@ -36,10 +36,12 @@ struct SourceCheck
     Kind kind = AnyRegularFile;
     // SameFile: the identity the search saw ({0, 0} when not known, as for a
     // row loaded from a session), the size and the modification time in
-    // seconds. Without an identity only the type, size and time are checked.
+    // seconds (kUnknownTime when the search could not read it). Without an
+    // identity only the type, size and time are checked.
+    static constexpr std::int64_t kUnknownTime = INT64_MIN;
     engine::FileIdentity id;
     std::int64_t size = 0;
-    std::int64_t modified = 0;
+    std::int64_t modified = kUnknownTime;
 };
 
 enum class FileOutcome {
