@@ -95,6 +95,7 @@ void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &r
     row.dupNo = record.DupNo;
     row.size = record.Size;
     row.modified = GetFileDate(record.Path, record.id, record.Size);
+    row.id = record.id;
     if (!chkVer)
         return;
     row.version = engine::ReadFileVersion(record.Path);
@@ -148,11 +149,11 @@ void ResultLists::ColorGroups(int listIndex)
     ResultList &target = lstResult[static_cast<std::size_t>(listIndex)];
     if (target.rows.size() < 2)
         return;
-    int c = 0;
+    std::int8_t c = 0;
     target.rows[0].color = c;
     for (std::size_t r = 1; r < target.rows.size(); ++r) {
         if (!target.sameGroup(r - 1, r))
-            c = (c + 1) % mGroupColorCnt;
+            c = static_cast<std::int8_t>((c + 1) % mGroupColorCnt);
         target.rows[r].color = c;
     }
 }

@@ -40,8 +40,9 @@ struct ResultRow
     std::string verKey;              // GetVerKey(version)
     std::int64_t size = 0;           // bytes
     std::int64_t modified = kNoDate; // seconds since the epoch
+    engine::FileIdentity id;         // of the file found; {0, 0} when loaded from a session
     std::int32_t dupNo = -1;         // -1 no group, -3 read error
-    int color = -1;                  // index into the group palette; -1 = the list's default
+    std::int8_t color = -1;          // index into the group palette; -1 = the list's default
     bool hasVersion = false;         // cell 5 exists
     bool marked = false;
     bool selected = false;

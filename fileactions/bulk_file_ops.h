@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/search_host.h"
+#include "results/result_lists.h"
+#include "shell/file_operation.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tessary::fileactions {
+
+// Delete, move and copy of the marked files of the visible result list, and
+// bringing the lists in line with the disk afterwards. Plain C++: the dialog
+// gives its choices, the window its host (progress, cancel, yield, messages).
+
+enum OperType : int { kOperDelete = 0, kOperMove = 1, kOperCopy = 2 };
+
+// The most files one request to the file-operation service carries.
+constexpr std::size_t kFileOpBatch = 2000;
+
+// The list of marked files the dialog shows: the full paths of the first ten
+// marked rows, each followed by CR LF, then "and more ..." and CR LF when
+// more rows are marked.
+std::string GetPrevList(const results::ResultList &list);
+
+// The target of source when the folder structure is kept: DestPath, with a
+// "/" appended when it does not end in one, followed by source without its
+// leading "/". /home/ann/a.jpg kept under /backup is /backup/home/ann/a.jpg.
+std::string MapToDestination(const std::string &DestPath, const std::string &source);
+
+// What the dialog asked for.
+struct BulkChoice
+{
+    int OperType = kOperDelete;
+    bool recycle = true;          // optRecycleBin (delete)
+    bool keepStructure = false;   // chkDirStruct (move, copy)
+    bool yesToAll = false;        // chkYesToAll
+    bool removeEmptyDirs = false; // chkRemoveEmptyDir (delete, move)
+    std::string DestPath;         // move, copy
+};
+
+// What a bulk command works on and with.
+struct BulkContext
+{
+    engine::SearchHost &host;
+    shell::FileOperations &service;
+    results::ResultLists &lists;
+    int mIntCurFrame = 0;
+    std::function<void()> ClrPreview;         // releases the previewed file; may be empty
+    std::function<void(bool)> setListVisible; // hides (false) and shows the visible list
+    // Told at once, before the next yield or message, when rows of a list
+    // were removed or changed, so that its view never reads rows that are gone.
+    std::function<void(int list)> rowsChanged;
+};
+
+// What became of one marked row.
+struct ActedFile
+{
+    std::size_t row = 0; // index into the visible list when the command began
+    std::string path;
+    shell::FileOpResult result;
+};
+
+struct BulkReport
+{
+    int result = 0; // of the last request of the main operation (0 when none was made)
+    std::vector<ActedFile> files;
+    std::int64_t foldersRemoved = 0;
+    bool refused = false;   // the user said No to the confirmation
+    bool cancelled = false; // the user cancelled while it ran
+    std::array<bool, results::kListCount> listsChanged{};
+};
+
+// Hands the marked rows of the visible list to the service in requests of
+// kFileOpBatch files (op: shell::FO_MOVE, FO_COPY or FO_DELETE). Each file
+// is re-checked against its row right before it is acted on; for a delete or
+// move from "Duplicates" a member whose group had unmarked rows goes only
+// while one of them still exists unchanged. One confirmation for the whole
+// command unless yesToAll. Stops between files on cancel. Returns the result
+// of the last request made, 0 when none was.
+int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, bool yesToAll,
+              const std::string &DestPath, BulkReport &report);
+
+// Runs one request and, when it fails (not when the user refused or
+// cancelled), shows "File operations failed. Error Code: " with the errno of
+// the last failure and its text. Returns the request's result.
+int ShellFileOp(shell::FileOperations &service, shell::FileOpCommand &command,
+                shell::SHFILEOPSTRUCT &request);
+
+// Moves to the trash the folders of the marked rows that the operation left
+// truly empty (no entries at all, hidden ones included), each folder once.
+// Never "/", a mount point, the home folder, or the destination and the
+// folders above it. A folder that cannot be trashed stays.
+void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &destination,
+                     BulkReport &report);
+
+// Brings the rows of the files deleted or moved in line in all five lists
+// (by identity where the row has one, else by path): the row acted on goes;
+// other rows of a deleted file go, those of a moved file follow it.
+void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &report);
+
+// Drops the marked rows of the visible list whose files are truly gone: the
+// name is missing (ENOENT, ENOTDIR) and, for a row that knows its file's
+// device, the nearest folder that is left lies on that device (an unmounted
+// share keeps its rows). Any other error keeps the row. The list is hidden
+// meanwhile and the host yields after each marked row.
+void RemoveVanishedRows(BulkContext &context, BulkReport &report);
+
+// The question before a delete or move whose marks would leave no copy of a
+// group ("" when there is none): names the groups, says for a list found
+// with Simple Fuzzy Match that their files are similar, not identical.
+std::string LastCopiesQuestion(const results::ResultList &list, int OperType, bool fuzzy);
+
+// The closing summary: what was done, skipped ("changed since the search",
+// "its last copy") and failed (with the errno text), per file.
+std::string BulkSummary(const BulkChoice &choice, const BulkReport &report);
+
+// The whole command after "&Yes": the operation, the emptied folders, the
+// rows brought in line with the disk, and the summary.
+BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice);
+
+} // namespace tessary::fileactions

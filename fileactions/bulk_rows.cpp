@@ -1,0 +1,264 @@
+// The lists after a bulk operation: folders left empty, rows of files that
+// went elsewhere or away.
+#include "engine/lib.h"
+#include "fileactions/bulk_file_ops.h"
+#include "shell/folder_access.h"
+#include "shell/mount_table.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <pwd.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace tessary::fileactions {
+
+namespace {
+
+struct IdentityHash
+{
+    std::size_t operator()(const engine::FileIdentity &id) const noexcept
+    {
+        return engine::FileIdentityHash{}(id);
+    }
+};
+
+bool identityKnown(const engine::FileIdentity &id)
+{
+    return id.device != 0 || id.inode != 0;
+}
+
+std::string parentOf(const std::string &folder)
+{
+    const std::size_t slash = folder.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : folder.substr(0, slash);
+}
+
+std::string withoutTrailingSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+void addFolderAndAncestors(std::string folder, std::set<std::pair<dev_t, ino_t>> &identities)
+{
+    for (;;) {
+        struct stat st
+        {
+        };
+        if (::stat(folder.c_str(), &st) == 0)
+            identities.insert({st.st_dev, st.st_ino});
+        if (folder == "/")
+            return;
+        folder = parentOf(folder);
+    }
+}
+
+// The folders no removal may touch: the home folder, and the destination
+// with every folder above it (as typed and as resolved).
+std::set<std::pair<dev_t, ino_t>> untouchableFolders(const std::string &destination)
+{
+    std::set<std::pair<dev_t, ino_t>> identities;
+    std::string home;
+    if (const char *variable = std::getenv("HOME"))
+        home = variable;
+    if (const passwd *entry = ::getpwuid(::getuid()); home.empty() && entry && entry->pw_dir)
+        home = entry->pw_dir;
+    struct stat st
+    {
+    };
+    if (!home.empty() && ::stat(home.c_str(), &st) == 0)
+        identities.insert({st.st_dev, st.st_ino});
+    if (destination.empty())
+        return identities;
+    addFolderAndAncestors(withoutTrailingSlash(destination), identities);
+    if (char *resolved = ::realpath(destination.c_str(), nullptr)) {
+        addFolderAndAncestors(resolved, identities);
+        std::free(resolved);
+    }
+    return identities;
+}
+
+// The folder name in parent is the root of a mount of its own.
+bool isMountPoint(int parent, const std::string &name)
+{
+    const auto folder = shell::MountIdOf(parent, name);
+    const auto above = shell::MountIdOf(parent, "");
+    return !folder || !above || *folder != *above;
+}
+
+// Whether the folder may go: a real, truly empty folder that is none of the
+// untouchable ones and no mount point.
+bool mayRemove(const std::string &folder, const std::set<std::pair<dev_t, ino_t>> &untouchable)
+{
+    struct stat st
+    {
+    };
+    if (folder == "/" || shell::StatNoFollow(folder, st) != 0 || !S_ISDIR(st.st_mode)
+        || untouchable.count({st.st_dev, st.st_ino}) != 0)
+        return false;
+    std::string name;
+    const shell::UniqueFd parent = shell::OpenParent(folder, name);
+    return parent.valid() && !isMountPoint(parent.get(), name)
+           && shell::FolderEmptiness(parent.get(), name) == 0;
+}
+
+// The file of a row whose name is missing is truly gone when the nearest
+// folder above it that is left lies on the file's own device; a share that
+// is no longer mounted leaves an empty folder of another device.
+bool trulyGone(const results::ResultRow &row)
+{
+    struct stat st
+    {
+    };
+    const int err = shell::StatNoFollow(row.path(), st);
+    if (err != ENOENT && err != ENOTDIR)
+        return false;
+    if (!identityKnown(row.id))
+        return true;
+    std::string folder = withoutTrailingSlash(row.folder);
+    while (shell::StatNoFollow(folder, st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (folder == "/")
+            return false;
+        folder = parentOf(folder);
+    }
+    return static_cast<std::uint64_t>(st.st_dev) == row.id.device;
+}
+
+template <typename Predicate> bool eraseRows(std::vector<results::ResultRow> &rows, Predicate drop)
+{
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (drop(r))
+            continue;
+        if (kept != r)
+            rows[kept] = std::move(rows[r]);
+        ++kept;
+    }
+    const bool removed = kept != rows.size();
+    rows.resize(kept);
+    return removed;
+}
+
+void noteChanged(BulkContext &context, BulkReport &report, int list)
+{
+    report.listsChanged[static_cast<std::size_t>(list)] = true;
+    if (context.rowsChanged)
+        context.rowsChanged(list);
+}
+
+} // namespace
+
+void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &destination,
+                     BulkReport &report)
+{
+    const results::ResultList &list
+        = context.lists.lstResult[static_cast<std::size_t>(context.mIntCurFrame)];
+    const auto untouchable = untouchableFolders(destination);
+    std::set<std::string> seen;
+    std::vector<std::string> folders;
+    for (const results::ResultRow &row : list.rows) {
+        const std::string folder = withoutTrailingSlash(row.folder);
+        if (!row.marked || folder.empty() || !seen.insert(folder).second)
+            continue;
+        if (mayRemove(folder, untouchable))
+            folders.push_back(folder);
+    }
+    if (folders.empty())
+        return;
+    shell::FileOpCommand command(context.host);
+    command.total = static_cast<std::int64_t>(folders.size());
+    command.progressText
+        = "Moving empty folders to the trash [value] of " + std::to_string(folders.size()) + ": ";
+    shell::SHFILEOPSTRUCT request;
+    request.wFunc = shell::FO_DELETE;
+    request.pFrom = shell::FileList(folders);
+    request.fFlags = shell::FOF_RENAMEONCOLLISION | shell::FOF_ALLOWUNDO
+                     | (yesToAll ? shell::FOF_NOCONFIRMATION : 0U);
+    shell::SourceCheck emptyFolder;
+    emptyFolder.kind = shell::SourceCheck::EmptyFolder;
+    request.checks.assign(folders.size(), emptyFolder);
+    ShellFileOp(context.service, command, request);
+    for (const shell::FileOpResult &result : request.results)
+        if (result.outcome == shell::FileOutcome::Done)
+            ++report.foldersRemoved;
+}
+
+void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &report)
+{
+    if (OperType == kOperCopy)
+        return;
+    std::unordered_map<engine::FileIdentity, std::size_t, IdentityHash> byIdentity;
+    std::unordered_map<std::string, std::size_t> byPath;
+    for (std::size_t i = 0; i < report.files.size(); ++i) {
+        const ActedFile &file = report.files[i];
+        if (file.result.outcome != shell::FileOutcome::Done)
+            continue;
+        byIdentity.emplace(file.result.id, i);
+        byPath.emplace(file.path, i);
+    }
+    if (byPath.empty())
+        return;
+    for (int l = 0; l < results::kListCount; ++l) {
+        std::vector<results::ResultRow> &rows
+            = context.lists.lstResult[static_cast<std::size_t>(l)].rows;
+        bool changed = false;
+        const bool removed = eraseRows(rows, [&](std::size_t r) {
+            results::ResultRow &row = rows[r];
+            std::size_t index = 0;
+            if (identityKnown(row.id)) {
+                const auto found = byIdentity.find(row.id);
+                if (found == byIdentity.end())
+                    return false;
+                index = found->second;
+            } else {
+                const auto found = byPath.find(row.path());
+                if (found == byPath.end())
+                    return false;
+                index = found->second;
+            }
+            const ActedFile &file = report.files[index];
+            if (l == context.mIntCurFrame && r == file.row)
+                return true;
+            if (OperType == kOperDelete)
+                return true;
+            row.name = std::string(engine::FileNameOf(file.result.newPath));
+            row.folder = std::string(engine::FolderOf(file.result.newPath));
+            row.id = file.result.newId;
+            changed = true;
+            return false;
+        });
+        if (removed || changed)
+            noteChanged(context, report, l);
+    }
+}
+
+void RemoveVanishedRows(BulkContext &context, BulkReport &report)
+{
+    results::ResultList &list
+        = context.lists.lstResult[static_cast<std::size_t>(context.mIntCurFrame)];
+    if (context.setListVisible)
+        context.setListVisible(false);
+    std::vector<bool> gone(list.rows.size(), false);
+    std::int64_t position = 0;
+    engine::ProgressState &progress = context.host.progress();
+    progress.ProgressMsg = "Checking [value] of the marked files...";
+    // The rows stay in place while the host yields; they are dropped in one go.
+    for (std::size_t r = 0; r < list.rows.size(); ++r) {
+        if (!list.rows[r].marked)
+            continue;
+        gone[r] = trulyGone(list.rows[r]);
+        progress.position = ++position;
+        context.host.yieldToUi();
+    }
+    if (eraseRows(list.rows, [&](std::size_t r) { return gone[r]; }))
+        noteChanged(context, report, context.mIntCurFrame);
+    if (context.setListVisible)
+        context.setListVisible(true);
+}
+
+} // namespace tessary::fileactions

@@ -1,0 +1,122 @@
+// The texts of a bulk command: the question about last copies and the summary.
+#include "fileactions/bulk_file_ops.h"
+#include "results/mark_totals.h"
+
+#include <cstring>
+
+namespace tessary::fileactions {
+
+namespace {
+
+constexpr std::size_t kListedLines = 10;
+
+std::string files(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
+std::string groups(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " group" : " groups");
+}
+
+const char *doneVerb(const BulkChoice &choice)
+{
+    switch (choice.OperType) {
+    case kOperDelete:
+        return choice.recycle ? "Moved to the trash" : "Deleted";
+    case kOperMove:
+        return "Moved";
+    default:
+        return "Copied";
+    }
+}
+
+std::string failureText(const shell::FileOpResult &result)
+{
+    std::string text = std::strerror(result.error);
+    if (!result.reason.empty())
+        text += " (" + result.reason + ")";
+    return text;
+}
+
+// Up to ten lines "path: what", then "and more ...".
+std::string listed(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == kListedLines)
+            return text + "and more ...\r\n";
+        text += lines[i] + "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string LastCopiesQuestion(const results::ResultList &list, int OperType, bool fuzzy)
+{
+    if (OperType == kOperCopy)
+        return {};
+    const std::vector<results::FullyMarkedGroup> lost = results::GroupsWithEveryCopyMarked(list);
+    if (lost.empty())
+        return {};
+    const bool portions = list.id() == results::ResultListId::Portions;
+    std::string text = "The marks leave no copy of " + groups(lost.size());
+    text += OperType == kOperMove ? " in its place: " : ": ";
+    text += portions ? "the largest file of each is marked." : "all their files are marked.";
+    if (fuzzy)
+        text += " These groups were found with Simple Fuzzy Match: the files of a group are"
+                " similar, not identical, so each of them may be the only one of its kind.";
+    text += "\r\n\r\n";
+    std::vector<std::string> lines;
+    for (const results::FullyMarkedGroup &group : lost)
+        lines.push_back("Duplicate # " + std::to_string(group.dupNo) + ": "
+                        + list.rows[group.rows.front()].path());
+    text += listed(lines) + "\r\n";
+    text += OperType == kOperMove ? "Move the marked files anyway?"
+                                  : "Delete the marked files anyway?";
+    return text;
+}
+
+std::string BulkSummary(const BulkChoice &choice, const BulkReport &report)
+{
+    std::size_t done = 0;
+    std::size_t notReached = 0;
+    std::vector<std::string> skipped;
+    std::vector<std::string> failed;
+    for (const ActedFile &file : report.files) {
+        switch (file.result.outcome) {
+        case shell::FileOutcome::Done:
+            ++done;
+            break;
+        case shell::FileOutcome::Changed:
+            skipped.push_back(file.path + ": changed since the search");
+            break;
+        case shell::FileOutcome::LastCopy:
+            skipped.push_back(file.path + ": its last copy");
+            break;
+        case shell::FileOutcome::Failed:
+            failed.push_back(file.path + ": " + failureText(file.result));
+            break;
+        case shell::FileOutcome::NotReached:
+            ++notReached;
+            break;
+        }
+    }
+    std::string text = std::string(doneVerb(choice)) + ": " + std::to_string(done) + " of "
+                       + files(report.files.size()) + ".\r\n";
+    if (!skipped.empty())
+        text += "Skipped: " + files(skipped.size()) + ".\r\n" + listed(skipped);
+    if (!failed.empty())
+        text += "Failed: " + files(failed.size()) + ".\r\n" + listed(failed);
+    if (notReached > 0)
+        text += "Not done" + std::string(report.cancelled ? " (cancelled)" : "") + ": "
+                + files(notReached) + ".\r\n";
+    if (report.foldersRemoved > 0)
+        text += "Empty folders moved to the trash: " + std::to_string(report.foldersRemoved)
+                + ".\r\n";
+    return text;
+}
+
+} // namespace tessary::fileactions

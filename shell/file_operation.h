@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/file_table.h"
+#include "engine/search_host.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tessary::shell {
+
+// Tessary's own file-operation service: delete (to the trash or for good),
+// move and copy of many files in one request. It never replaces a file,
+// re-checks every source right before acting on it and acts through the
+// source's folder descriptor, so a name swapped for a link or another file
+// in between is left alone. It shows no window: its one question and its
+// progress go through the host, and a cancel stops it between two files.
+
+enum FileOpCode : int { FO_MOVE = 1, FO_COPY = 2, FO_DELETE = 3 };
+
+// pTo is a list of targets, one per source, in the same order.
+constexpr unsigned FOF_MULTIDESTFILES = 0x1;
+// An arriving file whose name is taken gets a free new name ("name (2).ext").
+constexpr unsigned FOF_RENAMEONCOLLISION = 0x8;
+// No confirmation is asked.
+constexpr unsigned FOF_NOCONFIRMATION = 0x10;
+// A delete moves the files to the trash.
+constexpr unsigned FOF_ALLOWUNDO = 0x40;
+
+// What a source must still be right before it is acted on.
+struct SourceCheck
+{
+    enum Kind { AnyRegularFile, SameFile, EmptyFolder };
+    Kind kind = AnyRegularFile;
+    // SameFile: the identity the search saw ({0, 0} when not known, as for a
+    // row loaded from a session), the size and the modification time in
+    // seconds (kUnknownTime when the search could not read it). Without an
+    // identity only the type, size and time are checked.
+    static constexpr std::int64_t kUnknownTime = INT64_MIN;
+    engine::FileIdentity id;
+    std::int64_t size = 0;
+    std::int64_t modified = kUnknownTime;
+};
+
+enum class FileOutcome {
+    NotReached, // cancelled, refused, or the request failed before this file
+    Done,
+    Changed,  // changed or gone since the search: left alone
+    LastCopy, // no unchanged copy of it is left: left alone
+    Failed,
+};
+
+struct FileOpResult
+{
+    FileOutcome outcome = FileOutcome::NotReached;
+    int error = 0;              // the errno of a failure
+    std::string reason;         // what failed, when the errno text alone does not say it
+    engine::FileIdentity id;    // the file acted on
+    std::string newPath;        // where it is now (trash, move, copy)
+    engine::FileIdentity newId; // what it is there (a copy is another file)
+};
+
+// A list of paths in the request's form: each path followed by one NUL, the
+// whole list ended by one more NUL.
+std::string FileList(const std::vector<std::string> &paths);
+std::vector<std::string> SplitFileList(const std::string &list);
+
+// One request. The first six fields are those of the shell's request, in
+// its order; the rest are Tessary's own.
+struct SHFILEOPSTRUCT
+{
+    const void *hwnd = nullptr; // the owner window; the service shows none of its own
+    int wFunc = 0;              // FO_MOVE, FO_COPY or FO_DELETE
+    std::string pFrom;          // source paths (absolute), in the list form
+    // Empty for a delete; the destination folder as typed (made absolute and
+    // normal; it must be a folder); or with FOF_MULTIDESTFILES one target
+    // path per source, in the list form.
+    std::string pTo;
+    unsigned fFlags = 0;
+    bool fAnyOperationsAborted = false; // out: the user said No, or cancelled
+
+    // With FOF_MULTIDESTFILES every target lies below this folder; the
+    // folders between are made when missing, and no link below it is followed.
+    std::string destRoot;
+    std::vector<SourceCheck> checks; // one per source; missing ones are AnyRegularFile
+    // Called right before a source is deleted or moved, with the identity of
+    // the file about to go; false leaves it alone as its last copy.
+    std::function<bool(std::size_t source, const engine::FileIdentity &file)> keepsAnotherCopy;
+    std::vector<FileOpResult> results; // out: one per source
+};
+
+// The state one command shares between its requests: the confirmation is
+// asked once for the whole command, with its count of files, and the
+// progress counts across requests.
+struct FileOpCommand
+{
+    explicit FileOpCommand(engine::SearchHost &commandHost)
+        : host(commandHost)
+    {
+    }
+    engine::SearchHost &host;
+    std::int64_t total = 0;    // files of the whole command (0: those of the request)
+    std::int64_t position = 0; // files handled so far
+    bool confirmed = false;
+    bool refused = false; // the user said No: no further request runs
+    // The progress text; "[value]" is the position, the current path follows.
+    std::string progressText = "[value]: ";
+};
+
+// The service as the dialogs reach it.
+class FileOperations
+{
+public:
+    virtual ~FileOperations() = default;
+    // Runs one request: 0 when every source was done or left alone as
+    // changed or last copy; otherwise the errno of the last failure
+    // (ECANCELED when the user said No or cancelled). request.results tells
+    // what became of each source.
+    virtual int run(SHFILEOPSTRUCT &request, FileOpCommand &command) = 0;
+};
+
+// The service on the local file systems.
+class LocalFileOperations final : public FileOperations
+{
+public:
+    int run(SHFILEOPSTRUCT &request, FileOpCommand &command) override;
+};
+
+} // namespace tessary::shell

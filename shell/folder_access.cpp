@@ -1,0 +1,185 @@
+#include "shell/folder_access.h"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tessary::shell {
+
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+int retryOpenAt(int dirFd, const char *path, int flags, mode_t mode = 0)
+{
+    int fd = -1;
+    do {
+        fd = ::openat(dirFd, path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The next piece of path from pos that a lookup accepts: whole parts, shorter
+// than PATH_MAX. A single part longer than that is returned whole, so that the
+// lookup itself reports ENAMETOOLONG.
+std::size_t pieceEnd(const std::string &path, std::size_t pos)
+{
+    const std::size_t limit = pos + PATH_MAX - 1;
+    if (path.size() <= limit)
+        return path.size();
+    const std::size_t slash = path.rfind('/', limit);
+    if (slash != std::string::npos && slash > pos)
+        return slash;
+    const std::size_t partEnd = path.find('/', pos);
+    return partEnd == std::string::npos ? path.size() : partEnd;
+}
+
+bool isPlainPart(const std::string &part)
+{
+    return !part.empty() && part != "." && part != "..";
+}
+
+bool renameFlagUnsupported(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
+}
+
+} // namespace
+
+void UniqueFd::reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+UniqueFd OpenFolder(const std::string &path)
+{
+    if (path.empty()) {
+        errno = ENOENT;
+        return {};
+    }
+    if (path.size() < PATH_MAX)
+        return UniqueFd(retryOpenAt(AT_FDCWD, path.c_str(), kFolderFlags));
+    UniqueFd current(retryOpenAt(AT_FDCWD, path.front() == '/' ? "/" : ".", kFolderFlags));
+    std::size_t pos = path.find_first_not_of('/');
+    while (current.valid() && pos != std::string::npos && pos < path.size()) {
+        const std::size_t end = pieceEnd(path, pos);
+        const std::string piece = path.substr(pos, end - pos);
+        current = UniqueFd(retryOpenAt(current.get(), piece.c_str(), kFolderFlags));
+        pos = path.find_first_not_of('/', end);
+    }
+    return current;
+}
+
+UniqueFd OpenParent(const std::string &path, std::string &name)
+{
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        errno = EINVAL;
+        return {};
+    }
+    if (slash == std::string::npos)
+        return OpenFolder(".");
+    return OpenFolder(slash == 0 ? std::string("/") : trimmed.substr(0, slash));
+}
+
+int StatNoFollow(const std::string &path, struct stat &st)
+{
+    if (path.size() < PATH_MAX)
+        return ::lstat(path.c_str(), &st) == 0 ? 0 : errno;
+    std::string name;
+    const UniqueFd parent = OpenParent(path, name);
+    if (!parent.valid())
+        return errno;
+    return ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative)
+{
+    UniqueFd current(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
+    std::size_t pos = 0;
+    while (current.valid() && pos < relative.size()) {
+        std::size_t end = relative.find('/', pos);
+        if (end == std::string::npos)
+            end = relative.size();
+        const std::string part = relative.substr(pos, end - pos);
+        pos = end + 1;
+        if (!isPlainPart(part)) {
+            errno = EINVAL;
+            return {};
+        }
+        int fd = retryOpenAt(current.get(), part.c_str(), kFolderFlags | O_NOFOLLOW);
+        if (fd < 0 && errno == ENOENT) {
+            if (::mkdirat(current.get(), part.c_str(), 0777) != 0 && errno != EEXIST)
+                return {};
+            fd = retryOpenAt(current.get(), part.c_str(), kFolderFlags | O_NOFOLLOW);
+        }
+        current = UniqueFd(fd);
+    }
+    return current;
+}
+
+int FolderEmptiness(int parentFd, const std::string &name)
+{
+    const int fd = retryOpenAt(parentFd, name.c_str(), kFolderFlags | O_NOFOLLOW);
+    if (fd < 0)
+        return errno;
+    DIR *folder = ::fdopendir(fd);
+    if (folder == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        return err;
+    }
+    int result = 0;
+    errno = 0;
+    while (const dirent *entry = ::readdir(folder)) {
+        const std::string entryName = entry->d_name;
+        if (entryName != "." && entryName != "..") {
+            result = ENOTEMPTY;
+            break;
+        }
+    }
+    if (result == 0 && errno != 0)
+        result = errno;
+    ::closedir(folder);
+    return result;
+}
+
+int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::string &to)
+{
+    if (::renameat2(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int err = errno;
+    if (!renameFlagUnsupported(err))
+        return err;
+    // link fails with EEXIST when the new name is taken, so nothing is replaced.
+    if (::linkat(fromFd, from.c_str(), toFd, to.c_str(), 0) != 0)
+        return errno;
+    if (::unlinkat(fromFd, from.c_str(), 0) != 0) {
+        const int unlinkError = errno;
+        ::unlinkat(toFd, to.c_str(), 0);
+        return unlinkError;
+    }
+    return 0;
+}
+
+std::string PathOfFd(int fd)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
+        return {};
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+} // namespace tessary::shell

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+
+namespace tessary::shell {
+
+// Owns one file descriptor and closes it; movable, not copyable.
+class UniqueFd
+{
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~UniqueFd() { reset(); }
+    UniqueFd(UniqueFd &&other) noexcept
+        : m_fd(other.release())
+    {
+    }
+    UniqueFd &operator=(UniqueFd &&other) noexcept
+    {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
+    UniqueFd(const UniqueFd &) = delete;
+    UniqueFd &operator=(const UniqueFd &) = delete;
+
+    [[nodiscard]] int get() const { return m_fd; }
+    [[nodiscard]] bool valid() const { return m_fd >= 0; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    void reset(int fd = -1);
+
+private:
+    int m_fd = -1;
+};
+
+// Opens a folder for the *at calls and for listing. Links in the path are
+// followed as in any path lookup; a path longer than PATH_MAX is opened piece
+// by piece. On failure the result is not valid and errno tells why.
+UniqueFd OpenFolder(const std::string &path);
+
+// Opens the folder that holds the last part of path and gives that part in
+// name. Trailing "/" are ignored; "/" itself has no parent (EINVAL).
+UniqueFd OpenParent(const std::string &path, std::string &name);
+
+// lstat for a path of any length: 0, or the errno of the failure.
+int StatNoFollow(const std::string &path, struct stat &st);
+
+// Opens the folder relative (parts separated by "/", "" for root itself)
+// below rootFd, creating the parts that are missing. No link is followed: a
+// part that is a link or no folder fails (ELOOP or ENOTDIR).
+// Empty, "." and ".." parts are refused with EINVAL.
+UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative);
+
+// 0 when the folder name in parentFd has no entries at all (hidden ones
+// included), ENOTEMPTY when it has some, else the errno (ENOTDIR or ELOOP
+// for anything that is not a folder; a link is not followed).
+int FolderEmptiness(int parentFd, const std::string &name);
+
+// Renames without ever replacing what is at the new name: renameat2 with
+// RENAME_NOREPLACE, or where the file system lacks it, a hard link under the
+// new name and the removal of the old one. 0, or the errno (EEXIST when the
+// new name is taken).
+int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::string &to);
+
+// The path of an open folder, as the kernel names it; "" when unknown.
+std::string PathOfFd(int fd);
+
+// The identity of what lstat described equals that of other.
+inline bool SameInode(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace tessary::shell

@@ -1,0 +1,377 @@
+#include "tests/fileactions/bulk_fixture.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tessary::fileactions {
+namespace {
+
+using engine::ResultListId;
+using testing::BulkTest;
+using testing::contentOf;
+using testing::CountingService;
+using testing::exists;
+using testing::RowOf;
+using testing::TmpfsMount;
+
+bool contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(GetPrevList, TenPathsThenAndMore)
+{
+    for (const int marked : {0, 1, 10, 11, 25}) {
+        SCOPED_TRACE(marked);
+        results::ResultList list(ResultListId::Duplicates);
+        std::string expected;
+        for (int i = 0; i < 30; ++i) {
+            results::ResultRow row;
+            row.folder = "/data/";
+            row.name = "f" + std::to_string(i);
+            row.marked = i % 2 == 1 && i / 2 < marked;
+            if (row.marked && i / 2 < 10)
+                expected += "/data/f" + std::to_string(i) + "\r\n";
+            list.rows.push_back(row);
+        }
+        if (marked > 10)
+            expected += "and more ...\r\n";
+        EXPECT_EQ(GetPrevList(list), expected);
+    }
+}
+
+TEST(MapToDestination, PutsTheSourceWithoutItsLeadingSlashBelowTheDestination)
+{
+    struct Case
+    {
+        const char *dest;
+        const char *source;
+        const char *target;
+    };
+    const Case cases[] = {
+        {"/backup", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
+        {"/backup/", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
+        {"/", "/e/a/b.txt", "/e/a/b.txt"},
+        {"/media/usb stick", "/\xff/x", "/media/usb stick/\xff/x"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MapToDestination(c.dest, c.source), c.target) << c.dest << " " << c.source;
+}
+
+class Bulk : public BulkTest
+{
+};
+
+TEST_F(Bulk, EachModeActsOnTheMarkedFilesAndTheRowsFollowTheDisk)
+{
+    struct Case
+    {
+        const char *what;
+        BulkChoice choice;
+        const char *arrives; // below the destination, "" for a delete
+        bool toTrash;
+        bool rowsStay;
+    };
+    const Case cases[] = {
+        {"delete to the trash", {kOperDelete, true, false, true, false, ""}, "", true, false},
+        {"delete permanently", {kOperDelete, false, false, true, false, ""}, "", false, false},
+        {"move", {kOperMove, true, false, true, false, ""}, "b.txt", false, false},
+        {"move with structure",
+         {kOperMove, true, true, true, false, ""},
+         "src/b.txt",
+         false,
+         false},
+        {"copy", {kOperCopy, true, false, true, false, ""}, "b.txt", false, true},
+        {"copy with structure", {kOperCopy, true, true, true, false, ""}, "src/b.txt", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempTree t;
+        testing::ScopedEnv data("XDG_DATA_HOME", t.path("data"));
+        const std::string kept = t.file("src/a.txt", "same");
+        const std::string marked = t.file("src/b.txt", "same");
+        const std::string dest = t.folder("dest");
+        lists.clearAll();
+        visible().rows = {RowOf(kept, 1, false), RowOf(marked, 1, true)};
+        BulkChoice choice = c.choice;
+        choice.DestPath = dest;
+        const std::string relative = std::string(c.arrives) == "src/b.txt"
+                                         ? MapToDestination(dest, marked).substr(dest.size())
+                                         : std::string(c.arrives);
+        runCommand(choice);
+        EXPECT_EQ(contentOf(kept), "same");
+        EXPECT_EQ(exists(marked), c.rowsStay);
+        if (!relative.empty()) {
+            EXPECT_EQ(contentOf(dest + relative), "same");
+        }
+        EXPECT_EQ(exists(t.path("data/Trash/files/b.txt")), c.toTrash);
+        ASSERT_EQ(visible().rows.size(), c.rowsStay ? 2U : 1U);
+        EXPECT_EQ(visible().rows.back().marked, c.rowsStay) << "copied rows stay marked";
+        EXPECT_TRUE(contains(summary(), ": 1 of 1 file.")) << summary();
+    }
+    EXPECT_GT(previewCleared, 0);
+}
+
+TEST_F(Bulk, TwoThousandFilesAreOneRequestAndOneMoreMakesTwo)
+{
+    for (const std::size_t count : {std::size_t{2000}, std::size_t{2001}}) {
+        SCOPED_TRACE(count);
+        CountingService counting;
+        visible().rows.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            results::ResultRow row;
+            row.folder = "/nowhere/";
+            row.name = std::to_string(i);
+            row.marked = true;
+            visible().rows.push_back(row);
+        }
+        BulkContext bulk = context(counting);
+        BulkReport report;
+        EXPECT_EQ(RunFileOp(bulk, shell::FO_DELETE, true, false, true, "", report), 0);
+        const std::vector<std::size_t> expected
+            = count == 2000 ? std::vector<std::size_t>{2000} : std::vector<std::size_t>{2000, 1};
+        EXPECT_EQ(counting.requestSizes, expected);
+        EXPECT_EQ(report.files.size(), count);
+    }
+}
+
+TEST_F(Bulk, WithoutYesToAllOneConfirmationCoversEveryRequest)
+{
+    for (int i = 0; i < 2001; ++i)
+        visible().rows.push_back(RowOf(tree.file("many/" + std::to_string(i), "x"), 1, true));
+    host.answers = {engine::MsgYes};
+    const BulkReport report = runCommand({kOperDelete, true, false, false, false, ""});
+    ASSERT_EQ(host.messages.size(), 2U) << "the question and the summary";
+    EXPECT_EQ(host.messages[0].text,
+              "Are you sure you want to move these 2001 files to the trash?");
+    EXPECT_TRUE(contains(summary(), "Moved to the trash: 2001 of 2001 files.")) << summary();
+    EXPECT_TRUE(visible().rows.empty());
+    EXPECT_EQ(report.result, 0);
+}
+
+TEST_F(Bulk, NoToTheConfirmationChangesNothing)
+{
+    const std::string file = tree.file("a.txt", "a");
+    visible().rows = {RowOf(file, 1, true)};
+    host.answers = {engine::MsgNo};
+    const BulkReport report = runCommand({kOperDelete, false, false, false, true, ""});
+    EXPECT_TRUE(report.refused);
+    EXPECT_EQ(host.messages.size(), 1U) << "no summary after No";
+    EXPECT_TRUE(exists(file));
+    EXPECT_EQ(visible().rows.size(), 1U);
+}
+
+TEST_F(Bulk, AFileChangedAfterTheSearchIsSkippedAndReported)
+{
+    const std::string changed = tree.file("a.txt", "searched");
+    const std::string fine = tree.file("b.txt", "searched");
+    visible().rows = {RowOf(changed, 1, true), RowOf(fine, 1, true)};
+    tree.file("a.txt", "written after the search");
+    runCommand({kOperDelete, true, false, true, false, ""});
+    EXPECT_EQ(contentOf(changed), "written after the search");
+    EXPECT_FALSE(exists(fine));
+    EXPECT_TRUE(contains(summary(), "Moved to the trash: 1 of 2 files.\r\nSkipped: 1 file.\r\n"
+                                        + changed + ": changed since the search\r\n"))
+        << summary();
+    ASSERT_EQ(visible().rows.size(), 1U);
+    EXPECT_TRUE(visible().rows[0].marked) << "its row stays, still marked";
+    EXPECT_EQ(host.messages.back().icon, engine::MsgIcon::Exclamation);
+}
+
+TEST_F(Bulk, AKeptCopyDeletedByHandKeepsItsMarkedTwin)
+{
+    const std::string keptA = tree.file("a/1.txt", "one");
+    const std::string twinA = tree.file("b/1.txt", "one");
+    const std::string keptB = tree.file("a/2.txt", "two");
+    const std::string twinB = tree.file("b/2.txt", "two");
+    visible().rows = {RowOf(keptA, 1, false), RowOf(twinA, 1, true), RowOf(keptB, 2, false),
+                      RowOf(twinB, 2, true)};
+    ASSERT_EQ(::unlink(keptA.c_str()), 0);
+    for (const int oper : {kOperMove, kOperDelete}) {
+        SCOPED_TRACE(oper);
+        runCommand({oper, false, false, true, false, tree.folder("dest")});
+        EXPECT_EQ(contentOf(twinA), "one");
+        EXPECT_TRUE(contains(summary(), twinA + ": its last copy")) << summary();
+    }
+    EXPECT_FALSE(exists(twinB));
+    EXPECT_EQ(contentOf(tree.path("dest/2.txt")), "two");
+}
+
+TEST_F(Bulk, AHardLinkOfTheMarkedFileIsNoKeptCopy)
+{
+    const std::string marked = tree.file("a/1.txt", "one");
+    const std::string link = tree.path("b/1.txt");
+    tree.folder("b");
+    ASSERT_EQ(::link(marked.c_str(), link.c_str()), 0);
+    // Rows loaded from a session carry no identity, so both names can be listed.
+    results::ResultRow keptRow = RowOf(link, 1, false);
+    results::ResultRow markedRow = RowOf(marked, 1, true);
+    keptRow.id = {};
+    markedRow.id = {};
+    visible().rows = {keptRow, markedRow};
+    runCommand({kOperDelete, false, false, true, false, ""});
+    EXPECT_TRUE(exists(marked));
+    EXPECT_TRUE(contains(summary(), marked + ": its last copy")) << summary();
+}
+
+TEST_F(Bulk, AFullyMarkedGroupIsAskedAboutAndThenGoesWhole)
+{
+    const std::string a = tree.file("a.txt", "same");
+    const std::string b = tree.file("b.txt", "same");
+    visible().rows = {RowOf(a, 7, true), RowOf(b, 7, true)};
+    const std::string question = LastCopiesQuestion(visible(), kOperDelete, false);
+    EXPECT_EQ(question, "The marks leave no copy of 1 group: all their files are marked.\r\n\r\n"
+                        "Duplicate # 7: "
+                            + a + "\r\n\r\nDelete the marked files anyway?");
+    EXPECT_TRUE(contains(LastCopiesQuestion(visible(), kOperMove, false),
+                         "no copy of 1 group in its place"));
+    EXPECT_TRUE(
+        contains(LastCopiesQuestion(visible(), kOperDelete, true), "similar, not identical"));
+    EXPECT_EQ(LastCopiesQuestion(visible(), kOperCopy, false), "");
+    runCommand({kOperDelete, true, false, true, false, ""});
+    EXPECT_FALSE(exists(a));
+    EXPECT_FALSE(exists(b));
+}
+
+TEST_F(Bulk, RowsOfAFileThatWentAwayLeaveEveryListAndMovedOnesFollowIt)
+{
+    const std::string deleted = tree.file("x/photo.jpg", "p");
+    const std::string moved = tree.file("x/song.mp3", "s");
+    const std::string other = tree.file("y/photo.jpg", "q");
+    for (const auto id : {ResultListId::Duplicates, ResultListId::SameName, ResultListId::Portions})
+        listOf(id).rows = {RowOf(deleted, 1, id == ResultListId::Duplicates),
+                           RowOf(moved, 2, false), RowOf(other, 3, false)};
+    // A row loaded from a session is found by its path.
+    listOf(ResultListId::SameName).rows[0].id = {};
+    runCommand({kOperDelete, true, false, true, false, ""});
+    for (const auto id :
+         {ResultListId::Duplicates, ResultListId::SameName, ResultListId::Portions}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        ASSERT_EQ(listOf(id).rows.size(), 2U);
+        EXPECT_EQ(listOf(id).rows[0].path(), moved);
+    }
+    listOf(ResultListId::Duplicates).rows[0].marked = true;
+    const std::string dest = tree.folder("dest");
+    runCommand({kOperMove, true, false, true, false, dest});
+    EXPECT_EQ(listOf(ResultListId::Duplicates).rows.size(), 1U);
+    for (const auto id : {ResultListId::SameName, ResultListId::Portions}) {
+        ASSERT_EQ(listOf(id).rows.size(), 2U);
+        EXPECT_EQ(listOf(id).rows[0].path(), dest + "song.mp3");
+        EXPECT_EQ(listOf(id).rows[0].id, testing::IdentityOf(dest + "song.mp3"));
+    }
+    EXPECT_EQ(changedLists.size(), 6U);
+}
+
+TEST_F(Bulk, RemoveEmptyDirsTakesOnlyTrulyEmptyFoldersOnce)
+{
+    const std::string empty1 = tree.file("empty/1.txt", "1");
+    const std::string empty2 = tree.file("empty/2.txt", "2");
+    const std::string hidden = tree.file("hidden/x.txt", "x");
+    tree.file("hidden/.keep", "");
+    const std::string sub = tree.file("sub/x.txt", "x");
+    tree.folder("sub/inner");
+    const std::string atHome = tree.file("home/x.txt", "x");
+    visible().rows = {RowOf(empty1, 1, true), RowOf(empty2, 2, true), RowOf(hidden, 3, true),
+                      RowOf(sub, 4, true), RowOf(atHome, 5, true)};
+    const BulkReport report = runCommand({kOperDelete, false, false, true, true, ""});
+    EXPECT_EQ(report.foldersRemoved, 1);
+    EXPECT_FALSE(exists(tree.path("empty")));
+    EXPECT_TRUE(exists(trash() + "/files/empty"));
+    EXPECT_TRUE(exists(tree.path("hidden/.keep")));
+    EXPECT_TRUE(exists(tree.path("sub/inner")));
+    EXPECT_TRUE(exists(tree.path("home"))) << "the home folder stays, even empty";
+    EXPECT_TRUE(contains(summary(), "Empty folders moved to the trash: 1.")) << summary();
+}
+
+TEST_F(Bulk, RemoveEmptyDirsNeverTakesAMountPoint)
+{
+    const std::string point = tree.folder("usb");
+    TmpfsMount usb(point, "size=1m");
+    if (!usb.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const std::string file = tree.file("usb/x.txt", "x");
+    visible().rows = {RowOf(file, 1, true)};
+    runCommand({kOperDelete, false, false, true, true, ""});
+    EXPECT_FALSE(exists(file));
+    EXPECT_TRUE(exists(point));
+}
+
+TEST_F(Bulk, RemoveVanishedRowsDropsOnlyRowsWhoseFilesAreTrulyGone)
+{
+    const std::string present = tree.file("a/present.txt", "p");
+    const std::string file = tree.file("a/file.txt", "f");
+    results::ResultRow gone = RowOf(present, 1, true);
+    gone.name = "gone.txt";
+    results::ResultRow underAFile = RowOf(present, 1, true);
+    underAFile.folder = file + "/";
+    results::ResultRow unmounted = RowOf(present, 1, true);
+    unmounted.name = "on-a-share.txt";
+    unmounted.id.device += 1; // its folder is now on another device than the file was
+    results::ResultRow notMarked = RowOf(present, 1, false);
+    notMarked.name = "also-gone-but-unmarked.txt";
+    results::ResultRow sessionRow = gone;
+    sessionRow.id = {};
+    visible().rows = {RowOf(present, 1, true), gone, underAFile, unmounted, notMarked, sessionRow};
+    BulkContext bulk = context(service);
+    BulkReport report;
+    RemoveVanishedRows(bulk, report);
+    ASSERT_EQ(visible().rows.size(), 3U);
+    EXPECT_EQ(visible().rows[0].name, "present.txt");
+    EXPECT_EQ(visible().rows[1].name, "on-a-share.txt");
+    EXPECT_EQ(visible().rows[2].name, "also-gone-but-unmarked.txt");
+    EXPECT_EQ(visibility, (std::vector<bool>{false, true}));
+    EXPECT_EQ(host.yields, 5);
+    EXPECT_EQ(changedLists, std::vector<int>{frame});
+}
+
+TEST_F(Bulk, AFailedRequestShowsItsErrorAndTheSummaryCountsTheFailures)
+{
+    CountingService failing;
+    failing.result = EACCES;
+    visible().rows = {RowOf(tree.file("a.txt", "a"), 1, true)};
+    BulkContext bulk = context(failing);
+    const BulkReport report = DoBulkOperation(bulk, {kOperDelete, true, false, true, false, ""});
+    EXPECT_EQ(report.result, EACCES);
+    ASSERT_EQ(host.messages.size(), 2U);
+    EXPECT_EQ(host.messages[0].text,
+              "File operations failed. Error Code: 13\r\n\r\nPermission denied");
+    EXPECT_EQ(host.messages[0].icon, engine::MsgIcon::None);
+    EXPECT_EQ(host.messages[0].buttons, engine::MsgButtons::OK);
+    EXPECT_TRUE(contains(summary(), "Moved to the trash: 0 of 1 file.\r\nFailed: 1 file.\r\n"
+                                        + tree.path("a.txt") + ": Permission denied\r\n"))
+        << summary();
+}
+
+TEST_F(Bulk, AReadOnlyDestinationFailsWithItsErrnoTextAndKeepsTheRows)
+{
+    const std::string source = tree.file("src/a.txt", "a");
+    const std::string dest = tree.folder("dest");
+    TmpfsMount mount(dest, "size=1m");
+    if (mount.mounted())
+        ASSERT_TRUE(mount.makeReadOnly());
+    else
+        ::chmod(dest.c_str(), 0555);
+    visible().rows = {RowOf(source, 1, true)};
+    runCommand({kOperMove, true, false, true, true, dest});
+    EXPECT_EQ(contentOf(source), "a");
+    ASSERT_EQ(visible().rows.size(), 1U);
+    EXPECT_TRUE(visible().rows[0].marked);
+    EXPECT_TRUE(
+        contains(summary(), mount.mounted() ? "Read-only file system" : "Permission denied"))
+        << summary();
+}
+
+TEST_F(Bulk, ACancelStopsBetweenFilesAndWhatWasDoneIsShown)
+{
+    for (int i = 0; i < 5; ++i)
+        visible().rows.push_back(RowOf(tree.file("m/" + std::to_string(i), "x"), 1, true));
+    host.onYield = [](testing::RecordingHost &h) { h.cancel = h.yields >= 2; };
+    const BulkReport report = runCommand({kOperDelete, false, false, true, false, ""});
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(visible().rows.size(), 3U);
+    EXPECT_TRUE(contains(summary(), "Deleted: 2 of 5 files.\r\nNot done (cancelled): 3 files."))
+        << summary();
+}
+
+} // namespace
+} // namespace tessary::fileactions

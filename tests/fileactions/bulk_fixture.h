@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/lib.h"
+#include "fileactions/bulk_file_ops.h"
+#include "tests/shell/fileops_fixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tessary::testing {
+
+// A row for a file of the tree as the search would have added it.
+inline results::ResultRow RowOf(const std::string &path, std::int32_t dupNo, bool marked)
+{
+    const struct stat st = StatOf(path);
+    results::ResultRow row;
+    row.name = std::string(engine::FileNameOf(path));
+    row.folder = std::string(engine::FolderOf(path));
+    row.dupNo = dupNo;
+    row.size = st.st_size;
+    row.modified = st.st_mtime;
+    row.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    row.marked = marked;
+    return row;
+}
+
+// Answers every request without touching a file and remembers its size.
+class CountingService final : public shell::FileOperations
+{
+public:
+    std::vector<std::size_t> requestSizes;
+    int result = 0;
+    int run(shell::SHFILEOPSTRUCT &request, shell::FileOpCommand &) override
+    {
+        const auto sources = shell::SplitFileList(request.pFrom);
+        requestSizes.push_back(sources.size());
+        request.results.assign(sources.size(), {});
+        for (auto &one : request.results) {
+            one.outcome = result == 0 ? shell::FileOutcome::Done : shell::FileOutcome::Failed;
+            one.error = result;
+        }
+        return result;
+    }
+};
+
+// The five lists, a tree with its own trash, the real service and a
+// recording host; the visible list is "Duplicates" unless a test changes it.
+class BulkTest : public FileOpsTest
+{
+protected:
+    results::ResultList &visible() { return lists.lstResult[static_cast<std::size_t>(frame)]; }
+    results::ResultList &listOf(engine::ResultListId id) { return lists.list(id); }
+
+    fileactions::BulkContext context(shell::FileOperations &with)
+    {
+        return {host,
+                with,
+                lists,
+                frame,
+                [this] { ++previewCleared; },
+                [this](bool shown) { visibility.push_back(shown); },
+                [this](int list) { changedLists.push_back(list); }};
+    }
+    fileactions::BulkReport runCommand(const fileactions::BulkChoice &choice)
+    {
+        fileactions::BulkContext bulk = context(service);
+        return fileactions::DoBulkOperation(bulk, choice);
+    }
+    [[nodiscard]] std::string summary() const
+    {
+        return host.messages.empty() ? std::string() : host.messages.back().text;
+    }
+
+    results::ResultLists lists;
+    int frame = static_cast<int>(engine::ResultListId::Duplicates);
+    int previewCleared = 0;
+    std::vector<bool> visibility;
+    std::vector<int> changedLists;
+};
+
+} // namespace tessary::testing
