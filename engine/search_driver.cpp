@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace tessary::engine {
 
@@ -125,22 +126,29 @@ struct ShowMode
                               // so that the rows' texts reuse that memory
 };
 
-// Hands every grouped record to groupList and every unreadable one to the
-// read-error list.
+// The files already in the read-error list. A file that stays unreadable is
+// still -3 when the portion display runs, and is not listed a second time.
+using ListedFiles = std::unordered_set<FileIdentity, FileIdentityHash>;
+
+// Hands every grouped record to groupList and every unreadable one that is
+// not listed yet to the read-error list.
 void ShowStage(FileTable &table, ResultListId groupList, ShowMode mode, SearchHost &host,
-               ResultSink &sink)
+               ResultSink &sink, ListedFiles &listed)
 {
+    const auto toList = [&listed](const FileRecord &r) {
+        return r.DupNo == kReadError && listed.count(r.id) == 0;
+    };
     const auto grouped = std::count_if(table.begin(), table.end(),
                                        [](const FileRecord &r) { return r.DupNo >= 0; });
-    const auto unreadable = std::count_if(
-        table.begin(), table.end(), [](const FileRecord &r) { return r.DupNo == kReadError; });
+    const auto unreadable = std::count_if(table.begin(), table.end(), toList);
     sink.reserveRows(groupList, static_cast<std::size_t>(grouped));
     sink.reserveRows(ResultListId::ReadErrors, static_cast<std::size_t>(unreadable));
     sink.setListVisible(groupList, false);
     for (std::size_t i = 0; i < table.size(); ++i) {
         FileRecord &record = table[i];
-        if (record.DupNo == kReadError) {
+        if (toList(record)) {
             sink.AddResultItem(ResultListId::ReadErrors, record);
+            listed.insert(record.id);
         } else if (record.DupNo >= 0) {
             sink.AddResultItem(groupList, record);
             if (mode.clearGroups)
@@ -157,7 +165,7 @@ void ShowStage(FileTable &table, ResultListId groupList, ShowMode mode, SearchHo
 }
 
 void SearchPortions(FileTable &table, std::int32_t s, const SearchOptions &options,
-                    bool isAllSrchTarget, SearchHost &host, ResultSink &sink)
+                    bool isAllSrchTarget, SearchHost &host, ResultSink &sink, ListedFiles &listed)
 {
     const std::int64_t N = static_cast<std::int64_t>(table.size());
     ProgressState &progress = host.progress();
@@ -172,7 +180,7 @@ void SearchPortions(FileTable &table, std::int32_t s, const SearchOptions &optio
     }
     progress.ProgressMsg
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
-    ShowStage(table, ResultListId::Portions, ShowMode{false, true}, host, sink);
+    ShowStage(table, ResultListId::Portions, ShowMode{false, true}, host, sink, listed);
 }
 
 } // namespace
@@ -229,10 +237,12 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
     }
     progress.ProgressMsg = "Showing search result - duplicate files... processing [value] of "
                            + countText(N) + " files...";
-    ShowStage(table, ResultListId::Duplicates, ShowMode{true, !options.portions}, host, sink);
+    ListedFiles listed;
+    ShowStage(table, ResultListId::Duplicates, ShowMode{true, !options.portions}, host, sink,
+              listed);
 
     if (options.portions)
-        SearchPortions(table, s, options, isAllSrchTarget, host, sink);
+        SearchPortions(table, s, options, isAllSrchTarget, host, sink, listed);
 
     progress.tmrProgress = false;
     progress.position = -1;

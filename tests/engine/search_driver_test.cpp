@@ -157,6 +157,24 @@ TEST(ExecSrch, ListsAnUnreadableTargetAsAReadErrorEvenWithAnExclusion)
     EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"b", "c"}}));
 }
 
+TEST(ExecSrch, ListsAnUnreadableFileOnceWhenPortionsFollowTheDuplicates)
+{
+    TempTree tree;
+    const std::string body(30000, 'p');
+    const std::string gone = tree.file("t/a", body);
+    tree.file("t/b", body);
+    tree.file("t/big", body + "tail");
+    Search search;
+    search.host.onYield = [&gone](RecordingHost &host) {
+        if (host.state.ProgressMsg.rfind("Loading", 0) == 0)
+            ::unlink(gone.c_str());
+    };
+    search.run({target(tree.root() + "/t/")}, only(false, true, false, true));
+    EXPECT_EQ(search.sink.in(ResultListId::ReadErrors).size(), 1u);
+    EXPECT_EQ(search.namesIn(ResultListId::ReadErrors), Names{"a"});
+    EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"b", "big"}}));
+}
+
 TEST(ExecSrch, NeverReportsAFileAsADuplicateOfItself)
 {
     TempTree tree;
