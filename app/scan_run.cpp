@@ -69,9 +69,16 @@ struct PathListBuilder
     std::string checkedFolder(const std::string &typed)
     {
         const std::string folder = engine::NormalizeFolderText(typed, cwd);
-        if (!folder.empty() && PathExists(folder))
+        const int error = engine::FolderError(folder);
+        if (error == 0)
             return folder;
-        build.error = "Path '" + typed + "' does not exist and is not added.";
+        build.error = "Path '" + typed + "' ";
+        if (error == ENOENT)
+            build.error += "does not exist and is not added.";
+        else if (error == ENOTDIR)
+            build.error += "is not a folder and is not added.";
+        else
+            build.error += std::string("cannot be read: ") + std::strerror(error);
         return {};
     }
 
@@ -386,6 +393,8 @@ int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err
         printUsageError(err, parsed.error);
         return kExitUsage;
     case ParseAction::NoFolder:
+        if (!parsed.error.empty())
+            printUsageError(err, parsed.error);
         std::fputs(UsageText().c_str(), err);
         return kExitUsage;
     case ParseAction::Run:

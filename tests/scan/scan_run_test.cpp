@@ -1,4 +1,5 @@
 #include "app/scan_run.h"
+#include "tests/engine/child_process.h"
 #include "tests/support/temp_tree.h"
 
 #include <chrono>
@@ -83,7 +84,7 @@ TEST(ScanPathList, RefusesAFolderThatCannotBeListed)
         {"missing target", requestFor({"here", "missing"}),
          "Path 'missing' does not exist and is not added."},
         {"a file, not a folder", requestFor({"file.txt"}),
-         "Path 'file.txt' does not exist and is not added."},
+         "Path 'file.txt' is not a folder and is not added."},
         {"empty text", requestFor({""}), "Path '' does not exist and is not added."},
         {"missing area", badArea, "Path 'gone/x' does not exist and is not added."},
         {"missing exclusion", badExclusion, "Path 'nowhere' does not exist and is not added."},
@@ -92,6 +93,21 @@ TEST(ScanPathList, RefusesAFolderThatCannotBeListed)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(BuildPathList(c.request, tree.root()).error, c.error);
     }
+}
+
+TEST(ScanPathList, RefusesAFolderThatCannotBeReadWithTheReason)
+{
+    TempTree tree;
+    ASSERT_EQ(::chmod(tree.root().c_str(), 0755), 0);
+    const std::string locked = tree.folder("locked");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const std::string error = testing::InChild([&tree] {
+        if (!testing::DropRootPrivileges())
+            return std::string("cannot drop root");
+        return BuildPathList(requestFor({"locked"}), tree.root()).error;
+    });
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_EQ(error, "Path 'locked' cannot be read: Permission denied");
 }
 
 TEST(ScanPathList, LeavesOutAnEntryGivenTwice)
