@@ -208,8 +208,7 @@ void printSummary(std::FILE *err, const results::ResultLists &lists, std::int32_
     }
     writeLine(err, "Completed in " + FormatElapsed(elapsed) + ", searched "
                        + std::to_string(fileCount) + " files.");
-    std::fputs(withUnixLineEnds(results::GetReportCountStr(lists, outcome.filesSkipped)).c_str(),
-               err);
+    std::fputs(withUnixLineEnds(results::GetReportCountStr(lists, outcome)).c_str(), err);
 }
 
 struct SearchRun

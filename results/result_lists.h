@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/search_driver.h"
 #include "engine/search_host.h"
 
 #include <array>
@@ -126,10 +127,18 @@ private:
 // Tab captions without counts, in tab order.
 extern const std::array<const char *, kListCount> kTabCaptions;
 
-// The report of the search summary: five lines, each ending in CR LF. A sixth
-// line counts the files skipped because their length could not be read, when
-// there were any.
+// The report of the search summary, each line ending in CR LF: the counts of
+// the five lists, with the space the extra copies take after the duplicates
+// line, then the files and the folders that were skipped, when there were
+// any. After a fuzzy search the Duplicates list holds similar files, and the
+// report says so.
+std::string GetReportCountStr(const ResultLists &lists, const engine::SearchOutcome &outcome);
 std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkipped = 0);
+
+// The bytes that the Duplicates groups would free if one file of each were
+// kept: the sum over the groups of size × (members - 1), each file counted
+// once, whatever the list's sort order.
+std::int64_t ExtraCopyBytes(const ResultList &duplicates);
 
 // Version key: every part of the version text filled with leading zeros to
 // five digits, joined without separator; parts that are not plain digits or

@@ -99,6 +99,27 @@ TEST_F(ScanCli, WritesCaptionHeaderAndRowsOfEveryListWithRows)
     }
 }
 
+TEST_F(ScanCli, SummaryTellsTheSpaceOfExtraCopiesAndSaysSimilarWhenFuzzy)
+{
+    const std::string body(3000, 'c');
+    for (const char *name : {"a/1", "a/2", "a/3"})
+        tree.file(name, body);
+    tree.file("a/near", body.substr(1) + "x"); // only its last slices differ
+    const ProcessResult exact = scan({"--search=dup", at("a")});
+    ASSERT_EQ(exact.status, 0) << exact.err;
+    EXPECT_NE(exact.err.find("No. of duplicate(same-content) files: 3, 1 group(s)\n"
+                             "Space taken by extra copies: 5.86 KB\n"),
+              std::string::npos)
+        << exact.err;
+
+    const ProcessResult fuzzy = scan({"--search=dup", "--fuzzy", at("a")});
+    ASSERT_EQ(fuzzy.status, 0) << fuzzy.err;
+    EXPECT_NE(fuzzy.err.find("No. of duplicate(similar-content) files: 4, 1 group(s)\n"
+                             "Space taken by extra similar files: 8.79 KB\n"),
+              std::string::npos)
+        << fuzzy.err;
+}
+
 TEST_F(ScanCli, ReportsNothingFoundAndStillSucceeds)
 {
     tree.folder("empty");
