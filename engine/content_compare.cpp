@@ -569,9 +569,11 @@ void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t
 }
 
 void CompFileCnt(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd, bool isTolerant,
-                 bool SameSizeOnly, SearchHost &host)
+                 bool SameSizeOnly, SearchHost &host, std::size_t maxOpenFiles)
 {
-    CompFileCntWithLimits(table, dupStart, dupEnd, isTolerant, SameSizeOnly, host, CompareLimits{});
+    CompareLimits limits;
+    limits.maxOpenFiles = maxOpenFiles;
+    CompFileCntWithLimits(table, dupStart, dupEnd, isTolerant, SameSizeOnly, host, limits);
 }
 
 } // namespace tessary::engine

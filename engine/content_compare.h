@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/open_file_limit.h"
 #include "engine/search_host.h"
 
 #include <cstdint>
@@ -23,9 +24,11 @@ float FuzzyMatch(std::string_view StrIn1, std::string_view StrIn2);
 //    identical content; isTolerant compares blocks with FuzzyMatch.
 //  - !SameSizeOnly (portions, run sorted by head then size): a group is a
 //    pivot and larger files that begin with every byte of it.
-// Any run length is accepted; open files and buffers stay bounded. Yields
-// between blocks; a cancel resets the run's groups to -1 and returns.
+// Any run length is accepted; at most maxOpenFiles files stay open (the
+// others are opened per access) and buffers stay bounded. Yields between
+// blocks; a cancel resets the run's groups to -1 and returns.
 void CompFileCnt(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd, bool isTolerant,
-                 bool SameSizeOnly, SearchHost &host);
+                 bool SameSizeOnly, SearchHost &host,
+                 std::size_t maxOpenFiles = ComparisonOpenFileCap());
 
 } // namespace tessary::engine

@@ -2,6 +2,7 @@
 
 #include "engine/content_compare.h"
 #include "engine/lib.h"
+#include "engine/open_file_limit.h"
 #include "engine/portion_search.h"
 #include "engine/table_sort.h"
 
@@ -94,7 +95,7 @@ std::int32_t ListZeroSize(const FileTable &table, bool listThem, ResultSink &sin
 }
 
 void SearchDuplicates(FileTable &table, std::int32_t s, const SearchOptions &options,
-                      bool isAllSrchTarget, SearchHost &host)
+                      bool isAllSrchTarget, SearchHost &host, std::size_t maxOpenFiles)
 {
     const std::int64_t N = static_cast<std::int64_t>(table.size());
     const std::int32_t d = s == 0 ? 1 : s;
@@ -108,10 +109,10 @@ void SearchDuplicates(FileTable &table, std::int32_t s, const SearchOptions &opt
                 return;
             if (dupEnd - dupStart >= kLargeRun) {
                 SrchPortion(table, dupStart, dupEnd, N, isAllSrchTarget, true, options.isTolerant,
-                            host);
+                            host, maxOpenFiles);
                 return;
             }
-            CompFileCnt(table, dupStart, dupEnd, options.isTolerant, true, host);
+            CompFileCnt(table, dupStart, dupEnd, options.isTolerant, true, host, maxOpenFiles);
             if (!isAllSrchTarget)
                 ReChkSrchTarget(table, dupStart, dupEnd);
         },
@@ -165,7 +166,8 @@ void ShowStage(FileTable &table, ResultListId groupList, ShowMode mode, SearchHo
 }
 
 void SearchPortions(FileTable &table, std::int32_t s, const SearchOptions &options,
-                    bool isAllSrchTarget, SearchHost &host, ResultSink &sink, ListedFiles &listed)
+                    bool isAllSrchTarget, SearchHost &host, ResultSink &sink, ListedFiles &listed,
+                    std::size_t maxOpenFiles)
 {
     const std::int64_t N = static_cast<std::int64_t>(table.size());
     ProgressState &progress = host.progress();
@@ -176,7 +178,8 @@ void SearchPortions(FileTable &table, std::int32_t s, const SearchOptions &optio
     if (s <= last) {
         while (table[static_cast<std::size_t>(s)].Size < kMinPortionSize && s < last)
             ++s;
-        SrchPortion(table, s, last, N, isAllSrchTarget, false, options.isTolerant, host);
+        SrchPortion(table, s, last, N, isAllSrchTarget, false, options.isTolerant, host,
+                    maxOpenFiles);
     }
     progress.ProgressMsg
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
@@ -230,10 +233,12 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
     const std::int32_t s = ListZeroSize(table, options.zeroSize, sink);
     progress.ProgressMsg = "Search duplicate files in [value] of " + countText(N) + " files...";
 
+    // What the limit of open files leaves the comparisons, counted once.
+    const std::size_t maxOpenFiles = ComparisonOpenFileCap();
     if (options.duplicates) {
         if (host.cancelRequested())
             return 0;
-        SearchDuplicates(table, s, options, isAllSrchTarget, host);
+        SearchDuplicates(table, s, options, isAllSrchTarget, host, maxOpenFiles);
     }
     progress.ProgressMsg = "Showing search result - duplicate files... processing [value] of "
                            + countText(N) + " files...";
@@ -242,7 +247,7 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
               listed);
 
     if (options.portions)
-        SearchPortions(table, s, options, isAllSrchTarget, host, sink, listed);
+        SearchPortions(table, s, options, isAllSrchTarget, host, sink, listed, maxOpenFiles);
 
     progress.tmrProgress = false;
     progress.position = -1;

@@ -1,11 +1,13 @@
 #include "engine/content_compare.h"
 #include "engine/content_compare_p.h"
+#include "tests/engine/child_process.h"
 #include "tests/engine/file_run_fixture.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -246,6 +248,25 @@ TEST_F(LongRuns, ThreeHundredIdenticalFilesFormOneGroup)
     expectClasses(1);
     EXPECT_GT(mostOpen, 0);
     EXPECT_LT(mostOpen, 300);
+}
+
+TEST_F(LongRuns, EveryCopyIsGroupedUnderALowOpenFileLimit)
+{
+    addClasses(150, 1, 5000);
+    const std::string seen = testing::InChild([this] {
+        const rlimit limit{64, 64};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("cannot lower the limit");
+        compare(0, last());
+        int unreadable = 0;
+        int grouped = 0;
+        for (const FileRecord &record : table) {
+            unreadable += record.DupNo == kReadError ? 1 : 0;
+            grouped += record.DupNo == 0 ? 1 : 0;
+        }
+        return std::to_string(grouped) + " grouped, " + std::to_string(unreadable) + " unreadable";
+    });
+    EXPECT_EQ(seen, "150 grouped, 0 unreadable");
 }
 
 TEST_F(LongRuns, SixHundredFilesOfThreeClassesAreGroupedByClass)

@@ -120,6 +120,30 @@ TEST_F(ScanCli, SummaryTellsTheSpaceOfExtraCopiesAndSaysSimilarWhenFuzzy)
         << fuzzy.err;
 }
 
+TEST_F(ScanCli, FindsEveryCopyUnderALowLimitOfOpenFiles)
+{
+    const std::string body(5000, 'q');
+    std::set<std::string> copies;
+    for (int i = 0; i < 150; ++i)
+        copies.insert(tree.file("a/" + std::to_string(i), body));
+    // "-n": soft and hard limit, so nothing can be raised; "-S -n": the soft
+    // limit only, which the scanner raises.
+    for (const char *ulimit : {"ulimit -n 64", "ulimit -S -n 64"}) {
+        SCOPED_TRACE(ulimit);
+        ProcessOptions options;
+        options.workFolder = work.root();
+        const ProcessResult run = runProcess("/bin/sh",
+                                             {"-c", std::string(ulimit) + " && exec \"$0\" \"$@\"",
+                                              TESSARY_SCAN_BINARY, "--search=dup", at("a")},
+                                             options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(groupsOf(findSection(parseScanOutput(run.out), "Duplicates")),
+                  PathGroups{copies});
+        EXPECT_NE(run.err.find("No. of files with reading error: 0\n"), std::string::npos)
+            << run.err;
+    }
+}
+
 TEST_F(ScanCli, ReportsNothingFoundAndStillSucceeds)
 {
     tree.folder("empty");
