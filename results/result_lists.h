@@ -145,10 +145,12 @@ std::int64_t ExtraCopyBytes(const ResultList &duplicates);
 // already have five digits or more stay as they are. "" gives "".
 std::string GetVerKey(const std::string &version);
 
-// The modification time of a file, in seconds since the epoch; kNoDate when
-// it cannot be read. Hidden files get their real date. Links, FIFOs, devices
-// and folders are not followed or opened for it (kNoDate). With an identity,
-// the file must still be that file, of that size.
+// The modification time of a regular file, in seconds since the epoch, read
+// from its folder entry (the file need not be readable, its path may be
+// longer than PATH_MAX); kNoDate when there is no such entry. Hidden files
+// get their real date. Links, FIFOs, devices and folders give kNoDate; links
+// are not followed. With an identity, the file must still be that file, of
+// that size.
 std::int64_t GetFileDate(const std::string &path);
 std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
                          std::int64_t expectedSize);

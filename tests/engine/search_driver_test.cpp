@@ -1,8 +1,10 @@
 #include "engine/search_driver.h"
+#include "tests/engine/deep_folder.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -173,6 +175,24 @@ TEST(ExecSrch, ListsAnUnreadableFileOnceWhenPortionsFollowTheDuplicates)
     EXPECT_EQ(search.sink.in(ResultListId::ReadErrors).size(), 1u);
     EXPECT_EQ(search.namesIn(ResultListId::ReadErrors), Names{"a"});
     EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"b", "big"}}));
+}
+
+TEST(ExecSrch, ComparesFilesWhosePathsAreLongerThanTheSystemLimit)
+{
+    TempTree tree;
+    tessary::testing::DeepFolder deep(tree.root(), 25, 200);
+    ASSERT_GT(deep.path().size(), static_cast<std::size_t>(PATH_MAX));
+    const std::string copy(30000, 'c');
+    const std::string start(30000, 's');
+    for (const auto &[name, bytes] :
+         {std::pair{"one", copy}, {"two", copy}, {"start", start}, {"longer", start + "more"}})
+        deep.file(name, bytes);
+    Search search;
+    search.run({target(tree.root() + "/")}, only(false, true, false, true));
+    EXPECT_EQ(search.count, 4);
+    EXPECT_TRUE(search.sink.in(ResultListId::ReadErrors).empty());
+    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"one", "two"}}));
+    EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"start", "longer"}}));
 }
 
 TEST(ExecSrch, NeverReportsAFileAsADuplicateOfItself)
