@@ -361,6 +361,13 @@ int ScanHost::message(const engine::MsgRequest &request)
     return request.buttons == engine::MsgButtons::YesNo ? engine::MsgYes : engine::MsgOK;
 }
 
+void ScanHost::folderSkipped(const std::string &folder, int error)
+{
+    clearProgressLine();
+    writeLine(m_err, kProgramPrefix + ("cannot read the folder '" + folder + "' (skipped): ")
+                         + std::strerror(error));
+}
+
 void WriteResultLists(const results::ResultLists &lists, bool showVersions, std::FILE *out)
 {
     results::VisibleColumns visible{};

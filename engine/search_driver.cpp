@@ -208,7 +208,7 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
     LoadPathList(files, lstPath, ProtectDir, true, options.hidden, ctx);
     LoadPathList(files, lstPath, ProtectDir, false, options.hidden, ctx);
     if (outcome != nullptr)
-        *outcome = SearchOutcome{0, ctx.filesSkipped, 0, options.isTolerant};
+        *outcome = SearchOutcome{0, ctx.filesSkipped, ctx.foldersSkipped, options.isTolerant};
 
     const std::int64_t N = files.Count();
     progress.pbItemsCnt = N;

@@ -110,6 +110,51 @@ TEST(ScanPathList, RefusesAFolderThatCannotBeReadWithTheReason)
     EXPECT_EQ(error, "Path 'locked' cannot be read: Permission denied");
 }
 
+TEST(ScanRun, NotesEachFolderThatCannotBeReadAndCountsThemInTheSummary)
+{
+    TempTree tree;
+    TempTree work;
+    ASSERT_EQ(::chmod(tree.root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(work.root().c_str(), 0777), 0);
+    tree.file("open/a", "same");
+    tree.file("open/b", "same");
+    tree.file("locked/c", "same");
+    tree.file("shut/d", "same");
+    for (const char *folder : {"locked", "shut"})
+        ASSERT_EQ(::chmod(tree.path(folder).c_str(), 0), 0);
+    const std::string errPath = work.path("err");
+    const std::string seen = testing::InChild([&] {
+        if (!testing::DropRootPrivileges())
+            return std::string("cannot drop root");
+        std::FILE *out = std::fopen(work.path("out").c_str(), "w");
+        std::FILE *err = std::fopen(errPath.c_str(), "w");
+        if (out == nullptr || err == nullptr)
+            return std::string("cannot write the captures");
+        const int status = RunScan({"--search=dup", "--type=*.*;*", tree.root()}, out, err);
+        std::fclose(out);
+        std::fclose(err);
+        return std::to_string(status);
+    });
+    for (const char *folder : {"locked", "shut"})
+        ::chmod(tree.path(folder).c_str(), 0755);
+    ASSERT_EQ(seen, "0");
+    std::string err;
+    if (std::FILE *in = std::fopen(errPath.c_str(), "r")) {
+        for (int c; (c = std::fgetc(in)) != EOF;)
+            err.push_back(static_cast<char>(c));
+        std::fclose(in);
+    }
+    for (const char *folder : {"locked", "shut"}) {
+        const std::string note = "tessary-scan: cannot read the folder '" + tree.path(folder)
+                                 + "/' (skipped): Permission denied\n";
+        const std::size_t at = err.find(note);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find(note, at + 1), std::string::npos) << "told twice: " << err;
+    }
+    EXPECT_NE(err.find("No. of folders skipped (they could not be read): 2\n"), std::string::npos)
+        << err;
+}
+
 TEST(ScanPathList, LeavesOutAnEntryGivenTwice)
 {
     TempTree tree;
