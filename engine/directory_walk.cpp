@@ -171,10 +171,10 @@ private:
     void leave();
     void reopenParent(Frame &parent, const Frame &child);
     int reopenFromAncestor(std::size_t index);
-    int openRoomFor(const std::function<int()> &open);
-    bool closeShallowFrame();
+    int openRoomFor(const std::function<int()> &open, int keep = -1);
+    bool closeShallowFrame(int keep);
     void closeFrame(Frame &frame);
-    int listFolder(int fd, Level &level) const;
+    int listFolder(int fd, Level &level);
     void noteUnreadable(int error);
     void noteUnreadable(std::string_view folder, int error);
     bool addFiles(int fd, const Level &level);
@@ -324,7 +324,8 @@ int Walker::reopenFromAncestor(std::size_t index)
         const bool last = cut >= relative.size();
         const std::string piece(relative.substr(0, cut));
         const int next = openRoomFor(
-            [&] { return ::openat(fd, piece.c_str(), kFolderFlags | (last ? O_NOFOLLOW : 0)); });
+            [&] { return ::openat(fd, piece.c_str(), kFolderFlags | (last ? O_NOFOLLOW : 0)); },
+            fd);
         const int error = errno;
         if (fd != ancestor.fd)
             ::close(fd);
@@ -337,20 +338,21 @@ int Walker::reopenFromAncestor(std::size_t index)
 }
 
 // Runs open; when the limit of open files stops it, closes the shallowest
-// folder that may be opened again and tries once more.
-int Walker::openRoomFor(const std::function<int()> &open)
+// folder that may be opened again (never keep, which open uses) and tries
+// once more.
+int Walker::openRoomFor(const std::function<int()> &open, int keep)
 {
     int fd = open();
-    while (fd < 0 && (errno == EMFILE || errno == ENFILE) && closeShallowFrame())
+    while (fd < 0 && (errno == EMFILE || errno == ENFILE) && closeShallowFrame(keep))
         fd = open();
     return fd;
 }
 
 // The entry's folder and the deepest one stay open.
-bool Walker::closeShallowFrame()
+bool Walker::closeShallowFrame(int keep)
 {
     for (std::size_t i = 1; i + 1 < m_depth; ++i) {
-        if (m_frames[i].fd >= 0) {
+        if (m_frames[i].fd >= 0 && m_frames[i].fd != keep) {
             closeFrame(m_frames[i]);
             return true;
         }
@@ -367,11 +369,11 @@ void Walker::closeFrame(Frame &frame)
 
 // Lists the folder open as fd into level; returns 0, or the error that
 // stopped the listing.
-int Walker::listFolder(int fd, Level &level) const
+int Walker::listFolder(int fd, Level &level)
 {
     // The listing reads through a descriptor of its own, so that fd stays
     // open for the sub-folders and files once the listing is closed.
-    const int listFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    const int listFd = openRoomFor([fd] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }, fd);
     DIR *dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
     if (dir == nullptr) {
         const int error = errno;

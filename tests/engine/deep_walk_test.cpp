@@ -110,6 +110,26 @@ TEST_F(DeepWalk, ATreeDeeperThanTheLimitOfOpenFilesIsWalkedToTheBottom)
     EXPECT_LE(more, 17) << seen; // the bounded levels, and the listing's own
 }
 
+// With only a few descriptors left, the walk closes folders above to make
+// room and opens them again on the way back.
+TEST_F(DeepWalk, AFewFreeDescriptorsAreEnoughForADeepTree)
+{
+    tree.file(Chain(40) + "bottom.txt", "b");
+    tree.file(Chain(20) + "middle.txt", "m");
+    tree.file(Chain(20) + "side/side.txt", "s");
+    const std::string seen = testing::InChild([&] {
+        // The open descriptors, the opendir of the count, and four more.
+        const auto allowed = static_cast<rlim_t>(testing::OpenDescriptorCount() + 5);
+        const rlimit limit{allowed, allowed};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("cannot lower the limit");
+        walk();
+        return std::to_string(files.Count()) + " files, " + std::to_string(ctx.foldersSkipped)
+               + " skipped";
+    });
+    EXPECT_EQ(seen, "3 files, 0 skipped");
+}
+
 // A folder moved away while the walk is below it: its parent is opened again
 // by its path, and the parent's own files are still taken.
 TEST_F(DeepWalk, AParentLeftByTheWalkIsOpenedAgainByItsPath)
