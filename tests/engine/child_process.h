@@ -43,6 +43,10 @@ inline std::string InChild(const std::function<std::string()> &body)
     return text;
 }
 
+// What a child gives when it cannot give up root (a container without the
+// right to change its user); the test is then skipped.
+inline constexpr const char *kCannotDropRoot = "cannot drop root";
+
 // In a child: gives up root, so that permissions apply to it as to a user.
 // True when the process now runs without root (or never had it).
 inline bool DropRootPrivileges()

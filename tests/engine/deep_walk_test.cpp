@@ -200,7 +200,7 @@ TEST(DeepWalkPermissions, AFolderThatCannotBeReadIsCountedOnceAndTheRestSearched
     ASSERT_EQ(::chmod(tree.path("locked").c_str(), 0), 0);
     const std::string seen = testing::InChild([&tree] {
         if (!testing::DropRootPrivileges())
-            return std::string("cannot drop root");
+            return std::string(testing::kCannotDropRoot);
         SkipRecordingHost host;
         testing::RecordingSink sink;
         IncludedEntryCriteria criteria;
@@ -214,6 +214,8 @@ TEST(DeepWalkPermissions, AFolderThatCannotBeReadIsCountedOnceAndTheRestSearched
             text += " " + folder + " " + std::strerror(error);
         return text;
     });
+    if (seen == testing::kCannotDropRoot)
+        GTEST_SKIP() << "this machine does not let the test give up root";
     ::chmod(tree.path("locked").c_str(), 0755);
     EXPECT_EQ(seen, "2 files, 1 skipped: " + tree.root() + "/locked/ Permission denied");
 }

@@ -76,12 +76,14 @@ TEST(FileDate, ReadsTheDateOfAFileThatMayNotBeRead)
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     const std::string seen = testing::InChild([&] {
         if (!testing::DropRootPrivileges())
-            return std::string("cannot drop root");
+            return std::string(testing::kCannotDropRoot);
         if (::open(path.c_str(), O_RDONLY) >= 0)
             return std::string("still readable");
         return std::to_string(GetFileDate(path, walked.id, walked.Size)) + " "
                + std::to_string(GetFileDate(path));
     });
+    if (seen == testing::kCannotDropRoot)
+        GTEST_SKIP() << "this machine does not let the test give up root";
     EXPECT_EQ(seen, "1500000000 1500000000");
 }
 

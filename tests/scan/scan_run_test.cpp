@@ -103,9 +103,11 @@ TEST(ScanPathList, RefusesAFolderThatCannotBeReadWithTheReason)
     ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
     const std::string error = testing::InChild([&tree] {
         if (!testing::DropRootPrivileges())
-            return std::string("cannot drop root");
+            return std::string(testing::kCannotDropRoot);
         return BuildPathList(requestFor({"locked"}), tree.root()).error;
     });
+    if (error == testing::kCannotDropRoot)
+        GTEST_SKIP() << "this machine does not let the test give up root";
     ::chmod(locked.c_str(), 0755);
     EXPECT_EQ(error, "Path 'locked' cannot be read: Permission denied");
 }
@@ -125,7 +127,7 @@ TEST(ScanRun, NotesEachFolderThatCannotBeReadAndCountsThemInTheSummary)
     const std::string errPath = work.path("err");
     const std::string seen = testing::InChild([&] {
         if (!testing::DropRootPrivileges())
-            return std::string("cannot drop root");
+            return std::string(testing::kCannotDropRoot);
         std::FILE *out = std::fopen(work.path("out").c_str(), "w");
         std::FILE *err = std::fopen(errPath.c_str(), "w");
         if (out == nullptr || err == nullptr)
@@ -135,6 +137,8 @@ TEST(ScanRun, NotesEachFolderThatCannotBeReadAndCountsThemInTheSummary)
         std::fclose(err);
         return std::to_string(status);
     });
+    if (seen == testing::kCannotDropRoot)
+        GTEST_SKIP() << "this machine does not let the test give up root";
     for (const char *folder : {"locked", "shut"})
         ::chmod(tree.path(folder).c_str(), 0755);
     ASSERT_EQ(seen, "0");
