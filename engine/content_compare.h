@@ -19,7 +19,11 @@ float FuzzyMatch(std::string_view StrIn1, std::string_view StrIn2);
 // Groups the records dupStart..dupEnd of the table by content and writes
 // their DupNo: the lowest table index of the group for its members, -1 for
 // the others, -3 for files that could not be opened or read (or that are no
-// longer the file the walk saw) while they were still candidates.
+// longer the file the walk saw, or whose size, modification or change time
+// moved between their first and last read) while they were still
+// candidates. A group keeps only members that were compared alike: in exact
+// mode the others of a changed file's group stay grouped, in block mode a
+// group whose pivot changed is dissolved.
 //  - SameSizeOnly (duplicates): exact mode groups exactly the records of
 //    identical content; isTolerant compares blocks with FuzzyMatch.
 //  - !SameSizeOnly (portions, run sorted by head then size): a group is a
