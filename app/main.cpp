@@ -1,5 +1,6 @@
 // The window program: one main window on the user's settings store.
 #include "app/data_folder.h"
+#include "engine/open_file_limit.h"
 #include "setup/main_window.h"
 #include "setup/settings.h"
 #include "shell/message_service.h"
@@ -17,6 +18,9 @@ int main(int argc, char **argv)
     // Blocks above 2 MiB are mapped and returned when freed (see tessary-scan).
     mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
+    // Before Qt starts any thread; programs the window starts get the
+    // original limit back (shell/desktop_launcher.cpp).
+    tessary::engine::RaiseOpenFileLimit();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessary"));
     QApplication::setApplicationName(QStringLiteral("Tessary"));

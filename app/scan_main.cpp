@@ -1,4 +1,5 @@
 #include "app/scan_run.h"
+#include "engine/open_file_limit.h"
 
 #include <cstdio>
 #include <string>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     // then leaves such blocks in the heap, adding to the peak.
     mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
+    tessary::engine::RaiseOpenFileLimit();
     tessary::scan::InstallCancelHandlers();
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     const std::vector<std::string> args(argv + 1, argv + argc);

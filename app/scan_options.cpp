@@ -41,13 +41,20 @@ bool applyType(ScanRequest &request, const std::string &value, std::string &erro
     return true;
 }
 
+// A size limit is a whole number of KB, 0 or more; a negative one would
+// silently mean "no limit" (-1) or "nothing" (below -1).
 bool checkSize(const std::string &option, const std::string &value, std::string &error)
 {
     std::int32_t converted = 0;
-    if (engine::ConvertSizeText(value, converted))
-        return true;
-    error = option + " " + quoted(value) + ": Invalid file size.";
-    return false;
+    if (!engine::ConvertSizeText(value, converted)) {
+        error = option + " " + quoted(value) + ": Invalid file size.";
+        return false;
+    }
+    if (converted < 0) {
+        error = option + " " + quoted(value) + ": Invalid file size. A size cannot be negative.";
+        return false;
+    }
+    return true;
 }
 
 bool applyMinSize(ScanRequest &request, const std::string &value, std::string &error)
@@ -253,8 +260,11 @@ ParseOutcome ParseScanArgs(const std::vector<std::string> &args)
     }
     if (!checkSizeRange(request.criteria, outcome.error))
         return fail(outcome.error);
-    if (request.targets.empty())
+    if (request.targets.empty()) {
         outcome.action = ParseAction::NoFolder;
+        if (!request.areas.empty() || !request.exclusions.empty())
+            outcome.error = "no FOLDER to search: --area and --exclude need at least one FOLDER";
+    }
     return outcome;
 }
 

@@ -37,7 +37,8 @@ enum class ParseAction {
     ShowHelp,    // --help
     ShowVersion, // --version
     BadUsage,    // error holds the reason
-    NoFolder,    // nothing to search: the usage goes to standard error
+    NoFolder,    // nothing to search: error says why when areas or exclusions were
+                 // given; the usage goes to standard error
 };
 
 struct ParseOutcome

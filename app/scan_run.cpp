@@ -70,9 +70,16 @@ struct PathListBuilder
     std::string checkedFolder(const std::string &typed)
     {
         const std::string folder = engine::NormalizeFolderText(typed, cwd);
-        if (!folder.empty() && PathExists(folder))
+        const int error = engine::FolderError(folder);
+        if (error == 0)
             return folder;
-        build.error = "Path '" + typed + "' does not exist and is not added.";
+        build.error = "Path '" + typed + "' ";
+        if (error == ENOENT)
+            build.error += "does not exist and is not added.";
+        else if (error == ENOTDIR)
+            build.error += "is not a folder and is not added.";
+        else
+            build.error += std::string("cannot be read: ") + std::strerror(error);
         return {};
     }
 
@@ -202,8 +209,7 @@ void printSummary(std::FILE *err, const results::ResultLists &lists, std::int32_
     }
     writeLine(err, "Completed in " + FormatElapsed(elapsed) + ", searched "
                        + std::to_string(fileCount) + " files.");
-    std::fputs(withUnixLineEnds(results::GetReportCountStr(lists, outcome.filesSkipped)).c_str(),
-               err);
+    std::fputs(withUnixLineEnds(results::GetReportCountStr(lists, outcome)).c_str(), err);
 }
 
 struct SearchRun
@@ -360,6 +366,13 @@ int ScanHost::message(const engine::MsgRequest &request)
     return request.buttons == engine::MsgButtons::YesNo ? engine::MsgYes : engine::MsgOK;
 }
 
+void ScanHost::folderSkipped(const std::string &folder, int error)
+{
+    clearProgressLine();
+    writeLine(m_err, kProgramPrefix + ("cannot read the folder '" + folder + "' (skipped): ")
+                         + std::strerror(error));
+}
+
 void WriteResultLists(const results::ResultLists &lists, bool showVersions, std::FILE *out)
 {
     results::VisibleColumns visible{};
@@ -391,6 +404,8 @@ int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err
         printUsageError(err, parsed.error);
         return kExitUsage;
     case ParseAction::NoFolder:
+        if (!parsed.error.empty())
+            printUsageError(err, parsed.error);
         std::fputs(UsageText().c_str(), err);
         return kExitUsage;
     case ParseAction::Run:

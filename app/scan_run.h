@@ -58,6 +58,8 @@ public:
     [[nodiscard]] bool cancelRequested() const override { return bCancelSrch != 0; }
     void yieldToUi() override;
     int message(const engine::MsgRequest &request) override;
+    // One note per folder on standard error, with the reason.
+    void folderSkipped(const std::string &folder, int error) override;
 
     // Removes the progress line from the terminal.
     void clearProgressLine();

@@ -57,8 +57,11 @@ public:
     // Lets the window run; false once a cancel is requested.
     bool checkpoint();
     [[nodiscard]] bool cancelled() const { return m_cancelled; }
-    // Writes the verdicts; after a cancel every record the call decides is ungrouped.
-    void commit();
+    // Files that changed while they were compared become read errors, and
+    // their groups are mended (membersMatchedAlike: see dropChangedFiles).
+    // Then writes the verdicts; after a cancel every record the call decides
+    // is ungrouped.
+    void commit(bool membersMatchedAlike);
 
 private:
     static std::size_t at(std::int32_t k) { return static_cast<std::size_t>(k); }
@@ -66,6 +69,7 @@ private:
     {
         return m_table[static_cast<std::size_t>(m_first + k)];
     }
+    void dropChangedFiles(bool membersMatchedAlike);
 
     FileTable &m_table;
     std::int32_t m_first;
@@ -119,8 +123,43 @@ bool RunContext::checkpoint()
     return !m_cancelled;
 }
 
-void RunContext::commit()
+// A changed file is a read error. The other members of its group stay
+// grouped when they all matched the same bytes in every chunk (the exact
+// comparison: each chunk of a class is compared with one representative),
+// renumbered by the lowest of them. The block comparison compares members
+// with the pivot only, so there a group whose pivot changed is dissolved.
+void RunContext::dropChangedFiles(bool membersMatchedAlike)
 {
+    m_files.releaseAll();
+    std::vector<bool> pivotChanged(m_verdict.size(), false);
+    bool anyChanged = false;
+    for (std::int32_t k = 0; k < count(); ++k) {
+        if (m_keep[at(k)] || !m_files.changed(k))
+            continue;
+        if (m_verdict[at(k)] == k)
+            pivotChanged[at(k)] = true;
+        m_verdict[at(k)] = kReadError;
+        anyChanged = true;
+    }
+    if (!anyChanged)
+        return;
+    std::vector<Members> groups(m_verdict.size());
+    for (std::int32_t k = 0; k < count(); ++k)
+        if (m_verdict[at(k)] >= 0)
+            groups[at(m_verdict[at(k)])].push_back(k);
+    for (std::size_t pivot = 0; pivot < groups.size(); ++pivot) {
+        const Members &members = groups[pivot];
+        if (members.empty())
+            continue;
+        const bool holds = members.size() >= 2 && (membersMatchedAlike || !pivotChanged[pivot]);
+        for (const std::int32_t k : members)
+            m_verdict[at(k)] = holds ? members.front() : kNoGroup;
+    }
+}
+
+void RunContext::commit(bool membersMatchedAlike)
+{
+    dropChangedFiles(membersMatchedAlike);
     for (std::int32_t k = 0; k < count(); ++k) {
         if (m_keep[at(k)])
             continue;
@@ -561,17 +600,20 @@ void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t
     if (dupStart < 0 || dupEnd < dupStart || static_cast<std::size_t>(dupEnd) >= table.size())
         return;
     RunContext ctx(table, dupStart, dupEnd, host, limits);
-    if (SameSizeOnly && !isTolerant)
+    const bool exact = SameSizeOnly && !isTolerant;
+    if (exact)
         CompareExact(ctx);
     else
         BlockComparison(ctx, isTolerant, SameSizeOnly).run();
-    ctx.commit();
+    ctx.commit(exact);
 }
 
 void CompFileCnt(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd, bool isTolerant,
-                 bool SameSizeOnly, SearchHost &host)
+                 bool SameSizeOnly, SearchHost &host, std::size_t maxOpenFiles)
 {
-    CompFileCntWithLimits(table, dupStart, dupEnd, isTolerant, SameSizeOnly, host, CompareLimits{});
+    CompareLimits limits;
+    limits.maxOpenFiles = maxOpenFiles;
+    CompFileCntWithLimits(table, dupStart, dupEnd, isTolerant, SameSizeOnly, host, limits);
 }
 
 } // namespace tessary::engine

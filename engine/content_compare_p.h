@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/open_file_limit.h"
 #include "engine/search_host.h"
 
 #include <cstddef>
@@ -14,7 +15,7 @@ std::uint64_t ContentHash(const char *data, std::size_t length);
 // What one run's comparison may hold at once, and the hash it sorts by.
 struct CompareLimits
 {
-    std::size_t maxOpenFiles = 256;
+    std::size_t maxOpenFiles = kMaxOpenComparisonFiles;
     std::size_t bufferBudget = std::size_t{64} << 20; // bytes of file content held
     std::uint64_t (*hash)(const char *data, std::size_t length) = ContentHash;
 };

@@ -62,14 +62,17 @@ private:
     std::unordered_set<std::string> m_lookup;
 };
 
-// Shared state of the walks of one search: the host, the progress text and
-// the files skipped because their length could not be read unexpectedly.
+// Shared state of the walks of one search: the host, the progress text, the
+// files skipped because their length could not be read unexpectedly, and
+// the folders that could not be opened or listed.
 struct WalkContext
 {
     SearchHost &host;
-    bool messageShown = false;     // the first unexpected failure was shown
-    std::int64_t filesSkipped = 0; // unexpected failures, shown or not
-    bool dateInvalid = false;      // set when ModDate did not convert
+    bool messageShown = false;       // the first unexpected failure was shown
+    std::int64_t filesSkipped = 0;   // unexpected failures, shown or not
+    bool dateInvalid = false;        // set when ModDate did not convert
+    std::int64_t foldersSkipped = 0; // each folder counted once per search
+    std::unordered_set<std::string> unreadableFolders{};
 };
 
 // The file collection: insertion-ordered, keyed by path (exact) and by file

@@ -1,6 +1,7 @@
 #include "engine/folders.h"
 
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -144,13 +145,21 @@ std::string RealFolder(const std::string &folder)
 
 bool PathExists(const std::string &folder)
 {
+    return FolderError(folder) == 0;
+}
+
+int FolderError(const std::string &folder)
+{
     if (folder.empty())
-        return false;
+        return ENOENT;
     DIR *listing = ::opendir(folder.c_str());
     if (listing == nullptr)
-        return false;
+        return errno;
+    errno = 0;
+    const bool listed = ::readdir(listing) != nullptr || errno == 0;
+    const int error = errno;
     ::closedir(listing);
-    return true;
+    return listed ? 0 : error;
 }
 
 bool IsFixedDrive(const std::string &folder)

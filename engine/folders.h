@@ -7,6 +7,11 @@ namespace tessary::engine {
 // True for any existing folder that can be listed, empty or not.
 bool PathExists(const std::string &folder);
 
+// Why a folder cannot be searched: 0 when it can be listed, ENOENT when
+// nothing is there, ENOTDIR when it is not a folder, else the error of
+// opening or listing it.
+int FolderError(const std::string &folder);
+
 // True when the folder is "/" or the root of a local, non-removable file
 // system: a mount of a whole block device that is not removable, not a
 // network, FUSE or memory file system, and not a bind mount of a sub-folder.

@@ -2,10 +2,12 @@
 
 #include "engine/lib.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <string_view>
 #include <unistd.h>
 
@@ -140,10 +142,64 @@ bool ReadDayMonthYear(DateReader &reader, DateFields &fields)
     return reader.skipBlanks() && ReadTime(reader, fields, true) && reader.atEnd();
 }
 
+constexpr bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool IsCalendarDate(const DateFields &fields)
+{
+    static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (fields.year < 1 || fields.month < 1 || fields.month > 12 || fields.day < 1)
+        return false;
+    const int days = kDays[static_cast<std::size_t>(fields.month - 1)]
+                     + (fields.month == 2 && IsLeapYear(fields.year) ? 1 : 0);
+    return fields.day <= days;
+}
+
+// The local calendar day of a moment as one comparable number.
+std::optional<long long> LocalDayNumber(std::time_t moment)
+{
+    std::tm parts{};
+    if (::localtime_r(&moment, &parts) == nullptr)
+        return std::nullopt;
+    return (static_cast<long long>(parts.tm_year) * 13 + parts.tm_mon) * 32 + parts.tm_mday;
+}
+
+// The first moment whose local date is the given day or later. Usually its
+// midnight; where a clock change skips midnight, the moment the day begins.
+std::optional<std::time_t> FirstMomentOfDay(int year, int month, int day)
+{
+    std::tm utc{};
+    utc.tm_year = year - 1900;
+    utc.tm_mon = month - 1;
+    utc.tm_mday = day;
+    const std::time_t utcMidnight = ::timegm(&utc);
+    const long long wanted = (static_cast<long long>(year - 1900) * 13 + (month - 1)) * 32 + day;
+    // No local time differs from UTC by two days, so the moment lies between.
+    constexpr std::time_t kTwoDays = 2 * 24 * 3600;
+    std::time_t before = utcMidnight - kTwoDays; // local date earlier than the day
+    std::time_t atOrAfter = utcMidnight + kTwoDays;
+    while (atOrAfter - before > 1) {
+        const std::time_t middle = before + (atOrAfter - before) / 2;
+        const std::optional<long long> dayNumber = LocalDayNumber(middle);
+        if (!dayNumber)
+            return std::nullopt;
+        (*dayNumber >= wanted ? atOrAfter : before) = middle;
+    }
+    return atOrAfter;
+}
+
 // The local moment of the fields; nothing when the date does not exist
-// (30 February, 25:00, a time skipped by a clock change).
+// (30 February, 25:00, a time of day skipped by a clock change). A date
+// without a time means the first moment of that day, also when a clock
+// change skips its midnight.
 std::optional<std::time_t> ToLocalMoment(const DateFields &fields)
 {
+    if (!IsCalendarDate(fields))
+        return std::nullopt;
+    if (fields.hour == 0 && fields.minute == 0 && fields.second == 0)
+        return FirstMomentOfDay(fields.year, fields.month, fields.day);
     std::tm parts{};
     parts.tm_year = fields.year - 1900;
     parts.tm_mon = fields.month - 1;
@@ -319,11 +375,17 @@ std::string FormatStoredDate(std::time_t moment)
     std::tm parts{};
     if (::localtime_r(&moment, &parts) == nullptr)
         return {};
-    const bool midnight = parts.tm_hour == 0 && parts.tm_min == 0 && parts.tm_sec == 0;
-    std::array<char, 32> buffer{};
-    const std::size_t length = std::strftime(buffer.data(), buffer.size(),
-                                             midnight ? "%Y-%m-%d" : "%Y-%m-%d %H:%M:%S", &parts);
-    return std::string(buffer.data(), length);
+    const int year = parts.tm_year + 1900;
+    const bool dayStart = FirstMomentOfDay(year, parts.tm_mon + 1, parts.tm_mday) == moment;
+    // Four digits also before the year 1000, as the stored form is read back.
+    std::array<char, 64> buffer{};
+    const int length
+        = dayStart ? std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02d", year,
+                                   parts.tm_mon + 1, parts.tm_mday)
+                   : std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02d %02d:%02d:%02d",
+                                   year, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                                   parts.tm_min, parts.tm_sec);
+    return std::string(buffer.data(), static_cast<std::size_t>(std::max(length, 0)));
 }
 
 } // namespace tessary::engine

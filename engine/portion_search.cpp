@@ -80,7 +80,8 @@ void SortByHead(FileTable &table, std::int32_t first, std::vector<Head> &heads)
 } // namespace
 
 void SrchPortion(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd, std::int64_t n,
-                 bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host)
+                 bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host,
+                 std::size_t maxOpenFiles)
 {
     if (SrchStart < 0 || SrchEnd < SrchStart || static_cast<std::size_t>(SrchEnd) >= table.size())
         return;
@@ -103,7 +104,7 @@ void SrchPortion(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd,
         [&](std::int32_t dupStart, std::int32_t dupEnd) {
             if (!ChkSrchTarget(table, dupStart, dupEnd, isAllSrchTarget))
                 return;
-            CompFileCnt(table, dupStart, dupEnd, isTolerant, SameSizeOnly, host);
+            CompFileCnt(table, dupStart, dupEnd, isTolerant, SameSizeOnly, host, maxOpenFiles);
             if (!isAllSrchTarget)
                 ReChkSrchTarget(table, dupStart, dupEnd);
         },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/open_file_limit.h"
 #include "engine/search_host.h"
 
 #include <cstdint>
@@ -14,8 +15,9 @@ constexpr std::int64_t kMinPortionSize = 20480;
 // for this call), sorts the range by head then size, and hands each run of
 // equal heads that holds a target to CompFileCnt with SameSizeOnly. A file
 // whose head cannot be read is marked -3. n is only shown in the progress
-// text. isTolerant is read through the callback before each comparison.
+// text. maxOpenFiles bounds the files each comparison keeps open.
 void SrchPortion(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd, std::int64_t n,
-                 bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host);
+                 bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host,
+                 std::size_t maxOpenFiles = ComparisonOpenFileCap());
 
 } // namespace tessary::engine

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace tessary::engine {
 // files stay open; beyond that a file is opened, read and closed per access.
 // Every open checks that the file is still the one the walk saw, with the
 // table's size, so a file replaced or resized since fails like a read error.
+// A file must also keep the stamp (size, modification and change time) it
+// had before its first read until after its last: one that changes while it
+// is compared could otherwise match chunks it never held together. Its
+// reads then fail and it counts as changed.
 class RunFiles
 {
 public:
@@ -24,6 +29,8 @@ public:
         , m_first(first)
         , m_maxOpen(maxOpen)
         , m_fds(static_cast<std::size_t>(count), -1)
+        , m_stamps(static_cast<std::size_t>(count))
+        , m_changed(static_cast<std::size_t>(count), false)
         , m_advised(static_cast<std::size_t>(count), false)
     {
     }
@@ -37,14 +44,13 @@ public:
     RunFiles &operator=(const RunFiles &) = delete;
 
     // Reads exactly length bytes at offset. False when the file cannot be
-    // opened or the read fails or ends early.
+    // opened, the read fails or ends early, or the file changed.
     bool read(std::int32_t k, std::int64_t offset, char *buffer, std::size_t length)
     {
         int fd = m_fds[index(k)];
         bool kept = fd >= 0;
         if (!kept) {
-            const FileRecord &r = record(k);
-            fd = OpenVerified(r.Path, r.id, r.Size);
+            fd = open(k);
             if (fd < 0)
                 return false;
             kept = m_open < m_maxOpen;
@@ -55,25 +61,37 @@ public:
         }
         if (kept)
             adviseSequential(k, offset);
-        const bool ok = ReadFully(fd, offset, buffer, length);
-        if (!kept)
+        bool ok = ReadFully(fd, offset, buffer, length);
+        if (!kept) {
+            ok = keepsStamp(k, fd) && ok;
             ::close(fd);
-        else if (!ok)
+        } else if (!ok) {
             release(k);
+        }
         return ok;
     }
 
-    // Closes the file of k; a later read opens it again.
+    // Closes the file of k after checking its stamp; a later read opens it again.
     void release(std::int32_t k)
     {
         int &fd = m_fds[index(k)];
         if (fd < 0)
             return;
+        keepsStamp(k, fd);
         ::close(fd);
         fd = -1;
         --m_open;
     }
 
+    // Releases every file still open: after this, changed() is final.
+    void releaseAll()
+    {
+        for (std::size_t i = 0; i < m_fds.size(); ++i)
+            release(static_cast<std::int32_t>(i));
+    }
+
+    // The file of k changed between its first and its last read.
+    [[nodiscard]] bool changed(std::int32_t k) const { return m_changed[index(k)]; }
     [[nodiscard]] std::size_t openCount() const { return m_open; }
 
 private:
@@ -84,6 +102,35 @@ private:
     [[nodiscard]] const FileRecord &record(std::int32_t k) const
     {
         return m_table[static_cast<std::size_t>(m_first + k)];
+    }
+
+    // Opens k as the walk saw it and with the stamp of its first open.
+    int open(std::int32_t k)
+    {
+        const FileRecord &r = record(k);
+        struct stat st
+        {
+        };
+        const int fd = OpenVerified(r.Path, r.id, r.Size, &st);
+        if (fd < 0)
+            return -1;
+        std::optional<FileStamp> &stamp = m_stamps[index(k)];
+        if (!stamp)
+            stamp = StampOf(st);
+        else if (!(StampOf(st) == *stamp))
+            m_changed[index(k)] = true;
+        if (m_changed[index(k)]) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    bool keepsStamp(std::int32_t k, int fd)
+    {
+        if (!HasStamp(fd, *m_stamps[index(k)]))
+            m_changed[index(k)] = true;
+        return !m_changed[index(k)];
     }
 
     // A file still compared after its first chunk is likely read to its end.
@@ -101,6 +148,8 @@ private:
     std::size_t m_maxOpen;
     std::size_t m_open = 0;
     std::vector<int> m_fds;
+    std::vector<std::optional<FileStamp>> m_stamps;
+    std::vector<bool> m_changed;
     std::vector<bool> m_advised;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/safe_open.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace tessary::engine {
@@ -9,6 +12,7 @@ namespace tessary::engine {
 namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // Closes fd keeping the errno of the failure that made the caller give up.
 int CloseWithError(int fd, int error)
@@ -18,12 +22,76 @@ int CloseWithError(int fd, int error)
     return -1;
 }
 
+// A path the system takes whole; longer ones are walked through folders.
+bool FitsOnePath(std::string_view path)
+{
+    return path.size() < PATH_MAX;
+}
+
+// Opens a folder whose path may be longer than PATH_MAX: each piece that
+// fits is opened relative to the folder opened before it. Links in the
+// folders are followed, as a whole path would follow them.
+int OpenLongFolder(std::string_view folder)
+{
+    int fd = AT_FDCWD;
+    while (!folder.empty()) {
+        std::size_t cut = folder.size();
+        if (!FitsOnePath(folder)) {
+            cut = folder.rfind('/', PATH_MAX - 1);
+            if (cut == std::string_view::npos || cut == 0)
+                cut = folder.find('/', 1); // a single name never exceeds the limit
+        }
+        const std::string piece(folder.substr(0, cut == 0 ? 1 : cut));
+        const int next = ::openat(fd, piece.c_str(), kFolderFlags);
+        const int error = errno;
+        if (fd != AT_FDCWD)
+            ::close(fd);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        fd = next;
+        folder.remove_prefix(cut == std::string_view::npos ? folder.size()
+                                                           : std::min(cut + 1, folder.size()));
+    }
+    return fd;
+}
+
+// The folder to open a long path's entry in, and the entry's name.
+struct EntryPlace
+{
+    int folderFd = -1; // AT_FDCWD when the path fits whole
+    std::string name;  // the whole path, or the name inside folderFd
+};
+
+bool PlaceOf(const std::string &path, EntryPlace &place)
+{
+    if (FitsOnePath(path)) {
+        place = {AT_FDCWD, path};
+        return true;
+    }
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    place.folderFd = OpenLongFolder(std::string_view(path).substr(0, slash == 0 ? 1 : slash));
+    place.name = path.substr(slash + 1);
+    return place.folderFd >= 0;
+}
+
+void ClosePlace(const EntryPlace &place)
+{
+    if (place.folderFd >= 0)
+        ::close(place.folderFd);
+}
+
 // Opens without following a link or blocking on a FIFO, and fstats the result.
-int OpenAndStat(const std::string &path, struct stat &st)
+int OpenAndStat(int folderFd, const char *name, struct stat &st)
 {
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), kOpenFlags);
+        fd = ::openat(folderFd, name, kOpenFlags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
@@ -32,40 +100,87 @@ int OpenAndStat(const std::string &path, struct stat &st)
     return fd;
 }
 
+bool IsWalkedFile(const struct stat &st, const FileIdentity &id, std::int64_t expectedSize)
+{
+    return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_dev) == id.device
+           && static_cast<std::uint64_t>(st.st_ino) == id.inode
+           && static_cast<std::int64_t>(st.st_size) == expectedSize;
+}
+
+bool SameTime(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 } // namespace
 
-int OpenVerified(const std::string &path, const FileIdentity &id, std::int64_t expectedSize)
+int OpenVerified(const std::string &path, const FileIdentity &id, std::int64_t expectedSize,
+                 struct stat *st)
 {
-    struct stat st
+    EntryPlace place;
+    if (!PlaceOf(path, place))
+        return -1;
+    struct stat own
     {
     };
-    const int fd = OpenAndStat(path, st);
-    if (fd < 0)
+    struct stat &info = st != nullptr ? *st : own;
+    const int fd = OpenAndStat(place.folderFd, place.name.c_str(), info);
+    const int error = errno;
+    ClosePlace(place);
+    if (fd < 0) {
+        errno = error;
         return -1;
-    if (!S_ISREG(st.st_mode))
-        return CloseWithError(fd, ESTALE);
-    const bool sameFile = static_cast<std::uint64_t>(st.st_dev) == id.device
-                          && static_cast<std::uint64_t>(st.st_ino) == id.inode;
-    if (!sameFile || static_cast<std::int64_t>(st.st_size) != expectedSize)
+    }
+    if (!IsWalkedFile(info, id, expectedSize))
         return CloseWithError(fd, ESTALE);
     return fd;
 }
 
 int OpenRegularFile(const std::string &path, struct stat &st)
 {
-    // A device node is never opened: opening some devices has effects of its own.
-    if (::lstat(path.c_str(), &st) != 0)
+    EntryPlace place;
+    if (!PlaceOf(path, place))
         return -1;
-    if (!S_ISREG(st.st_mode)) {
+    int fd = -1;
+    // A device node is never opened: opening some devices has effects of its own.
+    if (::fstatat(place.folderFd, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        fd = -1;
+    else if (!S_ISREG(st.st_mode))
         errno = EINVAL;
+    else
+        fd = OpenAndStat(place.folderFd, place.name.c_str(), st);
+    const int error = errno;
+    ClosePlace(place);
+    if (fd < 0) {
+        errno = error;
         return -1;
     }
-    const int fd = OpenAndStat(path, st);
-    if (fd < 0)
-        return -1;
     if (!S_ISREG(st.st_mode))
         return CloseWithError(fd, EINVAL);
     return fd;
+}
+
+bool StatEntry(const std::string &path, struct stat &st)
+{
+    EntryPlace place;
+    if (!PlaceOf(path, place))
+        return false;
+    const bool read = ::fstatat(place.folderFd, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const int error = errno;
+    ClosePlace(place);
+    errno = error;
+    return read;
+}
+
+bool StatVerified(const std::string &path, const FileIdentity &id, std::int64_t expectedSize,
+                  struct stat &st)
+{
+    if (!StatEntry(path, st))
+        return false;
+    if (IsWalkedFile(st, id, expectedSize))
+        return true;
+    errno = ESTALE;
+    return false;
 }
 
 bool ReadFully(int fd, std::int64_t offset, char *buffer, std::size_t length)
@@ -81,6 +196,24 @@ bool ReadFully(int fd, std::int64_t offset, char *buffer, std::size_t length)
         done += static_cast<std::size_t>(got);
     }
     return true;
+}
+
+FileStamp StampOf(const struct stat &st)
+{
+    return FileStamp{static_cast<std::int64_t>(st.st_size), st.st_mtim, st.st_ctim};
+}
+
+bool operator==(const FileStamp &a, const FileStamp &b)
+{
+    return a.size == b.size && SameTime(a.modified, b.modified) && SameTime(a.changed, b.changed);
+}
+
+bool HasStamp(int fd, const FileStamp &stamp)
+{
+    struct stat st
+    {
+    };
+    return ::fstat(fd, &st) == 0 && StampOf(st) == stamp;
 }
 
 FdGuard::~FdGuard()

@@ -2,11 +2,13 @@
 
 #include "engine/content_compare.h"
 #include "engine/lib.h"
+#include "engine/open_file_limit.h"
 #include "engine/portion_search.h"
 #include "engine/table_sort.h"
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace tessary::engine {
 
@@ -93,7 +95,7 @@ std::int32_t ListZeroSize(const FileTable &table, bool listThem, ResultSink &sin
 }
 
 void SearchDuplicates(FileTable &table, std::int32_t s, const SearchOptions &options,
-                      bool isAllSrchTarget, SearchHost &host)
+                      bool isAllSrchTarget, SearchHost &host, std::size_t maxOpenFiles)
 {
     const std::int64_t N = static_cast<std::int64_t>(table.size());
     const std::int32_t d = s == 0 ? 1 : s;
@@ -107,10 +109,10 @@ void SearchDuplicates(FileTable &table, std::int32_t s, const SearchOptions &opt
                 return;
             if (dupEnd - dupStart >= kLargeRun) {
                 SrchPortion(table, dupStart, dupEnd, N, isAllSrchTarget, true, options.isTolerant,
-                            host);
+                            host, maxOpenFiles);
                 return;
             }
-            CompFileCnt(table, dupStart, dupEnd, options.isTolerant, true, host);
+            CompFileCnt(table, dupStart, dupEnd, options.isTolerant, true, host, maxOpenFiles);
             if (!isAllSrchTarget)
                 ReChkSrchTarget(table, dupStart, dupEnd);
         },
@@ -125,22 +127,29 @@ struct ShowMode
                               // so that the rows' texts reuse that memory
 };
 
-// Hands every grouped record to groupList and every unreadable one to the
-// read-error list.
+// The files already in the read-error list. A file that stays unreadable is
+// still -3 when the portion display runs, and is not listed a second time.
+using ListedFiles = std::unordered_set<FileIdentity, FileIdentityHash>;
+
+// Hands every grouped record to groupList and every unreadable one that is
+// not listed yet to the read-error list.
 void ShowStage(FileTable &table, ResultListId groupList, ShowMode mode, SearchHost &host,
-               ResultSink &sink)
+               ResultSink &sink, ListedFiles &listed)
 {
+    const auto toList = [&listed](const FileRecord &r) {
+        return r.DupNo == kReadError && listed.count(r.id) == 0;
+    };
     const auto grouped = std::count_if(table.begin(), table.end(),
                                        [](const FileRecord &r) { return r.DupNo >= 0; });
-    const auto unreadable = std::count_if(
-        table.begin(), table.end(), [](const FileRecord &r) { return r.DupNo == kReadError; });
+    const auto unreadable = std::count_if(table.begin(), table.end(), toList);
     sink.reserveRows(groupList, static_cast<std::size_t>(grouped));
     sink.reserveRows(ResultListId::ReadErrors, static_cast<std::size_t>(unreadable));
     sink.setListVisible(groupList, false);
     for (std::size_t i = 0; i < table.size(); ++i) {
         FileRecord &record = table[i];
-        if (record.DupNo == kReadError) {
+        if (toList(record)) {
             sink.AddResultItem(ResultListId::ReadErrors, record);
+            listed.insert(record.id);
         } else if (record.DupNo >= 0) {
             sink.AddResultItem(groupList, record);
             if (mode.clearGroups)
@@ -157,7 +166,8 @@ void ShowStage(FileTable &table, ResultListId groupList, ShowMode mode, SearchHo
 }
 
 void SearchPortions(FileTable &table, std::int32_t s, const SearchOptions &options,
-                    bool isAllSrchTarget, SearchHost &host, ResultSink &sink)
+                    bool isAllSrchTarget, SearchHost &host, ResultSink &sink, ListedFiles &listed,
+                    std::size_t maxOpenFiles)
 {
     const std::int64_t N = static_cast<std::int64_t>(table.size());
     ProgressState &progress = host.progress();
@@ -168,11 +178,12 @@ void SearchPortions(FileTable &table, std::int32_t s, const SearchOptions &optio
     if (s <= last) {
         while (table[static_cast<std::size_t>(s)].Size < kMinPortionSize && s < last)
             ++s;
-        SrchPortion(table, s, last, N, isAllSrchTarget, false, options.isTolerant, host);
+        SrchPortion(table, s, last, N, isAllSrchTarget, false, options.isTolerant, host,
+                    maxOpenFiles);
     }
     progress.ProgressMsg
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
-    ShowStage(table, ResultListId::Portions, ShowMode{false, true}, host, sink);
+    ShowStage(table, ResultListId::Portions, ShowMode{false, true}, host, sink, listed);
 }
 
 } // namespace
@@ -197,7 +208,7 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
     LoadPathList(files, lstPath, ProtectDir, true, options.hidden, ctx);
     LoadPathList(files, lstPath, ProtectDir, false, options.hidden, ctx);
     if (outcome != nullptr)
-        *outcome = SearchOutcome{0, ctx.filesSkipped};
+        *outcome = SearchOutcome{0, ctx.filesSkipped, ctx.foldersSkipped, options.isTolerant};
 
     const std::int64_t N = files.Count();
     progress.pbItemsCnt = N;
@@ -222,17 +233,21 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
     const std::int32_t s = ListZeroSize(table, options.zeroSize, sink);
     progress.ProgressMsg = "Search duplicate files in [value] of " + countText(N) + " files...";
 
+    // What the limit of open files leaves the comparisons, counted once.
+    const std::size_t maxOpenFiles = ComparisonOpenFileCap();
     if (options.duplicates) {
         if (host.cancelRequested())
             return 0;
-        SearchDuplicates(table, s, options, isAllSrchTarget, host);
+        SearchDuplicates(table, s, options, isAllSrchTarget, host, maxOpenFiles);
     }
     progress.ProgressMsg = "Showing search result - duplicate files... processing [value] of "
                            + countText(N) + " files...";
-    ShowStage(table, ResultListId::Duplicates, ShowMode{true, !options.portions}, host, sink);
+    ListedFiles listed;
+    ShowStage(table, ResultListId::Duplicates, ShowMode{true, !options.portions}, host, sink,
+              listed);
 
     if (options.portions)
-        SearchPortions(table, s, options, isAllSrchTarget, host, sink);
+        SearchPortions(table, s, options, isAllSrchTarget, host, sink, listed, maxOpenFiles);
 
     progress.tmrProgress = false;
     progress.position = -1;

@@ -23,8 +23,10 @@ struct SearchOptions
 
 struct SearchOutcome
 {
-    std::int32_t fileCount = 0;    // the result of ExecSrch
-    std::int64_t filesSkipped = 0; // files whose length could not be read unexpectedly
+    std::int32_t fileCount = 0;      // the result of ExecSrch
+    std::int64_t filesSkipped = 0;   // files whose length could not be read unexpectedly
+    std::int64_t foldersSkipped = 0; // folders that could not be opened or listed
+    bool isTolerant = false;         // Simple Fuzzy Match: the Duplicates list holds similar files
 };
 
 // Runs one whole search over lstPath: walk, table build, then the same-name,

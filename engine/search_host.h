@@ -64,6 +64,14 @@ public:
     virtual int message(const MsgRequest &request) = 0;
     // The path list row (1-based) whose files are being gathered now.
     virtual void pathRowSelected(int row) { (void)row; }
+    // A folder (ending with "/") that could not be opened or listed, with the
+    // errno of the failure; told once per folder and search. The walk goes
+    // on without it.
+    virtual void folderSkipped(const std::string &folder, int error)
+    {
+        (void)folder;
+        (void)error;
+    }
 };
 
 class ResultSink

@@ -30,17 +30,6 @@ std::string versionPartKey(const std::string &part)
     return std::string(kVersionPartWidth - part.size(), '0') + part;
 }
 
-std::int64_t modificationTime(int fd)
-{
-    engine::FdGuard guard(fd);
-    struct stat st
-    {
-    };
-    if (fd < 0 || ::fstat(fd, &st) != 0)
-        return kNoDate;
-    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
-}
-
 } // namespace
 
 std::string ResultRow::cell(int k) const
@@ -101,18 +90,27 @@ std::string GetVerKey(const std::string &version)
     }
 }
 
+// The date is read from the file's folder entry, so a file that may not be
+// read still shows it.
 std::int64_t GetFileDate(const std::string &path)
 {
     struct stat st
     {
     };
-    return modificationTime(engine::OpenRegularFile(path, st));
+    if (!engine::StatEntry(path, st) || !S_ISREG(st.st_mode))
+        return kNoDate;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
 }
 
 std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
                          std::int64_t expectedSize)
 {
-    return modificationTime(engine::OpenVerified(path, id, expectedSize));
+    struct stat st
+    {
+    };
+    if (!engine::StatVerified(path, id, expectedSize, st))
+        return kNoDate;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
 }
 
 } // namespace tessary::results

@@ -3,9 +3,11 @@
 #include "engine/case_fold.h"
 #include "engine/file_version.h"
 #include "engine/lib.h"
+#include "results/mark_totals.h"
 #include "results/row_order.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tessary::results {
 
@@ -184,22 +186,64 @@ void ResultLists::clearAll()
 
 std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkipped)
 {
+    engine::SearchOutcome outcome;
+    outcome.filesSkipped = filesSkipped;
+    return GetReportCountStr(lists, outcome);
+}
+
+std::string GetReportCountStr(const ResultLists &lists, const engine::SearchOutcome &outcome)
+{
     const auto rows = [&](ResultListId id) { return std::to_string(lists.list(id).rows.size()); };
     const auto groups = [&](ResultListId id) {
         return ", " + std::to_string(lists.StatsArr[static_cast<std::size_t>(id)]) + " group(s)";
     };
+    // Simple Fuzzy Match groups files that are only alike, by design.
+    const bool fuzzy = outcome.isTolerant;
     std::string text = "No. of zero-size files: " + rows(ResultListId::ZeroSize) + "\r\n";
-    text += "No. of duplicate(same-content) files: " + rows(ResultListId::Duplicates)
-            + groups(ResultListId::Duplicates) + "\r\n";
+    text += std::string(fuzzy ? "No. of duplicate(similar-content) files: "
+                              : "No. of duplicate(same-content) files: ")
+            + rows(ResultListId::Duplicates) + groups(ResultListId::Duplicates) + "\r\n";
+    text += std::string(fuzzy ? "Space taken by extra similar files: "
+                              : "Space taken by extra copies: ")
+            + GetSizeStr(ExtraCopyBytes(lists.list(ResultListId::Duplicates))) + "\r\n";
     text += "No. of same-name files: " + rows(ResultListId::SameName)
             + groups(ResultListId::SameName) + "\r\n";
     text += "No. of truncated files(file portions): " + rows(ResultListId::Portions)
             + groups(ResultListId::Portions) + "\r\n";
     text += "No. of files with reading error: " + rows(ResultListId::ReadErrors) + "\r\n";
-    if (filesSkipped > 0)
+    if (outcome.filesSkipped > 0)
         text += "No. of files skipped (their length could not be read): "
-                + std::to_string(filesSkipped) + "\r\n";
+                + std::to_string(outcome.filesSkipped) + "\r\n";
+    if (outcome.foldersSkipped > 0)
+        text += "No. of folders skipped (they could not be read): "
+                + std::to_string(outcome.foldersSkipped) + "\r\n";
     return text;
+}
+
+std::int64_t ExtraCopyBytes(const ResultList &duplicates)
+{
+    const std::vector<ResultRow> &rows = duplicates.rows;
+    // Row numbers ordered by group, then by path, so that each group and each
+    // file listed twice lie side by side.
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
+        const ResultRow &x = rows[a];
+        const ResultRow &y = rows[b];
+        if (x.dupNo != y.dupNo)
+            return x.dupNo < y.dupNo;
+        return x.folder != y.folder ? x.folder < y.folder : x.name < y.name;
+    });
+    std::int64_t extra = 0;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const ResultRow &previous = rows[order[i - 1]];
+        const ResultRow &row = rows[order[i]];
+        const bool sameFile = row.folder == previous.folder && row.name == previous.name;
+        // Every member after a group's first one is an extra copy.
+        if (row.dupNo == previous.dupNo && !sameFile)
+            extra += std::max<std::int64_t>(row.size, 0);
+    }
+    return extra;
 }
 
 } // namespace tessary::results

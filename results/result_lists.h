@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/search_driver.h"
 #include "engine/search_host.h"
 
 #include <array>
@@ -127,20 +128,30 @@ private:
 // Tab captions without counts, in tab order.
 extern const std::array<const char *, kListCount> kTabCaptions;
 
-// The report of the search summary: five lines, each ending in CR LF. A sixth
-// line counts the files skipped because their length could not be read, when
-// there were any.
+// The report of the search summary, each line ending in CR LF: the counts of
+// the five lists, with the space the extra copies take after the duplicates
+// line, then the files and the folders that were skipped, when there were
+// any. After a fuzzy search the Duplicates list holds similar files, and the
+// report says so.
+std::string GetReportCountStr(const ResultLists &lists, const engine::SearchOutcome &outcome);
 std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkipped = 0);
+
+// The bytes that the Duplicates groups would free if one file of each were
+// kept: the sum over the groups of size × (members - 1), each file counted
+// once, whatever the list's sort order.
+std::int64_t ExtraCopyBytes(const ResultList &duplicates);
 
 // Version key: every part of the version text filled with leading zeros to
 // five digits, joined without separator; parts that are not plain digits or
 // already have five digits or more stay as they are. "" gives "".
 std::string GetVerKey(const std::string &version);
 
-// The modification time of a file, in seconds since the epoch; kNoDate when
-// it cannot be read. Hidden files get their real date. Links, FIFOs, devices
-// and folders are not followed or opened for it (kNoDate). With an identity,
-// the file must still be that file, of that size.
+// The modification time of a regular file, in seconds since the epoch, read
+// from its folder entry (the file need not be readable, its path may be
+// longer than PATH_MAX); kNoDate when there is no such entry. Hidden files
+// get their real date. Links, FIFOs, devices and folders give kNoDate; links
+// are not followed. With an identity, the file must still be that file, of
+// that size.
 std::int64_t GetFileDate(const std::string &path);
 std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
                          std::int64_t expectedSize);

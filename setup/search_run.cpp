@@ -188,7 +188,7 @@ void frmMain::cmdSrch_Click()
     m_services.messages.show(
         {QStringLiteral("Search is completed. ") + QString::number(mFilesCompared)
              + QStringLiteral(" file(s) compared.\r\n\r\n")
-             + QString::fromStdString(results::GetReportCountStr(m_results, outcome.filesSkipped))
+             + QString::fromStdString(results::GetReportCountStr(m_results, outcome))
              + QStringLiteral("\r\nINFO: Duplicate files are grouped by unquie 'Duplicate #' and "
                               "different colours (not unqiue)."),
          QStringLiteral("Search completed"), shell::MsgIcon::Information, shell::MsgButtons::OK});

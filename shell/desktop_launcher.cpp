@@ -1,18 +1,24 @@
 #include "shell/desktop_launcher.h"
 
+#include "engine/open_file_limit.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
 
 namespace tessary::shell {
 
+// A started program inherits the soft limit of open files the user gave
+// Tessary, not the raised one.
 bool QtDesktopLauncher::openUrl(const QUrl &url)
 {
+    const engine::OriginalOpenFileLimitScope originalLimit;
     return QDesktopServices::openUrl(url);
 }
 
 bool QtDesktopLauncher::startDetached(const QString &program, const QStringList &arguments)
 {
+    const engine::OriginalOpenFileLimitScope originalLimit;
     return QProcess::startDetached(program, arguments);
 }
 

@@ -1,6 +1,8 @@
 #include "engine/case_fold.h"
+#include "tests/engine/param_names.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace tessary::engine {
@@ -12,6 +14,11 @@ struct CompareRow
     std::string b;
     int order; // CompareFolded(a, b)
 };
+
+void PrintTo(const CompareRow &row, std::ostream *out)
+{
+    *out << '"' << testing::Escaped(row.a) << "\" vs \"" << testing::Escaped(row.b) << '"';
+}
 
 class CaseFoldCompare : public ::testing::TestWithParam<CompareRow>
 {
@@ -30,17 +37,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CompareRow{"", "", 0}, CompareRow{"ABC.JPG", "abc.jpg", 0},
                       CompareRow{"a", "B", -1}, CompareRow{"abc", "ab", 1},
                       CompareRow{"Z", "a", 1}, // folded "z" > "a", not the raw bytes
-                      CompareRow{"\xC3\x84pfel", "\xC3\xA4PFEL", 0},   // Äpfel, äPFEL
-                      CompareRow{"\xCE\xA3", "\xCF\x83", 0},           // Σ σ
-                      CompareRow{"\xCF\x82", "\xCF\x83", 0},           // ς σ
-                      CompareRow{"\xCF\x82", "\xCE\xA3", 0},           // ς Σ
-                      CompareRow{"\xC3\x9F", "ss", 1},                 // ß is one code point
-                      CompareRow{"\xE1\xBA\x9E", "\xC3\x9F", 0},       // ẞ ß
-                      CompareRow{"a\xFF", "A\xFF", 0},                 // invalid byte kept
-                      CompareRow{"\xC3", "\xC3\xA4", -1},              // truncated sequence
-                      CompareRow{"\xC3\x84\xFE", "\xC3\x84\xFF", -1},  // bytes order
-                      CompareRow{"\xC0\x81", "\xC0\x41", 1},           // overlong: bytes
-                      CompareRow{"\xED\xA0\x80", "\xED\xA0\x80", 0})); // surrogate: bytes
+                      CompareRow{"\xC3\x84pfel", "\xC3\xA4PFEL", 0},  // Äpfel, äPFEL
+                      CompareRow{"\xCE\xA3", "\xCF\x83", 0},          // Σ σ
+                      CompareRow{"\xCF\x82", "\xCF\x83", 0},          // ς σ
+                      CompareRow{"\xCF\x82", "\xCE\xA3", 0},          // ς Σ
+                      CompareRow{"\xC3\x9F", "ss", 1},                // ß is one code point
+                      CompareRow{"\xE1\xBA\x9E", "\xC3\x9F", 0},      // ẞ ß
+                      CompareRow{"a\xFF", "A\xFF", 0},                // invalid byte kept
+                      CompareRow{"\xC3", "\xC3\xA4", -1},             // truncated sequence
+                      CompareRow{"\xC3\x84\xFE", "\xC3\x84\xFF", -1}, // bytes order
+                      CompareRow{"\xC0\x81", "\xC0\x41", 1},          // overlong: bytes
+                      CompareRow{"\xED\xA0\x80", "\xED\xA0\x80", 0}), // surrogate: bytes
+    [](const ::testing::TestParamInfo<CompareRow> &tested) {
+        return testing::ParamName(tested.index, tested.param.a + " vs " + tested.param.b);
+    });
 
 TEST(CaseFold, FoldsCodePointsByTheSimpleFolding)
 {

@@ -1,13 +1,21 @@
 #include "engine/content_compare.h"
 #include "engine/content_compare_p.h"
+#include "tests/engine/child_process.h"
 #include "tests/engine/file_run_fixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace tessary::engine {
@@ -203,6 +211,136 @@ TEST_F(UnreadableFiles, AFileReplacedBetweenReadsIsFoundWhenItIsReopened)
     EXPECT_EQ(groups(), (Groups{E, 1, 1}));
 }
 
+// ---- Files written to while they are compared
+
+// A writer on a thread of its own. Asked from the comparison's yield point,
+// it changes a file in place and returns once the change is made; it waits a
+// little first, so that the file's times move even where they are coarse.
+class Writer
+{
+public:
+    Writer()
+        : m_thread([this] { run(); })
+    {
+    }
+    ~Writer()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    // Writes the pieces (offset, bytes) into the file and waits until done.
+    void write(const std::string &path, std::vector<std::pair<off_t, std::string>> pieces)
+    {
+        std::unique_lock lock(m_mutex);
+        m_path = path;
+        m_pieces = std::move(pieces);
+        m_pending = true;
+        m_wake.notify_all();
+        m_wake.wait(lock, [this] { return !m_pending; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_pending || m_stop; });
+            if (m_stop)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+            for (const auto &[offset, bytes] : m_pieces)
+                EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset),
+                          static_cast<ssize_t>(bytes.size()));
+            ::close(fd);
+            m_pending = false;
+            m_wake.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::string m_path;
+    std::vector<std::pair<off_t, std::string>> m_pieces;
+    bool m_pending = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+class ChangingFiles : public FileRunTest
+{
+protected:
+    // At the first yield point, after the first chunk or block was compared,
+    // the writer changes the file of record i.
+    void changeAtFirstYield(std::int32_t i, std::vector<std::pair<off_t, std::string>> pieces)
+    {
+        host.onYield = [this, i, pieces, done = false](testing::RecordingHost &) mutable {
+            if (!std::exchange(done, true))
+                writer.write(table[static_cast<std::size_t>(i)].Path, pieces);
+        };
+    }
+    static std::string byteOf(const std::string &bytes, std::size_t at)
+    {
+        return bytes.substr(at, 1);
+    }
+
+    Writer writer;
+};
+
+// The file of record 1 differs first in its last byte, then, after the
+// first chunk was compared, in its first byte: it never equals record 0,
+// though each chunk did when it was read.
+TEST_F(ChangingFiles, AFileThatChangesBetweenChunksIsAReadErrorNotACopy)
+{
+    const std::string base = RandomBytes(41, 8192);
+    for (const std::size_t keptOpen : {kMaxOpenComparisonFiles, std::size_t{0}}) {
+        SCOPED_TRACE(keptOpen);
+        table.clear();
+        add("a", base);
+        add("c", Changed(base, 8191));
+        changeAtFirstYield(1, {{0, byteOf(Changed(base, 0), 0)}, {8191, byteOf(base, 8191)}});
+        CompFileCnt(table, 0, 1, false, true, host, keptOpen);
+        EXPECT_EQ(groups(), (Groups{N, E}));
+    }
+}
+
+// Rewriting a file with its own bytes is a change all the same; the other
+// copies stay a group, numbered by the lowest of them.
+TEST_F(ChangingFiles, AChangedCopyLeavesTheOthersGrouped)
+{
+    const std::string base = RandomBytes(42, 8192);
+    add("a", base);
+    add("b", base);
+    add("c", base);
+    changeAtFirstYield(0, {{100, byteOf(base, 100)}});
+    CompFileCnt(table, 0, 2, false, true, host);
+    EXPECT_EQ(groups(), (Groups{E, 1, 1}));
+}
+
+// A portion whose first block matched before it changed and whose second
+// block matched after: it is a read error, and the larger files, of one
+// size, are no portions of each other.
+TEST_F(ChangingFiles, APortionPivotThatChangesDissolvesItsGroup)
+{
+    const std::string large = RandomBytes(43, 120000);
+    std::string pivot = large.substr(0, 60000);
+    for (std::size_t i = 50000; i < 60000; ++i)
+        pivot[i] = static_cast<char>(~pivot[i]);
+    add("p", pivot);
+    add("m1", large);
+    add("m2", large);
+    changeAtFirstYield(0, {{0, byteOf(Changed(large, 0), 0)}, {50000, large.substr(50000, 10000)}});
+    CompFileCnt(table, 0, 2, false, false, host);
+    EXPECT_EQ(groups(), (Groups{E, N, N}));
+}
+
 // ---- Long runs: every file compared, open files and buffers bounded
 
 class LongRuns : public ExactCompare
@@ -246,6 +384,25 @@ TEST_F(LongRuns, ThreeHundredIdenticalFilesFormOneGroup)
     expectClasses(1);
     EXPECT_GT(mostOpen, 0);
     EXPECT_LT(mostOpen, 300);
+}
+
+TEST_F(LongRuns, EveryCopyIsGroupedUnderALowOpenFileLimit)
+{
+    addClasses(150, 1, 5000);
+    const std::string seen = testing::InChild([this] {
+        const rlimit limit{64, 64};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("cannot lower the limit");
+        compare(0, last());
+        int unreadable = 0;
+        int grouped = 0;
+        for (const FileRecord &record : table) {
+            unreadable += record.DupNo == kReadError ? 1 : 0;
+            grouped += record.DupNo == 0 ? 1 : 0;
+        }
+        return std::to_string(grouped) + " grouped, " + std::to_string(unreadable) + " unreadable";
+    });
+    EXPECT_EQ(seen, "150 grouped, 0 unreadable");
 }
 
 TEST_F(LongRuns, SixHundredFilesOfThreeClassesAreGroupedByClass)

@@ -1,6 +1,7 @@
 #include "engine/directory_walk_p.h"
 #include "engine/file_table.h"
 #include "engine/path_entry.h"
+#include "tests/engine/param_names.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
 
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -76,6 +78,11 @@ struct SizeRow
     std::vector<std::pair<std::size_t, bool>> sizes; // bytes, taken
 };
 
+void PrintTo(const SizeRow &row, std::ostream *out)
+{
+    *out << "min " << row.minSz << " KB, max " << row.maxSz << " KB";
+}
+
 class DirectoryWalkSize : public DirectoryWalk, public ::testing::WithParamInterface<SizeRow>
 {
 };
@@ -109,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {20479, false},
                                {20480, false}}},
                       SizeRow{10, 10, {{10240, false}, {10753, false}, {9000, false}}},
-                      SizeRow{-1, -1, {{0, true}, {1, true}, {512, true}, {70000, true}}}));
+                      SizeRow{-1, -1, {{0, true}, {1, true}, {512, true}, {70000, true}}}),
+    [](const ::testing::TestParamInfo<SizeRow> &tested) {
+        return testing::ParamName(tested.index, "min " + std::to_string(tested.param.minSz)
+                                                    + " max " + std::to_string(tested.param.maxSz));
+    });
 
 TEST_F(DirectoryWalk, DateTakesFilesModifiedAtOrAfterTheMoment)
 {
@@ -174,6 +185,11 @@ struct PatternRow
     std::set<std::string> expected;
 };
 
+void PrintTo(const PatternRow &row, std::ostream *out)
+{
+    *out << "pattern \"" << row.pattern << '"';
+}
+
 class DirectoryWalkPattern : public DirectoryWalk, public ::testing::WithParamInterface<PatternRow>
 {
 };
@@ -198,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternRow{"*.JPG",
                                  {"a.jpg", "B.JPG", "ab.jpg", "sub/d.jpg", "sub/deeper/F.Jpg"}},
                       PatternRow{"?.jpg", {"a.jpg", "B.JPG", "sub/d.jpg", "sub/deeper/F.Jpg"}},
-                      PatternRow{"README.*", {"README"}}, PatternRow{"", {}}));
+                      PatternRow{"README.*", {"README"}}, PatternRow{"", {}}),
+    [](const ::testing::TestParamInfo<PatternRow> &tested) {
+        return testing::ParamName(tested.index, "pattern " + tested.param.pattern);
+    });
 
 TEST_F(DirectoryWalk, ProtectedFolderIsSkippedWithEverythingBelowIt)
 {

@@ -1,8 +1,10 @@
 #include "engine/lib.h"
+#include "tests/engine/param_names.h"
 #include "tests/support/temp_tree.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace tessary::engine {
@@ -14,6 +16,11 @@ struct SplitRow
     int parts;
     std::string expected;
 };
+
+void PrintTo(const SplitRow &row, std::ostream *out)
+{
+    *out << '"' << row.path << "\" parts " << row.parts;
+}
 
 class SplitPathTable : public ::testing::TestWithParam<SplitRow>
 {
@@ -32,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitRow{"/a/x.tar.gz", 1, "x.tar"}, SplitRow{"/a/x.tar.gz", 2, "gz"},
                       SplitRow{"/a/x.gz", 6, "/a/.gz"}, SplitRow{"/a/x.gz", 7, "/a/x.gz"},
                       SplitRow{"/a/.profile", 3, ".profile"}, SplitRow{"name", 4, ""},
-                      SplitRow{"name", 3, "name"}, SplitRow{"", 7, ""}));
+                      SplitRow{"name", 3, "name"}, SplitRow{"", 7, ""}),
+    [](const ::testing::TestParamInfo<SplitRow> &tested) {
+        return testing::ParamName(tested.index, tested.param.path + " parts "
+                                                    + std::to_string(tested.param.parts));
+    });
 
 TEST(LibPathHelpers, CutAndJoinTexts)
 {

@@ -179,5 +179,42 @@ TEST_F(PathEntryDate, FormatsTimeOnlyWhenNotMidnightAndReadsBackTheSameMoment)
     EXPECT_EQ(ParseStoredDate(FormatStoredDate(afternoon)), afternoon);
 }
 
+TEST_F(PathEntryDate, YearsBeforeOneThousandKeepFourDigitsAndReadBack)
+{
+    for (const char *text : {"0999-12-31", "0001-01-01", "0500-06-15 12:30:00"}) {
+        const auto parsed = ParseDateText(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(FormatStoredDate(*parsed), text);
+        EXPECT_EQ(ParseStoredDate(FormatStoredDate(*parsed)), parsed) << text;
+    }
+    EXPECT_EQ(*ParseDateText("0999-12-31") + 24 * 3600, *ParseDateText("1000-01-01"));
+    EXPECT_FALSE(ParseDateText("0000-01-01").has_value()); // there is no year 0
+}
+
+TEST_F(PathEntryDate, ASkippedLocalMidnightMeansTheFirstMomentOfThatDay)
+{
+    // Chile's rule: on the first Sunday of September the clocks go from
+    // 00:00 (UTC-4) straight to 01:00 (UTC-3); in 2024 that was 8 September.
+    ::setenv("TZ", "<-04>4<-03>,M9.1.6/24,M4.1.6/24", 1);
+    ::tzset();
+    std::tm utc{};
+    utc.tm_year = 2024 - 1900;
+    utc.tm_mon = 8;
+    utc.tm_mday = 8;
+    utc.tm_hour = 4; // 01:00 local time, the first moment of the day
+    const std::time_t firstMoment = ::timegm(&utc);
+    for (const char *text : {"2024-09-08", "8 Sep 2024"}) {
+        const auto parsed = ParseDateText(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(*parsed, firstMoment) << text;
+    }
+    EXPECT_EQ(ParseStoredDate("2024-09-08"), firstMoment);
+    EXPECT_EQ(FormatStoredDate(firstMoment), "2024-09-08");
+    EXPECT_EQ(FormatStoredDate(firstMoment + 1), "2024-09-08 01:00:01");
+    EXPECT_EQ(FormatStoredDate(firstMoment - 1), "2024-09-07 23:59:59");
+    // A time of day that the change skips is still refused.
+    EXPECT_FALSE(ParseDateText("2024-09-08 00:30:00").has_value());
+}
+
 } // namespace
 } // namespace tessary::engine

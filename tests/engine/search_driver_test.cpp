@@ -1,8 +1,10 @@
 #include "engine/search_driver.h"
+#include "tests/engine/deep_folder.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -155,6 +157,42 @@ TEST(ExecSrch, ListsAnUnreadableTargetAsAReadErrorEvenWithAnExclusion)
                only(false, true, false, false));
     EXPECT_EQ(search.namesIn(ResultListId::ReadErrors), Names{"a"});
     EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"b", "c"}}));
+}
+
+TEST(ExecSrch, ListsAnUnreadableFileOnceWhenPortionsFollowTheDuplicates)
+{
+    TempTree tree;
+    const std::string body(30000, 'p');
+    const std::string gone = tree.file("t/a", body);
+    tree.file("t/b", body);
+    tree.file("t/big", body + "tail");
+    Search search;
+    search.host.onYield = [&gone](RecordingHost &host) {
+        if (host.state.ProgressMsg.rfind("Loading", 0) == 0)
+            ::unlink(gone.c_str());
+    };
+    search.run({target(tree.root() + "/t/")}, only(false, true, false, true));
+    EXPECT_EQ(search.sink.in(ResultListId::ReadErrors).size(), 1u);
+    EXPECT_EQ(search.namesIn(ResultListId::ReadErrors), Names{"a"});
+    EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"b", "big"}}));
+}
+
+TEST(ExecSrch, ComparesFilesWhosePathsAreLongerThanTheSystemLimit)
+{
+    TempTree tree;
+    tessary::testing::DeepFolder deep(tree.root(), 25, 200);
+    ASSERT_GT(deep.path().size(), static_cast<std::size_t>(PATH_MAX));
+    const std::string copy(30000, 'c');
+    const std::string start(30000, 's');
+    for (const auto &[name, bytes] :
+         {std::pair{"one", copy}, {"two", copy}, {"start", start}, {"longer", start + "more"}})
+        deep.file(name, bytes);
+    Search search;
+    search.run({target(tree.root() + "/")}, only(false, true, false, true));
+    EXPECT_EQ(search.count, 4);
+    EXPECT_TRUE(search.sink.in(ResultListId::ReadErrors).empty());
+    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"one", "two"}}));
+    EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"start", "longer"}}));
 }
 
 TEST(ExecSrch, NeverReportsAFileAsADuplicateOfItself)

@@ -1,6 +1,8 @@
 #include "engine/wildcard.h"
+#include "tests/engine/param_names.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace tessary::engine {
@@ -12,6 +14,12 @@ struct MatchRow
     std::string pattern;
     bool matches;
 };
+
+void PrintTo(const MatchRow &row, std::ostream *out)
+{
+    *out << '"' << testing::Escaped(row.name) << "\" with \"" << testing::Escaped(row.pattern)
+         << '"';
+}
 
 class WildcardTable : public ::testing::TestWithParam<MatchRow>
 {
@@ -41,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchRow{"a", "a**", true}, MatchRow{"", "*", true}, MatchRow{"", "?", false},
                       MatchRow{"bad\xFF.jpg", "*.jpg", true},
                       MatchRow{"bad\xFF.jpg", "bad?.jpg", true},
-                      MatchRow{"bad\xFE.jpg", "bad\xFF.jpg", false}, MatchRow{"a.gif", "", false}));
+                      MatchRow{"bad\xFE.jpg", "bad\xFF.jpg", false}, MatchRow{"a.gif", "", false}),
+    [](const ::testing::TestParamInfo<MatchRow> &tested) {
+        return testing::ParamName(tested.index,
+                                  tested.param.name + " with " + tested.param.pattern);
+    });
 
 } // namespace
 } // namespace tessary::engine

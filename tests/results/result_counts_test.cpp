@@ -160,6 +160,7 @@ TEST(SearchReport, FiveLinesAndTheSkippedFiles)
     lists.UpdateCount(-1);
     const std::string report = "No. of zero-size files: 1\r\n"
                                "No. of duplicate(same-content) files: 5, 2 group(s)\r\n"
+                               "Space taken by extra copies: 0 Bytes\r\n"
                                "No. of same-name files: 2, 1 group(s)\r\n"
                                "No. of truncated files(file portions): 0, 0 group(s)\r\n"
                                "No. of files with reading error: 2\r\n";
@@ -167,6 +168,58 @@ TEST(SearchReport, FiveLinesAndTheSkippedFiles)
     EXPECT_EQ(GetReportCountStr(lists, 0), report);
     EXPECT_EQ(GetReportCountStr(lists, 7),
               report + "No. of files skipped (their length could not be read): 7\r\n");
+}
+
+TEST(SearchReport, TellsTheSpaceOfTheExtraCopiesAndTheSkippedFolders)
+{
+    ResultLists lists;
+    ResultList &duplicates = lists.list(ResultListId::Duplicates);
+    // Two copies of 1000 bytes, three of a million, in no particular order.
+    duplicates.rows = {Row("m1", 7, 1000000), Row("k1", 2, 1000), Row("m2", 7, 1000000),
+                       Row("k2", 2, 1000), Row("m3", 7, 1000000)};
+    lists.UpdateCount(-1);
+    EXPECT_EQ(ExtraCopyBytes(duplicates), 2001000);
+
+    engine::SearchOutcome outcome;
+    outcome.filesSkipped = 1;
+    outcome.foldersSkipped = 3;
+    EXPECT_EQ(GetReportCountStr(lists, outcome),
+              "No. of zero-size files: 0\r\n"
+              "No. of duplicate(same-content) files: 5, 2 group(s)\r\n"
+              "Space taken by extra copies: 1.91 MB\r\n"
+              "No. of same-name files: 0, 0 group(s)\r\n"
+              "No. of truncated files(file portions): 0, 0 group(s)\r\n"
+              "No. of files with reading error: 0\r\n"
+              "No. of files skipped (their length could not be read): 1\r\n"
+              "No. of folders skipped (they could not be read): 3\r\n");
+}
+
+TEST(SearchReport, SaysSimilarWhenTheSearchWasFuzzy)
+{
+    ResultLists lists;
+    lists.list(ResultListId::Duplicates).rows = {Row("a", 0, 1536), Row("b", 0, 1536)};
+    lists.UpdateCount(-1);
+    engine::SearchOutcome outcome;
+    outcome.isTolerant = true;
+    const std::string report = GetReportCountStr(lists, outcome);
+    EXPECT_NE(report.find("No. of duplicate(similar-content) files: 2, 1 group(s)\r\n"
+                          "Space taken by extra similar files: 1.50 KB\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("same-content"), std::string::npos) << report;
+    EXPECT_EQ(report.find("folders skipped"), std::string::npos) << report;
+}
+
+TEST(ExtraCopyBytes, CountsEachFileOnceAndKeepsOneCopyPerGroup)
+{
+    ResultList duplicates(ResultListId::Duplicates);
+    EXPECT_EQ(ExtraCopyBytes(duplicates), 0);
+    duplicates.rows = {Row("a", 4, 10, "/x/"), Row("a", 4, 10, "/x/"), Row("a", 4, 10, "/y/"),
+                       Row("lone", 9, 500)};
+    // The same file listed twice is one file: one extra copy of 10 bytes.
+    EXPECT_EQ(ExtraCopyBytes(duplicates), 10);
+    duplicates.rows.push_back(Row("b", 4, 10, "/z/"));
+    EXPECT_EQ(ExtraCopyBytes(duplicates), 20);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "results/result_lists.h"
+#include "tests/engine/child_process.h"
+#include "tests/engine/deep_folder.h"
 #include "tests/support/temp_tree.h"
 
+#include <climits>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -60,6 +64,42 @@ TEST(FileDate, NoDateWhenTheFileWasReplacedOrChangedAfterTheWalk)
     ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
     EXPECT_EQ(GetFileDate(path, walked.id, walked.Size), kNoDate);
     EXPECT_NE(GetFileDate(path), kNoDate);
+}
+
+TEST(FileDate, ReadsTheDateOfAFileThatMayNotBeRead)
+{
+    TempTree tree;
+    ASSERT_EQ(::chmod(tree.root().c_str(), 0755), 0);
+    const std::string path = tree.file("secret.txt", "private");
+    tree.touch("secret.txt", 1500000000);
+    const engine::FileRecord walked = RecordOf(path, 1);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const std::string seen = testing::InChild([&] {
+        if (!testing::DropRootPrivileges())
+            return std::string(testing::kCannotDropRoot);
+        if (::open(path.c_str(), O_RDONLY) >= 0)
+            return std::string("still readable");
+        return std::to_string(GetFileDate(path, walked.id, walked.Size)) + " "
+               + std::to_string(GetFileDate(path));
+    });
+    if (seen == testing::kCannotDropRoot)
+        GTEST_SKIP() << "this machine does not let the test give up root";
+    EXPECT_EQ(seen, "1500000000 1500000000");
+}
+
+TEST(FileDate, ReadsTheDateOfAFileWhosePathIsLongerThanTheSystemLimit)
+{
+    TempTree tree;
+    testing::DeepFolder deep(tree.root(), 25, 200);
+    const std::string path = deep.file("deep.txt", "deep");
+    deep.touch("deep.txt", 1400000000);
+    ASSERT_GT(path.size(), static_cast<std::size_t>(PATH_MAX));
+    const struct stat info = deep.statOf("deep.txt");
+    const engine::FileIdentity id{static_cast<std::uint64_t>(info.st_dev),
+                                  static_cast<std::uint64_t>(info.st_ino)};
+    EXPECT_EQ(GetFileDate(path, id, 4), 1400000000);
+    EXPECT_EQ(GetFileDate(path, id, 5), kNoDate);
+    EXPECT_EQ(GetFileDate(path), 1400000000);
 }
 
 TEST(AddResultItem, BuildsAnUnmarkedRowFromTheRecord)

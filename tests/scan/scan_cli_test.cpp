@@ -99,6 +99,51 @@ TEST_F(ScanCli, WritesCaptionHeaderAndRowsOfEveryListWithRows)
     }
 }
 
+TEST_F(ScanCli, SummaryTellsTheSpaceOfExtraCopiesAndSaysSimilarWhenFuzzy)
+{
+    const std::string body(3000, 'c');
+    for (const char *name : {"a/1", "a/2", "a/3"})
+        tree.file(name, body);
+    tree.file("a/near", body.substr(1) + "x"); // only its last slices differ
+    const ProcessResult exact = scan({"--search=dup", at("a")});
+    ASSERT_EQ(exact.status, 0) << exact.err;
+    EXPECT_NE(exact.err.find("No. of duplicate(same-content) files: 3, 1 group(s)\n"
+                             "Space taken by extra copies: 5.86 KB\n"),
+              std::string::npos)
+        << exact.err;
+
+    const ProcessResult fuzzy = scan({"--search=dup", "--fuzzy", at("a")});
+    ASSERT_EQ(fuzzy.status, 0) << fuzzy.err;
+    EXPECT_NE(fuzzy.err.find("No. of duplicate(similar-content) files: 4, 1 group(s)\n"
+                             "Space taken by extra similar files: 8.79 KB\n"),
+              std::string::npos)
+        << fuzzy.err;
+}
+
+TEST_F(ScanCli, FindsEveryCopyUnderALowLimitOfOpenFiles)
+{
+    const std::string body(5000, 'q');
+    std::set<std::string> copies;
+    for (int i = 0; i < 150; ++i)
+        copies.insert(tree.file("a/" + std::to_string(i), body));
+    // "-n": soft and hard limit, so nothing can be raised; "-S -n": the soft
+    // limit only, which the scanner raises.
+    for (const char *ulimit : {"ulimit -n 64", "ulimit -S -n 64"}) {
+        SCOPED_TRACE(ulimit);
+        ProcessOptions options;
+        options.workFolder = work.root();
+        const ProcessResult run = runProcess("/bin/sh",
+                                             {"-c", std::string(ulimit) + " && exec \"$0\" \"$@\"",
+                                              TESSARY_SCAN_BINARY, "--search=dup", at("a")},
+                                             options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(groupsOf(findSection(parseScanOutput(run.out), "Duplicates")),
+                  PathGroups{copies});
+        EXPECT_NE(run.err.find("No. of files with reading error: 0\n"), std::string::npos)
+            << run.err;
+    }
+}
+
 TEST_F(ScanCli, ReportsNothingFoundAndStillSucceeds)
 {
     tree.folder("empty");
@@ -110,7 +155,7 @@ TEST_F(ScanCli, ReportsNothingFoundAndStillSucceeds)
 
 TEST_F(ScanCli, BadUsageGivesOneLineAndStatusTwo)
 {
-    tree.folder("a");
+    tree.file("a/file", "x");
     struct Case
     {
         Args args;
@@ -129,6 +174,10 @@ TEST_F(ScanCli, BadUsageGivesOneLineAndStatusTwo)
          "tessary-scan: --since 'soon': not a valid date (use yyyy-MM-dd or yyyy-MM-dd "
          "hh:mm:ss)\n"},
         {{at("a"), "missing"}, "tessary-scan: Path 'missing' does not exist and is not added.\n"},
+        {{at("a"), "--max-kb", "-1"},
+         "tessary-scan: --max-kb '-1': Invalid file size. A size cannot be negative.\n"},
+        {{at("a"), at("a/file")},
+         "tessary-scan: Path '" + at("a/file") + "' is not a folder and is not added.\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -155,6 +204,45 @@ TEST_F(ScanCli, HelpVersionAndNoFolder)
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err, help.out);
+
+    const ProcessResult areaOnly = scan({"--area", tree.root()});
+    EXPECT_EQ(areaOnly.status, 2);
+    EXPECT_EQ(areaOnly.out, "");
+    EXPECT_EQ(areaOnly.err, "tessary-scan: no FOLDER to search: --area and --exclude need at "
+                            "least one FOLDER\n"
+                                + help.out);
+}
+
+TEST_F(ScanCli, SinceReachesBackBeforeTheYearOneThousand)
+{
+    tree.file("a/1", "same");
+    tree.file("a/2", "same");
+    for (const char *since : {"0999-12-31", "0001-01-01"}) {
+        SCOPED_TRACE(since);
+        const ProcessResult run = scan({"--search=dup", "--since", since, at("a")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(groupsOf(findSection(parseScanOutput(run.out), "Duplicates")),
+                  (PathGroups{{at("a/1"), at("a/2")}}));
+    }
+}
+
+TEST_F(ScanCli, SinceADayWhoseMidnightIsSkippedStartsWhenThatDayStarts)
+{
+    // Chile's rule: on 8 September 2024 the clocks went from 00:00 (UTC-4)
+    // straight to 01:00 (UTC-3), at 04:00 UTC.
+    const long long dayStart = 1725768000; // 2024-09-08 04:00:00 UTC
+    for (const char *name : {"a/on1", "a/on2", "a/before1", "a/before2"})
+        tree.file(name, std::string(name).substr(0, 4));
+    tree.touch("a/on1", dayStart);
+    tree.touch("a/on2", dayStart + 60);
+    tree.touch("a/before1", dayStart - 1);
+    tree.touch("a/before2", dayStart - 60);
+    ProcessOptions chile;
+    chile.env = {{"TZ", "<-04>4<-03>,M9.1.6/24,M4.1.6/24"}};
+    const ProcessResult run = scan({"--search=dup", "--since", "2024-09-08", at("a")}, chile);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(groupsOf(findSection(parseScanOutput(run.out), "Duplicates")),
+              (PathGroups{{at("a/on1"), at("a/on2")}}));
 }
 
 TEST_F(ScanCli, OutputThatCannotBeWrittenGivesStatusOne)

@@ -25,6 +25,10 @@ TEST(ScanOptions, RefusesBadInputWithOneClearLine)
         {{"--min-kb", "ten", "a"}, "--min-kb 'ten': Invalid file size."},
         {{"--max-kb=", "a"}, "--max-kb '': Invalid file size."},
         {{"--max-kb", "99999999999", "a"}, "--max-kb '99999999999': Invalid file size."},
+        {{"--min-kb", "-5", "a"}, "--min-kb '-5': Invalid file size. A size cannot be negative."},
+        {{"--max-kb=-1", "a"}, "--max-kb '-1': Invalid file size. A size cannot be negative."},
+        {{"--since", "0000-01-01", "a"},
+         "--since '0000-01-01': not a valid date (use yyyy-MM-dd or yyyy-MM-dd hh:mm:ss)"},
         {{"--min-kb", "100", "--max-kb", "99", "a"},
          "Max File Size(99) must be greater than Min File Size(100)."},
         {{"--since", "yesterday", "a"},
@@ -69,6 +73,20 @@ TEST(ScanOptions, TellsHelpVersionAndMissingFolderApart)
         SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(ParseScanArgs(c.args).action, c.action);
     }
+}
+
+TEST(ScanOptions, SaysWhatIsMissingWhenOnlyAreasOrExclusionsAreGiven)
+{
+    const std::string missing
+        = "no FOLDER to search: --area and --exclude need at least one FOLDER";
+    for (const Args &args :
+         {Args{"--area", "a"}, Args{"--exclude=b"}, Args{"--area=a", "--exclude", "b"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const ParseOutcome outcome = ParseScanArgs(args);
+        EXPECT_EQ(outcome.action, ParseAction::NoFolder);
+        EXPECT_EQ(outcome.error, missing);
+    }
+    EXPECT_EQ(ParseScanArgs({"--hidden"}).error, "");
 }
 
 TEST(ScanOptions, DefaultsAreThoseOfTheWindow)
@@ -175,13 +193,16 @@ TEST(ScanOptions, SizesAndDatesAcceptWhatThePathListAccepts)
     };
     const Case cases[] = {
         {{"--min-kb", "100", "--max-kb", "100"}, "100", "100", ""},
-        {{"--min-kb", "-5"}, "-5", "", ""},
+        {{"--min-kb", "-0.4"}, "-0.4", "", ""},
+        {{"--min-kb", "0"}, "0", "", ""},
         {{"--max-kb", "2.5"}, "", "2.5", ""},
         {{"--min-kb", "9", "--max-kb", "10"}, "9", "10", ""},
         {{"--since", "2024-03-01"}, "", "", "2024-03-01"},
         {{"--since", "2024-03-01 00:00:00"}, "", "", "2024-03-01"},
         {{"--since", "2024-03-01 23:59:58"}, "", "", "2024-03-01 23:59:58"},
         {{"--since", "2 Jul 2003"}, "", "", "2003-07-02"},
+        {{"--since", "0999-12-31"}, "", "", "0999-12-31"},
+        {{"--since", "0001-01-01 08:00:00"}, "", "", "0001-01-01 08:00:00"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

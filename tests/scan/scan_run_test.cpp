@@ -1,4 +1,5 @@
 #include "app/scan_run.h"
+#include "tests/engine/child_process.h"
 #include "tests/support/temp_tree.h"
 
 #include <chrono>
@@ -83,7 +84,7 @@ TEST(ScanPathList, RefusesAFolderThatCannotBeListed)
         {"missing target", requestFor({"here", "missing"}),
          "Path 'missing' does not exist and is not added."},
         {"a file, not a folder", requestFor({"file.txt"}),
-         "Path 'file.txt' does not exist and is not added."},
+         "Path 'file.txt' is not a folder and is not added."},
         {"empty text", requestFor({""}), "Path '' does not exist and is not added."},
         {"missing area", badArea, "Path 'gone/x' does not exist and is not added."},
         {"missing exclusion", badExclusion, "Path 'nowhere' does not exist and is not added."},
@@ -92,6 +93,70 @@ TEST(ScanPathList, RefusesAFolderThatCannotBeListed)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(BuildPathList(c.request, tree.root()).error, c.error);
     }
+}
+
+TEST(ScanPathList, RefusesAFolderThatCannotBeReadWithTheReason)
+{
+    TempTree tree;
+    ASSERT_EQ(::chmod(tree.root().c_str(), 0755), 0);
+    const std::string locked = tree.folder("locked");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const std::string error = testing::InChild([&tree] {
+        if (!testing::DropRootPrivileges())
+            return std::string(testing::kCannotDropRoot);
+        return BuildPathList(requestFor({"locked"}), tree.root()).error;
+    });
+    if (error == testing::kCannotDropRoot)
+        GTEST_SKIP() << "this machine does not let the test give up root";
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_EQ(error, "Path 'locked' cannot be read: Permission denied");
+}
+
+TEST(ScanRun, NotesEachFolderThatCannotBeReadAndCountsThemInTheSummary)
+{
+    TempTree tree;
+    TempTree work;
+    ASSERT_EQ(::chmod(tree.root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(work.root().c_str(), 0777), 0);
+    tree.file("open/a", "same");
+    tree.file("open/b", "same");
+    tree.file("locked/c", "same");
+    tree.file("shut/d", "same");
+    for (const char *folder : {"locked", "shut"})
+        ASSERT_EQ(::chmod(tree.path(folder).c_str(), 0), 0);
+    const std::string errPath = work.path("err");
+    const std::string seen = testing::InChild([&] {
+        if (!testing::DropRootPrivileges())
+            return std::string(testing::kCannotDropRoot);
+        std::FILE *out = std::fopen(work.path("out").c_str(), "w");
+        std::FILE *err = std::fopen(errPath.c_str(), "w");
+        if (out == nullptr || err == nullptr)
+            return std::string("cannot write the captures");
+        const int status = RunScan({"--search=dup", "--type=*.*;*", tree.root()}, out, err);
+        std::fclose(out);
+        std::fclose(err);
+        return std::to_string(status);
+    });
+    if (seen == testing::kCannotDropRoot)
+        GTEST_SKIP() << "this machine does not let the test give up root";
+    for (const char *folder : {"locked", "shut"})
+        ::chmod(tree.path(folder).c_str(), 0755);
+    ASSERT_EQ(seen, "0");
+    std::string err;
+    if (std::FILE *in = std::fopen(errPath.c_str(), "r")) {
+        for (int c; (c = std::fgetc(in)) != EOF;)
+            err.push_back(static_cast<char>(c));
+        std::fclose(in);
+    }
+    for (const char *folder : {"locked", "shut"}) {
+        const std::string note = "tessary-scan: cannot read the folder '" + tree.path(folder)
+                                 + "/' (skipped): Permission denied\n";
+        const std::size_t at = err.find(note);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find(note, at + 1), std::string::npos) << "told twice: " << err;
+    }
+    EXPECT_NE(err.find("No. of folders skipped (they could not be read): 2\n"), std::string::npos)
+        << err;
 }
 
 TEST(ScanPathList, LeavesOutAnEntryGivenTwice)

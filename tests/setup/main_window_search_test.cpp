@@ -198,6 +198,7 @@ TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
               QStringLiteral("Search is completed. 4 file(s) compared.\r\n\r\n"
                              "No. of zero-size files: 1\r\n"
                              "No. of duplicate(same-content) files: 2, 1 group(s)\r\n"
+                             "Space taken by extra copies: 18 Bytes\r\n"
                              "No. of same-name files: 2, 1 group(s)\r\n"
                              "No. of truncated files(file portions): 0, 0 group(s)\r\n"
                              "No. of files with reading error: 0\r\n"

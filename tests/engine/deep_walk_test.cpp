@@ -1,0 +1,224 @@
+// The walk of deep trees, of folders that cannot be read and of folders that
+// change under it.
+#include "engine/file_table.h"
+#include "engine/path_entry.h"
+#include "engine/search_driver.h"
+#include "tests/engine/child_process.h"
+#include "tests/engine/file_run_fixture.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_tree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tessary::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "l1/l2/.../ln/" below the tree's root.
+std::string Chain(int levels)
+{
+    std::string relative;
+    for (int level = 1; level <= levels; ++level)
+        relative += "l" + std::to_string(level) + "/";
+    return relative;
+}
+
+// Records the folders the walk could not read.
+class SkipRecordingHost final : public SearchHost
+{
+public:
+    ProgressState state;
+    std::function<void()> onYield;
+    std::vector<std::pair<std::string, int>> skipped;
+
+    ProgressState &progress() override { return state; }
+    [[nodiscard]] bool cancelRequested() const override { return false; }
+    void yieldToUi() override
+    {
+        if (onYield)
+            onYield();
+    }
+    int message(const MsgRequest &) override { return MsgOK; }
+    void folderSkipped(const std::string &folder, int error) override
+    {
+        skipped.emplace_back(folder, error);
+    }
+};
+
+class DeepWalk : public ::testing::Test
+{
+protected:
+    testing::TempTree tree;
+    SkipRecordingHost host;
+    WalkContext ctx{host};
+    colFiles files;
+    ProtectDirSet protect;
+
+    void walk(const std::string &pattern = "*.*")
+    {
+        files.LoadFiles(tree.root() + "/" + pattern, -1, -1, protect, true, "", false, true, ctx);
+    }
+    [[nodiscard]] std::set<std::string> collected() const
+    {
+        std::set<std::string> out;
+        for (const FileRecord &item : files.Items())
+            out.insert(item.Path.substr(tree.root().size() + 1));
+        return out;
+    }
+    [[nodiscard]] bool collectedFile(const struct stat &info) const
+    {
+        const FileIdentity id{static_cast<std::uint64_t>(info.st_dev),
+                              static_cast<std::uint64_t>(info.st_ino)};
+        const FileTable items = files.Items();
+        return std::any_of(items.begin(), items.end(),
+                           [&id](const FileRecord &item) { return item.id == id; });
+    }
+};
+
+// With one descriptor per level, a tree deeper than the limit of open files
+// lost its lower part without a word.
+TEST_F(DeepWalk, ATreeDeeperThanTheLimitOfOpenFilesIsWalkedToTheBottom)
+{
+    const std::string chain = Chain(150);
+    tree.file(chain + "bottom.txt", "b");
+    tree.file(Chain(75) + "middle.txt", "m");
+    tree.file("top.txt", "t");
+    const std::string seen = testing::InChild([&] {
+        const rlimit limit{64, 64};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("cannot lower the limit");
+        int mostOpen = 0;
+        host.onYield
+            = [&mostOpen] { mostOpen = std::max(mostOpen, testing::OpenDescriptorCount()); };
+        const int before = testing::OpenDescriptorCount();
+        walk();
+        return std::to_string(files.Count()) + " files, " + std::to_string(ctx.foldersSkipped)
+               + " skipped, at most " + std::to_string(mostOpen - before) + " more open";
+    });
+    EXPECT_EQ(seen.substr(0, seen.find(", at most")), "3 files, 0 skipped") << seen;
+    const auto more = std::stoi(seen.substr(seen.rfind("most ") + 5));
+    EXPECT_LE(more, 17) << seen; // the bounded levels, and the listing's own
+}
+
+// With only a few descriptors left, the walk closes folders above to make
+// room and opens them again on the way back.
+TEST_F(DeepWalk, AFewFreeDescriptorsAreEnoughForADeepTree)
+{
+    tree.file(Chain(40) + "bottom.txt", "b");
+    tree.file(Chain(20) + "middle.txt", "m");
+    tree.file(Chain(20) + "side/side.txt", "s");
+    const std::string seen = testing::InChild([&] {
+        // The open descriptors, the opendir of the count, and four more.
+        const auto allowed = static_cast<rlim_t>(testing::OpenDescriptorCount() + 5);
+        const rlimit limit{allowed, allowed};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("cannot lower the limit");
+        walk();
+        return std::to_string(files.Count()) + " files, " + std::to_string(ctx.foldersSkipped)
+               + " skipped";
+    });
+    EXPECT_EQ(seen, "3 files, 0 skipped");
+}
+
+// A folder moved away while the walk is below it: its parent is opened again
+// by its path, and the parent's own files are still taken.
+TEST_F(DeepWalk, AParentLeftByTheWalkIsOpenedAgainByItsPath)
+{
+    const std::string chain = Chain(25);
+    tree.file(chain + "bottom.txt", "b");
+    tree.file(Chain(5) + "five.txt", "5");
+    tree.file(Chain(5) + "side/side.txt", "s");
+    bool moved = false;
+    host.onYield = [&] {
+        if (!std::exchange(moved, true))
+            fs::rename(tree.path(Chain(6)), tree.path("moved"));
+    };
+    walk();
+    EXPECT_TRUE(moved);
+    const std::set<std::string> got = collected();
+    EXPECT_EQ(got.count(Chain(5) + "five.txt"), 1u);
+    EXPECT_EQ(got.count(Chain(5) + "side/side.txt"), 1u);
+    EXPECT_EQ(ctx.foldersSkipped, 0);
+}
+
+// A folder swapped for a link to a look-alike while the walk is below it:
+// the look-alike is never taken for it, and the folders that can no longer
+// be reached safely are counted.
+TEST_F(DeepWalk, AFolderSwappedForALinkIsNotFollowedOnTheWayBack)
+{
+    const std::string chain = Chain(25);
+    tree.file(chain + "bottom.txt", "b");
+    tree.file(Chain(5) + "five.txt", "real");
+    tree.file(Chain(4) + "four.txt", "real");
+    // The look-alike of l3, outside the tree: the same names below it.
+    testing::TempTree decoy;
+    const std::string decoyFivePath = decoy.file("l4/l5/five.txt", "decoy");
+    decoy.file("l4/four.txt", "decoy");
+    struct stat decoyFive
+    {
+    };
+    ASSERT_EQ(::lstat(decoyFivePath.c_str(), &decoyFive), 0);
+    bool swapped = false;
+    host.onYield = [&] {
+        if (std::exchange(swapped, true))
+            return;
+        // l6 leaves l5, so that l5 must be opened again through l3.
+        fs::rename(tree.path(Chain(6)), tree.path("moved"));
+        fs::rename(tree.path(Chain(3)), tree.path("l3-real"));
+        const std::string l3 = tree.path(Chain(3));
+        fs::create_directory_symlink(decoy.root(), l3.substr(0, l3.size() - 1));
+    };
+    walk();
+    EXPECT_TRUE(swapped);
+    EXPECT_FALSE(collectedFile(decoyFive));
+    for (const std::string &path : collected())
+        EXPECT_EQ(path.find("four.txt"), std::string::npos) << path;
+    EXPECT_GE(ctx.foldersSkipped, 1);
+    for (const auto &[folder, error] : host.skipped)
+        EXPECT_TRUE(folder.rfind(tree.root() + "/" + Chain(3), 0) == 0) << folder;
+}
+
+// As a user without root: a folder without permissions is counted and told
+// once, although two patterns walk the tree; the rest is searched.
+TEST(DeepWalkPermissions, AFolderThatCannotBeReadIsCountedOnceAndTheRestSearched)
+{
+    testing::TempTree tree;
+    ASSERT_EQ(::chmod(tree.root().c_str(), 0755), 0);
+    tree.file("open/a.txt", "same");
+    tree.file("open/b.dat", "same");
+    tree.file("locked/c.txt", "same");
+    ASSERT_EQ(::chmod(tree.path("locked").c_str(), 0), 0);
+    const std::string seen = testing::InChild([&tree] {
+        if (!testing::DropRootPrivileges())
+            return std::string(testing::kCannotDropRoot);
+        SkipRecordingHost host;
+        testing::RecordingSink sink;
+        IncludedEntryCriteria criteria;
+        criteria.fileTypeText = "*.txt;*.dat";
+        const std::vector<PathEntry> entries = {MakeIncludedEntry(tree.root() + "/", criteria)};
+        SearchOutcome outcome;
+        ExecSrch(entries, SearchOptions{}, true, host, sink, &outcome);
+        std::string text = std::to_string(outcome.fileCount) + " files, "
+                           + std::to_string(outcome.foldersSkipped) + " skipped:";
+        for (const auto &[folder, error] : host.skipped)
+            text += " " + folder + " " + std::strerror(error);
+        return text;
+    });
+    if (seen == testing::kCannotDropRoot)
+        GTEST_SKIP() << "this machine does not let the test give up root";
+    ::chmod(tree.path("locked").c_str(), 0755);
+    EXPECT_EQ(seen, "2 files, 1 skipped: " + tree.root() + "/locked/ Permission denied");
+}
+
+} // namespace
+} // namespace tessary::engine

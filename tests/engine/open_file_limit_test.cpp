@@ -1,0 +1,109 @@
+#include "engine/open_file_limit.h"
+#include "tests/engine/child_process.h"
+#include "tests/engine/file_run_fixture.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+
+namespace tessary::engine {
+namespace {
+
+std::string SoftLimitText()
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    return std::to_string(limit.rlim_cur);
+}
+
+// Lowers the limits of the calling (child) process.
+bool LowerLimit(rlim_t soft, rlim_t hard)
+{
+    const rlimit limit{soft, hard};
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// The soft limit a program started now sees, as the shell reports it.
+std::string SoftLimitOfAStartedProgram()
+{
+    std::FILE *shell = ::popen("ulimit -Sn", "r");
+    if (shell == nullptr)
+        return "no shell";
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, shell) != nullptr;
+    ::pclose(shell);
+    std::string text = read ? line : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+rlim_t HardLimit()
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    return limit.rlim_max;
+}
+
+TEST(OpenFileLimit, RaisesTheSoftLimitAndGivesTheOriginalBackToStartedPrograms)
+{
+    const rlim_t hard = std::min<rlim_t>(HardLimit(), 4096);
+    if (hard <= 64)
+        GTEST_SKIP() << "the hard limit of open files is too low to raise anything";
+    const std::string seen = testing::InChild([hard] {
+        if (!LowerLimit(64, hard))
+            return std::string("cannot lower the limit");
+        RaiseOpenFileLimit();
+        std::string text
+            = "raised " + SoftLimitText() + ", original " + std::to_string(OriginalOpenFileLimit());
+        {
+            const OriginalOpenFileLimitScope scope;
+            text += ", inside " + SoftLimitText() + ", program " + SoftLimitOfAStartedProgram();
+        }
+        return text + ", after " + SoftLimitText();
+    });
+    const std::string h = std::to_string(hard);
+    EXPECT_EQ(seen, "raised " + h + ", original 64, inside 64, program 64, after " + h);
+}
+
+TEST(OpenFileLimit, WithoutRaisingTheScopeChangesNothing)
+{
+    const std::string seen = testing::InChild([] {
+        if (!LowerLimit(100, 100))
+            return std::string("cannot lower the limit");
+        RaiseOpenFileLimit(); // the hard limit leaves no room
+        std::string text = SoftLimitText() + " " + std::to_string(OriginalOpenFileLimit());
+        {
+            const OriginalOpenFileLimitScope scope;
+            text += " " + SoftLimitText();
+        }
+        return text + " " + SoftLimitText();
+    });
+    EXPECT_EQ(seen, "100 100 100 100");
+}
+
+TEST(OpenFileLimit, TheComparisonCapLeavesAMarginBesideTheOpenDescriptors)
+{
+    struct Case
+    {
+        rlim_t limit;
+        bool roomLeft;
+    };
+    for (const Case c : {Case{64, true}, Case{1024, true}, Case{20, false}}) {
+        SCOPED_TRACE(c.limit);
+        const std::string seen = testing::InChild([c] {
+            if (!LowerLimit(c.limit, c.limit))
+                return std::string("cannot lower the limit");
+            const std::size_t cap = ComparisonOpenFileCap();
+            const auto open = static_cast<std::size_t>(testing::OpenDescriptorCount());
+            const bool withinLimit = cap == 0 || cap + open + 16 <= c.limit;
+            return std::string(withinLimit ? "within" : "over") + (cap > 0 ? " room" : " none")
+                   + (cap <= kMaxOpenComparisonFiles ? "" : " above the maximum");
+        });
+        EXPECT_EQ(seen, std::string("within") + (c.roomLeft ? " room" : " none"));
+    }
+}
+
+} // namespace
+} // namespace tessary::engine
