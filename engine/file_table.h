@@ -10,6 +10,7 @@
 namespace tessary::engine {
 
 struct PathEntry;
+class WorkerPool;
 
 // What names a file on Linux: two paths with the same device and inode are
 // one file (hard links, bind mounts, a folder reached twice).
@@ -64,10 +65,12 @@ private:
 
 // Shared state of the walks of one search: the host, the progress text, the
 // files skipped because their length could not be read unexpectedly, and
-// the folders that could not be opened or listed.
+// the folders that could not be opened or listed. With workers, folders are
+// listed in parallel; the host is still called from the calling thread only.
 struct WalkContext
 {
     SearchHost &host;
+    WorkerPool *workers = nullptr;   // nullptr: the walk runs on the calling thread
     bool messageShown = false;       // the first unexpected failure was shown
     std::int64_t filesSkipped = 0;   // unexpected failures, shown or not
     bool dateInvalid = false;        // set when ModDate did not convert
