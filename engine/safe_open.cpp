@@ -183,6 +183,17 @@ bool StatVerified(const std::string &path, const FileIdentity &id, std::int64_t 
     return false;
 }
 
+std::int64_t ModifiedTimeOf(const std::string &path, const FileIdentity &id,
+                            std::int64_t expectedSize)
+{
+    struct stat st
+    {
+    };
+    if (!StatVerified(path, id, expectedSize, st))
+        return kNoModifiedTime;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+}
+
 bool ReadFully(int fd, std::int64_t offset, char *buffer, std::size_t length)
 {
     std::size_t done = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/file_table.h"
 
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -32,6 +33,14 @@ bool StatEntry(const std::string &path, struct stat &st);
 // same regular file with the expected size.
 bool StatVerified(const std::string &path, const FileIdentity &id, std::int64_t expectedSize,
                   struct stat &st);
+
+// A modification time that could not be read.
+inline constexpr std::int64_t kNoModifiedTime = INT64_MIN;
+
+// The modification time, in seconds since the epoch, of a file the walk
+// found (StatVerified); kNoModifiedTime when it is no longer that file.
+std::int64_t ModifiedTimeOf(const std::string &path, const FileIdentity &id,
+                            std::int64_t expectedSize);
 
 // Reads exactly length bytes at offset (retrying short reads). False on an
 // error or an early end of file.

@@ -105,12 +105,7 @@ std::int64_t GetFileDate(const std::string &path)
 std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
                          std::int64_t expectedSize)
 {
-    struct stat st
-    {
-    };
-    if (!engine::StatVerified(path, id, expectedSize, st))
-        return kNoDate;
-    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    return engine::ModifiedTimeOf(path, id, expectedSize);
 }
 
 } // namespace tessary::results

@@ -90,13 +90,19 @@ ResultLists::ResultLists()
 
 void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &record)
 {
+    AddResultItem(Target, record, GetFileDate(record.Path, record.id, record.Size));
+}
+
+void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &record,
+                                std::int64_t modified)
+{
     ResultList &target = list(Target);
     ResultRow &row = target.rows.emplace_back();
     row.name = engine::FileNameOf(record.Path);
     row.folder = engine::FolderOf(record.Path);
     row.dupNo = record.DupNo;
     row.size = record.Size;
-    row.modified = GetFileDate(record.Path, record.id, record.Size);
+    row.modified = modified;
     row.id = record.id;
     if (!chkVer)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/safe_open.h"
 #include "engine/search_driver.h"
 #include "engine/search_host.h"
 
@@ -28,7 +29,7 @@ enum Column : int {
 };
 
 // A modification time that could not be read; shown as 1899/12/30 00:00:00.
-constexpr std::int64_t kNoDate = INT64_MIN;
+constexpr std::int64_t kNoDate = engine::kNoModifiedTime;
 
 // One row of a result list. Texts are kept as the file system's bytes; the
 // cells the list shows are formatted from the fields on demand.
@@ -106,7 +107,11 @@ public:
         return lstResult[static_cast<std::size_t>(id)];
     }
 
-    void AddResultItem(ResultListId Target, const engine::FileRecord &record) override;
+    // A row with the date the search read (kNoDate when none).
+    void AddResultItem(ResultListId Target, const engine::FileRecord &record,
+                       std::int64_t modified) override;
+    // A row whose date is read now.
+    void AddResultItem(ResultListId Target, const engine::FileRecord &record);
     void reserveRows(ResultListId Target, std::size_t count) override;
 
     // Re-sorts lists with groups, counts rows and groups, rewrites the tab

@@ -53,7 +53,8 @@ class RecordingSink final : public engine::ResultSink
 public:
     std::vector<std::pair<engine::ResultListId, engine::FileRecord>> rows;
 
-    void AddResultItem(engine::ResultListId Target, const engine::FileRecord &record) override
+    void AddResultItem(engine::ResultListId Target, const engine::FileRecord &record,
+                       std::int64_t) override
     {
         rows.emplace_back(Target, record);
     }
