@@ -1,7 +1,10 @@
 // The window program: one main window on the user's settings store.
 #include "setup/main_window.h"
+#include "setup/my_msg_box.h"
 #include "setup/settings.h"
+#include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
+#include "shell/shell_dialogs.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -22,7 +25,11 @@ int main(int argc, char **argv)
 
     const std::unique_ptr<QSettings> store = tessary::setup::OpenSettingsStore();
     tessary::shell::QtMessageService messages;
-    tessary::setup::frmMain window({messages, *store, QCoreApplication::applicationDirPath()});
+    tessary::setup::DialogMyMsgBoxService myMsgBox;
+    tessary::shell::QtDesktopLauncher launcher;
+    tessary::shell::QtShellDialogs dialogs;
+    tessary::setup::frmMain window(
+        {messages, myMsgBox, launcher, dialogs, *store, QCoreApplication::applicationDirPath()});
     window.Load();
     window.show();
     return QApplication::exec();

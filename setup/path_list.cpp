@@ -81,7 +81,8 @@ QIcon EntryIcon(int kind)
 // ---- the frame ---------------------------------------------------------------
 
 frmSelPath::frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBox,
-                       Settings &settings, Presets &presets, QWidget *parent)
+                       shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
+                       QWidget *parent)
     : QGroupBox(QStringLiteral("1. Select Paths"), parent)
     , TabPath(new QTabBar(this))
     , txtPath(new QComboBox(this))
@@ -99,6 +100,7 @@ frmSelPath::frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBo
     , lstPath(new QTreeWidget(this))
     , m_messages(messages)
     , m_myMsgBox(myMsgBox)
+    , m_dialogs(dialogs)
     , m_settings(settings)
     , m_presets(presets)
     , m_today([] { return QDate::currentDate(); })
@@ -417,7 +419,7 @@ void frmSelPath::cmdBrowseFolder_Click()
     if (start.isEmpty())
         start = InitialFolderText();
     const QString chosen
-        = shell::BrowseForFolder(window(), QStringLiteral("Select a folder"), start);
+        = shell::BrowseForFolder(m_dialogs, window(), QStringLiteral("Select a folder"), start);
     if (!chosen.isEmpty())
         txtPath->setEditText(chosen);
 }

@@ -104,7 +104,7 @@ protected:
         return r;
     }
 
-    QSize shownPictureSize() const { return pane.imgPreview->pixmap().size(); }
+    QSize shownPictureSize() const { return pane.picture().size(); }
     QString nameText() const { return pane.txtFilename->toPlainText(); }
 
     QTemporaryDir dir;
@@ -196,7 +196,7 @@ TEST_F(PreviewPaneTest, PictureThatCannotBeLoadedShowsTheErrorPicture)
         const ResultRow r = row(c.name);
         pane.Preview(&r);
         EXPECT_EQ(shownPictureSize(), QSize(7, 5));
-        EXPECT_EQ(pane.imgPreview->pixmap().toImage().pixelColor(3, 2), QColor(Qt::green));
+        EXPECT_EQ(pane.picture().toImage().pixelColor(3, 2), QColor(Qt::green));
         EXPECT_EQ(nameText(), QString::fromUtf8(c.name));
     }
 }

@@ -37,6 +37,7 @@ using engine::MsgYes;
 const QString kBePatient = QStringLiteral("Be patient");
 const QString kSmartMarker = QStringLiteral("Smart Marker");
 const QString kCompleted = QStringLiteral("Search completed");
+const QString kCancelled = QStringLiteral("Search cancelled");
 
 // The items of "&Result Files" that this build shows (a hidden item is
 // always disabled).
@@ -93,6 +94,11 @@ struct Refusal
     const char *title;
 };
 
+void PrintTo(const Refusal &refusal, std::ostream *os)
+{
+    *os << CaseName(refusal.what);
+}
+
 class SearchRefusal : public WindowSearch, public ::testing::WithParamInterface<Refusal>
 {
 };
@@ -139,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   test.window->pathFrame->setEntries({engine::MakeIncludedEntry(
                                       test.tree.path("docs") + "/", area)});
                               },
-                              "At least one search target path required"}),
-    MainWindowTest::IndexName<Refusal>);
+                              "At least one search target path required"}));
 
 TEST_F(WindowSearch, FirstRefusalTextsAreExact)
 {
@@ -281,7 +286,7 @@ TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
     bool ran = false;
     DuringSearch(*window, [&] {
         ran = true;
-        EXPECT_TRUE(window->isSearching());
+        EXPECT_TRUE(window->isBusy());
         EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Cancel"));
         EXPECT_FALSE(window->pathFrame->isEnabled());
         EXPECT_FALSE(window->lstSrchType->isEnabled());
@@ -321,16 +326,55 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
     messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
     window->cmdSrch->click();
     EXPECT_EQ(shownTitles(),
-              (QStringList{kBePatient, QStringLiteral("Cancel Search"), kCompleted, kSmartMarker}));
+              (QStringList{kBePatient, QStringLiteral("Cancel Search"), kCancelled, kSmartMarker}));
     EXPECT_EQ(messages.shown[1].text, QStringLiteral("Are you sure to cancel searching?"));
     EXPECT_EQ(messages.shown[1].buttons, shell::MsgButtons::YesNo);
     EXPECT_EQ(statusAfterCancel, QStringLiteral("Stopping ..."));
     EXPECT_TRUE(messages.shown[2].text.startsWith(
-        QStringLiteral("Search is completed. 0 file(s) compared.")));
+        QStringLiteral("Search was cancelled. The lists hold only what was found before the "
+                       "cancel.\r\n\r\nNo. of zero-size files: 0\r\n")))
+        << messages.shown[2].text.toStdString();
     EXPECT_EQ(model(1)->rowCount(), 0);
-    EXPECT_TRUE(window->msgBar->text().startsWith(QStringLiteral("Completed in ")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Search cancelled after \\d\\d:\\d\\d:\\d\\d; "
+                                                  "the lists hold only what was found before\\.$"))
+                    .match(window->msgBar->text())
+                    .hasMatch())
+        << window->msgBar->text().toStdString();
     EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Cancelled while the duplicates are shown: what was found before stays on
+// view and is counted, and the summary says the search was cancelled.
+TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
+{
+    for (int i = 0; i < 40; ++i)
+        tree.file("many/copy" + std::to_string(i) + ".txt", "the same words\n");
+    searchIn({"many"});
+    window->setYieldInterval(0);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, window.get(), [&] {
+        if (window->isBusy()
+            && window->progressState.ProgressMsg.rfind("Showing search result", 0) == 0
+            && window->progressState.position >= 10 && !window->bCancelSrch) {
+            watch.stop();
+            window->cmdSrch->click();
+        }
+    });
+    watch.start(0);
+    messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
+    window->cmdSrch->click();
+    ASSERT_EQ(messages.shown.size(), 4U);
+    EXPECT_EQ(messages.shown[2].title, kCancelled);
+    const QString summary = messages.shown[2].text;
+    EXPECT_FALSE(summary.contains(QStringLiteral("completed")));
+    const int shown = model(1)->rowCount();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 40);
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("No. of duplicate(same-content) files: %1, 1 group(s)").arg(shown)))
+        << summary.toStdString();
+    EXPECT_TRUE(window->msgBar->text().startsWith(QStringLiteral("Search cancelled after ")));
 }
 
 TEST_F(WindowSearch, CancelDeclinedLetsTheSearchFinishWithTheDefaultPointer)
@@ -408,11 +452,13 @@ TEST_F(WindowResults, RowClickPreviewsPictureErrorPictureOrNothing)
     ASSERT_EQ(model(1)->rowCount(), 6);
     results::PreviewPane &pane = *window->preview;
     click(rowNamed(1, "photo.BMP"));
-    EXPECT_EQ(pane.imgPreview->pixmap().size(), QSize(8, 6));
+    EXPECT_EQ(pane.picture().size(), QSize(8, 6));
+    const QSize shown = pane.imgPreview->pixmap().size();
+    EXPECT_NEAR(shown.width() * 6.0 / (shown.height() * 8.0), 1.0, 0.02) << "aspect ratio kept";
     EXPECT_EQ(pane.txtFilename->toPlainText(), QStringLiteral("photo.BMP"));
     EXPECT_TRUE(pane.txtFilename->toolTip().endsWith(QStringLiteral("/photo.BMP")));
     click(rowNamed(1, "broken.jpg"));
-    EXPECT_EQ(pane.imgPreview->pixmap().size(), QSize(3, 5));
+    EXPECT_EQ(pane.picture().size(), QSize(3, 5));
     click(rowNamed(1, "README"));
     EXPECT_TRUE(pane.imgPreview->pixmap().isNull());
     EXPECT_EQ(pane.txtFilename->toPlainText(), QString());
@@ -480,9 +526,15 @@ TEST_F(WindowResults, OpenEditorAndFolderGoToTheDesktop)
 
 struct RenameCase
 {
+    const char *what;
     const char *answer;
     bool renamed;
 };
+
+void PrintTo(const RenameCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
 
 class WindowRename : public WindowResults, public ::testing::WithParamInterface<RenameCase>
 {
@@ -519,11 +571,10 @@ TEST_P(WindowRename, RenamesOnlyToAFreePlainName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, WindowRename,
-                         ::testing::Values(RenameCase{"README.md", true},
-                                           RenameCase{"taken.txt", false},
-                                           RenameCase{"sub/README", false},
-                                           RenameCase{"..", false}),
-                         MainWindowTest::IndexName<RenameCase>);
+                         ::testing::Values(RenameCase{"FreeName", "README.md", true},
+                                           RenameCase{"TakenName", "taken.txt", false},
+                                           RenameCase{"NameWithASlash", "sub/README", false},
+                                           RenameCase{"ParentFolder", "..", false}));
 
 TEST_F(WindowResults, ShowFileVersionsFillsTheColumnOfTheVisibleList)
 {
