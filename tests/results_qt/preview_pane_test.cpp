@@ -166,7 +166,7 @@ TEST_F(PreviewPaneTest, PictureShowsWithItsNameAndFullPathAsTooltip)
 }
 
 // The picture fills the box in one direction and keeps its aspect ratio.
-void ExpectFitted(const QLabel &box, QSize picture)
+void expectFitted(const QLabel &box, QSize picture)
 {
     const QSize area = box.contentsRect().size();
     const QSize shown = box.pixmap().size();
@@ -189,12 +189,12 @@ TEST_F(PreviewPaneTest, PictureFitsTheBoxWithItsAspectRatioKept)
     const ResultRow wide = row("wide.png");
 
     pane.Preview(&square);
-    ExpectFitted(*pane.imgPreview, {30, 30}); // a square stays square, never a tall rectangle
+    expectFitted(*pane.imgPreview, {30, 30}); // a square stays square, never a tall rectangle
     pane.Preview(&wide);
-    ExpectFitted(*pane.imgPreview, {400, 100});
+    expectFitted(*pane.imgPreview, {400, 100});
     pane.resize(400, 300);
     QCoreApplication::processEvents();
-    ExpectFitted(*pane.imgPreview, {400, 100}); // fitted again on resize
+    expectFitted(*pane.imgPreview, {400, 100}); // fitted again on resize
     EXPECT_EQ(pane.picture().size(), QSize(400, 100));
 }
 

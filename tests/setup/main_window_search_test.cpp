@@ -41,15 +41,15 @@ const QString kCancelled = QStringLiteral("Search cancelled");
 
 // The items of "&Result Files" that this build shows (a hidden item is
 // always disabled).
-std::vector<QAction *> ResultFileItems(const frmMain &w)
+std::vector<QAction *> resultFileItems(const frmMain &w)
 {
     return {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuRen, w.mnuPropPage, w.mnuShowVer};
 }
 
-int EnabledCount(const frmMain &w)
+int enabledCount(const frmMain &w)
 {
     int count = 0;
-    for (QAction *item : ResultFileItems(w))
+    for (QAction *item : resultFileItems(w))
         count += item->isEnabled() ? 1 : 0;
     return count;
 }
@@ -115,7 +115,7 @@ TEST_P(SearchRefusal, EndsTheClickWithItsMessage)
     EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
 }
 
-void NoTypes(WindowSearch &test)
+void noTypes(WindowSearch &test)
 {
     for (int i = 0; i < 4; ++i)
         test.window->lstSrchType->item(i)->setCheckState(Qt::Unchecked);
@@ -124,12 +124,12 @@ void NoTypes(WindowSearch &test)
 INSTANTIATE_TEST_SUITE_P(
     InOrder, SearchRefusal,
     ::testing::Values(Refusal{"empty path list, no types",
-                              [](WindowSearch &test) { NoTypes(test); }, "Select Path"},
+                              [](WindowSearch &test) { noTypes(test); }, "Select Path"},
                       Refusal{"no search type, only exclusions",
                               [](WindowSearch &test) {
                                   test.window->pathFrame->setEntries(
                                       {engine::MakeExcludedEntry(test.tree.path("docs") + "/")});
-                                  NoTypes(test);
+                                  noTypes(test);
                               },
                               "Select Search Type"},
                       Refusal{"only exclusions, none a target",
@@ -155,7 +155,7 @@ TEST_F(WindowSearch, FirstRefusalTextsAreExact)
               QStringList{QStringLiteral(
                   "Please select path before search. Remember to click [Add>] to add path.")});
     searchIn({"docs"});
-    NoTypes(*this);
+    noTypes(*this);
     messages.answers = {MsgOK};
     window->cmdSrch->click();
     EXPECT_EQ(shownTexts().last(), QStringLiteral("Please select at least one search type."));
@@ -274,7 +274,7 @@ TEST_F(WindowSearch, NewSearchEmptiesListsAndPathList)
 // ---- During a search --------------------------------------------------------
 
 // Runs `during` once, from the first round of window events inside the search.
-void DuringSearch(frmMain &w, std::function<void()> during)
+void duringSearch(frmMain &w, std::function<void()> during)
 {
     w.setYieldInterval(0);
     QTimer::singleShot(0, &w, std::move(during));
@@ -284,7 +284,7 @@ TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
 {
     searchIn({"docs"});
     bool ran = false;
-    DuringSearch(*window, [&] {
+    duringSearch(*window, [&] {
         ran = true;
         EXPECT_TRUE(window->isBusy());
         EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Cancel"));
@@ -296,7 +296,7 @@ TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
         EXPECT_FALSE(window->mnuSrchSession->isEnabled());
         EXPECT_FALSE(window->mnuSrch->isEnabled()); // F5 does nothing now
         window->mnuFile_Click();
-        EXPECT_EQ(EnabledCount(*window), 0);
+        EXPECT_EQ(enabledCount(*window), 0);
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(window->close());
         EXPECT_TRUE(window->isVisible());
@@ -317,7 +317,7 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
 {
     searchIn({"docs"});
     QString statusAfterCancel;
-    DuringSearch(*window, [&] {
+    duringSearch(*window, [&] {
         window->cmdSrch->click(); // the "&Cancel" button
         statusAfterCancel = window->msgBar->text();
         EXPECT_TRUE(window->bCancelSrch);
@@ -380,7 +380,7 @@ TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
 TEST_F(WindowSearch, CancelDeclinedLetsTheSearchFinishWithTheDefaultPointer)
 {
     searchIn({"docs"});
-    DuringSearch(*window, [&] {
+    duringSearch(*window, [&] {
         window->cmdSrch->click();
         EXPECT_FALSE(window->bCancelSrch);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -395,19 +395,19 @@ TEST_F(WindowSearch, CancelDeclinedLetsTheSearchFinishWithTheDefaultPointer)
 TEST_F(WindowSearch, ResultItemsFollowTheRowsOfTheVisibleList)
 {
     window->mnuFile_Click();
-    EXPECT_EQ(EnabledCount(*window), 0);
+    EXPECT_EQ(enabledCount(*window), 0);
     searchIn({"docs"});
     runSearch();
     window->tabMain->setCurrentIndex(1);
     window->mnuFile_Click();
-    EXPECT_EQ(EnabledCount(*window), 6);
+    EXPECT_EQ(enabledCount(*window), 6);
     window->tabMain->setCurrentIndex(3); // empty Portions list
     window->cmdTask->click();            // the pop-up sets the same states
-    EXPECT_EQ(EnabledCount(*window), 0);
+    EXPECT_EQ(enabledCount(*window), 0);
     window->mnuFile->hide();
     window->tabMain->setCurrentIndex(2);
     window->cmdTask->click();
-    EXPECT_EQ(EnabledCount(*window), 6);
+    EXPECT_EQ(enabledCount(*window), 6);
     window->mnuFile->hide();
 }
 

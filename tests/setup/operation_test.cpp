@@ -48,7 +48,7 @@ template <typename T> Control widgetOf(const char *name, T *frmMain::*member)
 }
 
 // Everything that could start a second operation: off while any runs.
-std::vector<Control> StartingControls()
+std::vector<Control> startingControls()
 {
     std::vector<Control> controls = {
         widgetOf("pathFrame", &frmMain::pathFrame),
@@ -78,7 +78,7 @@ std::vector<Control> StartingControls()
 }
 
 // What stays usable whatever runs: the program's own menu, help and tabs.
-std::vector<Control> NeutralControls()
+std::vector<Control> neutralControls()
 {
     return {widgetOf("mnuOptions", &frmMain::mnuOptions), widgetOf("MnuQuit", &frmMain::MnuQuit),
             widgetOf("mnuHelp", &frmMain::mnuHelp), widgetOf("mnuAbout", &frmMain::mnuAbout),
@@ -122,9 +122,9 @@ public:
 
     void expectIdle() const
     {
-        for (const Control &control : StartingControls())
+        for (const Control &control : startingControls())
             EXPECT_TRUE(control.enabled(*window)) << control.name;
-        for (const Control &control : NeutralControls())
+        for (const Control &control : neutralControls())
             EXPECT_TRUE(control.enabled(*window)) << control.name;
         EXPECT_TRUE(listsTakeInput(*window));
         EXPECT_TRUE(window->cmdSrch->isEnabled());
@@ -139,9 +139,9 @@ public:
     void expectRunning(OperationKind kind) const
     {
         const OperationTraits &traits = TraitsOf(kind);
-        for (const Control &control : StartingControls())
+        for (const Control &control : startingControls())
             EXPECT_FALSE(control.enabled(*window)) << control.name;
-        for (const Control &control : NeutralControls())
+        for (const Control &control : neutralControls())
             EXPECT_TRUE(control.enabled(*window)) << control.name;
         EXPECT_EQ(listsTakeInput(*window), !traits.locksLists);
         EXPECT_EQ(window->cmdSrch->isEnabled(), traits.cancellable);

@@ -186,7 +186,7 @@ TEST_P(AddRefusal, ShowsTheFirstRefusalAndChangesNothing)
     EXPECT_EQ(HistoryEntries(frame.txtExt), extHistory);
 }
 
-std::vector<RefusalCase> RefusalCases()
+std::vector<RefusalCase> refusalCases()
 {
     const QString fileType = QStringLiteral("Please input file type.");
     const QString missing = QStringLiteral("Path '%1' does not exist and is not added.");
@@ -244,7 +244,7 @@ std::vector<RefusalCase> RefusalCases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(PathList, AddRefusal, ::testing::ValuesIn(RefusalCases()));
+INSTANTIATE_TEST_SUITE_P(PathList, AddRefusal, ::testing::ValuesIn(refusalCases()));
 
 TEST_F(PathList, RefusalsMoveTheFocusToTheBoxAtFault)
 {
