@@ -299,6 +299,31 @@ TEST_F(WindowUse, AListFilledByAStageIsHiddenAndAnnouncedOnce)
         EXPECT_FALSE(window->isListFilling(list));
 }
 
+// The model of a list keeps the one count of shown rows; the window's two
+// paths tell it what changed in the list.
+TEST_F(WindowUse, RowsReachTheViewsThroughShowNewRowsAndRowsChanged)
+{
+    searchIn({"docs"});
+    runSearch();
+    results::ResultList &duplicates = window->resultLists().lstResult[1];
+    ASSERT_EQ(model(1)->rowCount(), 2);
+    duplicates.rows.push_back(duplicates.rows.front());
+    EXPECT_EQ(model(1)->rowCount(), 2) << "not shown before it is announced";
+    QSignalSpy inserted(model(1), &QAbstractItemModel::rowsInserted);
+    window->showNewRows();
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model(1)->shownRowCount(), 3U);
+
+    duplicates.rows.erase(duplicates.rows.begin(), duplicates.rows.begin() + 2);
+    window->tabMain->setCurrentIndex(1);
+    window->rowsChanged(1);
+    EXPECT_EQ(model(1)->rowCount(), 1);
+    duplicates.rows.clear();
+    window->rowsChanged(1);
+    EXPECT_EQ(model(1)->rowCount(), 0);
+    EXPECT_FALSE(window->mnuOpen->isEnabled()) << "the menu states follow";
+}
+
 // ---- Help page ------------------------------------------------------------------
 
 TEST(HelpPage, ShowsCaptionsWithoutTheirAmpersands)
