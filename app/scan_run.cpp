@@ -2,6 +2,7 @@
 
 #include "app/scan_json.h"
 #include "engine/lib.h"
+#include "engine/protected_folders.h"
 #include "engine/search_driver.h"
 
 #include <algorithm>
@@ -51,14 +52,6 @@ bool appendUnlessPresent(std::vector<engine::PathEntry> &entries, engine::PathEn
     return true;
 }
 
-std::string protectedFolderOf(const std::string &folder)
-{
-    for (const std::string &systemFolder : engine::GetSystemFolders())
-        if (folder.rfind(systemFolder, 0) == 0)
-            return systemFolder;
-    return {};
-}
-
 struct PathListBuilder
 {
     const ScanRequest &request;
@@ -85,8 +78,9 @@ struct PathListBuilder
 
     void noteIncluded(const std::string &folder)
     {
-        const std::string systemFolder
-            = request.options.protectSystemDirs ? protectedFolderOf(folder) : std::string();
+        const std::string systemFolder = request.options.protectSystemDirs
+                                             ? engine::ProtectedSystemFolderOf(folder)
+                                             : std::string();
         if (!systemFolder.empty())
             build.notes.push_back("note: '" + folder + "' lies in the protected system folder '"
                                   + systemFolder
