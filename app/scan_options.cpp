@@ -128,6 +128,16 @@ bool applyExclude(ScanRequest &request, const std::string &value, std::string &)
     return true;
 }
 
+bool applySession(ScanRequest &request, const std::string &value, std::string &error)
+{
+    if (value.empty()) {
+        error = "--session '': a file name is needed";
+        return false;
+    }
+    request.sessionFile = value;
+    return true;
+}
+
 constexpr std::array kOptions = {
     OptionSpec{"type", true, applyType},
     OptionSpec{"no-subfolders", false,
@@ -159,6 +169,12 @@ constexpr std::array kOptions = {
     OptionSpec{"versions", false,
                [](ScanRequest &r, const std::string &, std::string &) {
                    r.showVersions = true;
+                   return true;
+               }},
+    OptionSpec{"session", true, applySession},
+    OptionSpec{"quiet", false,
+               [](ScanRequest &r, const std::string &, std::string &) {
+                   r.quiet = true;
                    return true;
                }},
     OptionSpec{"help", false, nullptr},
@@ -239,6 +255,8 @@ ParseOutcome ParseScanArgs(const std::vector<std::string> &args)
     }
     if (!checkSizeRange(request.criteria, outcome.error))
         return fail(outcome.error);
+    if (request.quiet && request.sessionFile.empty())
+        return fail("--quiet writes nothing without --session FILE");
     if (request.targets.empty())
         outcome.action = ParseAction::NoFolder;
     return outcome;
@@ -249,7 +267,7 @@ std::string UsageText()
     return "Usage: tessary-scan [OPTIONS] FOLDER...\n"
            "Searches the folders for zero-size files, duplicate files (same size and\n"
            "content), files with the same name and file portions, and writes each result\n"
-           "list as CSV to standard output.\n"
+           "list as CSV to standard output, or as a session file for the window.\n"
            "\n"
            "Criteria of every folder:\n"
            "  --type PATTERNS    file types, e.g. \"*.jpg;*.gif\" (default \"*.*\")\n"
@@ -269,6 +287,11 @@ std::string UsageText()
            "  --hidden           include hidden folders and files\n"
            "  --no-protect       also search the system folders (/usr/, /etc/, ...)\n"
            "  --versions         add the \"File version\" column\n"
+           "Output:\n"
+           "  --session FILE     also write the search (folders, options and results) as\n"
+           "                     a session file; 'tessary FILE' opens it in the window\n"
+           "  --quiet            with --session: write only the session file (no CSV,\n"
+           "                     no summary)\n"
            "Other:\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"

@@ -1,5 +1,6 @@
 #include "app/scan_run.h"
 
+#include "app/scan_session.h"
 #include "engine/lib.h"
 #include "engine/search_driver.h"
 
@@ -248,16 +249,22 @@ int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::
         writeLine(err, std::string(kProgramPrefix) + "the search failed.");
         return kExitFailure;
     }
-    errno = 0;
-    WriteResultLists(lists, request.showVersions, out);
-    const bool writeFailed = std::fflush(out) != 0 || std::ferror(out) != 0;
-    const int writeError = errno;
-    printSummary(err, lists, run.fileCount, run.outcome, run.elapsed);
-    if (writeFailed) {
+    bool writeFailed = false;
+    int writeError = 0;
+    if (!request.quiet) {
+        errno = 0;
+        WriteResultLists(lists, request.showVersions, out);
+        writeFailed = std::fflush(out) != 0 || std::ferror(out) != 0;
+        writeError = errno;
+        printSummary(err, lists, run.fileCount, run.outcome, run.elapsed);
+    }
+    if (writeFailed)
         writeLine(err, std::string(kProgramPrefix) + "cannot write the results: "
                            + std::strerror(writeError != 0 ? writeError : EIO));
+    if (!request.sessionFile.empty() && !WriteScanSession(request, built.entries, lists, err))
+        writeFailed = true;
+    if (writeFailed)
         return kExitFailure;
-    }
     return bCancelSrch != 0 ? kExitInterrupted : kExitOk;
 }
 
@@ -398,6 +405,11 @@ int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err
     }
     for (const std::string &note : built.notes)
         writeLine(err, kProgramPrefix + note);
+    if (const std::string refused = CheckSessionEntries(parsed.request, built.entries);
+        !refused.empty()) {
+        writeLine(err, kProgramPrefix + refused);
+        return kExitFailure;
+    }
     return searchAndWrite(parsed.request, built, out, err);
 }
 
