@@ -252,37 +252,72 @@ int DaysInMonth(int year, int month)
     return month == 2 && leap ? 29 : kDays[static_cast<std::size_t>(month - 1)];
 }
 
-// "yyyy/mm/dd hh:mm:ss" in local time, as FormatListDate writes it.
-std::optional<std::int64_t> ParseDateCell(std::string_view cell)
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(std::int64_t year, int month, int day)
 {
-    if (cell == kNoDateText)
-        return results::kNoDate;
-    if (cell.size() != kNoDateText.size() || cell[4] != '/' || cell[7] != '/' || cell[10] != ' '
-        || cell[13] != ':' || cell[16] != ':')
-        return std::nullopt;
-    const int year = DigitsAt(cell, 0, 4);
-    const int month = DigitsAt(cell, 5, 2);
-    const int day = DigitsAt(cell, 8, 2);
-    const int hour = DigitsAt(cell, 11, 2);
-    const int minute = DigitsAt(cell, 14, 2);
-    const int second = DigitsAt(cell, 17, 2);
-    if (year < 0 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0
-        || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        return std::nullopt;
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    parts.tm_isdst = -1;
-    parts.tm_wday = -1; // mktime sets it on success
-    const std::time_t moment = std::mktime(&parts);
-    if (parts.tm_wday < 0)
-        return std::nullopt;
-    return static_cast<std::int64_t>(moment);
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
 }
+
+// Turns the local times of the "Date Modified" cells into moments. mktime
+// reads the zone anew at every call; rows mostly share the offset of the
+// row before, which localtime_r confirms cheaply.
+class LocalTimes
+{
+public:
+    // "yyyy/mm/dd hh:mm:ss" in local time, as FormatListDate writes it.
+    std::optional<std::int64_t> parse(std::string_view cell)
+    {
+        if (cell == kNoDateText)
+            return results::kNoDate;
+        if (cell.size() != kNoDateText.size() || cell[4] != '/' || cell[7] != '/' || cell[10] != ' '
+            || cell[13] != ':' || cell[16] != ':')
+            return std::nullopt;
+        std::tm parts{};
+        parts.tm_year = DigitsAt(cell, 0, 4) - 1900;
+        parts.tm_mon = DigitsAt(cell, 5, 2) - 1;
+        parts.tm_mday = DigitsAt(cell, 8, 2);
+        parts.tm_hour = DigitsAt(cell, 11, 2);
+        parts.tm_min = DigitsAt(cell, 14, 2);
+        parts.tm_sec = DigitsAt(cell, 17, 2);
+        if (parts.tm_year < -1900 || parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_mday < 1
+            || parts.tm_mday > DaysInMonth(parts.tm_year + 1900, parts.tm_mon + 1)
+            || parts.tm_hour < 0 || parts.tm_hour > 23 || parts.tm_min < 0 || parts.tm_min > 59
+            || parts.tm_sec < 0 || parts.tm_sec > 59)
+            return std::nullopt;
+        const std::int64_t asUtc
+            = DaysFromCivil(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday) * 86400
+              + parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;
+        if (m_haveOffset && showsAs(asUtc - m_offset, parts))
+            return asUtc - m_offset;
+        parts.tm_isdst = -1;
+        parts.tm_wday = -1; // mktime sets it on success
+        const std::time_t moment = std::mktime(&parts);
+        if (parts.tm_wday < 0)
+            return std::nullopt;
+        m_offset = asUtc - static_cast<std::int64_t>(moment);
+        m_haveOffset = true;
+        return static_cast<std::int64_t>(moment);
+    }
+
+private:
+    static bool showsAs(std::int64_t moment, const std::tm &wanted)
+    {
+        const auto seconds = static_cast<std::time_t>(moment);
+        std::tm local{};
+        return ::localtime_r(&seconds, &local) != nullptr && local.tm_year == wanted.tm_year
+               && local.tm_mon == wanted.tm_mon && local.tm_mday == wanted.tm_mday
+               && local.tm_hour == wanted.tm_hour && local.tm_min == wanted.tm_min
+               && local.tm_sec == wanted.tm_sec;
+    }
+
+    std::int64_t m_offset = 0; // local time minus UTC, in seconds
+    bool m_haveOffset = false;
+};
 
 // ---- reading: names, folders, path entries --------------------------------------------
 
@@ -540,7 +575,7 @@ private:
         return true;
     }
 
-    static ResultRow parseRow(std::string_view line)
+    ResultRow parseRow(std::string_view line)
     {
         RowFields fields{};
         const std::size_t count = SplitFields(line, fields);
@@ -555,7 +590,7 @@ private:
         row.folder = std::string(fields[1]);
         const std::optional<std::int32_t> group = ParseGroupCell(fields[2]);
         const std::optional<std::int64_t> size = ParseSizeCell(fields[3]);
-        const std::optional<std::int64_t> date = ParseDateCell(fields[4]);
+        const std::optional<std::int64_t> date = m_localTimes.parse(fields[4]);
         if (!group || !size || !date)
             throw Fault{std::string(!group  ? "\"Duplicate #\""
                                     : !size ? "\"Size (Bytes)\""
@@ -581,6 +616,7 @@ private:
     std::int32_t m_cursor = -1;
     std::int64_t m_line = 0;      // the number of the line read last
     std::int64_t m_linesLeft = 0; // complete lines after the cursor
+    LocalTimes m_localTimes;
 };
 
 std::string ErrorNumberText(int error)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -312,6 +313,41 @@ TEST_F(SessionFile, WithoutResultsKeepsFourListRecordsOfNoRows)
         EXPECT_TRUE(list.rows.empty());
     EXPECT_EQ(loadedLists.lstResult[2].tag, "Ver");
     EXPECT_FALSE(loaded.IncludeResults);
+}
+
+TEST_F(SessionFile, DatesAreLocalTimesAlsoAcrossClockChanges)
+{
+    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    ::tzset();
+    const std::vector<std::string> dates = {
+        "2024/01/15 12:00:00", "2024/07/15 12:00:00", "2024/01/15 12:00:01",
+        "2024/03/31 01:59:59", "2024/03/31 03:00:00", "2024/10/27 01:59:59",
+        "2024/10/27 03:00:00", "2024/07/15 12:00:00", "1969/07/20 20:17:40",
+        "2024/10/27 02:30:00", // happens twice: either moment shows this text
+    };
+    std::vector<std::string> lines
+        = {"3.0.0", "True", "True", "True", "False", " 0 ",  " 0 ", " 1 ",
+           " 0 ",   "True", " 3 ",  " 0 ",  "",      " 10 ", ""};
+    for (const std::string &date : dates)
+        lines.push_back("f|-/d/|-         1|-         1|-" + date + "|-|-False");
+    lines.push_back(" 1 ");
+    lines.push_back("");
+    lines.push_back("gap|-/d/|-         1|-         1|-2024/03/31 02:30:00|-|-False");
+    ASSERT_EQ(load(Lines(lines)).status, LoadStatus::Loaded);
+    const ResultList &list = loadedLists.lstResult[1];
+    ASSERT_EQ(list.rows.size(), dates.size());
+    for (std::size_t r = 0; r < dates.size(); ++r) {
+        SCOPED_TRACE(dates[r]);
+        EXPECT_EQ(list.rows[r].cell(4), dates[r]);
+        if (r + 1 < dates.size()) { // not the twice-happening hour: the one moment there is
+            std::tm parts{};
+            ::strptime(dates[r].c_str(), "%Y/%m/%d %H:%M:%S", &parts);
+            parts.tm_isdst = -1;
+            EXPECT_EQ(list.rows[r].modified, std::mktime(&parts));
+        }
+    }
+    // An hour the clock skipped reads as the moment one hour later.
+    EXPECT_EQ(loadedLists.lstResult[2].rows.at(0).cell(4), "2024/03/31 03:30:00");
 }
 
 // ---- round trips ------------------------------------------------------------------------------
