@@ -521,8 +521,11 @@ private:
     {
         std::array<std::string_view, 7> fields{};
         const std::size_t count = SplitFields(line, fields);
+        const char *const fieldCounts
+            = old ? "a path line of version 1.2.0 holds 6 fields"
+                  : "a path line holds 7 fields for an included entry, 3 for an excluded one";
         if (count > fields.size() || (!old && count < 2))
-            throw Fault{"a path line holds 7 fields for an included entry, 3 for an excluded one"};
+            throw Fault{fieldCounts};
         engine::PathEntry entry;
         entry.text = std::string(fields[0]);
         std::size_t cells = count - 1;
@@ -532,9 +535,7 @@ private:
             --cells;
         }
         if (cells != (entry.isExclusion() ? 1U : 5U))
-            throw Fault{old ? "a path line of version 1.2.0 holds 6 fields"
-                            : "a path line holds 7 fields for an included entry, 3 for an "
-                              "excluded one"};
+            throw Fault{fieldCounts};
         for (std::size_t k = 1; k <= cells; ++k)
             entry.subItems.emplace_back(fields[k]);
         if (const std::string fault = EntryFault(entry); !fault.empty())

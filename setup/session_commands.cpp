@@ -67,6 +67,13 @@ public:
 
 } // namespace
 
+std::optional<std::string> SessionFileArgument(int argc, const char *const *argv)
+{
+    if (argc != 2 || argv[1] == nullptr)
+        return std::nullopt;
+    return std::string(argv[1]);
+}
+
 SessionCommands::SessionCommands(SessionWindow &window, shell::MessageService &messages)
     : m_window(window)
     , m_messages(messages)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -16,6 +17,11 @@ class SearchHost;
 }
 
 namespace tessary::setup {
+
+// The session file named on the window program's command line: its one
+// argument once QApplication has taken its own options out of argv, as the
+// argument's bytes (never decoded). Nothing unless there is exactly one.
+std::optional<std::string> SessionFileArgument(int argc, const char *const *argv);
 
 // What the session commands and the export need from the main window.
 class SessionWindow

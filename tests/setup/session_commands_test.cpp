@@ -198,6 +198,22 @@ TEST_F(SessionCommandsTest, UnsupportedVersionIsTold)
     EXPECT_EQ(commands.SessionFile, "");
 }
 
+TEST_F(SessionCommandsTest, CommandLineArgumentIsTheFileByItsBytes)
+{
+    const char *one[] = {"tessary", "/tmp/\xff\xfe.Tessary", nullptr};
+    EXPECT_EQ(SessionFileArgument(2, one), "/tmp/\xff\xfe.Tessary");
+    const char *none[] = {"tessary", nullptr};
+    EXPECT_EQ(SessionFileArgument(1, none), std::nullopt);
+    const char *two[] = {"tessary", "a", "b", nullptr};
+    EXPECT_EQ(SessionFileArgument(3, two), std::nullopt);
+
+    // A name that is not UTF-8 is loaded by its bytes.
+    const std::string file = sessionWithMarks("\xff\xfe.Tessary");
+    const char *named[] = {"tessary", file.c_str(), nullptr};
+    ASSERT_TRUE(commands.LoadSessionFile(SessionFileArgument(2, named).value()));
+    EXPECT_EQ(commands.SessionFile, file);
+}
+
 // ---- Save and Save As
 // ------------------------------------------------------------------------------
 
