@@ -148,6 +148,16 @@ bool applyExclude(ScanRequest &request, const std::string &value, std::string &)
     return true;
 }
 
+bool applySession(ScanRequest &request, const std::string &value, std::string &error)
+{
+    if (value.empty()) {
+        error = "--session '': a file name is needed";
+        return false;
+    }
+    request.sessionFile = value;
+    return true;
+}
+
 constexpr std::array kOptions = {
     OptionSpec{"type", true, applyType},
     OptionSpec{"no-subfolders", false,
@@ -182,6 +192,12 @@ constexpr std::array kOptions = {
                    return true;
                }},
     OptionSpec{"format", true, applyFormat},
+    OptionSpec{"session", true, applySession},
+    OptionSpec{"quiet", false,
+               [](ScanRequest &r, const std::string &, std::string &) {
+                   r.quiet = true;
+                   return true;
+               }},
     OptionSpec{"help", false, nullptr},
     OptionSpec{"version", false, nullptr},
 };
@@ -260,6 +276,8 @@ ParseOutcome ParseScanArgs(const std::vector<std::string> &args)
     }
     if (!checkSizeRange(request.criteria, outcome.error))
         return fail(outcome.error);
+    if (request.quiet && request.sessionFile.empty())
+        return fail("--quiet writes nothing without --session FILE");
     if (request.targets.empty()) {
         outcome.action = ParseAction::NoFolder;
         if (!request.areas.empty() || !request.exclusions.empty())
@@ -273,7 +291,8 @@ std::string UsageText()
     return "Usage: tessary-scan [OPTIONS] FOLDER...\n"
            "Searches the folders for zero-size files, duplicate files (same size and\n"
            "content), files with the same name and file portions, and writes each result\n"
-           "list as CSV (or JSON Lines) to standard output.\n"
+           "list as CSV (or JSON Lines) to standard output, or as a session file for\n"
+           "the window.\n"
            "\n"
            "Criteria of every folder:\n"
            "  --type PATTERNS    file types, e.g. \"*.jpg;*.gif\" (default \"*.*\")\n"
@@ -296,6 +315,10 @@ std::string UsageText()
            "Output:\n"
            "  --format FORMAT    csv (default) or json: one JSON object a line for each\n"
            "                     result row, then a summary object\n"
+           "  --session FILE     also write the search (folders, options and results) as\n"
+           "                     a session file; 'tessary FILE' opens it in the window\n"
+           "  --quiet            with --session: write only the session file (no CSV,\n"
+           "                     no summary)\n"
            "Other:\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
