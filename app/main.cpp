@@ -2,8 +2,11 @@
 #include "app/data_folder.h"
 #include "engine/open_file_limit.h"
 #include "setup/main_window.h"
+#include "setup/my_msg_box.h"
 #include "setup/settings.h"
+#include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
+#include "shell/shell_dialogs.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -27,8 +30,11 @@ int main(int argc, char **argv)
 
     const std::unique_ptr<QSettings> store = tessary::setup::OpenSettingsStore();
     tessary::shell::QtMessageService messages;
+    tessary::setup::DialogMyMsgBoxService myMsgBox;
+    tessary::shell::QtDesktopLauncher launcher;
+    tessary::shell::QtShellDialogs dialogs;
     const QString dataFolder = tessary::app::FindDataFolder(QCoreApplication::applicationDirPath());
-    tessary::setup::frmMain window({messages, *store, dataFolder});
+    tessary::setup::frmMain window({messages, myMsgBox, launcher, dialogs, *store, dataFolder});
     window.Load();
     window.show();
     return QApplication::exec();

@@ -179,6 +179,16 @@ bool applyExclude(ScanRequest &request, const std::string &value, std::string &)
     return true;
 }
 
+bool applySession(ScanRequest &request, const std::string &value, std::string &error)
+{
+    if (value.empty()) {
+        error = "--session '': a file name is needed";
+        return false;
+    }
+    request.sessionFile = value;
+    return true;
+}
+
 constexpr std::array kOptions = {
     OptionSpec{"type", true, applyType},
     OptionSpec{"no-subfolders", false,
@@ -213,6 +223,12 @@ constexpr std::array kOptions = {
                    return true;
                }},
     OptionSpec{"format", true, applyFormat},
+    OptionSpec{"session", true, applySession},
+    OptionSpec{"quiet", false,
+               [](ScanRequest &r, const std::string &, std::string &) {
+                   r.quiet = true;
+                   return true;
+               }},
     OptionSpec{"threads", true, applyThreads},
     OptionSpec{"rotational-readers", true, applyRotationalReaders},
     OptionSpec{"help", false, nullptr},
@@ -293,6 +309,8 @@ ParseOutcome ParseScanArgs(const std::vector<std::string> &args)
     }
     if (!checkSizeRange(request.criteria, outcome.error))
         return fail(outcome.error);
+    if (request.quiet && request.sessionFile.empty())
+        return fail("--quiet writes nothing without --session FILE");
     if (request.targets.empty()) {
         outcome.action = ParseAction::NoFolder;
         if (!request.areas.empty() || !request.exclusions.empty())
@@ -306,7 +324,8 @@ std::string UsageText()
     return "Usage: tessary-scan [OPTIONS] FOLDER...\n"
            "Searches the folders for zero-size files, duplicate files (same size and\n"
            "content), files with the same name and file portions, and writes each result\n"
-           "list as CSV (or JSON Lines) to standard output.\n"
+           "list as CSV (or JSON Lines) to standard output, or as a session file for\n"
+           "the window.\n"
            "\n"
            "Criteria of every folder:\n"
            "  --type PATTERNS    file types, e.g. \"*.jpg;*.gif\" (default \"*.*\")\n"
@@ -329,6 +348,10 @@ std::string UsageText()
            "Output:\n"
            "  --format FORMAT    csv (default) or json: one JSON object a line for each\n"
            "                     result row, then a summary object\n"
+           "  --session FILE     also write the search (folders, options and results) as\n"
+           "                     a session file; 'tessary FILE' opens it in the window\n"
+           "  --quiet            with --session: write only the session file (no CSV,\n"
+           "                     no summary)\n"
            "Speed:\n"
            "  --threads N        threads that read folders and files (default: one\n"
            "                     per core; 1 does everything on one thread); the\n"

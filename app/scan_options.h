@@ -31,6 +31,8 @@ struct ScanRequest
                                    // --rotational-readers
     bool showVersions = false;     // --versions
     OutputFormat format = OutputFormat::Csv;
+    std::string sessionFile; // --session: also write the search as a session file
+    bool quiet = false;      // --quiet: no CSV and no summary (with --session only)
 };
 
 enum class ParseAction {

@@ -1,7 +1,9 @@
 #include "app/scan_run.h"
 
 #include "app/scan_json.h"
+#include "app/scan_session.h"
 #include "engine/lib.h"
+#include "engine/protected_folders.h"
 #include "engine/search_driver.h"
 
 #include <algorithm>
@@ -51,14 +53,6 @@ bool appendUnlessPresent(std::vector<engine::PathEntry> &entries, engine::PathEn
     return true;
 }
 
-std::string protectedFolderOf(const std::string &folder)
-{
-    for (const std::string &systemFolder : engine::GetSystemFolders())
-        if (folder.rfind(systemFolder, 0) == 0)
-            return systemFolder;
-    return {};
-}
-
 struct PathListBuilder
 {
     const ScanRequest &request;
@@ -85,8 +79,9 @@ struct PathListBuilder
 
     void noteIncluded(const std::string &folder)
     {
-        const std::string systemFolder
-            = request.options.protectSystemDirs ? protectedFolderOf(folder) : std::string();
+        const std::string systemFolder = request.options.protectSystemDirs
+                                             ? engine::ProtectedSystemFolderOf(folder)
+                                             : std::string();
         if (!systemFolder.empty())
             build.notes.push_back("note: '" + folder + "' lies in the protected system folder '"
                                   + systemFolder
@@ -255,20 +250,27 @@ int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::
         writeLine(err, std::string(kProgramPrefix) + "the search failed.");
         return kExitFailure;
     }
-    errno = 0;
-    if (request.format == OutputFormat::Json)
-        WriteJsonLines(
-            lists, {run.fileCount, run.outcome.filesSkipped, bCancelSrch != 0, run.elapsed}, out);
-    else
-        WriteResultLists(lists, request.showVersions, out);
-    const bool writeFailed = std::fflush(out) != 0 || std::ferror(out) != 0;
-    const int writeError = errno;
-    printSummary(err, lists, run.fileCount, run.outcome, run.elapsed);
-    if (writeFailed) {
+    bool writeFailed = false;
+    int writeError = 0;
+    if (!request.quiet) {
+        errno = 0;
+        if (request.format == OutputFormat::Json)
+            WriteJsonLines(lists,
+                           {run.fileCount, run.outcome.filesSkipped, bCancelSrch != 0, run.elapsed},
+                           out);
+        else
+            WriteResultLists(lists, request.showVersions, out);
+        writeFailed = std::fflush(out) != 0 || std::ferror(out) != 0;
+        writeError = errno;
+        printSummary(err, lists, run.fileCount, run.outcome, run.elapsed);
+    }
+    if (writeFailed)
         writeLine(err, std::string(kProgramPrefix) + "cannot write the results: "
                            + std::strerror(writeError != 0 ? writeError : EIO));
+    if (!request.sessionFile.empty() && !WriteScanSession(request, built.entries, lists, err))
+        writeFailed = true;
+    if (writeFailed)
         return kExitFailure;
-    }
     return bCancelSrch != 0 ? kExitInterrupted : kExitOk;
 }
 
@@ -418,6 +420,11 @@ int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err
     }
     for (const std::string &note : built.notes)
         writeLine(err, kProgramPrefix + note);
+    if (const std::string refused = CheckSessionEntries(parsed.request, built.entries);
+        !refused.empty()) {
+        writeLine(err, kProgramPrefix + refused);
+        return kExitFailure;
+    }
     return searchAndWrite(parsed.request, built, out, err);
 }
 

@@ -27,13 +27,17 @@ _tessary_scan()
             COMPREPLY=($(compgen -W 'csv json' -- "$cur"))
             return
             ;;
+        --session)
+            _filedir Tessary
+            return
+            ;;
     esac
     $split && return
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--type= --no-subfolders --min-kb= --max-kb= --since=
             --area= --exclude= --search= --fuzzy --hidden --no-protect --versions
-            --format= --help --version' -- "$cur"))
+            --format= --session= --quiet --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

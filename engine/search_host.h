@@ -39,7 +39,7 @@ enum class MsgIcon : int {
     Exclamation = 48,
     Information = 64
 };
-enum class MsgButtons : int { OK = 0, OKCancel = 1, YesNo = 4 };
+enum class MsgButtons : int { OK = 0, OKCancel = 1, YesNoCancel = 3, YesNo = 4 };
 enum MsgResult : int { MsgOK = 1, MsgCancel = 2, MsgYes = 6, MsgNo = 7 };
 
 struct MsgRequest

@@ -61,37 +61,71 @@ results::ResultRow *sameRow(FileActionContext &context, const results::ResultRow
     return &row;
 }
 
-void yield(FileActionContext &context)
+// Stops the screen updates of a list for one scope.
+class ListUpdatesOff
 {
-    if (context.yieldToUi)
-        context.yieldToUi();
-}
+public:
+    explicit ListUpdatesOff(const std::function<void(bool)> &setListUpdates)
+        : m_setListUpdates(setListUpdates)
+    {
+        if (m_setListUpdates)
+            m_setListUpdates(false);
+    }
+    ~ListUpdatesOff()
+    {
+        if (m_setListUpdates)
+            m_setListUpdates(true);
+    }
+    ListUpdatesOff(const ListUpdatesOff &) = delete;
+    ListUpdatesOff &operator=(const ListUpdatesOff &) = delete;
 
-void setListUpdates(FileActionContext &context, bool enabled)
+private:
+    const std::function<void(bool)> &m_setListUpdates;
+};
+
+// Opens the path, or says that it could not be opened.
+void openOrReport(FileActionContext &context, const std::string &path)
 {
-    if (context.setListUpdates)
-        context.setListUpdates(enabled);
+    if (!shell::ShellOpenPath(context.launcher, path, context.owner))
+        ReportNotOpened(context.messages, fromBytes(path));
 }
 
 } // namespace
 
+void ReportNotOpened(shell::MessageService &messages, const QString &what, const QString &why)
+{
+    shell::MessageRequest request;
+    request.text = QStringLiteral("Tessary could not open ") + what + QStringLiteral(". ") + why;
+    request.title = QStringLiteral("Can't open");
+    request.icon = shell::MsgIcon::None;
+    request.buttons = shell::MsgButtons::OK;
+    messages.show(request);
+}
+
 void OpenFile(FileActionContext &context)
 {
     if (const results::ResultRow *row = selectedRow(context))
-        shell::ShellOpenPath(row->path(), context.owner);
+        openOrReport(context, row->path());
 }
 
 void OpenEditor(FileActionContext &context)
 {
-    if (const results::ResultRow *row = selectedRow(context))
-        shell::ShellOpen(fromBytes(context.defaultEditor), context.owner,
-                         QStringList{fromBytes(row->path())});
+    const results::ResultRow *row = selectedRow(context);
+    if (row == nullptr)
+        return;
+    const QString editor = fromBytes(context.defaultEditor);
+    if (!shell::ShellOpen(context.launcher, editor, context.owner,
+                          QStringList{fromBytes(row->path())}))
+        ReportNotOpened(context.messages, fromBytes(row->path()),
+                        QStringLiteral("The default editor \"") + editor
+                            + QStringLiteral("\" could not be started; choose another one in "
+                                             "Options."));
 }
 
 void OpenFolder(FileActionContext &context)
 {
     if (const results::ResultRow *row = selectedRow(context))
-        shell::ShellOpenPath(row->folder, context.owner);
+        openOrReport(context, row->folder);
 }
 
 void ShowFileProperties(FileActionContext &context)
@@ -113,49 +147,56 @@ bool RenFile(FileActionContext &context)
     request.title = QStringLiteral("Rename");
     request.defaultText = fromBytes(file.name);
     const std::optional<QString> answer = context.messages.input(request);
-    if (!answer || answer->isEmpty())
-        return false;
-
     // The default answer shows a name that is not UTF-8 with replacement
-    // characters; taken back unchanged it still means the file's own bytes.
-    const std::string newName = *answer == request.defaultText ? file.name : toBytes(*answer);
-    results::ResultRow *row = sameRow(context, file);
-    if (row == nullptr || RenameFile(file.folder, file.name, newName)) {
+    // characters; taken back unchanged it still means the file's own bytes,
+    // and renames nothing.
+    if (!answer || answer->isEmpty() || *answer == request.defaultText)
+        return false;
+    const std::string newName = toBytes(*answer);
+    if (newName == file.name)
+        return false;
+    if (sameRow(context, file) == nullptr || RenameFile(file.folder, file.name, newName)) {
         showBox(context, "File can't be renamed.", "Can't rename");
         return false;
     }
-    row->name = newName;
+    RenameRowsOfFile(context.lists, file.folder, file.name, newName);
     return true;
 }
 
-void ShowFileVersions(FileActionContext &context)
+void RenameRowsOfFile(results::ResultLists &lists, const std::string &folder,
+                      const std::string &oldName, const std::string &newName)
 {
-    setListUpdates(context, false);
-    const std::size_t count = context.list.rows.size();
-    engine::ProgressState &progress = context.progress;
+    for (results::ResultList &list : lists.lstResult)
+        for (results::ResultRow &row : list.rows)
+            if (row.name == oldName && row.folder == folder)
+                row.name = newName;
+}
+
+void ShowFileVersions(engine::SearchHost &host, results::ResultList &list,
+                      const std::function<void(bool)> &setListUpdates)
+{
+    const ListUpdatesOff updatesOff(setListUpdates);
+    const std::size_t count = list.rows.size();
+    engine::ProgressState &progress = host.progress();
     progress.ProgressMsg = "Showing version... [value] of " + std::to_string(count);
     progress.pbItemsCnt = static_cast<std::int64_t>(count);
     progress.mStartTime = std::chrono::steady_clock::now();
     progress.tmrProgress = true;
-    if (context.bCancelSrch != nullptr)
-        *context.bCancelSrch = false;
 
-    // The size is read anew each time: the window may drop rows while it yields.
-    for (std::size_t i = 0; i < context.list.rows.size(); ++i) {
-        const std::string version = shell::GetFileVerStr(context.list.rows[i].path());
-        results::ResultRow &row = context.list.rows[i];
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        const std::string version = shell::GetFileVerStr(list.rows[i].path());
+        results::ResultRow &row = list.rows[i];
         row.hasVersion = true;
         row.version = version;
         row.verKey = results::GetVerKey(version);
         progress.position = static_cast<std::int64_t>(i + 1);
-        yield(context);
+        host.yieldToUi();
     }
 
-    context.list.tag = "Ver";
+    list.tag = "Ver";
     progress.tmrProgress = false;
     progress.pbMain = 0;
     progress.msgBar = "Tessary is ready.";
-    setListUpdates(context, true);
 }
 
 } // namespace tessary::fileactions

@@ -3,14 +3,17 @@
 #include "engine/search_host.h"
 #include "results/result_lists.h"
 
+#include <QString>
+
 #include <functional>
 #include <string>
 
 class QWidget;
 
 namespace tessary::shell {
+class DesktopLauncher;
 class MessageService;
-}
+} // namespace tessary::shell
 
 namespace tessary::fileactions {
 
@@ -18,22 +21,20 @@ namespace tessary::fileactions {
 // from the main window.
 struct FileActionContext
 {
-    QWidget *owner;                  // the main window
-    shell::MessageService &messages; // every box and the input box
-    results::ResultList &list;       // the visible list
-    int currentRow;                  // 0-based index into list.rows; -1 when none is selected
-    std::string defaultEditor;       // the DefaultEditor setting (a program path)
-    engine::ProgressState &progress; // for Show file versions
-    std::function<void()> yieldToUi; // processes pending window events; may be empty
-    std::function<void(bool)> setListUpdates; // false stops screen updates of the list,
-                                              // true resumes them; may be empty
-    bool *bCancelSrch = nullptr;              // cleared by Show file versions when given
+    QWidget *owner;                   // the main window
+    shell::MessageService &messages;  // every box and the input box
+    shell::DesktopLauncher &launcher; // opens files and folders, starts the editor
+    results::ResultLists &lists;      // all five lists: a rename changes the file's rows in each
+    results::ResultList &list;        // the visible list, one of lists
+    int currentRow;                   // 0-based index into list.rows; -1 when none is selected
+    std::string defaultEditor;        // the DefaultEditor setting (a program path)
 };
 
 // The commands below that act on one file first check the selection: without
 // a selected row they show "Please select a file." (title "Select file", OK,
-// no icon) and do nothing else. None of them waits for what it starts, and a
-// failure of the desktop to open something is silent.
+// no icon) and do nothing else. None of them waits for what it starts. When
+// the desktop has no program to take the request, they say what could not be
+// opened (ReportNotOpened).
 
 // Opens the selected file with the program the desktop associates with it.
 void OpenFile(FileActionContext &context);
@@ -45,18 +46,34 @@ void OpenFolder(FileActionContext &context);
 void ShowFileProperties(FileActionContext &context);
 
 // Asks for a new name in the input box and renames the selected file in its
-// folder, never replacing another file. An empty answer or Cancel changes
-// nothing. A name that would leave the folder ("a/b", ".", ".."), a name that
-// is taken and any refusal of the file system show "File can't be renamed."
-// (title "Can't rename", OK, no icon) and change nothing. On success only the
-// row's name changes; the caller repaints the list. Returns true when the
-// file was renamed.
+// folder, never replacing another file. An empty answer, Cancel or the
+// unchanged name changes nothing and says nothing. A name that would leave
+// the folder ("a/b", ".", ".."), a name that is taken and any refusal of the
+// file system show "File can't be renamed." (title "Can't rename", OK, no
+// icon) and change nothing. On success the name changes in every row of that
+// file in the five lists, and nothing else; the caller repaints the lists.
+// Returns true when the file was renamed.
 bool RenFile(FileActionContext &context);
 
+// Gives every row of the five lists that shows the file folder + oldName the
+// name newName. Rows carry no file identity; a search lists one file under
+// one path only (the first met of its links), so the same folder and name
+// are the same file in every list.
+void RenameRowsOfFile(results::ResultLists &lists, const std::string &folder,
+                      const std::string &oldName, const std::string &newName);
+
 // Fills the version cell and its key for every row of the list, with the
-// progress display running and a yield after each row, then sets the list's
-// version flag "Ver" and leaves the status "Tessary is ready.". Rows removed
-// or added while it yields are taken as they are found.
-void ShowFileVersions(FileActionContext &context);
+// progress display of host running and a yield after each row, then sets the
+// list's version flag "Ver" and leaves the status "Tessary is ready.". It
+// always runs to the end (the cancel flag is not polled). setListUpdates,
+// when given, stops the screen updates of the list for the duration (false)
+// and resumes them (true), also when the loop throws.
+void ShowFileVersions(engine::SearchHost &host, results::ResultList &list,
+                      const std::function<void(bool)> &setListUpdates = {});
+
+// "Tessary could not open " + what + ". " + why (title "Can't open", OK, no
+// icon); why is by default "No program is set to open it.".
+void ReportNotOpened(shell::MessageService &messages, const QString &what,
+                     const QString &why = QStringLiteral("No program is set to open it."));
 
 } // namespace tessary::fileactions

@@ -47,9 +47,19 @@ void MarkStatusLine::ShowMarkStatus(bool marked, bool selected)
     if (selected)
         CountSelectedRows(*list, stats);
     const QString text = QString::fromStdString(MarkStatusText(stats, list->rows.size()));
+    m_lastLine = text;
     if (m_msgBar)
         m_msgBar->setText(text);
     emit statusShown(text);
+}
+
+void MarkStatusLine::refreshShownLine()
+{
+    const bool lineShown = m_msgBar && !m_lastLine.isEmpty() && m_msgBar->text() == m_lastLine;
+    if (!lineShown && !tmrUpdate->isActive())
+        return;
+    tmrUpdate->stop();
+    ShowMarkStatus(true, true);
 }
 
 void MarkStatusLine::tmrUpdate_Timer()

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -36,6 +37,10 @@ public:
     // Recounts the marked and/or selected rows of the visible list and shows
     // the line.
     void ShowMarkStatus(bool marked, bool selected);
+    // After the visible list changed (a tab switch): shows the line for the
+    // new list at once when the status bar shows the line now or a refresh is
+    // due; another status text (a search's, "Tessary is ready.") stays.
+    void refreshShownLine();
 
 signals:
     void statusShown(const QString &text);
@@ -45,6 +50,7 @@ private:
 
     ListSource m_listSource;
     QPointer<QLabel> m_msgBar;
+    QString m_lastLine;
 };
 
 } // namespace tessary::results

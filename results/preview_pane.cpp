@@ -7,6 +7,7 @@
 #include <QAudioOutput>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -158,9 +159,11 @@ PreviewPane::PreviewPane(QWidget *parent)
     QImageReader::setAllocationLimit(kPictureLimitMb);
 
     imgPreview->setObjectName(QStringLiteral("imgPreview"));
-    imgPreview->setScaledContents(true);
+    imgPreview->setAccessibleName(QStringLiteral("Preview picture"));
+    imgPreview->setAlignment(Qt::AlignCenter);
     imgPreview->setFrameShape(QFrame::Box);
     imgPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    imgPreview->installEventFilter(this);
 
     chkPreview->setObjectName(QStringLiteral("chkPreview"));
     chkPreview->setChecked(true);
@@ -201,9 +204,10 @@ void PreviewPane::Preview(const ResultRow *row)
     if (row == nullptr)
         return;
     const std::string path = row->path();
-    if (!chkPreview->isChecked())
+    if (!chkPreview->isChecked() || (!m_shownPath.empty() && path == m_shownPath))
         return;
     ClrPreview();
+    m_shownPath = path;
     if (IsPicExt(path)) {
         showPicture(path);
         showName(*row);
@@ -219,6 +223,8 @@ void PreviewPane::Preview(const ResultRow *row)
 
 void PreviewPane::ClrPreview()
 {
+    m_shownPath.clear();
+    m_picture = QPixmap();
     imgPreview->clear();
     if (m_player != nullptr) {
         m_player->stop();
@@ -252,7 +258,26 @@ void PreviewPane::showPicture(const std::string &path)
     if (picture.isNull())
         picture = LoadPicture(m_errorPicturePath);
     if (!picture.isNull())
-        imgPreview->setPixmap(QPixmap::fromImage(std::move(picture)));
+        m_picture = QPixmap::fromImage(std::move(picture));
+    showScaledPicture();
+}
+
+// The picture fits the box with its aspect ratio kept: a square stays square.
+void PreviewPane::showScaledPicture()
+{
+    const QSize box = imgPreview->contentsRect().size();
+    if (m_picture.isNull() || box.isEmpty()) {
+        imgPreview->setPixmap(m_picture);
+        return;
+    }
+    imgPreview->setPixmap(m_picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+bool PreviewPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == imgPreview && event->type() == QEvent::Resize && !m_picture.isNull())
+        showScaledPicture();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewPane::showMedia(const std::string &path)

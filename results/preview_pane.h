@@ -3,6 +3,7 @@
 #include "results/result_lists.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -57,7 +58,7 @@ public:
     explicit PreviewPane(QWidget *parent = nullptr);
     ~PreviewPane() override;
 
-    QLabel *const imgPreview;          // stretches the picture to its own size
+    QLabel *const imgPreview;          // the picture, scaled to fit with its aspect ratio kept
     QCheckBox *const chkPreview;       // "Pre&view", ticked at start
     QPlainTextEdit *const txtFilename; // the name; read-only, tooltip = full path
 
@@ -66,10 +67,16 @@ public:
     [[nodiscard]] QWidget *mpPreview() const { return m_media; }
     [[nodiscard]] QMediaPlayer *player() const { return m_player; }
 
-    // Shows the row's file; nothing for nullptr or while chkPreview is clear.
+    // Shows the row's file; nothing for nullptr or while chkPreview is clear,
+    // and nothing new when the pane already shows that file (so that a
+    // playing file does not start again when its row is clicked once more).
     void Preview(const ResultRow *row);
     // Empties the picture, stops the player and clears the name box.
     void ClrPreview();
+    // The full path of the file the pane shows ("" when it was cleared).
+    [[nodiscard]] const std::string &shownPath() const { return m_shownPath; }
+    // The picture as loaded; imgPreview shows it scaled to its own size.
+    [[nodiscard]] const QPixmap &picture() const { return m_picture; }
     // Whether a media player can be made and is available; the player is
     // made by the first call that finds a working backend.
     bool IsMPlayerInstalled();
@@ -84,8 +91,12 @@ public:
     // creates a player; used before the first media preview.
     void setBackendCheck(std::function<bool()> check) { m_backendCheck = std::move(check); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void chkPreview_Click(bool checked);
+    void showScaledPicture();
     void showPicture(const std::string &path);
     void showMedia(const std::string &path);
     void showName(const ResultRow &row);
@@ -102,6 +113,8 @@ private:
     std::optional<bool> m_playerInstalled;
     std::function<bool()> m_backendCheck;
     QString m_errorPicturePath;
+    QPixmap m_picture;
+    std::string m_shownPath;
     bool m_autoPlay = true;
 };
 

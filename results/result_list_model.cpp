@@ -141,10 +141,10 @@ void ResultListModel::sort(int column, Qt::SortOrder order)
     reloadAfterSort();
 }
 
-void ResultListModel::appendRowsAddedSince(std::size_t oldCount)
+void ResultListModel::announceNewRows()
 {
     const std::size_t total = m_list.rows.size();
-    if (oldCount != m_shownRows || total < m_shownRows) {
+    if (total < m_shownRows) {
         reloadRows(); // the list changed behind the model's back
         return;
     }
@@ -167,6 +167,9 @@ void ResultListModel::reloadRows()
 
 void ResultListModel::refreshCells()
 {
+    // A renamed current row is still the current row after the next reset.
+    if (m_selection)
+        rememberCurrent(m_selection->currentIndex());
     if (m_shownRows > 0)
         emit dataChanged(index(0, 0), index(clampedRowCount(m_shownRows) - 1, kColumnCount - 1));
     emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);

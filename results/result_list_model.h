@@ -42,16 +42,19 @@ public:
     // column, which a view sends when its sort indicator is cleared, is ignored.
     void sort(int column, Qt::SortOrder order) override;
 
-    // Announces the rows appended to the list since it held oldCount rows,
-    // in one insertion. Call it once per batch while a search adds rows.
-    void appendRowsAddedSince(std::size_t oldCount);
+    // The number of rows the model shows: the rows of the list when it was
+    // last told about them. This is the one count of shown rows.
+    [[nodiscard]] std::size_t shownRowCount() const { return m_shownRows; }
+    // Announces the rows appended to the list since the model last showed
+    // it, in one insertion; a list that became shorter is shown anew.
+    void announceNewRows();
     // Shows the list anew after SortResultList reordered its rows.
     void reloadAfterSort();
     // Shows the list anew after any other change of its rows: rows removed,
     // list emptied or filled from a session.
     void reloadRows();
-    // Repaints every cell and header: marks, colours or versions changed in
-    // the list without a change of its rows.
+    // Repaints every cell and header: names, marks, colours or versions
+    // changed in the list without a change of its rows.
     void refreshCells();
 
     // Keeps ResultRow::selected equal to the view's selection, and keeps the

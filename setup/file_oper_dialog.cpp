@@ -130,6 +130,7 @@ int AskDefaultNo(shell::MessageService &messages, const shell::MessageRequest &r
 }
 
 frmFileOper::frmFileOper(shell::MessageService &messages, shell::FileOperations &service,
+                         shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher,
                          QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -150,6 +151,8 @@ frmFileOper::frmFileOper(shell::MessageService &messages, shell::FileOperations 
     , CancelButton(makeButton(this, QStringLiteral("&No"), "CancelButton"))
     , m_messages(messages)
     , m_service(service)
+    , m_dialogs(dialogs)
+    , m_launcher(launcher)
 {
     setObjectName(QStringLiteral("frmFileOper"));
     setModal(true);
@@ -278,7 +281,8 @@ FileOperOutcome frmFileOper::use(int mode, const FileOperUse &target)
     outcome.listsChanged = report.listsChanged;
     if (mode != kOperDelete && report.result == 0 && !report.cancelled
         && chkOpenDestDir->isChecked())
-        shell::ShellOpenPath(engine::NormalizeFolderText(chosen.DestPath, engine::CurrentFolder()),
+        shell::ShellOpenPath(m_launcher,
+                             engine::NormalizeFolderText(chosen.DestPath, engine::CurrentFolder()),
                              this);
     return outcome;
 }
@@ -346,8 +350,8 @@ void frmFileOper::cmdBrowse_Click()
 {
     if (DestPath.isEmpty())
         DestPath = QDir::homePath() + QLatin1Char('/');
-    const QString chosen
-        = shell::BrowseForFolder(this, QStringLiteral("Select destination folder"), DestPath);
+    const QString chosen = shell::BrowseForFolder(
+        m_dialogs, this, QStringLiteral("Select destination folder"), DestPath);
     if (chosen.isEmpty())
         return;
     DestPath = chosen;

@@ -18,9 +18,11 @@ class QPushButton;
 class QRadioButton;
 
 namespace tessary::shell {
+class DesktopLauncher;
 class FileOperations;
 class MessageService;
 struct MessageRequest;
+class ShellDialogs;
 } // namespace tessary::shell
 
 namespace tessary::setup {
@@ -57,6 +59,7 @@ class frmFileOper final : public QDialog
     Q_OBJECT
 public:
     frmFileOper(shell::MessageService &messages, shell::FileOperations &service,
+                shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher,
                 QWidget *parent = nullptr);
 
     // Set up the dialog for delete (0), move (1) or copy (2), show it
@@ -103,6 +106,8 @@ private:
 
     shell::MessageService &m_messages;
     shell::FileOperations &m_service;
+    shell::ShellDialogs &m_dialogs;
+    shell::DesktopLauncher &m_launcher;
     const FileOperUse *m_use = nullptr;
     bool m_accepted = false;
 };

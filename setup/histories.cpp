@@ -14,7 +14,6 @@ namespace {
 constexpr int kStoredHistoryKeys = 10;
 // A combo with more items than this in all drops its oldest history entry
 // when a new text arrives.
-constexpr int kFullHistoryComboItems = 9;
 
 bool equalIgnoringCase(const QString &a, const QString &b)
 {
@@ -110,7 +109,7 @@ void AddToHistory(QComboBox *combo, const PresetList &presets)
     const int found = FindListIndex(combo, text);
     if (found >= 0) {
         combo->removeItem(found);
-    } else if (combo->count() > kFullHistoryComboItems) {
+    } else if (combo->count() - presets.count() - 1 >= presets.historyLength) {
         const int oldest = combo->count() - presets.count() - 2;
         if (oldest >= 0 && combo->itemText(oldest) != kHistorySeparator)
             combo->removeItem(oldest);
@@ -137,9 +136,9 @@ void ConnectHistoryCombo(QComboBox *combo, const PresetList &presets)
                      [combo, presets](int index) { HistoryComboClick(combo, index, presets); });
 }
 
-void ClearHistoryEntries(QComboBox *combo, int presetCount)
+void ClearHistoryEntries(QComboBox *combo)
 {
-    while (combo->count() > presetCount + 1)
+    while (combo->count() > 0 && combo->itemText(0) != kHistorySeparator)
         combo->removeItem(0);
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());

@@ -36,9 +36,9 @@ int FindListIndex(const QAbstractItemModel *list, const QString &text);
 
 // Records the combo's current text at the top of its history. A text already
 // in the history moves to the top in the letter case just typed. A new text
-// in a full list (more than 9 items in all) replaces the oldest entry. A text
-// that equals the separator or a preset description is not recorded: the
-// preset and the separator keep their places.
+// in a full history (presets.historyLength entries or more) replaces the
+// oldest entry. A text that equals the separator or a preset description is
+// not recorded: the preset and the separator keep their places.
 void AddToHistory(QComboBox *combo, const PresetList &presets);
 
 // The choice of list item `index` in a history combo: a preset description
@@ -49,8 +49,9 @@ void HistoryComboClick(QComboBox *combo, int index, const PresetList &presets);
 // Connects the combo's item choice to HistoryComboClick.
 void ConnectHistoryCombo(QComboBox *combo, const PresetList &presets);
 
-// Removes every history entry of the combo and empties its text.
-void ClearHistoryEntries(QComboBox *combo, int presetCount);
+// Removes every history entry of the combo (the items above the separator)
+// and empties its text.
+void ClearHistoryEntries(QComboBox *combo);
 
 // When the combo has more than one list item and the first is not the
 // separator, its text becomes that newest history entry.

@@ -1,5 +1,6 @@
 #include "setup/main_window.h"
 
+#include "fileactions/single_file_actions.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
@@ -18,24 +19,30 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #ifndef TESSARY_VERSION_MAJOR
 #define TESSARY_VERSION_MAJOR 0
@@ -59,7 +66,6 @@ constexpr int kEdgeOffset = 300;
 constexpr int kUpdateCheckDays = 45;
 
 const QString kSearchCaption = QStringLiteral("&Search");
-const QString kCancelCaption = QStringLiteral("&Cancel");
 
 QString versionText()
 {
@@ -80,15 +86,45 @@ WebAddresses DefaultWebAddresses()
 frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_myMsgBox(MakeMyMsgBoxService(services.messages, this))
     , m_flashWait(WaitSeconds)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessary - No Duplicate Files"));
     buildWindow();
     buildStatusBar();
-    buildMenus();
+    buildMainMenu();
+    buildSessionMenu();
+    buildResultFilesMenu();
+    buildHelpMenu();
+    wireFileActions();
+    makeButtonsPressableWithEnter();
+    cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelShortcut->setObjectName(QStringLiteral("cancelShortcut"));
+    cancelShortcut->setEnabled(false);
+    connect(cancelShortcut, &QShortcut::activated, cmdSrch, [this] { cmdSrch->click(); });
     applyMinimumSize();
+}
+
+// "&Search" is the window's default button: Enter presses the button that
+// has the focus, and anywhere else it reaches keyPressEvent and presses
+// "&Search" (or "&Cancel").
+void frmMain::makeButtonsPressableWithEnter()
+{
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(true);
+    cmdSrch->setDefault(true);
+}
+
+void frmMain::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        if (cmdSrch->isEnabled())
+            cmdSrch->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 // The window is never narrower than the layout rules allow, nor shorter than
@@ -111,7 +147,8 @@ void frmMain::buildWindow()
     top->setObjectName(QStringLiteral("topArea"));
     auto *topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    pathFrame = new frmSelPath(m_services.messages, *m_myMsgBox, m_settings, m_presets, top);
+    pathFrame = new frmSelPath(m_services.messages, m_services.myMsgBox, m_services.dialogs,
+                               m_settings, m_presets, top);
     topLayout->addWidget(pathFrame, 1);
     topLayout->addWidget(buildSearchOptions());
     top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -162,19 +199,12 @@ QWidget *frmMain::buildSearchOptions()
     chkVer = checkBox("Show File Version", "chkVer");
     cmdSrch = new QPushButton(kSearchCaption, fraSrch);
     cmdSrch->setObjectName(QStringLiteral("cmdSrch"));
-    cmdSrch->setDefault(true);
-    cmdSrch->setAutoDefault(true);
     cmdNewSrch = new QPushButton(QStringLiteral("&New Search"), fraSrch);
     cmdNewSrch->setObjectName(QStringLiteral("cmdNewSrch"));
     connect(cmdSrch, &QPushButton::clicked, this,
             [this] { runCommand([this] { cmdSrch_Click(); }); });
     connect(cmdNewSrch, &QPushButton::clicked, this,
             [this] { runCommand([this] { cmdNewSrch_Click(); }); });
-    // The search button is the window's default button: Enter presses it.
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *enter = new QShortcut(QKeySequence(key), this);
-        connect(enter, &QShortcut::activated, cmdSrch, [this] { cmdSrch->click(); });
-    }
 
     layout->addWidget(typeLabel);
     layout->addWidget(lstSrchType);
@@ -245,6 +275,14 @@ void frmMain::wireResultList(int index)
             });
     connect(view, &QTableView::clicked, this,
             [this, index] { runCommand([this, index] { lstResult_ItemClick(index); }); });
+    // The preview follows the current row however it moved (keys, clicks).
+    // A current row restored after a reload, or given by the view itself on
+    // focus, has no previous row and is no choice of the user.
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, index](const QModelIndex &current, const QModelIndex &previous) {
+                if (current.isValid() && previous.isValid())
+                    runCommand([this, index] { previewCurrentRowOf(index); });
+            });
     connect(view, &QTableView::doubleClicked, this,
             [this, index] { runCommand([this, index] { lstResult_DblClick(index); }); });
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
@@ -310,13 +348,24 @@ QAction *frmMain::addItem(QMenu *menu, const QString &caption, const char *name,
     return action;
 }
 
-void frmMain::buildMenus()
+void frmMain::buildMainMenu()
 {
     MnuMain = menuBar()->addMenu(QStringLiteral("&Menu"));
     mnuOptions = addItem(MnuMain, QStringLiteral("&Options"), "mnuOptions");
     MnuMain->addSeparator();
     MnuQuit = addItem(MnuMain, QStringLiteral("&Quit"), "MnuQuit");
 
+    connectCommand(mnuOptions, [this] {
+        frmOptions dialog(m_settings, m_services.store, {pathFrame->txtPath, pathFrame->txtExt},
+                          m_services.messages, m_services.dialogs, this);
+        dialog.setTooltipSwitch([this] { InitTooltips(); }, [this] { RemoveTooltips(); });
+        dialog.exec();
+    });
+    connect(MnuQuit, &QAction::triggered, this, &QWidget::close);
+}
+
+void frmMain::buildSessionMenu()
+{
     mnuSrchSession = menuBar()->addMenu(QStringLiteral("Search Sess&ion"));
     mnuSrch = addItem(mnuSrchSession, QStringLiteral("&Search!"), "mnuSrch", Qt::Key_F5);
     mnuNewSrch = addItem(mnuSrchSession, QStringLiteral("&New Search"), "mnuNewSrch");
@@ -327,7 +376,18 @@ void frmMain::buildMenus()
                                 "mnuSaveResultList", QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuSaveAsResultList = addItem(mnuSrchSession, QStringLiteral("Save Search Session &As"),
                                   "mnuSaveAsResultList", QKeySequence(Qt::CTRL | Qt::Key_A));
+    // Commands that a later version brings stay out of sight until then.
+    for (QAction *later :
+         {sessionSeparator, mnuLoadResultList, mnuSaveResultList, mnuSaveAsResultList})
+        later->setVisible(false);
 
+    connectCommand(mnuSrch, [this] { cmdSrch_Click(); });
+    connectCommand(mnuNewSrch, [this] { cmdNewSrch_Click(); });
+    connect(mnuSrchSession, &QMenu::aboutToShow, this, &frmMain::mnuSrchSession_Click);
+}
+
+void frmMain::buildResultFilesMenu()
+{
     mnuFile = menuBar()->addMenu(QStringLiteral("&Result Files"));
     mnuOpen = addItem(mnuFile, QStringLiteral("&Open File"), "mnuOpen",
                       QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -358,7 +418,16 @@ void frmMain::buildMenus()
                               QKeySequence(Qt::CTRL | Qt::Key_T));
     mnuClearMarks = addItem(mnuFile, QStringLiteral("&Clear all marks"), "mnuClearMarks",
                             QKeySequence(Qt::CTRL | Qt::Key_C));
+    // Commands that a later version brings stay out of sight until then.
+    for (QAction *later : {mnuDelete, mnuMove, mnuCopy, mnuExport, markSeparator, mnuSmartDel,
+                           mnuMarkAll, mnuMarkSelected, mnuClearMarks})
+        later->setVisible(false);
 
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);
+}
+
+void frmMain::buildHelpMenu()
+{
     mnuMainHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp = addItem(mnuMainHelp, QStringLiteral("&Content and Index"), "mnuHelp");
     QAction *webSeparator = mnuMainHelp->addSeparator();
@@ -373,27 +442,10 @@ void frmMain::buildMenus()
         = addItem(mnuMainHelp, QStringLiteral("&Check if new version available"), "mnuChkUpdate");
     mnuMainHelp->addSeparator();
     mnuAbout = addItem(mnuMainHelp, QStringLiteral("About Tessary"), "mnuAbout");
-
-    // Commands that a later version brings stay out of sight until then.
-    for (QAction *later : {sessionSeparator, mnuLoadResultList, mnuSaveResultList,
-                           mnuSaveAsResultList, mnuDelete, mnuMove, mnuCopy, mnuExport,
-                           markSeparator, mnuSmartDel, mnuMarkAll, mnuMarkSelected, mnuClearMarks})
-        later->setVisible(false);
     const bool hasWebSite = !m_services.web.webSite.isEmpty();
     for (QAction *web : {webSeparator, mnuSuppForum, mnuWebSite, mnuEmail, mnuChkUpdate})
         web->setVisible(hasWebSite);
 
-    connectCommand(mnuOptions, [this] {
-        frmOptions dialog(m_settings, m_services.store, {pathFrame->txtPath, pathFrame->txtExt},
-                          m_services.messages, this);
-        dialog.setTooltipSwitch([this] { InitTooltips(); }, [this] { RemoveTooltips(); });
-        dialog.exec();
-    });
-    connect(MnuQuit, &QAction::triggered, this, &QWidget::close);
-    connectCommand(mnuSrch, [this] { cmdSrch_Click(); });
-    connectCommand(mnuNewSrch, [this] { cmdNewSrch_Click(); });
-    connect(mnuSrchSession, &QMenu::aboutToShow, this, &frmMain::mnuSrchSession_Click);
-    connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);
     connectCommand(mnuHelp, [this] { mnuHelp_Click(); });
     connectCommand(mnuAbout, [this] { mnuAbout_Click(); });
     connectCommand(mnuChkUpdate, [this] { ChkUpdate(); });
@@ -404,7 +456,6 @@ void frmMain::buildMenus()
                    [this] { openWebPage(m_services.web.webSite + QStringLiteral("/?from=exe")); });
     connectCommand(
         mnuEmail, [this] { openWebPage(QStringLiteral("mailto:") + m_services.web.supportEmail); });
-    wireFileActions();
 }
 
 void frmMain::InitTooltips()
@@ -425,6 +476,7 @@ void frmMain::Load()
     LoadStartupSettings(m_settings, m_presets, m_services.store,
                         {pathFrame->txtPath, pathFrame->txtExt}, [this] { InitTooltips(); });
     applyMinimumSize();
+    restoreWindowPlace();
     showNewVersionReminder();
     SelectNewestHistoryEntry(pathFrame->txtPath);
     SelectNewestHistoryEntry(pathFrame->txtExt);
@@ -444,7 +496,60 @@ void frmMain::Init()
     m_results.UpdateCount(-1);
     refreshTabCaptions();
     updateResultMenuStates();
-    msgBar->setText(QStringLiteral("Tessary is ready."));
+    setStatusText(QStringLiteral("Tessary is ready."));
+}
+
+// The size and place the window had when it was last closed, kept on the
+// screen; the first time, wide enough for every tab and column.
+void frmMain::restoreWindowPlace()
+{
+    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    QRect place = m_settings.windowPlace;
+    if (!place.isValid()) {
+        int width = fullWidth();
+        if (available.isValid())
+            width = std::min(width, available.width());
+        resize(std::max(width, minimumWidth()), height());
+        return;
+    }
+    if (available.isValid()) {
+        place.setWidth(std::min(place.width(), available.width()));
+        place.setHeight(std::min(place.height(), available.height()));
+        place.moveLeft(
+            std::clamp(place.left(), available.left(), available.right() - place.width() + 1));
+        place.moveTop(
+            std::clamp(place.top(), available.top(), available.bottom() - place.height() + 1));
+    }
+    setGeometry(place);
+    if (m_settings.windowMaximized == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmMain::rememberWindowPlace()
+{
+    m_settings.windowPlace = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    m_settings.windowMaximized = isMaximized() ? 1 : 0;
+}
+
+int frmMain::fullWidth() const
+{
+    const QTableView *view = lstResult[0];
+    const QFontMetrics metrics = view->fontMetrics();
+    int columns = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c + 1 < results::kColumnCount; ++c)
+        columns += view->columnWidth(c);
+    columns += metrics.horizontalAdvance(QStringLiteral("^ File version")) + 24;
+    int tabs = 0;
+    const QFontMetrics tabMetrics = tabMain->fontMetrics();
+    for (int i = 0; i < tabMain->count(); ++i)
+        tabs += tabMetrics.horizontalAdvance(
+                    QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)])
+                    + QStringLiteral("(00000/0000)"))
+                + 24;
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    return std::max(columns, tabs) + frmFileOp->width() + margins.left() + margins.right()
+           + centralWidget()->layout()->spacing()
+           + 2 * style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -475,14 +580,10 @@ results::ResultList &frmMain::visibleList()
     return m_results.lstResult[static_cast<std::size_t>(mIntCurFrame)];
 }
 
-bool frmMain::isSearching() const
-{
-    return cmdSrch->text() == kCancelCaption;
-}
-
 void frmMain::cmdNewSrch_Click()
 {
-    Init();
+    if (!isBusy())
+        Init();
 }
 
 void frmMain::cmdTask_Click()
@@ -492,6 +593,8 @@ void frmMain::cmdTask_Click()
 
 void frmMain::showResultMenuAt(const QPoint &globalPos)
 {
+    if (isBusy())
+        return;
     mnuFile_Click();
     mnuFile->popup(globalPos);
 }
@@ -501,17 +604,22 @@ void frmMain::tabMain_Click(int index)
     if (index < 0 || index == mIntCurFrame)
         return;
     frmResult->setCurrentIndex(index);
+    if (isListFilling(index))
+        lstResult[static_cast<std::size_t>(index)]->hide();
     mIntCurFrame = index;
     updateResultMenuStates();
+    if (!isBusy())
+        markStatus->refreshShownLine();
 }
 
 void frmMain::lstResult_ColumnClick(int list, int column)
 {
+    if (isBusy())
+        return;
     results::ResultList &target = m_results.lstResult[static_cast<std::size_t>(list)];
     const int order = (target.sortOrder + 1) % 2;
     target.SortResultList(column, order);
     resultModels[static_cast<std::size_t>(list)]->reloadAfterSort();
-    m_shownRows[static_cast<std::size_t>(list)] = target.rows.size();
 }
 
 void frmMain::lstResult_ItemClick(int list)
@@ -521,6 +629,14 @@ void frmMain::lstResult_ItemClick(int list)
     markStatus->restart();
 }
 
+void frmMain::previewCurrentRowOf(int list)
+{
+    if (list != mIntCurFrame)
+        return;
+    const auto i = static_cast<std::size_t>(list);
+    preview->Preview(resultModels[i]->rowAt(lstResult[i]->currentIndex()));
+}
+
 void frmMain::mnuFile_Click()
 {
     updateResultMenuStates();
@@ -528,7 +644,7 @@ void frmMain::mnuFile_Click()
 
 void frmMain::updateResultMenuStates()
 {
-    const bool enabled = !isSearching() && !visibleList().rows.empty();
+    const bool enabled = !isBusy() && !visibleList().rows.empty();
     for (QAction *item :
          {mnuOpen, mnuOpenEditor, mnuOpenFolder, mnuDelete, mnuMove, mnuCopy, mnuRen, mnuExport,
           mnuPropPage, mnuShowVer, mnuSmartDel, mnuMarkAll, mnuMarkSelected, mnuClearMarks})
@@ -537,7 +653,7 @@ void frmMain::updateResultMenuStates()
 
 void frmMain::mnuSrchSession_Click()
 {
-    const bool idle = !isSearching();
+    const bool idle = !isBusy();
     for (QAction *item : {mnuLoadResultList, mnuSaveResultList, mnuSaveAsResultList})
         item->setEnabled(idle);
 }
@@ -551,31 +667,34 @@ void frmMain::refreshTabCaptions()
 
 void frmMain::reloadAllLists()
 {
-    for (std::size_t i = 0; i < resultModels.size(); ++i) {
-        resultModels[i]->reloadRows();
-        m_shownRows[i] = m_results.lstResult[i].rows.size();
-    }
+    for (results::ResultListModel *model : resultModels)
+        model->reloadRows();
+}
+
+// Makes the window tall enough for the lists and keeps it on the screen. It
+// never makes the window smaller than the user made it.
+void frmMain::enlargeForResults()
+{
+    if (windowState() != Qt::WindowNoState)
+        return;
+    // The lists need room below the path frame even where it is taller than planned.
+    const int wanted = std::max(twips(kResultsHeight), compactHeight() + 260);
+    resize(width(), std::max(height(), wanted));
+    const QRect work = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    QRect frame = frameGeometry();
+    if (work.isValid() && frame.bottom() > work.bottom())
+        frame.moveTop(twips(kEdgeOffset));
+    if (work.isValid() && frame.right() > work.right())
+        frame.moveLeft(twips(kEdgeOffset));
+    move(frame.topLeft());
 }
 
 void frmMain::ShowResults()
 {
-    if (windowState() == Qt::WindowNoState) {
-        // The lists need room below the path frame even where it is taller than planned.
-        const int height = std::max(twips(kResultsHeight), compactHeight() + 260);
-        resize(width(), height);
-        const QRect work = screen() != nullptr ? screen()->availableGeometry() : QRect();
-        QRect frame = frameGeometry();
-        if (work.isValid() && frame.bottom() > work.bottom())
-            frame.moveTop(twips(kEdgeOffset));
-        if (work.isValid() && frame.right() > work.right())
-            frame.moveLeft(twips(kEdgeOffset));
-        move(frame.topLeft());
-    }
+    enlargeForResults();
     m_results.ShowResults();
-    for (std::size_t i = 0; i < resultModels.size(); ++i) {
-        resultModels[i]->reloadAfterSort();
-        m_shownRows[i] = m_results.lstResult[i].rows.size();
-    }
+    for (results::ResultListModel *model : resultModels)
+        model->reloadAfterSort();
     refreshTabCaptions();
     if (visibleList().rows.empty()) {
         for (int i = 0; i <= 3; ++i) {
@@ -583,14 +702,22 @@ void frmMain::ShowResults()
                 tabMain->setCurrentIndex(i);
         }
     }
-    mnuSrchSession->setEnabled(true);
-    mnuFile->setEnabled(true);
+    // Both menus are on again unless an operation (a session load) still runs.
+    mnuSrchSession->setEnabled(!isBusy());
+    mnuFile->setEnabled(!isBusy());
     updateResultMenuStates();
 }
 
 void frmMain::mnuHelp_Click()
 {
-    openWebPage(m_services.programFolder + QStringLiteral("/help/quickstart.htm"));
+    const QString page = m_services.programFolder + QStringLiteral("/help/quickstart.htm");
+    if (!QFileInfo::exists(page)) {
+        fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page,
+                                     QStringLiteral("It was not found."));
+        return;
+    }
+    if (!shell::OpenURL(m_services.launcher, page, this))
+        fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page);
 }
 
 void frmMain::mnuAbout_Click()
@@ -614,7 +741,8 @@ void frmMain::ChkUpdate()
 
 void frmMain::openWebPage(const QString &url)
 {
-    shell::OpenURL(url, this);
+    if (!shell::OpenURL(m_services.launcher, url, this))
+        fileactions::ReportNotOpened(m_services.messages, url);
 }
 
 void frmMain::showNewVersionReminder()
@@ -637,22 +765,18 @@ void frmMain::showNewVersionReminder()
     m_settings.LastUpdateCheck = today;
 }
 
+// No operation is cut in half: closing waits until none runs.
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (isSearching()) {
-        m_services.messages.show({QStringLiteral("Please cancel your search before quitting."),
-                                  QStringLiteral("Quit"), shell::MsgIcon::Information,
-                                  shell::MsgButtons::OK});
+    if (isBusy()) {
+        m_services.messages.show({TraitsOf(*m_operation).quitRefusal, QStringLiteral("Quit"),
+                                  shell::MsgIcon::Information, shell::MsgButtons::OK});
         event->ignore();
         return;
     }
+    rememberWindowPlace();
     SaveSettings(m_settings, m_services.store, {pathFrame->txtPath, pathFrame->txtExt});
     event->accept();
-}
-
-bool frmMain::eventFilter(QObject *watched, QEvent *event)
-{
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace tessary::setup

@@ -3,10 +3,10 @@
 #include "engine/search_driver.h"
 #include "engine/search_host.h"
 #include "results/result_lists.h"
+#include "setup/operation.h"
 #include "setup/presets.h"
 #include "setup/settings.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -25,14 +27,17 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSettings;
+class QShortcut;
 class QStackedWidget;
 class QTabBar;
 class QTableView;
 class QTimer;
 
 namespace tessary::shell {
+class DesktopLauncher;
 class MessageService;
-}
+class ShellDialogs;
+} // namespace tessary::shell
 namespace tessary::fileactions {
 struct FileActionContext;
 }
@@ -60,11 +65,17 @@ struct WebAddresses
 };
 WebAddresses DefaultWebAddresses();
 
-// What the window needs from outside: the message service, the settings
-// store, and the folder the program's own files (tips, help, pictures) are in.
+// What the window needs from outside, and the only way it reaches the
+// desktop: message boxes, the message box with "Don't show this dialog
+// again.", the launcher that opens files, folders and pages, the folder and
+// file pickers, the settings store, and the folder the program's own files
+// (tips, help, pictures) are in. Tests give scripted and recording ones.
 struct MainWindowServices
 {
     shell::MessageService &messages;
+    MyMsgBoxService &myMsgBox;
+    shell::DesktopLauncher &launcher;
+    shell::ShellDialogs &dialogs;
     QSettings &store;
     QString programFolder;
     WebAddresses web = DefaultWebAddresses();
@@ -79,7 +90,8 @@ public:
     explicit frmMain(const MainWindowServices &services, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // Start-up after construction: Init, settings, reminder, tip of the day.
+    // Start-up after construction: Init, settings, reminder, window size and
+    // place, tip of the day.
     void Load();
     void Init();
 
@@ -112,6 +124,54 @@ public:
     // box instead of reaching the event loop.
     void runCommand(const std::function<void()> &command);
 
+    // ---- The operation state -------------------------------------------
+    // A long command runs as one Operation (setup/operation.h):
+    //
+    //     std::optional<Operation> op = beginOperation(OperationKind::SessionLoad);
+    //     if (!op)
+    //         return;                    // another operation runs
+    //     LoadSession(op->host(), ...);  // yields, progress, cancel, messages
+    //     rowsChanged(list);
+    //
+    // and the window is idle again when op goes out of scope, whatever happened.
+
+    // An operation of this kind, or nothing while another one runs.
+    [[nodiscard]] std::optional<Operation> beginOperation(OperationKind kind);
+    [[nodiscard]] bool isBusy() const { return m_operation.has_value(); }
+    [[nodiscard]] std::optional<OperationKind> runningOperation() const { return m_operation; }
+    // The "&Cancel" button (and Esc) while a cancellable operation runs: asks
+    // its cancel question; Yes shows "Stopping ...", sets bCancelSrch and
+    // stops the ticker.
+    void ConfirmCancelSearch();
+
+    // ---- The result lists ----------------------------------------------
+    [[nodiscard]] results::ResultLists &resultLists() { return m_results; }
+    // The list the result commands act on (index mIntCurFrame).
+    [[nodiscard]] results::ResultList &visibleList();
+    [[nodiscard]] int visibleListIndex() const { return mIntCurFrame; }
+    // The one way the lists' rows reach their views. A model keeps the
+    // number of rows it shows; these tell it what changed in its list.
+    // showNewRows: rows were appended to lists (every list not being filled
+    // is announced, in one insertion each). rowsChanged: anything else (rows
+    // removed, reordered or replaced): the list is shown anew, selection and
+    // current row kept, and the menu states follow.
+    void showNewRows();
+    void rowsChanged(int list);
+    // A list being filled is hidden and its new rows are not announced one
+    // batch after another: when filling ends it is shown anew once. A screen
+    // reader is then told about the rows once instead of at every yield.
+    void setListFilling(int list, bool filling);
+    [[nodiscard]] bool isListFilling(int list) const;
+    // Empties the preview pane (before files are changed, or a search starts).
+    void clearPreview();
+    // The status text of the status bar (msgBar), kept in the progress state
+    // too, so that the next yield of an operation does not bring back an
+    // older text.
+    void setStatusText(const QString &text);
+
+    // What the search options of the window ask of the engine.
+    [[nodiscard]] engine::SearchOptions searchOptions() const;
+
     // The least time between two rounds of window events at the engine's
     // yield points (milliseconds; 0: at every yield point).
     void setYieldInterval(qint64 milliseconds) { m_yieldIntervalMs = milliseconds; }
@@ -121,13 +181,12 @@ public:
     // path frame (WaitSeconds unless a test replaces it).
     void setFlashWait(std::function<void(double)> wait);
 
-    [[nodiscard]] bool isSearching() const;
-    [[nodiscard]] results::ResultLists &resultLists() { return m_results; }
-    [[nodiscard]] results::ResultList &visibleList();
     [[nodiscard]] Settings &settings() { return m_settings; }
     // The height at which only the path frame, the search options and the
     // status bar show.
     [[nodiscard]] int compactHeight() const;
+    // The width at which every result tab and column shows (within the screen).
+    [[nodiscard]] int fullWidth() const;
 
     // Controls, by their documented names.
     frmSelPath *pathFrame = nullptr;
@@ -182,6 +241,8 @@ public:
     QAction *mnuEmail = nullptr;
     QAction *mnuChkUpdate = nullptr;
     QAction *mnuAbout = nullptr;
+    // Esc: presses "&Cancel" while a cancellable operation runs.
+    QShortcut *cancelShortcut = nullptr;
 
     int mIntCurFrame = 0;
     bool bCancelSrch = false;
@@ -191,34 +252,50 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    friend class Operation;
     friend class WindowHost;
+
+    // What a search leaves for its summary.
+    struct SearchRun
+    {
+        bool cancelled = false;
+        engine::SearchOutcome outcome; // counts of skipped files and folders, fuzzy or not
+        std::vector<std::string> protectedFolders; // entries "Protect System Folder" skipped
+    };
 
     void buildWindow();
     QWidget *buildSearchOptions();
     QWidget *buildResultArea();
     QWidget *buildFileOpFrame();
     void buildStatusBar();
-    void buildMenus();
+    void buildMainMenu();
+    void buildSessionMenu();
+    void buildResultFilesMenu();
+    void buildHelpMenu();
     QAction *addItem(QMenu *menu, const QString &caption, const char *name,
                      const QKeySequence &shortcut = {});
     void wireResultList(int index);
+    void makeButtonsPressableWithEnter();
+
+    // The operation state, entered and left by Operation only.
+    void enterOperation(OperationKind kind);
+    void leaveOperation() noexcept;
+    void applyOperationState();
 
     // Search run control.
     [[nodiscard]] bool checkSearchPreconditions();
-    void ConfirmCancelSearch();
+    [[nodiscard]] SearchRun runSearch();
+    void showSearchSummary(const SearchRun &run);
     void EnterSrchMode();
-    void LeaveSrchMode();
-    void setSearchInputsEnabled(bool enabled);
     void tmrProgress_Timer();
     void syncProgress();
-    void flushNewRows();
-    [[nodiscard]] engine::SearchOptions searchOptions() const;
     [[nodiscard]] QString elapsedText() const;
 
     void ShowResults();
+    void enlargeForResults();
     void refreshTabCaptions();
     void reloadAllLists();
     void updateResultMenuStates();
@@ -227,9 +304,11 @@ private:
     void wireFileActions();
     void runFileAction(void (*action)(fileactions::FileActionContext &));
     [[nodiscard]] int selectedRowOfVisibleList() const;
-    void yieldDuringFileAction();
+    void previewCurrentRowOf(int list);
     void applyMinimumSize();
     void showResultAreaWhenItFits();
+    void restoreWindowPlace();
+    void rememberWindowPlace();
     void showNewVersionReminder();
     void openWebPage(const QString &url);
 
@@ -237,10 +316,11 @@ private:
     Settings m_settings;
     Presets m_presets;
     results::ResultLists m_results;
-    std::unique_ptr<MyMsgBoxService> m_myMsgBox;
     std::unique_ptr<cTooltip> mTooltip;
     QPointer<frmTip> m_tip;
-    std::array<std::size_t, results::kListCount> m_shownRows{};
+    std::optional<OperationKind> m_operation;
+    bool m_busyPointer = false;
+    std::array<bool, results::kListCount> m_filling{};
     QString m_lastMsgBar;
     int m_lastPbMain = -1;
     QWidget *m_resultArea = nullptr;

@@ -2,6 +2,7 @@
 
 #include "shell/message_service.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,10 +123,12 @@ int ShowMyMsgBox(const QString &Message, const QString &Title, int IconType, QWi
 
 int DialogMyMsgBoxService::ShowMyMsgBox(const QString &Message, const QString &Title, int IconType)
 {
-    return setup::ShowMyMsgBox(Message, Title, IconType, m_owner);
+    QWidget *owner = m_owner != nullptr ? m_owner : QApplication::activeWindow();
+    return setup::ShowMyMsgBox(Message, Title, IconType, owner);
 }
 
-int MessageServiceMyMsgBox::ShowMyMsgBox(const QString &Message, const QString &Title, int IconType)
+int MessagesMyMsgBoxService::ShowMyMsgBox(const QString &Message, const QString &Title,
+                                          int IconType)
 {
     shell::MessageRequest request;
     request.text = Message;
@@ -140,14 +143,6 @@ int MessageServiceMyMsgBox::ShowMyMsgBox(const QString &Message, const QString &
     return answer == engine::MsgOK ? kRtnOK : kRtnCancel;
 }
 
-std::unique_ptr<MyMsgBoxService> MakeMyMsgBoxService(shell::MessageService &messages,
-                                                     QWidget *owner)
-{
-    if (dynamic_cast<shell::QtMessageService *>(&messages))
-        return std::make_unique<DialogMyMsgBoxService>(owner);
-    return std::make_unique<MessageServiceMyMsgBox>(messages);
-}
-
 bool MyMsgBox(MyMsgBoxService &service, std::int16_t &flag, const QString &Message,
               const QString &Title, int IconType)
 {
@@ -158,12 +153,6 @@ bool MyMsgBox(MyMsgBoxService &service, std::int16_t &flag, const QString &Messa
         return false;
     flag = static_cast<std::int16_t>(result);
     return true;
-}
-
-bool MyMsgBox(shell::MessageService &messages, QWidget *owner, std::int16_t &flag,
-              const QString &Message, const QString &Title, int IconType)
-{
-    return MyMsgBox(*MakeMyMsgBoxService(messages, owner), flag, Message, Title, IconType);
 }
 
 } // namespace tessary::setup

@@ -80,11 +80,11 @@ public:
     virtual int ShowMyMsgBox(const QString &Message, const QString &Title, int IconType) = 0;
 };
 
-// The real dialog.
+// The real dialog, owned by `owner`, or by the active window when none is given.
 class DialogMyMsgBoxService final : public MyMsgBoxService
 {
 public:
-    explicit DialogMyMsgBoxService(QWidget *owner)
+    explicit DialogMyMsgBoxService(QWidget *owner = nullptr)
         : m_owner(owner)
     {
     }
@@ -97,10 +97,10 @@ private:
 // Asks a message service instead: the request carries the message, title,
 // icon (warning: exclamation, tip: information) and buttons (tip: OK, else
 // OK and Cancel); kMsgOKDontShowAgain answers with the tick.
-class MessageServiceMyMsgBox final : public MyMsgBoxService
+class MessagesMyMsgBoxService final : public MyMsgBoxService
 {
 public:
-    explicit MessageServiceMyMsgBox(shell::MessageService &messages)
+    explicit MessagesMyMsgBoxService(shell::MessageService &messages)
         : m_messages(messages)
     {
     }
@@ -110,17 +110,10 @@ private:
     shell::MessageService &m_messages;
 };
 
-// The real dialog when `messages` is the real message service, else the
-// message service itself (a test's scripted one).
-std::unique_ptr<MyMsgBoxService> MakeMyMsgBoxService(shell::MessageService &messages,
-                                                     QWidget *owner);
-
 // Shows the message unless its don't-show flag is 1. Returns false only when
 // the user cancelled; OK sets the flag to 1 with the box ticked, else 0.
 // Cancel leaves the flag as it was.
 bool MyMsgBox(MyMsgBoxService &service, std::int16_t &flag, const QString &Message,
               const QString &Title, int IconType);
-bool MyMsgBox(shell::MessageService &messages, QWidget *owner, std::int16_t &flag,
-              const QString &Message, const QString &Title, int IconType);
 
 } // namespace tessary::setup

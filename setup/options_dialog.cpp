@@ -39,7 +39,8 @@ QString editorFilter()
 } // namespace
 
 frmOptions::frmOptions(Settings &settings, QSettings &store, const HistoryCombos &combos,
-                       shell::MessageService &messages, QWidget *parent)
+                       shell::MessageService &messages, shell::ShellDialogs &dialogs,
+                       QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , chkLoadTipsAtStartup(
@@ -55,6 +56,7 @@ frmOptions::frmOptions(Settings &settings, QSettings &store, const HistoryCombos
     , m_store(store)
     , m_combos(combos)
     , m_messages(messages)
+    , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -125,27 +127,20 @@ void frmOptions::OKButton_Click()
 void frmOptions::cmdBrowse_Click()
 {
     const QString editor = m_settings.DefaultEditor;
-    const QString chosen = shell::ShowFileDialog(
-        editorFilter(), this, true, QStringLiteral("Default editor"), editor, QString(), editor);
+    const QString chosen
+        = shell::ShowFileDialog(m_dialogs, editorFilter(), this, true,
+                                QStringLiteral("Default editor"), editor, QString(), editor);
     if (!chosen.isEmpty())
         txtEditor->setText(chosen);
 }
 
 void frmOptions::cmdClrHist_Click()
 {
-    shell::MessageRequest question;
-    question.text
-        = QStringLiteral("Are you sure to clear the histories of paths, file types and patterns?");
-    question.title = QStringLiteral("Clear History");
-    question.icon = shell::MsgIcon::Question;
-    question.buttons = shell::MsgButtons::OKCancel;
-    if (m_messages.show(question) != engine::MsgOK)
-        return;
     DeleteHistorySections(m_store);
     if (m_combos.txtPath)
-        ClearHistoryEntries(m_combos.txtPath, kPathPresetCount);
+        ClearHistoryEntries(m_combos.txtPath);
     if (m_combos.txtExt)
-        ClearHistoryEntries(m_combos.txtExt, kFileTypePresetCount);
+        ClearHistoryEntries(m_combos.txtExt);
 }
 
 void frmOptions::cmdResetTips_Click()

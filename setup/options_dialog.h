@@ -13,19 +13,22 @@ class QSettings;
 
 namespace tessary::shell {
 class MessageService;
-}
+class ShellDialogs;
+} // namespace tessary::shell
 
 namespace tessary::setup {
 
 // The Options dialog: tips at start-up, tool tips off, the default editor
 // (applied by OK, dropped by Cancel), and Clear History and Reset Warnings
-// and Tips, which act at once and stay done whatever closes the dialog.
+// and Tips, which act at once, without a question, and stay done whatever
+// closes the dialog.
 class frmOptions : public QDialog
 {
     Q_OBJECT
 public:
     frmOptions(Settings &settings, QSettings &store, const HistoryCombos &combos,
-               shell::MessageService &messages, QWidget *parent = nullptr);
+               shell::MessageService &messages, shell::ShellDialogs &dialogs,
+               QWidget *parent = nullptr);
 
     // What OK calls when "&Disable Tool tips" changed: RemoveTooltips when it
     // was ticked, InitTooltips when it was unticked.
@@ -51,6 +54,7 @@ private:
     QSettings &m_store;
     HistoryCombos m_combos;
     shell::MessageService &m_messages;
+    shell::ShellDialogs &m_dialogs;
     std::function<void()> m_initTooltips;
     std::function<void()> m_removeTooltips;
 };

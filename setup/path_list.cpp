@@ -50,18 +50,18 @@ const QString kPersonalDataAdvice = QStringLiteral(
     "search personal data for duplicate files as you know what the files are. You can select 'My "
     "documents' in the path list or add path containing your persoanl data. ");
 
-void ShowBox(shell::MessageService &messages, const QString &text, const QString &title,
+void showBox(shell::MessageService &messages, const QString &text, const QString &title,
              shell::MsgIcon icon)
 {
     messages.show({text, title, icon, shell::MsgButtons::OK});
 }
 
-QString FromBytes(const std::string &bytes)
+QString fromBytes(const std::string &bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-QIcon EntryIcon(int kind)
+QIcon entryIcon(int kind)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -81,7 +81,8 @@ QIcon EntryIcon(int kind)
 // ---- the frame ---------------------------------------------------------------
 
 frmSelPath::frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBox,
-                       Settings &settings, Presets &presets, QWidget *parent)
+                       shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
+                       QWidget *parent)
     : QGroupBox(QStringLiteral("1. Select Paths"), parent)
     , TabPath(new QTabBar(this))
     , txtPath(new QComboBox(this))
@@ -99,6 +100,7 @@ frmSelPath::frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBo
     , lstPath(new QTreeWidget(this))
     , m_messages(messages)
     , m_myMsgBox(myMsgBox)
+    , m_dialogs(dialogs)
     , m_settings(settings)
     , m_presets(presets)
     , m_today([] { return QDate::currentDate(); })
@@ -288,10 +290,10 @@ void frmSelPath::setEntries(const std::vector<engine::PathEntry> &entries)
 QTreeWidgetItem *frmSelPath::makeItem(const engine::PathEntry &entry) const
 {
     auto *item = new QTreeWidgetItem;
-    item->setText(0, FromBytes(entry.text));
+    item->setText(0, fromBytes(entry.text));
     for (std::size_t k = 0; k < entry.subItems.size(); ++k)
-        item->setText(static_cast<int>(k) + 1, FromBytes(entry.subItems[k]));
-    item->setIcon(0, EntryIcon(entry.icon));
+        item->setText(static_cast<int>(k) + 1, fromBytes(entry.subItems[k]));
+    item->setIcon(0, entryIcon(entry.icon));
     item->setData(0, kPathEntryIconRole, entry.icon);
     item->setData(0, kPathEntryRole, QVariant::fromValue(entry));
     return item;
@@ -310,7 +312,7 @@ void frmSelPath::cmdAdd_Click()
     const bool exclusion = chkExclude->isChecked();
     const std::string fileType = txtExt->currentText().toStdString();
     if (!exclusion && !engine::IsValidFileTypeText(fileType)) {
-        ShowBox(m_messages, QStringLiteral("Please input file type."), QStringLiteral("Tessary"),
+        showBox(m_messages, QStringLiteral("Please input file type."), QStringLiteral("Tessary"),
                 shell::MsgIcon::Exclamation);
         FlashControl(txtExt, m_flashWait);
         focusControl(txtExt);
@@ -319,7 +321,7 @@ void frmSelPath::cmdAdd_Click()
     const std::string folder = engine::NormalizeFolderText(txtPath->currentText().toStdString(),
                                                            engine::CurrentFolder());
     if (!PathExists(folder)) {
-        ShowBox(m_messages,
+        showBox(m_messages,
                 QStringLiteral("Path '") + txtPath->currentText()
                     + QStringLiteral("' does not exist and is not added."),
                 QStringLiteral("Path not exist"), shell::MsgIcon::Exclamation);
@@ -367,7 +369,7 @@ bool frmSelPath::checkSizes()
     engine::ConvertSizeText(maxText.toStdString(), maximum);
     if (maximum >= minimum)
         return true;
-    ShowBox(m_messages,
+    showBox(m_messages,
             QStringLiteral("Max File Size(") + maxText
                 + QStringLiteral(") must be greater than Min File Size(") + minText
                 + QStringLiteral(")."),
@@ -380,7 +382,7 @@ bool frmSelPath::checkDate()
     const QString text = txtDate->text();
     if (text.isEmpty() || IsValidDate(text))
         return true;
-    ShowBox(m_messages, QStringLiteral("Please input a valid date. e.g. 2 Jul 2003"),
+    showBox(m_messages, QStringLiteral("Please input a valid date. e.g. 2 Jul 2003"),
             QStringLiteral("Invalid date"), shell::MsgIcon::Critical);
     focusControl(txtDate);
     return false;
@@ -417,7 +419,7 @@ void frmSelPath::cmdBrowseFolder_Click()
     if (start.isEmpty())
         start = InitialFolderText();
     const QString chosen
-        = shell::BrowseForFolder(window(), QStringLiteral("Select a folder"), start);
+        = shell::BrowseForFolder(m_dialogs, window(), QStringLiteral("Select a folder"), start);
     if (!chosen.isEmpty())
         txtPath->setEditText(chosen);
 }
@@ -461,7 +463,7 @@ bool frmSelPath::CheckSizeBox(QLineEdit *box)
     if (box->text().isEmpty() || engine::ConvertSizeText(box->text().toStdString(), value))
         return true;
     m_checkingSize = true;
-    ShowBox(m_messages, QStringLiteral("Invalid file size."), QStringLiteral("Tessary"),
+    showBox(m_messages, QStringLiteral("Invalid file size."), QStringLiteral("Tessary"),
             shell::MsgIcon::Exclamation);
     m_checkingSize = false;
     focusControl(box);

@@ -23,7 +23,8 @@ class QWidget;
 
 namespace tessary::shell {
 class MessageService;
-}
+class ShellDialogs;
+} // namespace tessary::shell
 
 namespace tessary::setup {
 
@@ -41,8 +42,9 @@ class frmSelPath final : public QGroupBox
 {
     Q_OBJECT
 public:
-    frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBox, Settings &settings,
-               Presets &presets, QWidget *parent = nullptr);
+    frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBox,
+               shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
+               QWidget *parent = nullptr);
 
     // Controls, by their documented names.
     QTabBar *TabPath;
@@ -114,6 +116,7 @@ private:
 
     shell::MessageService &m_messages;
     MyMsgBoxService &m_myMsgBox;
+    shell::ShellDialogs &m_dialogs;
     Settings &m_settings;
     Presets &m_presets;
     QPointer<cTooltip> m_tooltip;

@@ -1,6 +1,7 @@
 #include "setup/presets.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tessary::setup {
@@ -17,20 +18,52 @@ QString GetSpecialFolder(int CSIDL)
     }
 }
 
+std::vector<UserFolder> DesktopUserFolders()
+{
+    struct Location
+    {
+        const char *description;
+        QStandardPaths::StandardLocation location;
+    };
+    static constexpr Location kLocations[] = {
+        {"Documents", QStandardPaths::DocumentsLocation},
+        {"Desktop", QStandardPaths::DesktopLocation},
+        {"Downloads", QStandardPaths::DownloadLocation},
+        {"Pictures", QStandardPaths::PicturesLocation},
+        {"Music", QStandardPaths::MusicLocation},
+        {"Videos", QStandardPaths::MoviesLocation},
+    };
+    std::vector<UserFolder> folders;
+    for (const Location &entry : kLocations) {
+        const QString path = QStandardPaths::writableLocation(entry.location);
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            folders.push_back({QString::fromLatin1(entry.description), path});
+    }
+    return folders;
+}
+
 Presets BuildPresets()
+{
+    return BuildPresets(DesktopUserFolders());
+}
+
+Presets BuildPresets(const std::vector<UserFolder> &userFolders)
 {
     Presets presets;
     presets.FileTypeDizArr
         = {QStringLiteral("Photos / Images"), QStringLiteral("Music / Songs"),
            QStringLiteral("Movie Clips"), QStringLiteral("Downloads"), QStringLiteral("All Files")};
     presets.FileTypeArr
-        = {QStringLiteral("*.jpg;*.gif;*.bmp"), QStringLiteral("*.mp3;*.wav;*.rm;*.ra;*.mid"),
-           QStringLiteral("*.mpg;*.rm;*.avi;*.ram;*.mov;*.wmv;*.asf"),
-           QStringLiteral("*.exe;*.zip"), QStringLiteral("*.*")};
-    presets.PathDizArr = {QStringLiteral("My Documents"), QStringLiteral("Desktop"),
-                          QStringLiteral("My Favourites")};
-    presets.PathArr = {GetSpecialFolder(kCsidlPersonal), GetSpecialFolder(kCsidlDesktop),
-                       GetSpecialFolder(kCsidlFavorites)};
+        = {QStringLiteral("*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.webp;*.tif;*.tiff;*.heic"),
+           QStringLiteral("*.mp3;*.wav;*.flac;*.ogg;*.opus;*.m4a;*.aac;*.wma;*.mid"),
+           QStringLiteral("*.mp4;*.mkv;*.webm;*.avi;*.mov;*.wmv;*.mpg;*.mpeg;*.m4v"),
+           QStringLiteral("*.zip;*.tar.gz;*.tgz;*.tar.xz;*.7z;*.rar;*.deb;*.rpm;*.AppImage;*.iso;"
+                          "*.exe;*.msi"),
+           QStringLiteral("*.*")};
+    for (const UserFolder &folder : userFolders) {
+        presets.PathDizArr << folder.description;
+        presets.PathArr << folder.path;
+    }
     return presets;
 }
 

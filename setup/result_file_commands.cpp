@@ -6,7 +6,6 @@
 #include "shell/message_service.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -58,26 +57,19 @@ int frmMain::selectedRowOfVisibleList() const
     return current.row();
 }
 
-void frmMain::yieldDuringFileAction()
-{
-    syncProgress();
-    QCoreApplication::processEvents();
-}
-
 void frmMain::runFileAction(void (*action)(fileactions::FileActionContext &))
 {
+    if (isBusy())
+        return;
     const auto list = static_cast<std::size_t>(mIntCurFrame);
-    QTableView *view = lstResult[list];
     fileactions::FileActionContext context{
         this,
         m_services.messages,
+        m_services.launcher,
+        m_results,
         m_results.lstResult[list],
         selectedRowOfVisibleList(),
         m_settings.DefaultEditor.toStdString(),
-        progressState,
-        [this] { yieldDuringFileAction(); },
-        [view](bool enabled) { view->setUpdatesEnabled(enabled); },
-        &bCancelSrch,
     };
     action(context);
 }
@@ -102,27 +94,29 @@ void frmMain::ShowFileProperties()
     runFileAction(fileactions::ShowFileProperties);
 }
 
+// A rename changes the rows of that file in every list.
 void frmMain::RenFile()
 {
     runFileAction([](fileactions::FileActionContext &context) { fileactions::RenFile(context); });
-    resultModels[static_cast<std::size_t>(mIntCurFrame)]->refreshCells();
+    for (results::ResultListModel *model : resultModels)
+        model->refreshCells();
 }
 
 void frmMain::mnuShowVer_Click()
 {
     const auto list = static_cast<std::size_t>(mIntCurFrame);
-    progressState = engine::ProgressState{};
-    progressState.msgBar = msgBar->text().toStdString();
-    m_lastMsgBar = msgBar->text();
-    runFileAction(fileactions::ShowFileVersions);
-    tmrProgress->stop();
-    syncProgress();
+    std::optional<Operation> op = beginOperation(OperationKind::FileVersions);
+    if (!op)
+        return;
+    QTableView *view = lstResult[list];
+    fileactions::ShowFileVersions(op->host(), m_results.lstResult[list],
+                                  [view](bool enabled) { view->setUpdatesEnabled(enabled); });
     resultModels[list]->refreshCells();
 }
 
 void frmMain::lstResult_DblClick(int list)
 {
-    if (list == mIntCurFrame)
+    if (list == mIntCurFrame && !isBusy())
         OpenFile();
 }
 

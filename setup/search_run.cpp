@@ -1,6 +1,8 @@
-// The search command of the main window: its preconditions and warnings,
-// search mode, the host through which the engine reports progress and lets
-// the window stay live, the progress ticker, and the summary.
+// The search command of the main window: its preconditions and warnings, the
+// search as one operation of the window, the progress ticker, and the
+// summary.
+#include "engine/lib.h"
+#include "engine/protected_folders.h"
 #include "engine/search_driver.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
@@ -10,27 +12,21 @@
 #include "setup/path_list.h"
 #include "shell/message_service.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
 namespace tessary::setup {
 
 namespace {
-
-const QString kSearchCaption = QStringLiteral("&Search");
-const QString kCancelCaption = QStringLiteral("&Cancel");
 
 QString hhmmss(std::chrono::steady_clock::duration elapsed)
 {
@@ -41,48 +37,65 @@ QString hhmmss(std::chrono::steady_clock::duration elapsed)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace
+// The folders of the included entries that "Protect System Folder" keeps out
+// of the search, each once, in list order.
+std::vector<std::string> protectedEntryFolders(const std::vector<engine::PathEntry> &entries)
+{
+    std::vector<std::string> folders;
+    for (const engine::PathEntry &entry : entries) {
+        if (entry.isExclusion() || engine::ProtectedSystemFolderOf(entry.text).empty())
+            continue;
+        const std::string folder(engine::FolderOf(entry.text));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    return folders;
+}
 
-// The engine's view of the window: progress, cancel, yield points and messages.
-class WindowHost final : public engine::SearchHost
+QString protectedFoldersLine(const std::vector<std::string> &folders)
+{
+    QStringList names;
+    for (const std::string &folder : folders)
+        names << QString::fromStdString(folder);
+    return QStringLiteral("Not searched, protected system folders: ")
+           + names.join(QStringLiteral(", "))
+           + QStringLiteral(" (untick Protect System Folder to search them)\r\n");
+}
+
+// The window's sink for the engine: rows go to the result lists; a list that
+// a display stage fills (and the read-error list, which that stage fills
+// too) is filled hidden and shown once when the stage ends.
+class WindowResultSink final : public engine::ResultSink
 {
 public:
-    explicit WindowHost(frmMain &window)
+    WindowResultSink(frmMain &window, results::ResultLists &lists)
         : m_window(window)
+        , m_lists(lists)
     {
-        m_sincePump.start();
     }
 
-    engine::ProgressState &progress() override { return m_window.progressState; }
-    bool cancelRequested() const override { return m_window.bCancelSrch; }
-    void yieldToUi() override
+    void AddResultItem(engine::ResultListId Target, const engine::FileRecord &record,
+                       std::int64_t modified) override
     {
-        // The engine has a yield point per file and per compared block; a
-        // million of them must stay cheap, so events run only now and then.
-        if (m_sincePump.elapsed() < m_window.m_yieldIntervalMs)
-            return;
-        m_window.syncProgress();
-        m_window.flushNewRows();
-        QCoreApplication::processEvents();
-        m_sincePump.restart();
+        m_lists.AddResultItem(Target, record, modified);
     }
-    int message(const engine::MsgRequest &request) override
+    void reserveRows(engine::ResultListId list, std::size_t count) override
     {
-        return m_window.m_services.messages.show({QString::fromStdString(request.text),
-                                                  QString::fromStdString(request.title),
-                                                  request.icon, request.buttons});
+        m_lists.reserveRows(list, count);
     }
-    void pathRowSelected(int row) override
+    void setListVisible(engine::ResultListId list, bool visible) override
     {
-        QTreeWidget *list = m_window.pathFrame->lstPath;
-        if (QTreeWidgetItem *item = list->topLevelItem(row - 1))
-            list->setCurrentItem(item);
+        m_window.setListFilling(static_cast<int>(list), !visible);
+        if (list == engine::ResultListId::Duplicates || list == engine::ResultListId::Portions)
+            m_window.setListFilling(static_cast<int>(engine::ResultListId::ReadErrors), !visible);
     }
 
 private:
     frmMain &m_window;
-    QElapsedTimer m_sincePump;
+    results::ResultLists &m_lists;
 };
+
+} // namespace
 
 bool frmMain::checkSearchPreconditions()
 {
@@ -132,42 +145,58 @@ bool frmMain::checkSearchPreconditions()
 
 void frmMain::cmdSrch_Click()
 {
-    if (!checkSearchPreconditions())
-        return;
-    if (isSearching()) {
+    // While an operation runs this is the "&Cancel" button.
+    if (isBusy()) {
         ConfirmCancelSearch();
-        QApplication::restoreOverrideCursor();
         return;
     }
+    if (!checkSearchPreconditions())
+        return;
     if (!chkProtectWinDir->isChecked()
-        && !MyMsgBox(*m_myMsgBox, m_settings.DontShowWarmProtWin,
+        && !MyMsgBox(m_services.myMsgBox, m_settings.DontShowWarmProtWin,
                      QStringLiteral("It is risky if you don't protect system directories."),
                      QStringLiteral("Protect System Folders"), kMsgBoxWarning))
         return;
-    MyMsgBox(*m_myMsgBox, m_settings.DontShowTipLongSrch,
+    MyMsgBox(m_services.myMsgBox, m_settings.DontShowTipLongSrch,
              QStringLiteral("The search can be a lengthy process, the more files to search, the "
                             "longer the search time is. It may require hours of search time and "
                             "may not response for a few minutes for very large files. Please be "
                             "patient and wait for completion."),
              QStringLiteral("Be patient"), kMsgBoxTip);
 
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    bCancelSrch = false;
-    msgBar->setText(QStringLiteral("Start ..."));
+    const SearchRun run = runSearch();
+    ShowResults();
+    showSearchSummary(run);
+    MyMsgBox(m_services.myMsgBox, m_settings.DontShowTipSmartMark,
+             QStringLiteral("You can now mark those files you want to delete or move by putting a "
+                            "tick to the box of the file. To mark files automatically, you can use "
+                            "'Smart Marker' to mark duplicate files by date, folder, pattern, size "
+                            "and version. To do this, select menu 'Result Files' and then 'Smart "
+                            "Marker'."),
+             QStringLiteral("Smart Marker"), kMsgBoxTip);
+}
+
+// The search itself, as one operation of the window: the window is idle
+// again when it returns, whatever happened inside.
+frmMain::SearchRun frmMain::runSearch()
+{
+    std::optional<Operation> op = beginOperation(OperationKind::Search);
+    if (!op)
+        return {};
+    setStatusText(QStringLiteral("Start ..."));
     EnterSrchMode();
-    progressState = engine::ProgressState{};
-    progressState.msgBar = msgBar->text().toStdString();
-    m_lastMsgBar = msgBar->text();
 
     const std::vector<engine::PathEntry> entries = pathFrame->entries();
-    WindowHost host(*this);
+    SearchRun run;
+    if (chkProtectWinDir->isChecked())
+        run.protectedFolders = protectedEntryFolders(entries);
     m_results.chkVer = chkVer->isChecked();
+    WindowResultSink sink(*this, m_results);
     engine::SearchOutcome outcome;
-    // The window must leave search mode whatever happens inside the search.
     QString failure;
     try {
         mFilesCompared = engine::ExecSrch(
-            entries, searchOptions(), engine::IsAllSrchTarget(entries), host, m_results, &outcome);
+            entries, searchOptions(), engine::IsAllSrchTarget(entries), op->host(), sink, &outcome);
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
@@ -178,28 +207,40 @@ void frmMain::cmdSrch_Click()
         m_services.messages.show(
             {failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
     }
+    run.cancelled = bCancelSrch;
+    run.outcome = outcome;
 
     pbMain->setValue(0);
     tmrProgress->stop();
-    msgBar->setText(QStringLiteral("Completed in ") + elapsedText() + QStringLiteral(", searched ")
-                    + QString::number(mFilesCompared) + QStringLiteral(" files."));
-    LeaveSrchMode();
-    ShowResults();
-    m_services.messages.show(
-        {QStringLiteral("Search is completed. ") + QString::number(mFilesCompared)
-             + QStringLiteral(" file(s) compared.\r\n\r\n")
-             + QString::fromStdString(results::GetReportCountStr(m_results, outcome))
-             + QStringLiteral("\r\nINFO: Duplicate files are grouped by unquie 'Duplicate #' and "
-                              "different colours (not unqiue)."),
-         QStringLiteral("Search completed"), shell::MsgIcon::Information, shell::MsgButtons::OK});
-    QApplication::restoreOverrideCursor();
-    MyMsgBox(*m_myMsgBox, m_settings.DontShowTipSmartMark,
-             QStringLiteral("You can now mark those files you want to delete or move by putting a "
-                            "tick to the box of the file. To mark files automatically, you can use "
-                            "'Smart Marker' to mark duplicate files by date, folder, pattern, size "
-                            "and version. To do this, select menu 'Result Files' and then 'Smart "
-                            "Marker'."),
-             QStringLiteral("Smart Marker"), kMsgBoxTip);
+    progressState.tmrProgress = false;
+    if (run.cancelled)
+        setStatusText(QStringLiteral("Search cancelled after ") + elapsedText()
+                      + QStringLiteral("; the lists hold only what was found before."));
+    else
+        setStatusText(QStringLiteral("Completed in ") + elapsedText()
+                      + QStringLiteral(", searched ") + QString::number(mFilesCompared)
+                      + QStringLiteral(" files."));
+    return run;
+}
+
+// A cancelled search says so, so that nobody takes its partial lists for all
+// the duplicates there are; the counts of what was found stay.
+void frmMain::showSearchSummary(const SearchRun &run)
+{
+    QString text = run.cancelled
+                       ? QStringLiteral("Search was cancelled. The lists hold only what "
+                                        "was found before the cancel.")
+                       : QStringLiteral("Search is completed. ") + QString::number(mFilesCompared)
+                             + QStringLiteral(" file(s) compared.");
+    text += QStringLiteral("\r\n\r\n")
+            + QString::fromStdString(results::GetReportCountStr(m_results, run.outcome));
+    if (!run.protectedFolders.empty())
+        text += protectedFoldersLine(run.protectedFolders);
+    text += QStringLiteral("\r\nINFO: Duplicate files are grouped by unquie 'Duplicate #' and "
+                           "different colours (not unqiue).");
+    const QString title
+        = run.cancelled ? QStringLiteral("Search cancelled") : QStringLiteral("Search completed");
+    m_services.messages.show({text, title, shell::MsgIcon::Information, shell::MsgButtons::OK});
 }
 
 engine::SearchOptions frmMain::searchOptions() const
@@ -223,87 +264,21 @@ void frmMain::setFlashWait(std::function<void(double)> wait)
     pathFrame->setFlashWait(std::move(wait));
 }
 
-void frmMain::ConfirmCancelSearch()
-{
-    const int answer = m_services.messages.show(
-        {QStringLiteral("Are you sure to cancel searching?"), QStringLiteral("Cancel Search"),
-         shell::MsgIcon::Question, shell::MsgButtons::YesNo});
-    if (answer != engine::MsgYes)
-        return;
-    msgBar->setText(QStringLiteral("Stopping ..."));
-    m_lastMsgBar = msgBar->text();
-    bCancelSrch = true;
-    tmrProgress->stop();
-    progressState.position = -1;
-}
-
+// The lists are emptied, their sorting and counts reset and the preview
+// cleared when a search starts; what it disables is the operation's doing.
 void frmMain::EnterSrchMode()
 {
     m_results.clearAll();
     reloadAllLists();
     m_results.UpdateCount(-1);
     refreshTabCaptions();
-    cmdSrch->setText(kCancelCaption);
-    setSearchInputsEnabled(false);
-    preview->ClrPreview();
+    clearPreview();
     updateResultMenuStates();
-}
-
-void frmMain::LeaveSrchMode()
-{
-    cmdSrch->setText(kSearchCaption);
-    setSearchInputsEnabled(true);
-    updateResultMenuStates();
-}
-
-void frmMain::setSearchInputsEnabled(bool enabled)
-{
-    for (QWidget *control :
-         {static_cast<QWidget *>(pathFrame), static_cast<QWidget *>(cmdNewSrch),
-          static_cast<QWidget *>(lstSrchType), static_cast<QWidget *>(chkTolerant),
-          static_cast<QWidget *>(chkHidden), static_cast<QWidget *>(chkProtectWinDir),
-          static_cast<QWidget *>(chkVer)})
-        control->setEnabled(enabled);
-    mnuSrchSession->setEnabled(enabled);
-    mnuFile->setEnabled(enabled);
-    // The menu that holds them is disabled; their shortcuts (F5) go with it.
-    mnuSrch->setEnabled(enabled);
-    mnuNewSrch->setEnabled(enabled);
 }
 
 QString frmMain::elapsedText() const
 {
     return hhmmss(std::chrono::steady_clock::now() - progressState.mStartTime);
-}
-
-// What the engine wrote since the last yield: the status text, the bar, and
-// whether the ticker should run.
-void frmMain::syncProgress()
-{
-    const QString status = QString::fromStdString(progressState.msgBar);
-    if (status != m_lastMsgBar) {
-        m_lastMsgBar = status;
-        msgBar->setText(status);
-    }
-    if (progressState.pbMain != m_lastPbMain) {
-        m_lastPbMain = progressState.pbMain;
-        pbMain->setValue(progressState.pbMain);
-    }
-    if (progressState.tmrProgress && !bCancelSrch && !tmrProgress->isActive())
-        tmrProgress->start();
-    else if (!progressState.tmrProgress && tmrProgress->isActive())
-        tmrProgress->stop();
-}
-
-void frmMain::flushNewRows()
-{
-    for (std::size_t i = 0; i < resultModels.size(); ++i) {
-        const std::size_t count = m_results.lstResult[i].rows.size();
-        if (count == m_shownRows[i])
-            continue;
-        resultModels[i]->appendRowsAddedSince(m_shownRows[i]);
-        m_shownRows[i] = count;
-    }
 }
 
 void frmMain::tmrProgress_Timer()

@@ -16,6 +16,11 @@ namespace {
 const QString kLastUpdateCheckKey = QStringLiteral("LastUpdateCheck");
 const QString kNoTooltipsKey = QStringLiteral("NoTooltips");
 const QString kDefaultEditorKey = QStringLiteral("DefaultEditor");
+const QString kWindowLeftKey = QStringLiteral("WindowLeft");
+const QString kWindowTopKey = QStringLiteral("WindowTop");
+const QString kWindowWidthKey = QStringLiteral("WindowWidth");
+const QString kWindowHeightKey = QStringLiteral("WindowHeight");
+const QString kWindowMaximizedKey = QStringLiteral("WindowMaximized");
 
 struct FlagKey
 {
@@ -73,6 +78,37 @@ void readLastUpdateCheck(QSettings &store, QDate &copy)
         copy = *date;
 }
 
+std::optional<int> readInt(QSettings &store, const QString &key)
+{
+    bool ok = false;
+    const int value = store.value(optionKey(key)).toString().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// All four numbers or none; a place of no size is no place.
+void readWindowPlace(Settings &settings, QSettings &store)
+{
+    const auto left = readInt(store, kWindowLeftKey);
+    const auto top = readInt(store, kWindowTopKey);
+    const auto width = readInt(store, kWindowWidthKey);
+    const auto height = readInt(store, kWindowHeightKey);
+    if (left && top && width && height && *width > 0 && *height > 0)
+        settings.windowPlace = QRect(*left, *top, *width, *height);
+    readSmallInt(store, kWindowMaximizedKey, 0, settings.windowMaximized);
+}
+
+void writeWindowPlace(const Settings &settings, QSettings &store)
+{
+    if (!settings.windowPlace.isValid())
+        return;
+    const QRect &place = settings.windowPlace;
+    store.setValue(optionKey(kWindowLeftKey), QString::number(place.left()));
+    store.setValue(optionKey(kWindowTopKey), QString::number(place.top()));
+    store.setValue(optionKey(kWindowWidthKey), QString::number(place.width()));
+    store.setValue(optionKey(kWindowHeightKey), QString::number(place.height()));
+    store.setValue(optionKey(kWindowMaximizedKey), QString::number(settings.windowMaximized));
+}
+
 void readOptions(Settings &settings, QSettings &store)
 {
     readLastUpdateCheck(store, settings.LastUpdateCheck);
@@ -83,6 +119,7 @@ void readOptions(Settings &settings, QSettings &store)
         = store.contains(editorPath) ? store.value(editorPath).toString() : DefaultEditorPath();
     for (const FlagKey &flag : kFlagKeys)
         readSmallInt(store, QLatin1String(flag.key), 0, settings.*flag.flag);
+    readWindowPlace(settings, store);
 }
 
 void writeOptions(const Settings &settings, QSettings &store)
@@ -93,6 +130,7 @@ void writeOptions(const Settings &settings, QSettings &store)
     store.setValue(optionKey(kDefaultEditorKey), settings.DefaultEditor);
     for (const FlagKey &flag : kFlagKeys)
         store.setValue(optionKey(QLatin1String(flag.key)), QString::number(settings.*flag.flag));
+    writeWindowPlace(settings, store);
 }
 
 void loadHistory(QComboBox *combo, QSettings &store, const QString &section,

@@ -3,6 +3,7 @@
 #include "setup/presets.h"
 
 #include <QDate>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -37,6 +38,11 @@ struct Settings
     std::int16_t DontShowTipSmartMark = 0;
     std::int16_t DontShowSrchPersonal = 0;
     std::int16_t DontShowTipLongSrch = 0;
+    // The window's size and place when it was last closed, its normal
+    // geometry while maximized ("WindowLeft", "WindowTop", "WindowWidth",
+    // "WindowHeight"; invalid until first saved), and "WindowMaximized".
+    QRect windowPlace;
+    std::int16_t windowMaximized = 0;
 };
 
 // The main window's two history combos; either may be null.

@@ -348,7 +348,7 @@ constexpr ControlTooltip kMainWindowTooltips[] = {
     {"txtDate", "Type your specified date here."},
     {"cmdAdd", "Add selected folder"},
     {"cmdRemove", "Remove selected folder"},
-    {"chkProtectWinDir", "Protect Windows and Program Files folders."},
+    {"chkProtectWinDir", "Protect the system folders such as /usr, /etc and /var."},
 };
 
 constexpr int kMainAutoPopMs = 20000;

@@ -22,23 +22,4 @@ bool QtDesktopLauncher::startDetached(const QString &program, const QStringList 
     return QProcess::startDetached(program, arguments);
 }
 
-namespace {
-
-DesktopLauncher *g_replacement = nullptr;
-
-} // namespace
-
-DesktopLauncher &desktopLauncher()
-{
-    static QtDesktopLauncher real;
-    return g_replacement ? *g_replacement : real;
-}
-
-DesktopLauncher *setDesktopLauncher(DesktopLauncher *launcher)
-{
-    DesktopLauncher *previous = g_replacement;
-    g_replacement = launcher;
-    return previous;
-}
-
 } // namespace tessary::shell

@@ -8,8 +8,8 @@ class QUrl;
 namespace tessary::shell {
 
 // Hands documents, folders and URLs to the desktop and starts programs. The
-// real one uses QDesktopServices and QProcess; tests put a recording one in
-// its place so that nothing is launched.
+// real one uses QDesktopServices and QProcess; the window is given one with
+// its services, and tests give it a recording one so that nothing is launched.
 class DesktopLauncher
 {
 public:
@@ -27,11 +27,5 @@ public:
     bool openUrl(const QUrl &url) override;
     bool startDetached(const QString &program, const QStringList &arguments) override;
 };
-
-// The launcher the shell services use: the real one unless replaced.
-DesktopLauncher &desktopLauncher();
-// Replaces the launcher (nullptr restores the real one); returns the previous
-// replacement, or nullptr when the real one was in use.
-DesktopLauncher *setDesktopLauncher(DesktopLauncher *launcher);
 
 } // namespace tessary::shell

@@ -150,9 +150,9 @@ QString FinishChosenName(const QString &chosen, bool openMode, const QString &de
     return name;
 }
 
-QString ShowFileDialog(const QString &filter, QWidget *owner, bool openMode, const QString &title,
-                       const QString &initialFileName, const QString &defaultExtension,
-                       const QString &initialFolder)
+QString ShowFileDialog(ShellDialogs &dialogs, const QString &filter, QWidget *owner, bool openMode,
+                       const QString &title, const QString &initialFileName,
+                       const QString &defaultExtension, const QString &initialFolder)
 {
     FileRequest request;
     request.owner = owner;
@@ -163,7 +163,6 @@ QString ShowFileDialog(const QString &filter, QWidget *owner, bool openMode, con
         request.defaultSuffix = withoutLeadingDots(defaultExtension);
     setInitialPath(request, initialFileName, initialFolder);
 
-    ShellDialogs &dialogs = shellDialogs();
     const QString chosen = dialogs.chooseFile(request);
     if (chosen.isEmpty())
         return {};

@@ -7,16 +7,18 @@ class QWidget;
 
 namespace tessary::shell {
 
-// Shows the open dialog (openMode true: the file must exist) or the save
+class ShellDialogs;
+
+// Shows the open dialog of dialogs (openMode true: the file must exist) or the save
 // dialog (openMode false: asks before an existing file is replaced, and adds
 // defaultExtension to a typed name without one). filter holds pairs of a
 // display name and a pattern ("*.csv", "*.a;*.b", "*.*" for every file), each
 // item followed by one NUL and the whole ended by one more NUL; the first pair
 // is preselected. initialFolder may be empty or name a file (its folder is
 // used). Returns the chosen full file name, or "" when cancelled.
-QString ShowFileDialog(const QString &filter, QWidget *owner, bool openMode, const QString &title,
-                       const QString &initialFileName, const QString &defaultExtension,
-                       const QString &initialFolder);
+QString ShowFileDialog(ShellDialogs &dialogs, const QString &filter, QWidget *owner, bool openMode,
+                       const QString &title, const QString &initialFileName,
+                       const QString &defaultExtension, const QString &initialFolder);
 
 // Returns the part of text before the first separator and leaves in text what
 // follows it; when the separator does not occur, returns "" and leaves text

@@ -4,9 +4,10 @@
 
 namespace tessary::shell {
 
-QString BrowseForFolder(QWidget *owner, const QString &title, const QString &initialFolder)
+QString BrowseForFolder(ShellDialogs &dialogs, QWidget *owner, const QString &title,
+                        const QString &initialFolder)
 {
-    QString folder = shellDialogs().chooseFolder({owner, title, initialFolder});
+    QString folder = dialogs.chooseFolder({owner, title, initialFolder});
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder;

@@ -6,9 +6,12 @@ class QWidget;
 
 namespace tessary::shell {
 
-// Shows the modal folder picker owned by owner, opened on initialFolder when
+class ShellDialogs;
+
+// Shows the modal folder picker of dialogs owned by owner, opened on initialFolder when
 // that is not empty. Returns the chosen folder without a trailing "/" ("/"
 // itself keeps it), or "" when the user cancelled.
-QString BrowseForFolder(QWidget *owner, const QString &title, const QString &initialFolder);
+QString BrowseForFolder(ShellDialogs &dialogs, QWidget *owner, const QString &title,
+                        const QString &initialFolder);
 
 } // namespace tessary::shell

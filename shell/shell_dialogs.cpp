@@ -43,23 +43,4 @@ bool QtShellDialogs::confirmReplace(QWidget *owner, const QString &fileName)
            == QMessageBox::Yes;
 }
 
-namespace {
-
-ShellDialogs *g_replacement = nullptr;
-
-} // namespace
-
-ShellDialogs &shellDialogs()
-{
-    static QtShellDialogs real;
-    return g_replacement ? *g_replacement : real;
-}
-
-ShellDialogs *setShellDialogs(ShellDialogs *dialogs)
-{
-    ShellDialogs *previous = g_replacement;
-    g_replacement = dialogs;
-    return previous;
-}
-
 } // namespace tessary::shell

@@ -24,8 +24,9 @@ struct FileRequest
     QString defaultSuffix; // save mode: added to a typed name without an extension
 };
 
-// The modal folder and file pickers. The real one uses QFileDialog; tests put
-// a scripted one in its place so that callers run without a modal dialog.
+// The modal folder and file pickers. The real one uses QFileDialog; the
+// window is given one with its services, and tests give it a scripted one so
+// that callers run without a modal dialog.
 class ShellDialogs
 {
 public:
@@ -46,11 +47,5 @@ public:
     QString chooseFile(const FileRequest &request) override;
     bool confirmReplace(QWidget *owner, const QString &fileName) override;
 };
-
-// The pickers the shell services use: the real ones unless replaced.
-ShellDialogs &shellDialogs();
-// Replaces the pickers (nullptr restores the real ones); returns the previous
-// replacement, or nullptr when the real ones were in use.
-ShellDialogs *setShellDialogs(ShellDialogs *dialogs);
 
 } // namespace tessary::shell

@@ -6,33 +6,34 @@
 
 namespace tessary::shell {
 
-bool ShellOpen(const QString &file, QWidget *owner, const QStringList &parameters)
+bool ShellOpen(DesktopLauncher &launcher, const QString &file, QWidget *owner,
+               const QStringList &parameters)
 {
     (void)owner; // the desktop places the window it opens
     if (file.isEmpty())
         return false;
     if (parameters.isEmpty())
-        return desktopLauncher().openUrl(QUrl::fromLocalFile(file));
-    return desktopLauncher().startDetached(file, parameters);
+        return launcher.openUrl(QUrl::fromLocalFile(file));
+    return launcher.startDetached(file, parameters);
 }
 
-bool ShellOpenPath(const std::string &path, QWidget *owner)
+bool ShellOpenPath(DesktopLauncher &launcher, const std::string &path, QWidget *owner)
 {
     (void)owner;
     if (path.empty())
         return false;
-    return desktopLauncher().openUrl(FileUrl(path));
+    return launcher.openUrl(FileUrl(path));
 }
 
-bool OpenURL(const QString &url, QWidget *owner)
+bool OpenURL(DesktopLauncher &launcher, const QString &url, QWidget *owner)
 {
     (void)owner;
     if (url.isEmpty())
         return false;
     // A local document is a path, not a URL: "#" and "?" are part of its name.
     if (url.startsWith(QLatin1Char('/')))
-        return desktopLauncher().openUrl(QUrl::fromLocalFile(url));
-    return desktopLauncher().openUrl(QUrl(url));
+        return launcher.openUrl(QUrl::fromLocalFile(url));
+    return launcher.openUrl(QUrl(url));
 }
 
 QUrl FileUrl(const std::string &path)

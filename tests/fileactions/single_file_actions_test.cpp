@@ -2,6 +2,7 @@
 #include "shell/file_version.h"
 #include "shell/properties_sheet.h"
 #include "shell/shell_open.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_shell.h"
 #include "tests/support/temp_tree.h"
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <vector>
 
@@ -24,7 +26,6 @@ using results::ResultRow;
 using testing::RecordingLauncher;
 using testing::ScriptedMessages;
 using testing::TempTree;
-using testing::UseLauncher;
 
 QString q(const std::string &bytes)
 {
@@ -72,11 +73,10 @@ protected:
     TempTree tree;
     QWidget owner;
     ScriptedMessages messages;
-    results::ResultList list{ResultListId::Duplicates};
-    engine::ProgressState progress;
+    results::ResultLists lists;
+    results::ResultList &list = lists.list(ResultListId::Duplicates);
     RecordingLauncher launcher;
-    UseLauncher useLauncher{launcher};
-    FileActionContext context{&owner, messages, list, -1, "/usr/bin/editor", progress, {}, {}};
+    FileActionContext context{&owner, messages, launcher, lists, list, -1, "/usr/bin/editor"};
 };
 
 TEST_F(SingleFileActions, EveryCommandAsksForASelectionFirst)
@@ -147,6 +147,40 @@ TEST_F(SingleFileActions, OpenFolderOpensTheFolderEvenWhenTheFileIsGone)
     ASSERT_EQ(launcher.urls.size(), 1U);
     EXPECT_EQ(launcher.urls[0], shell::FileUrl(tree.root() + "/dir/"));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SingleFileActions, WhatNoProgramCouldOpenIsNamed)
+{
+    const ResultRow &row = addFile("dir", "a.odt");
+    launcher.succeed = false;
+    struct Case
+    {
+        const char *command;
+        void (*run)(FileActionContext &);
+        std::string named;
+    };
+    const Case cases[] = {
+        {"OpenFile", OpenFile, row.path()},
+        {"OpenFolder", OpenFolder, row.folder},
+        {"OpenEditor", OpenEditor, row.path()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        messages.shown.clear();
+        messages.answers = {engine::MsgOK};
+        c.run(context);
+        ASSERT_EQ(messages.shown.size(), 1U);
+        if (c.run != OpenEditor) {
+            EXPECT_TRUE(
+                messages.shown[0].text.endsWith(QStringLiteral("No program is set to open it.")));
+        }
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Tessary could not open ")
+                                                      + q(c.named) + QStringLiteral(". ")))
+            << messages.shown[0].text.toStdString();
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Can't open"));
+    }
+    // The last case: the editor that could not be started is named too.
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("\"/usr/bin/editor\"")));
 }
 
 TEST_F(SingleFileActions, PropertiesOpenAModelessWindowAndReturn)
@@ -237,16 +271,46 @@ TEST_F(RenameCommand, ATakenNameKeepsBothFiles)
 {
     addFile("dir", "b.txt", "other");
     const ResultRow &row = addFile("dir", "a.txt", "mine");
-    for (const char *newName : {"b.txt", "a.txt"}) {
-        SCOPED_TRACE(newName);
-        messages.shown.clear();
-        messages.answers = {engine::MsgOK};
-        answer(QString::fromUtf8(newName));
-        EXPECT_FALSE(RenFile(context));
-        expectOneBox("File can't be renamed.", "Can't rename");
-        EXPECT_EQ(row.name, "a.txt");
-        EXPECT_EQ(contentOf(tree.path("dir/a.txt")), "mine");
-        EXPECT_EQ(contentOf(tree.path("dir/b.txt")), "other");
+    messages.answers = {engine::MsgOK};
+    answer(QStringLiteral("b.txt"));
+    EXPECT_FALSE(RenFile(context));
+    expectOneBox("File can't be renamed.", "Can't rename");
+    EXPECT_EQ(row.name, "a.txt");
+    EXPECT_EQ(contentOf(tree.path("dir/a.txt")), "mine");
+    EXPECT_EQ(contentOf(tree.path("dir/b.txt")), "other");
+}
+
+TEST_F(RenameCommand, TheUnchangedNameRenamesNothingAndSaysNothing)
+{
+    const ResultRow &row = addFile("dir", "a.txt", "mine");
+    answer(QStringLiteral("a.txt"));
+    EXPECT_FALSE(RenFile(context));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(row.name, "a.txt");
+    EXPECT_EQ(contentOf(tree.path("dir/a.txt")), "mine");
+}
+
+TEST_F(RenameCommand, RenamesEveryRowOfTheFileInAllFiveLists)
+{
+    ResultRow &row = addFile("dir", "a.txt");
+    ResultRow other = row;
+    other.name = "other.txt";
+    tree.file("dir/other.txt", "content");
+    ResultRow elsewhere = row;
+    elsewhere.folder = tree.folder("elsewhere");
+    for (const ResultListId id : {ResultListId::ZeroSize, ResultListId::SameName,
+                                  ResultListId::Portions, ResultListId::ReadErrors})
+        lists.list(id).rows = {other, row, elsewhere};
+    answer(QStringLiteral("b.txt"));
+    ASSERT_TRUE(RenFile(context));
+    EXPECT_EQ(list.rows[0].name, "b.txt");
+    for (const ResultListId id : {ResultListId::ZeroSize, ResultListId::SameName,
+                                  ResultListId::Portions, ResultListId::ReadErrors}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        const auto &rows = lists.list(id).rows;
+        EXPECT_EQ(rows[0].name, "other.txt");
+        EXPECT_EQ(rows[1].name, "b.txt");
+        EXPECT_EQ(rows[2].name, "a.txt") << "same name in another folder: another file";
     }
 }
 
@@ -263,10 +327,9 @@ TEST_F(RenameCommand, RenamesANameThatIsNotUtf8ByItsBytes)
 TEST_F(RenameCommand, TheShownNameTakenBackUnchangedIsTheFilesOwnName)
 {
     const ResultRow &row = addFile("dir", "\xff\xfe.bin");
-    messages.answers = {engine::MsgOK};
     answer(q(row.name)); // replacement characters in place of the bytes
     EXPECT_FALSE(RenFile(context));
-    expectOneBox("File can't be renamed.", "Can't rename");
+    EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(row.name, "\xff\xfe.bin");
     EXPECT_EQ(contentOf(tree.path("dir/\xff\xfe.bin")), "content");
     EXPECT_FALSE(exists(tree.path("dir/") + q(row.name).toStdString()));
@@ -300,7 +363,7 @@ TEST_F(RenameCommand, LeavesTheFileAloneWhenItsRowWentAwayMeanwhile)
 {
     addFile("dir", "a.txt");
     EmptyingInput emptying(list);
-    FileActionContext ctx{&owner, emptying, list, 0, "", progress, {}, {}};
+    FileActionContext ctx{&owner, emptying, launcher, lists, list, 0, ""};
     EXPECT_FALSE(RenFile(ctx));
     ASSERT_EQ(emptying.shown.size(), 1U);
     EXPECT_EQ(emptying.shown[0].text, QStringLiteral("File can't be renamed."));
@@ -313,19 +376,23 @@ class ShowVersions : public SingleFileActions
 protected:
     ShowVersions()
     {
-        context.yieldToUi = [this] {
-            yieldsWhileTicking.push_back(progress.tmrProgress ? progress.position : -1);
+        host.onYield = [this](testing::RecordingHost &h) {
+            yieldsWhileTicking.push_back(h.state.tmrProgress ? h.state.position : -1);
             if (onYield)
                 onYield();
         };
-        context.setListUpdates = [this](bool on) { listUpdates.push_back(on); };
-        context.bCancelSrch = &cancel;
     }
 
+    void showVersions()
+    {
+        ShowFileVersions(host, list, [this](bool on) { listUpdates.push_back(on); });
+    }
+
+    testing::RecordingHost host;
+    engine::ProgressState &progress = host.state;
     std::vector<std::int64_t> yieldsWhileTicking;
     std::vector<bool> listUpdates;
     std::function<void()> onYield;
-    bool cancel = true;
 };
 
 TEST_F(ShowVersions, OnOneRowFillsItsCellAndEndsReady)
@@ -333,7 +400,8 @@ TEST_F(ShowVersions, OnOneRowFillsItsCellAndEndsReady)
     addFile("dir", "notes.txt", "just text");
     progress.pbMain = 57;
     progress.msgBar = "Start ...";
-    ShowFileVersions(context);
+    host.cancel = true; // the flag is not polled: the command always runs to the end
+    showVersions();
     const ResultRow &row = list.rows[0];
     EXPECT_TRUE(row.hasVersion);
     EXPECT_EQ(row.version, "");
@@ -345,7 +413,6 @@ TEST_F(ShowVersions, OnOneRowFillsItsCellAndEndsReady)
     EXPECT_FALSE(progress.tmrProgress);
     EXPECT_EQ(progress.pbMain, 0);
     EXPECT_EQ(progress.msgBar, "Tessary is ready.");
-    EXPECT_FALSE(cancel);
     EXPECT_EQ(yieldsWhileTicking, std::vector<std::int64_t>{1});
     EXPECT_EQ(listUpdates, (std::vector<bool>{false, true}));
     EXPECT_TRUE(messages.shown.empty());
@@ -362,7 +429,7 @@ TEST_F(ShowVersions, StoresTheVersionOfAnExecutableWithItsKey)
     row.name = sample.substr(sample.rfind('/') + 1);
     list.rows.push_back(row);
     addFile("dir", "notes.txt");
-    ShowFileVersions(context);
+    showVersions();
     const std::string version = shell::GetFileVerStr(sample);
     ASSERT_FALSE(version.empty());
     EXPECT_EQ(list.rows[0].version, version);
@@ -377,12 +444,20 @@ TEST_F(ShowVersions, RowsDroppedWhileYieldingEndTheLoopCleanly)
     for (const char *name : {"a.txt", "b.txt", "c.txt"})
         addFile("dir", name);
     onYield = [this] { list.rows.resize(1); };
-    ShowFileVersions(context);
+    showVersions();
     ASSERT_EQ(list.rows.size(), 1U);
     EXPECT_TRUE(list.rows[0].hasVersion);
     EXPECT_EQ(yieldsWhileTicking, std::vector<std::int64_t>{1});
     EXPECT_EQ(list.tag, "Ver");
     EXPECT_EQ(progress.msgBar, "Tessary is ready.");
+}
+
+TEST_F(ShowVersions, TheListUpdatesComeBackWhenTheLoopThrows)
+{
+    addFile("dir", "a.txt");
+    onYield = [] { throw std::runtime_error("window event failed"); };
+    EXPECT_THROW(showVersions(), std::runtime_error);
+    EXPECT_EQ(listUpdates, (std::vector<bool>{false, true}));
 }
 
 } // namespace

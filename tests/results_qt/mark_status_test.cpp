@@ -102,3 +102,35 @@ TEST(MarkStatusLine, BurstOfRestartsLeadsToOneRefresh)
         shown.at(0).at(0).toString(),
         QStringLiteral("3 files (1.58 KB) marked, 1 files (512 Bytes) selected, out of 10 files."));
 }
+
+TEST(MarkStatusLine, ATabSwitchRefreshesTheLineOnlyWhileItIsShown)
+{
+    ResultList first = tenRowList();
+    ResultList second(ResultListId::SameName);
+    second.rows.push_back(sizedRow(5, true, false));
+    const ResultList *visible = &first;
+    QLabel msgBar;
+    MarkStatusLine line;
+    line.setListSource([&visible] { return visible; });
+    line.setStatusLabel(&msgBar);
+
+    line.ShowMarkStatus(true, true);
+    visible = &second;
+    line.refreshShownLine();
+    EXPECT_EQ(
+        msgBar.text(),
+        QStringLiteral("1 files (5 Bytes) marked, 0 files (0 Bytes) selected, out of 1 files."));
+
+    msgBar.setText(QStringLiteral("Completed in 00:00:01, searched 4 files."));
+    visible = &first;
+    line.refreshShownLine();
+    EXPECT_EQ(msgBar.text(), QStringLiteral("Completed in 00:00:01, searched 4 files."))
+        << "another status text stays";
+
+    line.restart(); // a refresh is due: it comes at once for the new list
+    line.refreshShownLine();
+    EXPECT_FALSE(line.tmrUpdate->isActive());
+    EXPECT_EQ(
+        msgBar.text(),
+        QStringLiteral("2 files (1.50 KB) marked, 1 files (512 Bytes) selected, out of 10 files."));
+}

@@ -10,8 +10,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -104,7 +106,7 @@ protected:
         return r;
     }
 
-    QSize shownPictureSize() const { return pane.imgPreview->pixmap().size(); }
+    QSize shownPictureSize() const { return pane.picture().size(); }
     QString nameText() const { return pane.txtFilename->toPlainText(); }
 
     QTemporaryDir dir;
@@ -163,6 +165,52 @@ TEST_F(PreviewPaneTest, PictureShowsWithItsNameAndFullPathAsTooltip)
     EXPECT_EQ(pane.txtFilename->toolTip(), QString::fromStdString(root + "photo.JPG"));
 }
 
+// The picture fills the box in one direction and keeps its aspect ratio.
+void expectFitted(const QLabel &box, QSize picture)
+{
+    const QSize area = box.contentsRect().size();
+    const QSize shown = box.pixmap().size();
+    EXPECT_TRUE(shown.width() == area.width() || shown.height() == area.height())
+        << shown.width() << "x" << shown.height() << " in " << area.width() << "x" << area.height();
+    EXPECT_LE(shown.width(), area.width());
+    EXPECT_LE(shown.height(), area.height());
+    // Equal ratios, give or take the pixel rounding makes.
+    EXPECT_LE(std::abs(shown.width() * picture.height() - shown.height() * picture.width()),
+              std::max(picture.width(), picture.height()));
+}
+
+TEST_F(PreviewPaneTest, PictureFitsTheBoxWithItsAspectRatioKept)
+{
+    picture("square.png", "PNG", {30, 30});
+    picture("wide.png", "PNG", {400, 100});
+    pane.resize(220, 400);
+    pane.show();
+    const ResultRow square = row("square.png");
+    const ResultRow wide = row("wide.png");
+
+    pane.Preview(&square);
+    expectFitted(*pane.imgPreview, {30, 30}); // a square stays square, never a tall rectangle
+    pane.Preview(&wide);
+    expectFitted(*pane.imgPreview, {400, 100});
+    pane.resize(400, 300);
+    QCoreApplication::processEvents();
+    expectFitted(*pane.imgPreview, {400, 100}); // fitted again on resize
+    EXPECT_EQ(pane.picture().size(), QSize(400, 100));
+}
+
+TEST_F(PreviewPaneTest, TheFileShownAlreadyIsNotLoadedAgain)
+{
+    picture("a.jpg", "JPG");
+    const ResultRow a = row("a.jpg");
+    pane.Preview(&a);
+    EXPECT_EQ(pane.shownPath(), root + "a.jpg");
+    ASSERT_EQ(std::remove((root + "a.jpg").c_str()), 0);
+    pane.Preview(&a); // a second click on the same row: the picture stays
+    EXPECT_EQ(shownPictureSize(), QSize(40, 30));
+    pane.ClrPreview();
+    EXPECT_EQ(pane.shownPath(), "");
+}
+
 TEST_F(PreviewPaneTest, PictureWhoseNameIsNotUtf8StillShows)
 {
     picture("plain.png", "PNG");
@@ -196,7 +244,7 @@ TEST_F(PreviewPaneTest, PictureThatCannotBeLoadedShowsTheErrorPicture)
         const ResultRow r = row(c.name);
         pane.Preview(&r);
         EXPECT_EQ(shownPictureSize(), QSize(7, 5));
-        EXPECT_EQ(pane.imgPreview->pixmap().toImage().pixelColor(3, 2), QColor(Qt::green));
+        EXPECT_EQ(pane.picture().toImage().pixelColor(3, 2), QColor(Qt::green));
         EXPECT_EQ(nameText(), QString::fromUtf8(c.name));
     }
 }

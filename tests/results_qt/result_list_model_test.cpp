@@ -48,11 +48,12 @@ TEST(ResultListModel, StaysConsistentWhileRowsArriveInBatchesAndAfterSorts)
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
     addRows(list, {makeRow("b.txt", 1, 300), makeRow("a.txt", 1, 300), makeRow("c.txt", 2, 10)});
-    model.appendRowsAddedSince(0);
-    const std::size_t before = list.rows.size();
+    model.announceNewRows();
+    EXPECT_EQ(model.shownRowCount(), 3U);
     addRows(list, {makeRow("e.txt", 2, 10), makeRow("d.txt", 3, 7000)});
-    model.appendRowsAddedSince(before);
-    model.appendRowsAddedSince(list.rows.size()); // nothing new: no announcement
+    EXPECT_EQ(model.rowCount(), 3) << "rows count once announced";
+    model.announceNewRows();
+    model.announceNewRows(); // nothing new: no announcement
 
     ASSERT_EQ(inserted.count(), 2);
     EXPECT_EQ(inserted.at(1).at(1).toInt(), 3);
@@ -90,7 +91,7 @@ TEST(ResultListModel, ShowsRowsThatChangedBehindItsBackAnew)
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
     list.rows.erase(list.rows.begin());
-    model.appendRowsAddedSince(list.rows.size());
+    model.announceNewRows();
 
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(model.rowCount(), 1);

@@ -65,7 +65,9 @@ protected:
     }
 
     testing::ScriptedMessages messages;
-    frmFileOper dialog{messages, service};
+    testing::ScriptedShellDialogs pickers;
+    testing::RecordingLauncher launcher;
+    frmFileOper dialog{messages, service, pickers, launcher};
     bool fuzzy = false;
     int operations = 0;
 };
@@ -243,8 +245,6 @@ TEST_F(FileOperDialog, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsThem)
 TEST_F(FileOperDialog, BrowseStartsAtTheHomeFolderWhenNoDestinationIsKnown)
 {
     markFiles(1);
-    testing::ScriptedShellDialogs pickers;
-    testing::UseShellDialogs usePickers(pickers);
     const QString chosen = q(tree.folder("picked"));
     pickers.folderAnswers = {chosen, QString()};
     openAnd(kOperMove, [](frmFileOper &d) {
@@ -286,8 +286,6 @@ TEST_F(FileOperDialog, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAll
 TEST_F(FileOperDialog, TheDestinationOpensAfterASuccessfulMove)
 {
     markFiles(1);
-    testing::RecordingLauncher launcher;
-    testing::UseLauncher useLauncher(launcher);
     const std::string dest = tree.folder("dest");
     openAnd(kOperMove, [&](frmFileOper &d) {
         d.txtDestination->setText(q(dest));

@@ -1,13 +1,24 @@
+#include "engine/wildcard.h"
 #include "setup/histories.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tessary::setup {
 namespace {
+
+// Three user folders, as a desktop may have them.
+const std::vector<UserFolder> kUserFolders = {
+    {QStringLiteral("Documents"), QStringLiteral("/home/ann/Documents")},
+    {QStringLiteral("Desktop"), QStringLiteral("/home/ann/Desktop")},
+    {QStringLiteral("Pictures"), QStringLiteral("/home/ann/Pictures")},
+};
 
 // A history combo as the start-up leaves it, with the presets of the path or
 // the file type box.
@@ -17,7 +28,7 @@ protected:
     void SetUp() override
     {
         PrepareHistoryCombo(&combo);
-        presets = BuildPresets();
+        presets = BuildPresets(kUserFolders);
     }
 
     void fill(const PresetList &list, const QStringList &history = {})
@@ -47,7 +58,7 @@ TEST_F(HistoryCombo, SevenFoldersLeaveTheSixNewestInTheHistory)
               (QStringList{QStringLiteral("/folder7/"), QStringLiteral("/folder6/"),
                            QStringLiteral("/folder5/"), QStringLiteral("/folder4/"),
                            QStringLiteral("/folder3/"), QStringLiteral("/folder2/")}));
-    EXPECT_EQ(combo.count(), 6 + 1 + kPathPresetCount);
+    EXPECT_EQ(combo.count(), 6 + 1 + 3);
     EXPECT_EQ(combo.itemText(6), kHistorySeparator);
     EXPECT_EQ(combo.currentText(), QStringLiteral("/folder7/"));
 }
@@ -94,7 +105,7 @@ TEST_F(HistoryCombo, TextsOfFixedItemsAreNotRecorded)
     };
     const Case cases[] = {
         {"a preset description", QStringLiteral("Desktop")},
-        {"a preset description in other letter case", QStringLiteral("my documents")},
+        {"a preset description in other letter case", QStringLiteral("documents")},
         {"the separator", kHistorySeparator},
         {"an empty text", QString()},
     };
@@ -103,7 +114,7 @@ TEST_F(HistoryCombo, TextsOfFixedItemsAreNotRecorded)
         fill(presets.pathPresets(), {QStringLiteral("/kept/")});
         add(c.text);
         EXPECT_EQ(HistoryEntries(&combo), QStringList{QStringLiteral("/kept/")});
-        EXPECT_EQ(combo.count(), 1 + 1 + kPathPresetCount);
+        EXPECT_EQ(combo.count(), 1 + 1 + 3);
         EXPECT_EQ(combo.itemText(1), kHistorySeparator);
         EXPECT_EQ(combo.itemText(3), QStringLiteral("Desktop"));
         EXPECT_EQ(combo.currentText(), c.text) << "the typed text stays";
@@ -120,7 +131,8 @@ TEST_F(HistoryCombo, ChoosingAPresetPutsItsValueIntoTheBox)
         QString text;
     };
     const Case cases[] = {
-        {"Photos / Images", 2, QStringLiteral("*.jpg;*.gif;*.bmp")},
+        {"Photos / Images", 2,
+         QStringLiteral("*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.webp;*.tif;*.tiff;*.heic")},
         {"All Files", 6, QStringLiteral("*.*")},
         {"the separator", 1, QString()},
         {"a history entry", 0, QStringLiteral("*.txt")},
@@ -133,15 +145,31 @@ TEST_F(HistoryCombo, ChoosingAPresetPutsItsValueIntoTheBox)
     }
 }
 
-TEST_F(HistoryCombo, PathPresetsGiveTheSpecialFolders)
+TEST_F(HistoryCombo, PathPresetsGiveTheUserFolders)
 {
     fill(presets.pathPresets());
     combo.setCurrentIndex(1);
     HistoryComboClick(&combo, 1, used);
-    EXPECT_EQ(combo.currentText(), GetSpecialFolder(kCsidlPersonal));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("/home/ann/Documents"));
     combo.setCurrentIndex(3);
     HistoryComboClick(&combo, 3, used);
-    EXPECT_EQ(combo.currentText(), QString()) << "favourites have no folder here";
+    EXPECT_EQ(combo.currentText(), QStringLiteral("/home/ann/Pictures"));
+}
+
+TEST_F(HistoryCombo, HistoryLengthsDoNotDependOnHowManyUserFoldersThereAre)
+{
+    for (const std::size_t folders : {0U, 3U, 6U}) {
+        SCOPED_TRACE(folders);
+        std::vector<UserFolder> userFolders;
+        for (std::size_t i = 0; i < folders; ++i)
+            userFolders.push_back(
+                {QStringLiteral("Folder %1").arg(i), QStringLiteral("/f%1").arg(i)});
+        fill(BuildPresets(userFolders).pathPresets());
+        for (int i = 1; i <= 8; ++i)
+            add(QStringLiteral("/folder%1/").arg(i));
+        EXPECT_EQ(HistoryEntries(&combo).size(), 6);
+        EXPECT_EQ(combo.count(), 6 + 1 + static_cast<int>(folders));
+    }
 }
 
 TEST_F(HistoryCombo, ConnectedComboReactsToTheUsersChoice)
@@ -150,14 +178,15 @@ TEST_F(HistoryCombo, ConnectedComboReactsToTheUsersChoice)
     ConnectHistoryCombo(&combo, used);
     combo.setCurrentIndex(3);
     emit combo.activated(3);
-    EXPECT_EQ(combo.currentText(), QStringLiteral("*.mpg;*.rm;*.avi;*.ram;*.mov;*.wmv;*.asf"));
+    EXPECT_EQ(combo.currentText(),
+              QStringLiteral("*.mp4;*.mkv;*.webm;*.avi;*.mov;*.wmv;*.mpg;*.mpeg;*.m4v"));
 }
 
 TEST_F(HistoryCombo, ClearingLeavesTheSeparatorAndThePresets)
 {
     fill(presets.fileTypePresets(), {QStringLiteral("*.a"), QStringLiteral("*.b")});
     combo.setEditText(QStringLiteral("*.b"));
-    ClearHistoryEntries(&combo, kFileTypePresetCount);
+    ClearHistoryEntries(&combo);
     EXPECT_EQ(combo.count(), 6);
     EXPECT_EQ(combo.itemText(0), kHistorySeparator);
     EXPECT_EQ(combo.currentText(), QString());
@@ -205,18 +234,53 @@ TEST(FindListIndex, IgnoresLetterCaseInEveryKindOfList)
     }
 }
 
-TEST(Presets, DescriptionsAndValuesShareAnIndex)
+TEST(Presets, FileTypesKeepTheirDescriptionsWithTodaysExtensions)
 {
-    const Presets presets = BuildPresets();
-    EXPECT_EQ(presets.FileTypeDizArr.size(), 5);
-    EXPECT_EQ(presets.FileTypeArr.size(), 5);
-    EXPECT_EQ(presets.FileTypeArr.at(1), QStringLiteral("*.mp3;*.wav;*.rm;*.ra;*.mid"));
-    EXPECT_EQ(presets.PathDizArr,
-              (QStringList{QStringLiteral("My Documents"), QStringLiteral("Desktop"),
-                           QStringLiteral("My Favourites")}));
-    EXPECT_EQ(presets.PathArr.size(), 3);
-    EXPECT_EQ(presets.PathArr.at(2), QString());
+    const Presets presets = BuildPresets({});
+    EXPECT_EQ(presets.FileTypeDizArr,
+              (QStringList{QStringLiteral("Photos / Images"), QStringLiteral("Music / Songs"),
+                           QStringLiteral("Movie Clips"), QStringLiteral("Downloads"),
+                           QStringLiteral("All Files")}));
+    ASSERT_EQ(presets.FileTypeArr.size(), 5);
+    struct Case
+    {
+        int preset;
+        const char *name;
+    };
+    const Case cases[] = {
+        {0, "IMG_0001.JPEG"}, {0, "screen.png"}, {0, "photo.heic"}, {0, "scan.tiff"},
+        {1, "song.flac"},     {1, "talk.opus"},  {1, "tune.m4a"},   {2, "film.mkv"},
+        {2, "clip.webm"},     {2, "old.mpeg"},   {3, "src.tar.gz"}, {3, "app.AppImage"},
+        {3, "disc.iso"},      {3, "pkg.deb"},    {3, "setup.exe"},  {4, "anything"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList patterns
+            = presets.FileTypeArr.at(c.preset).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const bool matched = std::any_of(patterns.begin(), patterns.end(), [&c](const QString &p) {
+            return engine::MatchesPattern(c.name, p.toStdString());
+        });
+        EXPECT_TRUE(matched);
+    }
     EXPECT_TRUE(InitialFolderText().endsWith(QLatin1Char('/')));
+}
+
+TEST(Presets, PathPresetsAreTheUserFoldersThatExist)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    for (const char *folder : {"Music", "Documents", "Videos"})
+        ASSERT_TRUE(QDir(home.path()).mkdir(QLatin1String(folder)));
+    const Presets presets = BuildPresets();
+    qputenv("HOME", savedHome);
+
+    EXPECT_EQ(presets.PathDizArr, (QStringList{QStringLiteral("Documents"), QStringLiteral("Music"),
+                                               QStringLiteral("Videos")}));
+    EXPECT_EQ(presets.PathArr, (QStringList{home.filePath(QStringLiteral("Documents")),
+                                            home.filePath(QStringLiteral("Music")),
+                                            home.filePath(QStringLiteral("Videos"))}));
 }
 
 } // namespace

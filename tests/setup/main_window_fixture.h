@@ -3,6 +3,7 @@
 #include "engine/path_entry.h"
 #include "results/result_list_model.h"
 #include "setup/main_window.h"
+#include "setup/my_msg_box.h"
 #include "setup/path_list.h"
 #include "setup/settings.h"
 #include "shell/message_service.h"
@@ -16,9 +17,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessary::setup {
@@ -28,16 +31,36 @@ inline QString Q(const std::string &text)
     return QString::fromStdString(text);
 }
 
-// A main window over scripted boxes and a settings file of its own in a
-// temporary folder, which is also the program's folder. Nothing is launched:
-// what the window would open is recorded. Tip of the Day is off unless a test
-// turns it on before Load.
+// A readable name for a case of a parameterized test: "only search areas"
+// gives "OnlySearchAreas".
+inline std::string CaseName(std::string_view words)
+{
+    std::string name;
+    bool upper = true;
+    for (const char c : words) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return name;
+}
+
+// A main window over scripted boxes and pickers and a settings file of its
+// own in a temporary folder, which is also the program's folder and the home
+// folder. Nothing is launched: what the window would open is recorded. Tip of
+// the Day is off unless a test turns it on before Load.
 class MainWindowTest : public ::testing::Test
 {
 public:
     void SetUp() override
     {
         ASSERT_TRUE(programDir.isValid());
+        ASSERT_TRUE(homeDir.isValid());
+        savedHome = qgetenv("HOME");
+        qputenv("HOME", homeDir.path().toLocal8Bit());
         store = std::make_unique<QSettings>(programDir.filePath(QStringLiteral("Tessary.ini")),
                                             QSettings::IniFormat);
         store->setValue(kOptionsSection + QLatin1Char('/') + kShowTipsAtStartupKey, 0);
@@ -46,14 +69,15 @@ public:
     void TearDown() override
     {
         window.reset();
+        qputenv("HOME", savedHome);
         EXPECT_TRUE(messages.answers.empty()) << "answers left: " << messages.answers.size();
     }
 
     // Builds and loads the window (Load with its reminder and tips).
     frmMain &open(const WebAddresses &web = {})
     {
-        window = std::make_unique<frmMain>(
-            MainWindowServices{messages, *store, programDir.path(), web});
+        window = std::make_unique<frmMain>(MainWindowServices{messages, myMsgBox, launcher, dialogs,
+                                                              *store, programDir.path(), web});
         window->setFlashWait([](double) {});
         window->Load();
         return *window;
@@ -75,13 +99,6 @@ public:
         messages.answers.insert(messages.answers.end(),
                                 {engine::MsgOK, engine::MsgOK, engine::MsgOK});
         window->cmdSrch->click();
-    }
-
-    // Names the cases of a parameterized test by their index.
-    template <typename Param>
-    static std::string IndexName(const ::testing::TestParamInfo<Param> &info)
-    {
-        return std::to_string(info.index);
     }
 
     [[nodiscard]] QStringList shownTexts() const
@@ -124,10 +141,13 @@ public:
     }
 
     QTemporaryDir programDir;
+    QTemporaryDir homeDir;
+    QByteArray savedHome;
     std::unique_ptr<QSettings> store;
     testing::ScriptedMessages messages;
+    MessagesMyMsgBoxService myMsgBox{messages};
     testing::RecordingLauncher launcher;
-    testing::UseLauncher useLauncher{launcher};
+    testing::ScriptedShellDialogs dialogs;
     testing::TempTree tree;
     std::unique_ptr<frmMain> window;
 };

@@ -37,18 +37,19 @@ using engine::MsgYes;
 const QString kBePatient = QStringLiteral("Be patient");
 const QString kSmartMarker = QStringLiteral("Smart Marker");
 const QString kCompleted = QStringLiteral("Search completed");
+const QString kCancelled = QStringLiteral("Search cancelled");
 
 // The items of "&Result Files" that this build shows (a hidden item is
 // always disabled).
-std::vector<QAction *> ResultFileItems(const frmMain &w)
+std::vector<QAction *> resultFileItems(const frmMain &w)
 {
     return {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuRen, w.mnuPropPage, w.mnuShowVer};
 }
 
-int EnabledCount(const frmMain &w)
+int enabledCount(const frmMain &w)
 {
     int count = 0;
-    for (QAction *item : ResultFileItems(w))
+    for (QAction *item : resultFileItems(w))
         count += item->isEnabled() ? 1 : 0;
     return count;
 }
@@ -93,6 +94,11 @@ struct Refusal
     const char *title;
 };
 
+void PrintTo(const Refusal &refusal, std::ostream *os)
+{
+    *os << CaseName(refusal.what);
+}
+
 class SearchRefusal : public WindowSearch, public ::testing::WithParamInterface<Refusal>
 {
 };
@@ -109,7 +115,7 @@ TEST_P(SearchRefusal, EndsTheClickWithItsMessage)
     EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
 }
 
-void NoTypes(WindowSearch &test)
+void noTypes(WindowSearch &test)
 {
     for (int i = 0; i < 4; ++i)
         test.window->lstSrchType->item(i)->setCheckState(Qt::Unchecked);
@@ -118,12 +124,12 @@ void NoTypes(WindowSearch &test)
 INSTANTIATE_TEST_SUITE_P(
     InOrder, SearchRefusal,
     ::testing::Values(Refusal{"empty path list, no types",
-                              [](WindowSearch &test) { NoTypes(test); }, "Select Path"},
+                              [](WindowSearch &test) { noTypes(test); }, "Select Path"},
                       Refusal{"no search type, only exclusions",
                               [](WindowSearch &test) {
                                   test.window->pathFrame->setEntries(
                                       {engine::MakeExcludedEntry(test.tree.path("docs") + "/")});
-                                  NoTypes(test);
+                                  noTypes(test);
                               },
                               "Select Search Type"},
                       Refusal{"only exclusions, none a target",
@@ -139,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   test.window->pathFrame->setEntries({engine::MakeIncludedEntry(
                                       test.tree.path("docs") + "/", area)});
                               },
-                              "At least one search target path required"}),
-    MainWindowTest::IndexName<Refusal>);
+                              "At least one search target path required"}));
 
 TEST_F(WindowSearch, FirstRefusalTextsAreExact)
 {
@@ -150,7 +155,7 @@ TEST_F(WindowSearch, FirstRefusalTextsAreExact)
               QStringList{QStringLiteral(
                   "Please select path before search. Remember to click [Add>] to add path.")});
     searchIn({"docs"});
-    NoTypes(*this);
+    noTypes(*this);
     messages.answers = {MsgOK};
     window->cmdSrch->click();
     EXPECT_EQ(shownTexts().last(), QStringLiteral("Please select at least one search type."));
@@ -270,7 +275,7 @@ TEST_F(WindowSearch, NewSearchEmptiesListsAndPathList)
 // ---- During a search --------------------------------------------------------
 
 // Runs `during` once, from the first round of window events inside the search.
-void DuringSearch(frmMain &w, std::function<void()> during)
+void duringSearch(frmMain &w, std::function<void()> during)
 {
     w.setYieldInterval(0);
     QTimer::singleShot(0, &w, std::move(during));
@@ -280,9 +285,9 @@ TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
 {
     searchIn({"docs"});
     bool ran = false;
-    DuringSearch(*window, [&] {
+    duringSearch(*window, [&] {
         ran = true;
-        EXPECT_TRUE(window->isSearching());
+        EXPECT_TRUE(window->isBusy());
         EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Cancel"));
         EXPECT_FALSE(window->pathFrame->isEnabled());
         EXPECT_FALSE(window->lstSrchType->isEnabled());
@@ -292,7 +297,7 @@ TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
         EXPECT_FALSE(window->mnuSrchSession->isEnabled());
         EXPECT_FALSE(window->mnuSrch->isEnabled()); // F5 does nothing now
         window->mnuFile_Click();
-        EXPECT_EQ(EnabledCount(*window), 0);
+        EXPECT_EQ(enabledCount(*window), 0);
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(window->close());
         EXPECT_TRUE(window->isVisible());
@@ -313,7 +318,7 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
 {
     searchIn({"docs"});
     QString statusAfterCancel;
-    DuringSearch(*window, [&] {
+    duringSearch(*window, [&] {
         window->cmdSrch->click(); // the "&Cancel" button
         statusAfterCancel = window->msgBar->text();
         EXPECT_TRUE(window->bCancelSrch);
@@ -322,22 +327,61 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
     messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
     window->cmdSrch->click();
     EXPECT_EQ(shownTitles(),
-              (QStringList{kBePatient, QStringLiteral("Cancel Search"), kCompleted, kSmartMarker}));
+              (QStringList{kBePatient, QStringLiteral("Cancel Search"), kCancelled, kSmartMarker}));
     EXPECT_EQ(messages.shown[1].text, QStringLiteral("Are you sure to cancel searching?"));
     EXPECT_EQ(messages.shown[1].buttons, shell::MsgButtons::YesNo);
     EXPECT_EQ(statusAfterCancel, QStringLiteral("Stopping ..."));
     EXPECT_TRUE(messages.shown[2].text.startsWith(
-        QStringLiteral("Search is completed. 0 file(s) compared.")));
+        QStringLiteral("Search was cancelled. The lists hold only what was found before the "
+                       "cancel.\r\n\r\nNo. of zero-size files: 0\r\n")))
+        << messages.shown[2].text.toStdString();
     EXPECT_EQ(model(1)->rowCount(), 0);
-    EXPECT_TRUE(window->msgBar->text().startsWith(QStringLiteral("Completed in ")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Search cancelled after \\d\\d:\\d\\d:\\d\\d; "
+                                                  "the lists hold only what was found before\\.$"))
+                    .match(window->msgBar->text())
+                    .hasMatch())
+        << window->msgBar->text().toStdString();
     EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Cancelled while the duplicates are shown: what was found before stays on
+// view and is counted, and the summary says the search was cancelled.
+TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
+{
+    for (int i = 0; i < 40; ++i)
+        tree.file("many/copy" + std::to_string(i) + ".txt", "the same words\n");
+    searchIn({"many"});
+    window->setYieldInterval(0);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, window.get(), [&] {
+        if (window->isBusy()
+            && window->progressState.ProgressMsg.rfind("Showing search result", 0) == 0
+            && window->progressState.position >= 10 && !window->bCancelSrch) {
+            watch.stop();
+            window->cmdSrch->click();
+        }
+    });
+    watch.start(0);
+    messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
+    window->cmdSrch->click();
+    ASSERT_EQ(messages.shown.size(), 4U);
+    EXPECT_EQ(messages.shown[2].title, kCancelled);
+    const QString summary = messages.shown[2].text;
+    EXPECT_FALSE(summary.contains(QStringLiteral("completed")));
+    const int shown = model(1)->rowCount();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 40);
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("No. of duplicate(same-content) files: %1, 1 group(s)").arg(shown)))
+        << summary.toStdString();
+    EXPECT_TRUE(window->msgBar->text().startsWith(QStringLiteral("Search cancelled after ")));
 }
 
 TEST_F(WindowSearch, CancelDeclinedLetsTheSearchFinishWithTheDefaultPointer)
 {
     searchIn({"docs"});
-    DuringSearch(*window, [&] {
+    duringSearch(*window, [&] {
         window->cmdSrch->click();
         EXPECT_FALSE(window->bCancelSrch);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -352,19 +396,19 @@ TEST_F(WindowSearch, CancelDeclinedLetsTheSearchFinishWithTheDefaultPointer)
 TEST_F(WindowSearch, ResultItemsFollowTheRowsOfTheVisibleList)
 {
     window->mnuFile_Click();
-    EXPECT_EQ(EnabledCount(*window), 0);
+    EXPECT_EQ(enabledCount(*window), 0);
     searchIn({"docs"});
     runSearch();
     window->tabMain->setCurrentIndex(1);
     window->mnuFile_Click();
-    EXPECT_EQ(EnabledCount(*window), 6);
+    EXPECT_EQ(enabledCount(*window), 6);
     window->tabMain->setCurrentIndex(3); // empty Portions list
     window->cmdTask->click();            // the pop-up sets the same states
-    EXPECT_EQ(EnabledCount(*window), 0);
+    EXPECT_EQ(enabledCount(*window), 0);
     window->mnuFile->hide();
     window->tabMain->setCurrentIndex(2);
     window->cmdTask->click();
-    EXPECT_EQ(EnabledCount(*window), 6);
+    EXPECT_EQ(enabledCount(*window), 6);
     window->mnuFile->hide();
 }
 
@@ -409,11 +453,13 @@ TEST_F(WindowResults, RowClickPreviewsPictureErrorPictureOrNothing)
     ASSERT_EQ(model(1)->rowCount(), 6);
     results::PreviewPane &pane = *window->preview;
     click(rowNamed(1, "photo.BMP"));
-    EXPECT_EQ(pane.imgPreview->pixmap().size(), QSize(8, 6));
+    EXPECT_EQ(pane.picture().size(), QSize(8, 6));
+    const QSize shown = pane.imgPreview->pixmap().size();
+    EXPECT_NEAR(shown.width() * 6.0 / (shown.height() * 8.0), 1.0, 0.02) << "aspect ratio kept";
     EXPECT_EQ(pane.txtFilename->toPlainText(), QStringLiteral("photo.BMP"));
     EXPECT_TRUE(pane.txtFilename->toolTip().endsWith(QStringLiteral("/photo.BMP")));
     click(rowNamed(1, "broken.jpg"));
-    EXPECT_EQ(pane.imgPreview->pixmap().size(), QSize(3, 5));
+    EXPECT_EQ(pane.picture().size(), QSize(3, 5));
     click(rowNamed(1, "README"));
     EXPECT_TRUE(pane.imgPreview->pixmap().isNull());
     EXPECT_EQ(pane.txtFilename->toPlainText(), QString());
@@ -481,9 +527,15 @@ TEST_F(WindowResults, OpenEditorAndFolderGoToTheDesktop)
 
 struct RenameCase
 {
+    const char *what;
     const char *answer;
     bool renamed;
 };
+
+void PrintTo(const RenameCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
 
 class WindowRename : public WindowResults, public ::testing::WithParamInterface<RenameCase>
 {
@@ -520,11 +572,10 @@ TEST_P(WindowRename, RenamesOnlyToAFreePlainName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, WindowRename,
-                         ::testing::Values(RenameCase{"README.md", true},
-                                           RenameCase{"taken.txt", false},
-                                           RenameCase{"sub/README", false},
-                                           RenameCase{"..", false}),
-                         MainWindowTest::IndexName<RenameCase>);
+                         ::testing::Values(RenameCase{"FreeName", "README.md", true},
+                                           RenameCase{"TakenName", "taken.txt", false},
+                                           RenameCase{"NameWithASlash", "sub/README", false},
+                                           RenameCase{"ParentFolder", "..", false}));
 
 TEST_F(WindowResults, ShowFileVersionsFillsTheColumnOfTheVisibleList)
 {

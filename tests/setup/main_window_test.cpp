@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -156,11 +157,40 @@ TEST_F(MainWindowTest, WebItemsShowWithAnAddress)
 
 TEST_F(MainWindowTest, HelpOpensTheQuickStartBesideTheProgram)
 {
+    ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("help")));
+    QFile page(programDir.filePath(QStringLiteral("help/quickstart.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
     frmMain &w = open();
     w.mnuHelp->trigger();
     ASSERT_EQ(launcher.urls.size(), 1U);
     EXPECT_EQ(launcher.urls[0].toLocalFile(),
               programDir.filePath(QStringLiteral("help/quickstart.htm")));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // No program to show it: the message names the page.
+    launcher.succeed = false;
+    messages.answers = {MsgOK};
+    w.mnuHelp->trigger();
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Tessary could not open the help page ")
+                  + programDir.filePath(QStringLiteral("help/quickstart.htm"))
+                  + QStringLiteral(". No program is set to open it."));
+}
+
+TEST_F(MainWindowTest, AMissingHelpPageIsNamed)
+{
+    frmMain &w = open();
+    messages.answers = {MsgOK};
+    w.mnuHelp->trigger();
+    EXPECT_TRUE(launcher.urls.empty());
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Tessary could not open the help page ")
+                  + programDir.filePath(QStringLiteral("help/quickstart.htm"))
+                  + QStringLiteral(". It was not found."));
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Can't open"));
 }
 
 TEST_F(MainWindowTest, AboutShowsTheVersionOfTheBuild)
@@ -183,6 +213,14 @@ struct ReminderCase
     std::size_t questions;
     std::size_t urlsOpened;
 };
+
+// "45DaysAnsweredNo"
+void PrintTo(const ReminderCase &c, std::ostream *os)
+{
+    *os << c.daysAgo << "Days";
+    for (const int answer : c.answers)
+        *os << (answer == MsgYes ? "AnsweredYes" : "AnsweredNo");
+}
 
 class NewVersionReminder : public MainWindowTest, public ::testing::WithParamInterface<ReminderCase>
 {

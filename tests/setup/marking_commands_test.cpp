@@ -39,7 +39,7 @@ class MarkingCommands : public ::testing::Test
 protected:
     Settings settings;
     testing::ScriptedMessages messages;
-    MessageServiceMyMsgBox myMsgBox{messages};
+    MessagesMyMsgBoxService myMsgBox{messages};
     ResultList list = threeRows();
 };
 

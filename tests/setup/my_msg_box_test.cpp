@@ -154,8 +154,9 @@ TEST(MyMsgBox, TheFlagFollowsTheAnswerAndCancelNeverSetsIt)
 TEST(MyMsgBox, ASilencedMessageIsNotShown)
 {
     testing::ScriptedMessages messages;
+    MessagesMyMsgBoxService service{messages};
     std::int16_t flag = 1;
-    EXPECT_TRUE(MyMsgBox(messages, nullptr, flag, QStringLiteral("Tip"), QString(), kMsgBoxTip));
+    EXPECT_TRUE(MyMsgBox(service, flag, QStringLiteral("Tip"), QString(), kMsgBoxTip));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(flag, 1);
 }
@@ -177,9 +178,10 @@ TEST(MyMsgBox, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         testing::ScriptedMessages messages;
+        MessagesMyMsgBoxService service{messages};
         messages.answers = {c.answer};
         std::int16_t flag = 0;
-        EXPECT_EQ(MyMsgBox(messages, nullptr, flag, QStringLiteral("Careful."),
+        EXPECT_EQ(MyMsgBox(service, flag, QStringLiteral("Careful."),
                            QStringLiteral("Protect System Folders"), kMsgBoxWarning),
                   c.result);
         EXPECT_EQ(flag, c.flagAfter);
@@ -194,24 +196,23 @@ TEST(MyMsgBox, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
 TEST(MyMsgBox, ResetWarningsAndTipsBringsASilencedWarningBackButNotTheLongSearchTip)
 {
     testing::ScriptedMessages messages;
+    MessagesMyMsgBoxService service{messages};
     Settings settings;
     messages.answers = {kMsgOKDontShowAgain, kMsgOKDontShowAgain};
     const QString warning = QStringLiteral("Protection is off.");
     const QString patience = QStringLiteral("Searching can take long.");
-    EXPECT_TRUE(MyMsgBox(messages, nullptr, settings.DontShowWarmProtWin, warning, QString(),
-                         kMsgBoxWarning));
     EXPECT_TRUE(
-        MyMsgBox(messages, nullptr, settings.DontShowTipLongSrch, patience, QString(), kMsgBoxTip));
-    EXPECT_TRUE(MyMsgBox(messages, nullptr, settings.DontShowWarmProtWin, warning, QString(),
-                         kMsgBoxWarning));
+        MyMsgBox(service, settings.DontShowWarmProtWin, warning, QString(), kMsgBoxWarning));
+    EXPECT_TRUE(MyMsgBox(service, settings.DontShowTipLongSrch, patience, QString(), kMsgBoxTip));
+    EXPECT_TRUE(
+        MyMsgBox(service, settings.DontShowWarmProtWin, warning, QString(), kMsgBoxWarning));
     EXPECT_EQ(messages.shown.size(), 2U) << "both silenced";
 
     ResetWarningsAndTips(settings);
     messages.answers = {engine::MsgOK};
-    EXPECT_TRUE(MyMsgBox(messages, nullptr, settings.DontShowWarmProtWin, warning, QString(),
-                         kMsgBoxWarning));
     EXPECT_TRUE(
-        MyMsgBox(messages, nullptr, settings.DontShowTipLongSrch, patience, QString(), kMsgBoxTip));
+        MyMsgBox(service, settings.DontShowWarmProtWin, warning, QString(), kMsgBoxWarning));
+    EXPECT_TRUE(MyMsgBox(service, settings.DontShowTipLongSrch, patience, QString(), kMsgBoxTip));
     ASSERT_EQ(messages.shown.size(), 3U);
     EXPECT_EQ(messages.shown[2].text, warning);
     EXPECT_EQ(settings.DontShowWarmProtWin, 0);
@@ -220,22 +221,13 @@ TEST(MyMsgBox, ResetWarningsAndTipsBringsASilencedWarningBackButNotTheLongSearch
 TEST(MyMsgBox, ATipAsksTheMessageServiceWithOKAlone)
 {
     testing::ScriptedMessages messages;
+    MessagesMyMsgBoxService service{messages};
     messages.answers = {engine::MsgOK};
     std::int16_t flag = 0;
-    MyMsgBox(messages, nullptr, flag, QStringLiteral("Be patient."), QString(), kMsgBoxTip);
+    MyMsgBox(service, flag, QStringLiteral("Be patient."), QString(), kMsgBoxTip);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
-}
-
-TEST(MakeMyMsgBoxService, TheRealMessageServiceGetsTheRealDialog)
-{
-    shell::QtMessageService real;
-    testing::ScriptedMessages scripted;
-    EXPECT_NE(dynamic_cast<DialogMyMsgBoxService *>(MakeMyMsgBoxService(real, nullptr).get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<MessageServiceMyMsgBox *>(MakeMyMsgBoxService(scripted, nullptr).get()),
-              nullptr);
 }
 
 } // namespace

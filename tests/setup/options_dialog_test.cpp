@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<frmOptions> open()
     {
         return std::make_unique<frmOptions>(settings, *store, HistoryCombos{&txtPath, &txtExt},
-                                            messages);
+                                            messages, picker);
     }
 
     bool historiesStored() const
@@ -75,6 +75,7 @@ protected:
     QComboBox txtExt;
     Settings settings;
     testing::ScriptedMessages messages;
+    ScriptedPicker picker;
 };
 
 TEST_F(OptionsDialog, ShowsTheInMemoryValues)
@@ -87,29 +88,15 @@ TEST_F(OptionsDialog, ShowsTheInMemoryValues)
     EXPECT_EQ(dialog->txtEditor->text(), QStringLiteral("/usr/bin/gedit"));
 }
 
-TEST_F(OptionsDialog, ClearHistoryAsksAndCancelKeepsEverything)
+TEST_F(OptionsDialog, ClearHistoryAsksNothingAndEmptiesStoreAndCombosForGood)
 {
     const auto dialog = open();
-    messages.answers = {engine::MsgCancel};
-    dialog->cmdClrHist->click();
-
-    ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OKCancel);
-    EXPECT_TRUE(historiesStored());
-    EXPECT_EQ(HistoryEntries(&txtPath).size(), 2);
-    EXPECT_EQ(HistoryEntries(&txtExt).size(), 1);
-    EXPECT_EQ(txtPath.currentText(), QStringLiteral("/a/"));
-}
-
-TEST_F(OptionsDialog, ClearHistoryConfirmedEmptiesStoreAndCombosForGood)
-{
-    const auto dialog = open();
-    messages.answers = {engine::MsgOK};
     dialog->cmdClrHist->click();
     dialog->CancelButton->click();
 
+    EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(historiesStored());
-    EXPECT_EQ(txtPath.count(), 1 + kPathPresetCount);
+    EXPECT_EQ(txtPath.count(), 1 + BuildPresets().pathPresets().count());
     EXPECT_EQ(txtExt.count(), 1 + kFileTypePresetCount);
     EXPECT_EQ(txtPath.itemText(0), kHistorySeparator);
     EXPECT_EQ(txtPath.currentText(), QString());
@@ -189,8 +176,6 @@ TEST_F(OptionsDialog, CancelDropsTheThreeValues)
 
 TEST_F(OptionsDialog, BrowseStartsAtTheEditorAndTakesOnlyAChosenFile)
 {
-    ScriptedPicker picker;
-    shell::ShellDialogs *previous = shell::setShellDialogs(&picker);
     const auto dialog = open();
 
     picker.answer = QString();
@@ -200,7 +185,6 @@ TEST_F(OptionsDialog, BrowseStartsAtTheEditorAndTakesOnlyAChosenFile)
     picker.answer = QStringLiteral("/usr/bin/vi");
     dialog->cmdBrowse->click();
     EXPECT_EQ(dialog->txtEditor->text(), QStringLiteral("/usr/bin/vi"));
-    shell::setShellDialogs(previous);
 
     ASSERT_EQ(picker.requests.size(), 2U);
     const shell::FileRequest &request = picker.requests[0];

@@ -83,11 +83,12 @@ protected:
 
     testing::TempTree tree;
     testing::ScriptedMessages messages;
-    MessageServiceMyMsgBox myMsgBox{messages};
+    MessagesMyMsgBoxService myMsgBox{messages};
+    testing::ScriptedShellDialogs dialogs;
     Settings settings;
     Presets presets;
     QDate today{2024, 3, 31};
-    frmSelPath frame{messages, myMsgBox, settings, presets};
+    frmSelPath frame{messages, myMsgBox, dialogs, settings, presets};
 };
 
 TEST_F(PathList, StartsWithTheCaptionsAndDefaults)
@@ -153,6 +154,11 @@ struct RefusalCase
     MsgIcon icon;
 };
 
+void PrintTo(const RefusalCase &refusal, std::ostream *os)
+{
+    *os << refusal.name;
+}
+
 class AddRefusal : public PathList, public ::testing::WithParamInterface<RefusalCase>
 {
 };
@@ -180,7 +186,7 @@ TEST_P(AddRefusal, ShowsTheFirstRefusalAndChangesNothing)
     EXPECT_EQ(HistoryEntries(frame.txtExt), extHistory);
 }
 
-std::vector<RefusalCase> RefusalCases()
+std::vector<RefusalCase> refusalCases()
 {
     const QString fileType = QStringLiteral("Please input file type.");
     const QString missing = QStringLiteral("Path '%1' does not exist and is not added.");
@@ -238,8 +244,7 @@ std::vector<RefusalCase> RefusalCases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(PathList, AddRefusal, ::testing::ValuesIn(RefusalCases()),
-                         [](const auto &test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(PathList, AddRefusal, ::testing::ValuesIn(refusalCases()));
 
 TEST_F(PathList, RefusalsMoveTheFocusToTheBoxAtFault)
 {
@@ -466,8 +471,6 @@ TEST_F(PathList, RemovesTheEntryThatIsDoubleClicked)
 
 TEST_F(PathList, BrowseReplacesTheFolderTextUnlessCancelled)
 {
-    testing::ScriptedShellDialogs dialogs;
-    testing::UseShellDialogs use(dialogs);
     dialogs.folderAnswers = {QStringLiteral("/srv/photos"), QString(), QStringLiteral("/tmp")};
     frame.txtPath->setEditText(QStringLiteral("/home"));
     frame.cmdBrowseFolder_Click();
@@ -490,7 +493,7 @@ TEST_F(PathList, ChoosingAPresetPutsItsValueInTheBox)
     const int firstPreset = frame.txtExt->count() - presets.fileTypePresets().count();
     emit frame.txtExt->activated(firstPreset + 1);
     EXPECT_EQ(frame.txtExt->currentText(), presets.FileTypeArr.value(1));
-    emit frame.txtPath->activated(frame.txtPath->count() - kPathPresetCount - 1);
+    emit frame.txtPath->activated(frame.txtPath->count() - presets.pathPresets().count() - 1);
     EXPECT_TRUE(frame.txtPath->currentText().isEmpty()); // the separator
 }
 
@@ -504,6 +507,15 @@ struct DateCase
     QString after;
     bool shown;
 };
+
+// "2024-03-31_choice5_typed_2_Jul_2003"
+void PrintTo(const DateCase &c, std::ostream *os)
+{
+    QString name = c.today.toString(Qt::ISODate) + QStringLiteral("_choice%1").arg(c.choice);
+    if (!c.before.isEmpty())
+        name += QStringLiteral("_typed_") + c.before;
+    *os << name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
+}
 
 class DateChoice : public PathList, public ::testing::WithParamInterface<DateCase>
 {

@@ -2,6 +2,7 @@
 #include "setup/settings.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,16 +13,22 @@
 namespace tessary::setup {
 namespace {
 
-// A settings store in an INI file of its own, never the user's.
+// A settings store in an INI file of its own, never the user's, and a home
+// folder of its own with a Desktop folder (a path preset).
 class StoreFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_home.isValid());
+        m_savedHome = qgetenv("HOME");
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("Desktop")));
         PrepareHistoryCombo(&txtPath);
         PrepareHistoryCombo(&txtExt);
     }
+    void TearDown() override { qputenv("HOME", m_savedHome); }
 
     std::unique_ptr<QSettings> store() const
     {
@@ -51,6 +58,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_home;
+    QByteArray m_savedHome;
     QComboBox txtPath;
     QComboBox txtExt;
     Presets presets;
@@ -74,9 +83,8 @@ TEST_F(LoadStartupSettingsTest, FreshStoreGivesTheDefaultsAndOnlyThePresets)
                                     settings.DontShowSrchPersonal, settings.DontShowTipLongSrch})
         EXPECT_EQ(flag, 0);
 
-    EXPECT_EQ(items(txtPath),
-              (QStringList{kHistorySeparator, QStringLiteral("My Documents"),
-                           QStringLiteral("Desktop"), QStringLiteral("My Favourites")}));
+    EXPECT_EQ(items(txtPath), (QStringList{kHistorySeparator, QStringLiteral("Desktop")}))
+        << "the user folders that exist";
     EXPECT_EQ(items(txtExt),
               (QStringList{kHistorySeparator, QStringLiteral("Photos / Images"),
                            QStringLiteral("Music / Songs"), QStringLiteral("Movie Clips"),
@@ -109,7 +117,7 @@ TEST_F(LoadStartupSettingsTest, StoredTextsThatWouldTakeAFixedPlaceAreLeftOut)
     load(settings);
 
     EXPECT_EQ(HistoryEntries(&txtPath), QStringList{QStringLiteral("/kept/")});
-    EXPECT_EQ(txtPath.count(), 1 + 1 + kPathPresetCount);
+    EXPECT_EQ(txtPath.count(), 1 + 1 + presets.pathPresets().count());
 }
 
 TEST_F(LoadStartupSettingsTest, UnreadableValuesLeaveTheInitialValues)
@@ -170,7 +178,7 @@ TEST_F(SaveSettingsTest, WritesOneKeyPerHistoryEntryAndEveryOption)
     EXPECT_EQ(written->childKeys(), QStringList{QStringLiteral("0")});
     written->endGroup();
     written->beginGroup(QStringLiteral("Options"));
-    EXPECT_EQ(written->childKeys().size(), 10);
+    EXPECT_EQ(written->childKeys().size(), 10) << "no window place before one is known";
     EXPECT_EQ(written->value(QStringLiteral("DontShowTipSmartMark")).toString(),
               QStringLiteral("1"));
     EXPECT_EQ(written->value(QStringLiteral("Show Tips at Startup")).toString(),
@@ -212,6 +220,28 @@ TEST_F(SaveSettingsTest, RoundTripsEveryValue)
     EXPECT_EQ(loaded.DontShowTipLongSrch, 1);
     EXPECT_EQ(loaded.DontShowTipOrgNDup, 0);
     EXPECT_EQ(HistoryEntries(&ext), QStringList{QStringLiteral("*.mp3;*.ogg")});
+    EXPECT_FALSE(loaded.windowPlace.isValid()) << "no place saved before the window knows one";
+}
+
+TEST_F(SaveSettingsTest, TheWindowPlaceRoundTripsAndNeedsAllFourNumbers)
+{
+    Settings saved;
+    load(saved);
+    saved.windowPlace = QRect(40, 30, 1100, 720);
+    saved.windowMaximized = 1;
+    {
+        auto settingsStore = store();
+        SaveSettings(saved, *settingsStore, {&txtPath, &txtExt});
+    }
+    Settings loaded;
+    load(loaded);
+    EXPECT_EQ(loaded.windowPlace, QRect(40, 30, 1100, 720));
+    EXPECT_EQ(loaded.windowMaximized, 1);
+
+    writeRaw(QStringLiteral("Options/WindowHeight"), QStringLiteral("tall"));
+    Settings broken;
+    load(broken);
+    EXPECT_FALSE(broken.windowPlace.isValid());
 }
 
 // Sets the default locale for one test and puts the previous one back.

@@ -125,7 +125,7 @@ protected:
     Presets presets = BuildPresets();
     Settings settings;
     testing::ScriptedMessages messages;
-    MessageServiceMyMsgBox myMsgBox{messages};
+    MessagesMyMsgBoxService myMsgBox{messages};
     testing::RecordingHost host;
     std::vector<QString> helpOpened;
     std::vector<bool> listChanges;

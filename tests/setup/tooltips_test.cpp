@@ -319,6 +319,8 @@ TEST(MainWindowTooltips, HoldTheTenTexts)
                                 "WARNING: This may not correctly duplicated files (especially "
                                 "for small file)");
     EXPECT_STREQ(texts[9].control, "chkProtectWinDir");
+    // The system folders of Linux, not those of another system.
+    EXPECT_STREQ(texts[9].text, "Protect the system folders such as /usr, /etc and /var.");
 }
 
 } // namespace

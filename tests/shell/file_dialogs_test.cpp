@@ -12,7 +12,6 @@ namespace {
 
 using testing::ScriptedShellDialogs;
 using testing::TempTree;
-using testing::UseShellDialogs;
 
 QString q(const char *text)
 {
@@ -83,7 +82,7 @@ class ShowFileDialogTest : public ::testing::Test
 protected:
     QString show(bool openMode, const char *initialFileName = "", const char *initialFolder = "")
     {
-        return ShowFileDialog(csvFilter, &owner, openMode, q("Export"), q(initialFileName),
+        return ShowFileDialog(dialogs, csvFilter, &owner, openMode, q("Export"), q(initialFileName),
                               q("csv"), q(initialFolder));
     }
 
@@ -91,7 +90,6 @@ protected:
     QWidget owner;
     TempTree tree;
     ScriptedShellDialogs dialogs;
-    UseShellDialogs use{dialogs};
 };
 
 TEST_F(ShowFileDialogTest, CancelGivesAnEmptyName)
@@ -203,13 +201,12 @@ class BrowseForFolderTest : public ::testing::Test
 protected:
     QWidget owner;
     ScriptedShellDialogs dialogs;
-    UseShellDialogs use{dialogs};
 };
 
 TEST_F(BrowseForFolderTest, PassesOwnerTitleAndInitialFolder)
 {
     dialogs.folderAnswers = {q("/home/ann/Pictures")};
-    EXPECT_EQ(BrowseForFolder(&owner, q("Select a folder"), q("/home/ann/")),
+    EXPECT_EQ(BrowseForFolder(dialogs, &owner, q("Select a folder"), q("/home/ann/")),
               q("/home/ann/Pictures"));
     ASSERT_EQ(dialogs.folderRequests.size(), 1U);
     EXPECT_EQ(dialogs.folderRequests[0].owner, &owner);
@@ -227,7 +224,8 @@ TEST_F(BrowseForFolderTest, GivesTheFolderWithoutTrailingSlashExceptTheRoot)
     };
     for (const auto &[answer, expected] : cases) {
         dialogs.folderAnswers = {answer};
-        EXPECT_EQ(BrowseForFolder(nullptr, q("Select destination folder"), QString()), expected);
+        EXPECT_EQ(BrowseForFolder(dialogs, nullptr, q("Select destination folder"), QString()),
+                  expected);
     }
 }
 

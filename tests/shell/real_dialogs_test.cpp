@@ -78,6 +78,10 @@ TEST(QtMessageService, MapsButtonsAndTheirAnswers)
         {MsgButtons::YesNo, Answer::Yes, engine::MsgYes},
         {MsgButtons::YesNo, Answer::No, engine::MsgNo},
         {MsgButtons::YesNo, Answer::CloseFrame, engine::MsgNo},
+        {MsgButtons::YesNoCancel, Answer::Yes, engine::MsgYes},
+        {MsgButtons::YesNoCancel, Answer::No, engine::MsgNo},
+        {MsgButtons::YesNoCancel, Answer::Cancel, engine::MsgCancel},
+        {MsgButtons::YesNoCancel, Answer::CloseFrame, engine::MsgCancel},
     };
     QtMessageService service;
     for (const BoxCase &c : cases) {
@@ -95,10 +99,12 @@ TEST(QtMessageService, MapsButtonsAndTheirAnswers)
             << static_cast<int>(c.buttons) << " " << static_cast<int>(c.answer);
         const QMessageBox::StandardButtons expectedButtons[]
             = {QMessageBox::Ok, QMessageBox::Ok | QMessageBox::Cancel,
-               QMessageBox::Yes | QMessageBox::No};
+               QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel};
         const int kind = c.buttons == MsgButtons::OK         ? 0
                          : c.buttons == MsgButtons::OKCancel ? 1
-                                                             : 2;
+                         : c.buttons == MsgButtons::YesNo    ? 2
+                                                             : 3;
         EXPECT_EQ(shown, expectedButtons[kind]);
     }
 }

@@ -17,7 +17,6 @@ namespace {
 
 using testing::RecordingLauncher;
 using testing::TempTree;
-using testing::UseLauncher;
 
 QString q(const std::string &text)
 {
@@ -28,13 +27,12 @@ class ShellOpenTest : public ::testing::Test
 {
 protected:
     RecordingLauncher launcher;
-    UseLauncher use{launcher};
 };
 
 TEST_F(ShellOpenTest, OpensAFileOrFolderWithoutParametersAsAFileUrl)
 {
-    EXPECT_TRUE(ShellOpen(q("/home/ann/a #1?.csv"), nullptr));
-    EXPECT_TRUE(ShellOpen(q("/home/ann/photos/"), nullptr));
+    EXPECT_TRUE(ShellOpen(launcher, q("/home/ann/a #1?.csv"), nullptr));
+    EXPECT_TRUE(ShellOpen(launcher, q("/home/ann/photos/"), nullptr));
     ASSERT_EQ(launcher.urls.size(), 2U);
     EXPECT_EQ(launcher.urls[0].toLocalFile(), q("/home/ann/a #1?.csv"));
     EXPECT_EQ(launcher.urls[1].toLocalFile(), q("/home/ann/photos/"));
@@ -44,7 +42,7 @@ TEST_F(ShellOpenTest, OpensAFileOrFolderWithoutParametersAsAFileUrl)
 TEST_F(ShellOpenTest, StartsAProgramWithEachParameterAsOneArgument)
 {
     const QString path = q("/home/ann/notes; rm -rf ~ $(reboot) 'x'.txt");
-    EXPECT_TRUE(ShellOpen(q("/usr/bin/editor"), nullptr, {path}));
+    EXPECT_TRUE(ShellOpen(launcher, q("/usr/bin/editor"), nullptr, {path}));
     ASSERT_EQ(launcher.starts.size(), 1U);
     EXPECT_EQ(launcher.starts[0].program, q("/usr/bin/editor"));
     EXPECT_EQ(launcher.starts[0].arguments, QStringList{path});
@@ -53,12 +51,12 @@ TEST_F(ShellOpenTest, StartsAProgramWithEachParameterAsOneArgument)
 
 TEST_F(ShellOpenTest, DoesNothingForAnEmptyNameAndPassesFailuresOnQuietly)
 {
-    EXPECT_FALSE(ShellOpen(QString(), nullptr));
-    EXPECT_FALSE(ShellOpenPath(std::string(), nullptr));
-    EXPECT_FALSE(OpenURL(QString(), nullptr));
+    EXPECT_FALSE(ShellOpen(launcher, QString(), nullptr));
+    EXPECT_FALSE(ShellOpenPath(launcher, std::string(), nullptr));
+    EXPECT_FALSE(OpenURL(launcher, QString(), nullptr));
     EXPECT_TRUE(launcher.urls.empty());
     launcher.succeed = false;
-    EXPECT_FALSE(ShellOpen(q("/missing"), nullptr));
+    EXPECT_FALSE(ShellOpen(launcher, q("/missing"), nullptr));
 }
 
 TEST_F(ShellOpenTest, OpensUrlsAndLocalDocuments)
@@ -71,7 +69,7 @@ TEST_F(ShellOpenTest, OpensUrlsAndLocalDocuments)
         {q("/tmp/a#b?c.htm"), q("file:///tmp/a%23b%3Fc.htm")},
     };
     for (const auto &[url, expected] : cases) {
-        EXPECT_TRUE(OpenURL(url, nullptr));
+        EXPECT_TRUE(OpenURL(launcher, url, nullptr));
         ASSERT_FALSE(launcher.urls.empty());
         EXPECT_EQ(launcher.urls.back().toString(QUrl::FullyEncoded), expected);
     }
@@ -81,7 +79,7 @@ TEST_F(ShellOpenTest, OpensUrlsAndLocalDocuments)
 TEST_F(ShellOpenTest, KeepsEveryByteOfAPathInItsFileUrl)
 {
     const std::string path = "/tmp/caf\xe9 \xff#%.jpg";
-    EXPECT_TRUE(ShellOpenPath(path, nullptr));
+    EXPECT_TRUE(ShellOpenPath(launcher, path, nullptr));
     ASSERT_EQ(launcher.urls.size(), 1U);
     const QUrl &url = launcher.urls[0];
     EXPECT_TRUE(url.isValid());

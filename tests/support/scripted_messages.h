@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/message_service.h"
+#include "tests/support/qt_print.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -38,9 +39,13 @@ public:
             ADD_FAILURE() << "unexpected input box: " << request.prompt.toStdString();
             return std::nullopt;
         }
-        auto answer = inputAnswers.front();
+        // Taken apart: GCC's optimizer warns about a copied optional<QString>.
+        const bool answered = inputAnswers.front().has_value();
+        const QString text = answered ? *inputAnswers.front() : QString();
         inputAnswers.pop_front();
-        return answer;
+        if (!answered)
+            return std::nullopt;
+        return text;
     }
 };
 

@@ -80,36 +80,4 @@ public:
     }
 };
 
-// Puts the scripted pickers in place for one scope.
-class UseShellDialogs
-{
-public:
-    explicit UseShellDialogs(shell::ShellDialogs &dialogs)
-        : m_previous(shell::setShellDialogs(&dialogs))
-    {
-    }
-    ~UseShellDialogs() { shell::setShellDialogs(m_previous); }
-    UseShellDialogs(const UseShellDialogs &) = delete;
-    UseShellDialogs &operator=(const UseShellDialogs &) = delete;
-
-private:
-    shell::ShellDialogs *m_previous;
-};
-
-// Puts a launcher in place for one scope.
-class UseLauncher
-{
-public:
-    explicit UseLauncher(shell::DesktopLauncher &launcher)
-        : m_previous(shell::setDesktopLauncher(&launcher))
-    {
-    }
-    ~UseLauncher() { shell::setDesktopLauncher(m_previous); }
-    UseLauncher(const UseLauncher &) = delete;
-    UseLauncher &operator=(const UseLauncher &) = delete;
-
-private:
-    shell::DesktopLauncher *m_previous;
-};
-
 } // namespace tessary::testing
