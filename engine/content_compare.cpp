@@ -355,14 +355,15 @@ std::vector<Members> CandidatesBySize(const RunContext &ctx)
     return classes;
 }
 
-// The chunk of one round: growing, but small enough that the chunks of every
-// member of the class fit the budget together.
-std::int64_t ChunkLength(int round, std::size_t members, std::int64_t remaining, std::size_t budget)
+// The chunk of one round: growing, at most maxChunk, and small enough that
+// the chunks of every member of the class fit the budget together.
+std::int64_t ChunkLength(int round, std::size_t members, std::int64_t remaining, std::size_t budget,
+                         std::int64_t maxChunk)
 {
     const std::int64_t growth = kFirstChunk
                                 << (kChunkGrowthShift * std::min(round, kLastGrowthRound));
     const auto share = static_cast<std::int64_t>(budget / std::max<std::size_t>(members, 1));
-    return std::min({growth, std::max(kFirstChunk, share), remaining});
+    return std::min({growth, std::max(kFirstChunk, std::min(share, maxChunk)), remaining});
 }
 
 struct ExactWork
@@ -398,8 +399,9 @@ bool ResolveSameSize(RunContext &ctx, Members members)
             MarkGroup(ctx, item.members);
             continue;
         }
-        const std::int64_t length = ChunkLength(item.round, item.members.size(), size - item.offset,
-                                                ctx.limits().budget->total());
+        const std::int64_t length
+            = ChunkLength(item.round, item.members.size(), size - item.offset,
+                          ctx.limits().budget->total(), ctx.limits().maxChunk);
         const CompareRule rule{true, false, item.members.size() >= kHashFromMembers, nullptr};
         std::vector<Members> parts = Partition(ctx, rule, item.offset, length).split(item.members);
         if (!ctx.checkpoint())

@@ -14,6 +14,7 @@ namespace tessary::engine {
 std::uint64_t ContentHash(const char *data, std::size_t length);
 
 inline constexpr std::size_t kComparisonBufferBytes = std::size_t{64} << 20;
+inline constexpr std::int64_t kLargestChunk = std::int64_t{1} << 20;
 
 // What one run's comparison may hold at once, and the hash it sorts by. The
 // comparisons of a search share their slots of open files, their budget of
@@ -23,6 +24,7 @@ struct CompareLimits
 {
     std::size_t maxOpenFiles = kMaxOpenComparisonFiles;
     std::size_t bufferBudget = kComparisonBufferBytes; // bytes of file content held
+    std::int64_t maxChunk = kLargestChunk;             // bytes of one read at most
     std::uint64_t (*hash)(const char *data, std::size_t length) = ContentHash;
     OpenFileSlots *openSlots = nullptr;
     BufferBudget *budget = nullptr;

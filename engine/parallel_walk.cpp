@@ -76,6 +76,11 @@ struct LaterFirst
     bool operator()(const Node *a, const Node *b) const { return Before(b, a); }
 };
 
+// Files listed but not yet added, beyond which only one worker lists on
+// (the one that brings the folder the calling thread waits for), so that the
+// listing does not run far ahead of the collection.
+constexpr std::size_t kMaxFilesAhead = std::size_t{1} << 16;
+
 // The descriptors one worker may hold at once: its folder, the listing's
 // own, and the pieces of a path longer than PATH_MAX.
 constexpr std::size_t kDescriptorsPerWalker = 4;
@@ -160,6 +165,7 @@ private:
     bool waitUntilReady(const Node &node);
     void enter(const Node &node);
     bool addFiles(const Node &node);
+    void filesAdded(std::size_t count);
     void finishWorkers(bool yielding);
 
     colFiles &m_files;
@@ -173,7 +179,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_queued;
     std::priority_queue<Node *, std::vector<Node *>, LaterFirst> m_queue;
-    std::size_t m_busy = 0; // folders being listed
+    std::size_t m_busy = 0;       // folders being listed
+    std::size_t m_filesAhead = 0; // listed and not yet added
     bool m_stop = false;
 };
 
@@ -202,7 +209,9 @@ void ParallelWalk::work()
 Node *ParallelWalk::take()
 {
     std::unique_lock lock(m_mutex);
-    m_queued.wait(lock, [this] { return m_stop || !m_queue.empty() || m_busy == 0; });
+    m_queued.wait(lock, [this] {
+        return m_stop || m_busy == 0 || (!m_queue.empty() && m_filesAhead < kMaxFilesAhead);
+    });
     if (m_stop || m_queue.empty())
         return nullptr;
     Node *node = m_queue.top();
@@ -218,6 +227,7 @@ void ParallelWalk::finished(Node &node)
         for (const std::unique_ptr<Node> &child : node.children)
             if (child->error == 0 && !child->skipped)
                 m_queue.push(child.get());
+        m_filesAhead += node.files.size();
         --m_busy;
         node.ready.store(true, std::memory_order_release);
     }
@@ -363,6 +373,7 @@ bool ParallelWalk::walk(std::string_view folder)
         }
         if (!addFiles(node))
             return false;
+        filesAdded(node.files.size());
         way.pop_back();
         if (!way.empty())
             way.back().node->children[way.back().next - 1].reset();
@@ -405,6 +416,18 @@ bool ParallelWalk::addFiles(const Node &node)
             return false;
     }
     return true;
+}
+
+void ParallelWalk::filesAdded(std::size_t count)
+{
+    bool wake = false;
+    {
+        std::lock_guard lock(m_mutex);
+        wake = m_filesAhead >= kMaxFilesAhead && m_filesAhead - count < kMaxFilesAhead;
+        m_filesAhead -= count;
+    }
+    if (wake)
+        m_queued.notify_all();
 }
 
 // Stops the workers (they are done anyway after a whole walk) and waits for

@@ -25,14 +25,13 @@ constexpr std::size_t kHeadsPerItem = 64;
 // The first bytes of the file; a file shorter than a head leaves zeros.
 bool ReadHead(const FileRecord &record, Head &head, const ReaderGates *gates)
 {
-    const ReaderGates::Turn turn(gates, record.id.device);
     const int fd = OpenVerified(record.Path, record.id, record.Size);
     if (fd < 0)
         return false;
     FdGuard guard(fd);
     const auto length
         = static_cast<std::size_t>(std::clamp<std::int64_t>(record.Size, 0, kHeadLength));
-    return ReadFully(fd, 0, head.data(), length);
+    return ReadInTurn(fd, 0, head.data(), length, gates, record.id.device);
 }
 
 void ReadHeadOf(FileRecord &record, Head &head, const ReaderGates *gates)

@@ -1,9 +1,12 @@
 #include "engine/read_share_p.h"
+#include "engine/safe_open.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <mutex>
 #include <sys/sysmacros.h>
+#include <sys/uio.h>
 #include <unordered_set>
 
 namespace tessary::engine {
@@ -27,6 +30,24 @@ std::optional<bool> ReadFlag(const std::string &path)
     if (!(file >> flag))
         return std::nullopt;
     return flag == '1';
+}
+
+// What of the range the page cache holds, read without waiting for the
+// disk: the bytes read from the start of the range.
+std::size_t ReadCached(int fd, std::int64_t offset, char *buffer, std::size_t length)
+{
+    std::size_t done = 0;
+    while (done < length) {
+        iovec piece{buffer + done, length - done};
+        const ssize_t got
+            = ::preadv2(fd, &piece, 1, offset + static_cast<std::int64_t>(done), RWF_NOWAIT);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break; // EAGAIN: not cached; an error or the end is met again by the real read
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
 }
 
 } // namespace
@@ -69,6 +90,19 @@ std::counting_semaphore<> *ReaderGates::gateOf(std::uint64_t dev) const
         if (device == dev)
             return gate.get();
     return nullptr;
+}
+
+bool ReadInTurn(int fd, std::int64_t offset, char *buffer, std::size_t length,
+                const ReaderGates *gates, std::uint64_t dev)
+{
+    if (gates == nullptr || gates->empty() || gates->gateOf(dev) == nullptr)
+        return ReadFully(fd, offset, buffer, length);
+    const std::size_t cached = ReadCached(fd, offset, buffer, length);
+    if (cached == length)
+        return true;
+    const ReaderGates::Turn turn(gates, dev);
+    return ReadFully(fd, offset + static_cast<std::int64_t>(cached), buffer + cached,
+                     length - cached);
 }
 
 ReaderGates::Turn::Turn(const ReaderGates *gates, std::uint64_t dev)

@@ -115,4 +115,10 @@ private:
     std::vector<std::pair<std::uint64_t, std::unique_ptr<std::counting_semaphore<>>>> m_gates;
 };
 
+// Reads exactly length bytes at offset (as ReadFully). On a device with a
+// gate, what the page cache holds is read at once, since it costs the disk
+// nothing; only the rest waits for the device's turn.
+bool ReadInTurn(int fd, std::int64_t offset, char *buffer, std::size_t length,
+                const ReaderGates *gates, std::uint64_t dev);
+
 } // namespace tessary::engine

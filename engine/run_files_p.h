@@ -16,7 +16,8 @@ namespace tessary::engine {
 // Reads byte ranges of the files of one run (records first..first + count - 1
 // of the table, addressed by their position k in the run). A file stays open
 // while it holds one of the shared slots; without one it is opened, read and
-// closed per access. On a rotational disk each read waits for its turn.
+// closed per access. On a rotational disk what is not cached waits for its
+// turn.
 // Every open checks that the file is still the one the walk saw, with the
 // table's size, so a file replaced or resized since fails like a read error.
 // A file must also keep the stamp (size, modification and change time) it
@@ -54,7 +55,6 @@ public:
     // opened, the read fails or ends early, or the file changed.
     bool read(std::int32_t k, std::int64_t offset, char *buffer, std::size_t length)
     {
-        const ReaderGates::Turn turn(m_gates, record(k).id.device);
         int fd = m_fds[index(k)];
         bool kept = fd >= 0;
         if (!kept) {
@@ -69,7 +69,7 @@ public:
         }
         if (kept)
             adviseSequential(k, offset);
-        bool ok = ReadFully(fd, offset, buffer, length);
+        bool ok = ReadInTurn(fd, offset, buffer, length, m_gates, record(k).id.device);
         if (!kept) {
             ok = keepsStamp(k, fd) && ok;
             ::close(fd);

@@ -357,6 +357,17 @@ unsigned ReadersFor(std::size_t cap, const WorkerPool &pool)
         std::clamp<std::size_t>(cap / kDescriptorsPerReader, 1, pool.size()));
 }
 
+// The chunks the readers read at once, together: one reader gets the
+// largest chunk, many share this.
+constexpr std::int64_t kChunksOfAllReaders = std::int64_t{2} << 20;
+constexpr std::int64_t kSmallestLargeChunk = std::int64_t{64} << 10;
+
+std::int64_t ChunkFor(unsigned readers)
+{
+    return std::clamp<std::int64_t>(kChunksOfAllReaders / readers, kSmallestLargeChunk,
+                                    kLargestChunk);
+}
+
 // False when a cancel before the duplicate pass ends the search.
 bool RunPasses(const Passes &passes, ListedFiles &listed)
 {
@@ -438,11 +449,13 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
     const ReaderGates gates = pool ? ReaderGates(table, options.rotationalReaders) : ReaderGates();
     std::optional<SearchWorkers> workers;
     if (pool)
-        workers.emplace(SearchWorkers{*pool, openSlots, budget, gates, readers});
+        workers.emplace(SearchWorkers{*pool, openSlots, budget, gates, readers, ChunkFor(readers)});
     CompareLimits limits;
     limits.openSlots = &openSlots;
     limits.budget = &budget;
     limits.gates = &gates;
+    if (workers)
+        limits = workers->limits();
     ListedFiles listed;
     if (!RunPasses(Passes{table, options, isAllSrchTarget, host, sink, limits,
                           workers ? &*workers : nullptr},

@@ -20,6 +20,7 @@ struct SearchWorkers
     BufferBudget &budget;
     const ReaderGates &gates;
     unsigned readers = 1;
+    std::int64_t maxChunk = kLargestChunk; // so that the readers' chunks stay few MiB together
 
     [[nodiscard]] CompareLimits limits() const
     {
@@ -27,6 +28,7 @@ struct SearchWorkers
         shared.openSlots = &openSlots;
         shared.budget = &budget;
         shared.gates = &gates;
+        shared.maxChunk = maxChunk;
         return shared;
     }
 };
