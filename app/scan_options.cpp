@@ -142,11 +142,12 @@ constexpr unsigned kMaxThreads = 1024;
 bool readCount(const std::string &option, const std::string &value, unsigned &count,
                std::string &error)
 {
-    unsigned long long parsed = 0;
+    unsigned parsed = 0;
     bool digits = !value.empty() && value.size() <= 4;
     for (const char c : value) {
         digits = digits && c >= '0' && c <= '9';
-        parsed = parsed * 10 + static_cast<unsigned>(c - '0');
+        if (digits)
+            parsed = parsed * 10 + static_cast<unsigned>(c - '0');
     }
     if (!digits || parsed < 1 || parsed > kMaxThreads) {
         error = option + " " + quoted(value) + ": a whole number from 1 to "
