@@ -350,6 +350,18 @@ TEST_F(ParallelCompare, AStopLeavesNoGroupHalfCompared)
 
 // ---- The walk on the pool
 
+// The paths a walk of the whole tree collects, relative to the tree.
+std::vector<std::string> Walked(const TempTree &tree, const ProtectDirSet &protect,
+                                WalkContext &context)
+{
+    colFiles collection;
+    collection.LoadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, context);
+    std::vector<std::string> out;
+    for (const FileRecord &item : collection.Items())
+        out.push_back(item.Path.substr(tree.root().size() + 1));
+    return out;
+}
+
 class ParallelWalk : public ::testing::Test
 {
 protected:
@@ -357,18 +369,9 @@ protected:
     RecordingHost host;
     WorkerPool pool{8};
     WalkContext ctx{host, &pool};
-    colFiles files;
     ProtectDirSet protect;
 
-    std::vector<std::string> walk(WalkContext &context)
-    {
-        colFiles collection;
-        collection.LoadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, context);
-        std::vector<std::string> out;
-        for (const FileRecord &item : collection.Items())
-            out.push_back(item.Path.substr(tree.root().size() + 1));
-        return out;
-    }
+    std::vector<std::string> walk(WalkContext &context) { return Walked(tree, protect, context); }
 };
 
 TEST_F(ParallelWalk, CollectsInTheOrderOfTheWalkOnOneThread)
@@ -417,8 +420,11 @@ TEST_F(ParallelWalk, AFolderSwappedForALinkIsNotFollowed)
     EXPECT_EQ(ctx.foldersSkipped, 0);
 }
 
-TEST_F(ParallelWalk, KeepsFewDescriptorsOpenUnderALowLimit)
+// Without a pool of its own: the test forks before any thread is started.
+TEST(ParallelWalkLimits, KeepsFewDescriptorsOpenUnderALowLimit)
 {
+    TempTree tree;
+    const ProtectDirSet protect;
     std::string deep;
     for (int level = 0; level < 120; ++level) {
         deep += "d" + std::to_string(level) + "/";
@@ -438,7 +444,7 @@ TEST_F(ParallelWalk, KeepsFewDescriptorsOpenUnderALowLimit)
         };
         WalkContext context{limited, &workers};
         const int before = testing::OpenDescriptorCount();
-        const std::size_t found = walk(context).size();
+        const std::size_t found = Walked(tree, protect, context).size();
         return std::to_string(found) + " files, " + std::to_string(context.foldersSkipped)
                + " skipped, at most " + std::to_string(mostOpen - before) + " more open";
     });
