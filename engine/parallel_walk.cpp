@@ -79,7 +79,7 @@ struct LaterFirst
 // Files listed but not yet added, beyond which only one worker lists on
 // (the one that brings the folder the calling thread waits for), so that the
 // listing does not run far ahead of the collection.
-constexpr std::size_t kMaxFilesAhead = std::size_t{1} << 16;
+constexpr std::size_t kMaxFilesAhead = std::size_t{1} << 14;
 
 // The descriptors one worker may hold at once: its folder, the listing's
 // own, and the pieces of a path longer than PATH_MAX.

@@ -45,10 +45,11 @@ ProtectDirSet BuildProtectDir(const std::vector<PathEntry> &lstPath, bool protec
     return ProtectDir;
 }
 
-// Moves the collection into the table. False when a cancel stopped the build.
-bool BuildFileTable(colFiles &files, FileTable &table, SearchHost &host)
+// Moves the collection into the table and its paths into paths. False when
+// a cancel stopped the build.
+bool BuildFileTable(colFiles &files, FileTable &table, PathArena &paths, SearchHost &host)
 {
-    table = files.takeItems();
+    table = files.takeItems(paths);
     for (std::size_t i = 0; i < table.size(); ++i) {
         host.progress().position = static_cast<std::int64_t>(i) + 1;
         if (host.cancelRequested())
@@ -103,6 +104,16 @@ std::size_t ReadDates(const Passes &passes, const std::vector<std::int32_t> &row
         passes.host,
         [&](std::size_t finished) { dated = std::min(rows.size(), finished * kDatesPerItem); });
     return dated;
+}
+
+// Before the rows arrive, what the workers no longer need goes back to the
+// system, so that the search's peak of memory is that of one thread.
+void RestWorkers(const Passes &passes)
+{
+    if (passes.workers == nullptr)
+        return;
+    passes.workers->pool.rest();
+    ReturnFreeMemory();
 }
 
 // Rows of a list in the order they are added, with their dates: read on
@@ -265,21 +276,14 @@ void SearchDuplicates(const Passes &passes, std::int32_t s)
         passes.host);
 }
 
-// What a display stage does to the records it has shown.
-struct ShowMode
-{
-    bool clearGroups = false; // reset the group numbers (the portion pass starts afresh)
-    bool lastUse = false;     // no later pass reads the table: free each path once shown,
-                              // so that the rows' texts reuse that memory
-};
-
 // The files already in the read-error list. A file that stays unreadable is
 // still -3 when the portion display runs, and is not listed a second time.
 using ListedFiles = std::unordered_set<FileIdentity, FileIdentityHash>;
 
 // Hands every grouped record to groupList and every unreadable one that is
 // not listed yet to the read-error list.
-void ShowStage(const Passes &passes, ResultListId groupList, ShowMode mode, ListedFiles &listed)
+// clearGroups resets the group numbers (the portion pass starts afresh).
+void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, ListedFiles &listed)
 {
     FileTable &table = passes.table;
     SearchHost &host = passes.host;
@@ -298,6 +302,7 @@ void ShowStage(const Passes &passes, ResultListId groupList, ShowMode mode, List
     sink.reserveRows(ResultListId::ReadErrors, rows.size() - grouped);
     sink.setListVisible(groupList, false);
     const DatedRows dated(passes, std::move(rows));
+    RestWorkers(passes);
     std::size_t next = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
         FileRecord &record = table[i];
@@ -308,11 +313,9 @@ void ShowStage(const Passes &passes, ResultListId groupList, ShowMode mode, List
             listed.insert(record.id);
         } else if (shown) {
             dated.add(groupList, next++);
-            if (mode.clearGroups)
+            if (clearGroups)
                 record.DupNo = kNoGroup;
         }
-        if (mode.lastUse)
-            std::string().swap(record.Path);
         host.progress().position = static_cast<std::int64_t>(i);
         host.yieldToUi();
         if (host.cancelRequested())
@@ -338,7 +341,7 @@ void SearchPortions(const Passes &passes, std::int32_t s, ListedFiles &listed)
     }
     progress.ProgressMsg
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
-    ShowStage(passes, ResultListId::Portions, ShowMode{false, true}, listed);
+    ShowStage(passes, ResultListId::Portions, false, listed);
 }
 
 unsigned ThreadsOf(const SearchOptions &options)
@@ -359,7 +362,7 @@ unsigned ReadersFor(std::size_t cap, const WorkerPool &pool)
 
 // The chunks the readers read at once, together: one reader gets the
 // largest chunk, many share this.
-constexpr std::int64_t kChunksOfAllReaders = std::int64_t{2} << 20;
+constexpr std::int64_t kChunksOfAllReaders = std::int64_t{1} << 20;
 constexpr std::int64_t kSmallestLargeChunk = std::int64_t{64} << 10;
 
 std::int64_t ChunkFor(unsigned readers)
@@ -391,7 +394,7 @@ bool RunPasses(const Passes &passes, ListedFiles &listed)
     }
     progress.ProgressMsg = "Showing search result - duplicate files... processing [value] of "
                            + countText(N) + " files...";
-    ShowStage(passes, ResultListId::Duplicates, ShowMode{true, !passes.options.portions}, listed);
+    ShowStage(passes, ResultListId::Duplicates, true, listed);
 
     if (passes.options.portions)
         SearchPortions(passes, s, listed);
@@ -423,6 +426,10 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
     ctx.workers = pool ? &*pool : nullptr;
     LoadPathList(files, lstPath, ProtectDir, true, options.hidden, ctx);
     LoadPathList(files, lstPath, ProtectDir, false, options.hidden, ctx);
+    if (pool) {
+        pool->rest();
+        ReturnFreeMemory();
+    }
     if (outcome != nullptr)
         *outcome = SearchOutcome{0, ctx.filesSkipped, ctx.foldersSkipped, options.isTolerant};
 
@@ -437,7 +444,8 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
 
     progress.ProgressMsg = "Loading [value] of " + countText(N) + " files...";
     FileTable table;
-    if (!BuildFileTable(files, table, host))
+    PathArena paths;
+    if (!BuildFileTable(files, table, paths, host))
         return 0;
 
     // What the limit of open files leaves the comparisons, counted once and

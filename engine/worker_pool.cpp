@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tessary::engine {
 
 unsigned DefaultThreadCount()
@@ -10,14 +14,29 @@ unsigned DefaultThreadCount()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-WorkerPool::WorkerPool(unsigned workers)
+void ReturnFreeMemory()
 {
-    m_threads.reserve(workers);
-    for (unsigned i = 0; i < workers; ++i)
-        m_threads.emplace_back([this, i] { serve(i); });
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
+
+WorkerPool::WorkerPool(unsigned workers)
+    : m_size(workers)
+{
 }
 
 WorkerPool::~WorkerPool()
+{
+    endThreads();
+}
+
+void WorkerPool::rest()
+{
+    endThreads();
+}
+
+void WorkerPool::endThreads()
 {
     {
         std::unique_lock lock(m_mutex);
@@ -27,10 +46,19 @@ WorkerPool::~WorkerPool()
     m_workReady.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
+    m_threads.clear();
+    std::lock_guard lock(m_mutex);
+    m_quit = false;
 }
 
 void WorkerPool::start(unsigned count, std::function<void(unsigned worker)> work)
 {
+    if (m_threads.empty()) {
+        m_threads.reserve(m_size);
+        std::lock_guard lock(m_mutex);
+        for (unsigned i = 0; i < m_size; ++i)
+            m_threads.emplace_back([this, i, seen = m_batch] { serve(i, seen); });
+    }
     {
         std::lock_guard lock(m_mutex);
         m_work = std::move(work);
@@ -64,9 +92,8 @@ void WorkerPool::notify()
     m_progress.notify_all();
 }
 
-void WorkerPool::serve(unsigned index)
+void WorkerPool::serve(unsigned index, std::size_t seen)
 {
-    std::size_t seen = 0;
     while (true) {
         std::function<void(unsigned)> work;
         {

@@ -15,11 +15,17 @@ namespace tessary::engine {
 // The number of threads a search uses when none is asked for: one per core.
 unsigned DefaultThreadCount();
 
+// Gives the memory the allocator holds free back to the system, where the
+// allocator can (after the workers' buffers are freed, before the memory
+// peaks again).
+void ReturnFreeMemory();
+
 // The threads that do a search's system calls in parallel. The calling
 // thread hands them one batch of work at a time and waits for it while it
 // keeps talking to the host (yields, progress, cancel): the workers never
 // call the host. Workers look at stopRequested() in their loops; a stop
-// lasts until the next batch starts.
+// lasts until the next batch starts. The threads start with the first batch
+// and end with rest() or the pool.
 class WorkerPool
 {
 public:
@@ -28,7 +34,12 @@ public:
     WorkerPool(const WorkerPool &) = delete;
     WorkerPool &operator=(const WorkerPool &) = delete;
 
-    [[nodiscard]] unsigned size() const { return static_cast<unsigned>(m_threads.size()); }
+    [[nodiscard]] unsigned size() const { return m_size; }
+
+    // Ends the threads between batches, so that what they keep for later
+    // (the allocator's caches of each thread) goes back; the next batch
+    // starts them again.
+    void rest();
 
     // Runs work(i) on workers 0..count - 1 (at most size()); returns at once.
     // The batch before must be finished.
@@ -45,8 +56,10 @@ public:
     [[nodiscard]] bool stopRequested() const { return m_stop.load(std::memory_order_relaxed); }
 
 private:
-    void serve(unsigned index);
+    void serve(unsigned index, std::size_t seen);
+    void endThreads();
 
+    unsigned m_size;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_workReady;

@@ -46,7 +46,7 @@ std::string ResultRow::cell(int k) const
     case 4:
         return FormatListDate(modified);
     case 5:
-        return hasVersion ? version : std::string();
+        return hasVersion ? version.str() : std::string();
     default:
         return {};
     }
@@ -92,7 +92,7 @@ std::string GetVerKey(const std::string &version)
 
 // The date is read from the file's folder entry, so a file that may not be
 // read still shows it.
-std::int64_t GetFileDate(const std::string &path)
+std::int64_t GetFileDate(std::string_view path)
 {
     struct stat st
     {
@@ -102,7 +102,7 @@ std::int64_t GetFileDate(const std::string &path)
     return static_cast<std::int64_t>(st.st_mtim.tv_sec);
 }
 
-std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
+std::int64_t GetFileDate(std::string_view path, const engine::FileIdentity &id,
                          std::int64_t expectedSize)
 {
     return engine::ModifiedTimeOf(path, id, expectedSize);

@@ -99,14 +99,14 @@ void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &r
     ResultList &target = list(Target);
     ResultRow &row = target.rows.emplace_back();
     row.name = engine::FileNameOf(record.Path);
-    row.folder = engine::FolderOf(record.Path);
+    row.folder = folderTexts.get(engine::FolderOf(record.Path));
     row.dupNo = record.DupNo;
     row.size = record.Size;
     row.modified = modified;
     row.id = record.id;
     if (!chkVer)
         return;
-    row.version = engine::ReadFileVersion(record.Path);
+    row.version = engine::ReadFileVersion(std::string(record.Path));
     row.verKey = GetVerKey(row.version);
     row.hasVersion = true;
     target.tag = "Ver";
@@ -180,6 +180,7 @@ void ResultLists::ShowResults()
 
 void ResultLists::clearAll()
 {
+    folderTexts.clear();
     for (ResultList &target : lstResult) {
         target.clear();
         target.sorted = false;

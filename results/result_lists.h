@@ -4,6 +4,7 @@
 #include "engine/safe_open.h"
 #include "engine/search_driver.h"
 #include "engine/search_host.h"
+#include "results/shared_text.h"
 
 #include <array>
 #include <cstdint>
@@ -37,9 +38,9 @@ struct ResultRow
 {
     // The fields are ordered by size, so that a million rows waste no padding.
     std::string name;                // after the last "/"
-    std::string folder;              // up to and including the last "/"
-    std::string version;             // cell 5
-    std::string verKey;              // GetVerKey(version)
+    SharedText folder;               // up to and including the last "/"; one per folder
+    SharedText version;              // cell 5
+    SharedText verKey;               // GetVerKey(version)
     std::int64_t size = 0;           // bytes
     std::int64_t modified = kNoDate; // seconds since the epoch
     engine::FileIdentity id;         // of the file found; {0, 0} when loaded from a session
@@ -49,7 +50,7 @@ struct ResultRow
     bool marked = false;
     bool selected = false;
 
-    [[nodiscard]] std::string path() const { return folder + name; }
+    [[nodiscard]] std::string path() const { return folder.str() + name; }
     // The text of cell k (0 = row text, 1 folder, 2 "Duplicate #", 3 size,
     // 4 date, 5 version; "" when absent), as the list shows it.
     [[nodiscard]] std::string cell(int k) const;
@@ -100,6 +101,8 @@ public:
     std::array<ResultList, kListCount> lstResult;
     std::array<std::int32_t, kListCount> StatsArr{};
     bool chkVer = false; // "Show File Version": rows get a version cell
+    // The folder texts the rows share; emptied with the lists.
+    FolderTexts folderTexts;
 
     ResultList &list(ResultListId id) { return lstResult[static_cast<std::size_t>(id)]; }
     [[nodiscard]] const ResultList &list(ResultListId id) const
@@ -157,8 +160,8 @@ std::string GetVerKey(const std::string &version);
 // get their real date. Links, FIFOs, devices and folders give kNoDate; links
 // are not followed. With an identity, the file must still be that file, of
 // that size.
-std::int64_t GetFileDate(const std::string &path);
-std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
+std::int64_t GetFileDate(std::string_view path);
+std::int64_t GetFileDate(std::string_view path, const engine::FileIdentity &id,
                          std::int64_t expectedSize);
 // "yyyy/mm/dd hh:mm:ss" in local time; kNoDate gives "1899/12/30 00:00:00".
 std::string FormatListDate(std::int64_t modified);

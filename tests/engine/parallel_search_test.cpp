@@ -104,7 +104,7 @@ public:
                        std::int64_t modified) override
     {
         note();
-        rows.push_back({Target, record.Path, record.DupNo, record.Size});
+        rows.push_back({Target, std::string(record.Path), record.DupNo, record.Size});
         dates.push_back(modified);
     }
     void reserveRows(ResultListId, std::size_t) override { note(); }
@@ -269,7 +269,7 @@ TEST(ParallelSearch, FilesRewrittenDuringTheSearchAreNeverGroupedWithOthers)
         options.threads = 8;
         ExecSrch({Target(tree.root() + "/")}, options, true, host, sink);
         std::map<std::int32_t, std::set<std::string>> groups;
-        for (const FileRecord &r : sink.in(ResultListId::Duplicates))
+        for (const auto &r : sink.in(ResultListId::Duplicates))
             groups[r.DupNo].insert(fs::path(r.Path).filename().string());
         ASSERT_EQ(groups.size(), 1u);
         std::set<std::string> evens;
@@ -358,7 +358,7 @@ std::vector<std::string> Walked(const TempTree &tree, const ProtectDirSet &prote
     collection.LoadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, context);
     std::vector<std::string> out;
     for (const FileRecord &item : collection.Items())
-        out.push_back(item.Path.substr(tree.root().size() + 1));
+        out.push_back(std::string(item.Path.substr(tree.root().size() + 1)));
     return out;
 }
 

@@ -201,6 +201,8 @@ TEST_F(SessionFile, ReadsEveryFieldOfAVersion3File)
     EXPECT_EQ(dups.tag, "Ver");
     EXPECT_EQ(dups.rows[0].dupNo, 1);
     EXPECT_EQ(dups.rows[0].size, 1024);
+    // The rows of one folder share its text, across lists too.
+    EXPECT_TRUE(dups.rows[0].folder.sharesWith(zero.rows[0].folder));
     EXPECT_EQ(dups.rows[0].modified, 1704067199);
     EXPECT_TRUE(dups.rows[0].hasVersion);
     EXPECT_EQ(dups.rows[0].version, "5.01.2600.2180");
