@@ -130,7 +130,7 @@ private:
         }
         text.append(kSeparator);
         if (keyed && row.hasVersion)
-            text.append(row.verKey);
+            text.append(row.verKey());
         text.append(kSeparator);
         text.append(BooleanText(row.marked));
     }
@@ -609,7 +609,6 @@ private:
             // The stored key is not trusted: files from elsewhere may use another form.
             row.hasVersion = true;
             row.version = std::string(fields[5]);
-            row.verKey = results::GetVerKey(row.version);
         }
         row.marked = boolean(fields[count - 1]);
         return row;

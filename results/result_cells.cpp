@@ -52,6 +52,11 @@ std::string ResultRow::cell(int k) const
     }
 }
 
+std::string ResultRow::verKey() const
+{
+    return hasVersion ? GetVerKey(version) : std::string();
+}
+
 std::string PadNumber(std::int64_t value)
 {
     std::string text = std::to_string(value);

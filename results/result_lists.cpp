@@ -107,7 +107,6 @@ void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &r
     if (!chkVer)
         return;
     row.version = engine::ReadFileVersion(std::string(record.Path));
-    row.verKey = GetVerKey(row.version);
     row.hasVersion = true;
     target.tag = "Ver";
 }

@@ -39,8 +39,7 @@ struct ResultRow
     // The fields are ordered by size, so that a million rows waste no padding.
     std::string name;                // after the last "/"
     SharedText folder;               // up to and including the last "/"; one per folder
-    SharedText version;              // cell 5
-    SharedText verKey;               // GetVerKey(version)
+    SharedText version;              // cell 5; its key is verKey()
     std::int64_t size = 0;           // bytes
     std::int64_t modified = kNoDate; // seconds since the epoch
     engine::FileIdentity id;         // of the file found; {0, 0} when loaded from a session
@@ -51,6 +50,9 @@ struct ResultRow
     bool selected = false;
 
     [[nodiscard]] std::string path() const { return folder.str() + name; }
+    // GetVerKey of the version cell ("" without one), made when asked: a
+    // million rows need not hold a second text each.
+    [[nodiscard]] std::string verKey() const;
     // The text of cell k (0 = row text, 1 folder, 2 "Duplicate #", 3 size,
     // 4 date, 5 version; "" when absent), as the list shows it.
     [[nodiscard]] std::string cell(int k) const;
