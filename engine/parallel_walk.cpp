@@ -40,7 +40,6 @@ struct Node
     Node *parent = nullptr;
     std::uint32_t depth = 0;
     std::uint32_t ordinal = 0; // its place among its parent's sub-folders
-    FileIdentity expected;     // what the parent's listing saw (not for the entry's folder)
     FileIdentity id;           // what was opened
 
     int error = 0;        // the folder could not be opened or read: told, then skipped
@@ -100,8 +99,9 @@ template <typename Open> int OpenRetrying(Open open)
 }
 
 // Opens a folder below the entry's folder by its path, without following a
-// link at its last name. A path longer than PATH_MAX is opened piece by
-// piece. The caller checks that it is the folder that was listed.
+// link at its last name, as the walk on one thread opens it in its parent.
+// A path longer than PATH_MAX is opened piece by piece. The caller checks
+// that it lies in the folder that was listed.
 int OpenFolderBelow(const std::string &path)
 {
     std::string_view rest(path);
@@ -158,7 +158,8 @@ private:
     void work();
     [[nodiscard]] Node *take();
     void list(Node &node);
-    void listChildren(Node &node, int fd, const Level &level);
+    void listChildren(Node &node, const Level &level);
+    static bool inItsParent(const Node &node, int fd);
     void statFiles(Node &node, int fd, const Level &level);
     void finished(Node &node);
 
@@ -259,9 +260,10 @@ void ParallelWalk::list(Node &node)
     bool onOwnWay = false;
     for (const Node *above = node.parent; above != nullptr && !onOwnWay; above = above->parent)
         onOwnWay = above->id == node.id;
-    // Moved or replaced since its parent was listed, or a folder that
-    // contains itself (a bind mount), which would never end.
-    if ((node.parent != nullptr && node.id != node.expected) || onOwnWay) {
+    // Not in the folder that was listed (a folder on its path was swapped for
+    // a link since), or a folder that contains itself (a bind mount), which
+    // would never end.
+    if (!inItsParent(node, fd) || onOwnWay) {
         node.skipped = true;
         ::close(fd);
         return;
@@ -269,12 +271,24 @@ void ParallelWalk::list(Node &node)
     Level level;
     const int listFd = OpenRetrying([fd] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
     node.listError = listFd < 0 ? errno : ListFolder(fd, listFd, m_criteria, level);
-    listChildren(node, fd, level);
+    listChildren(node, level);
     statFiles(node, fd, level);
     ::close(fd);
 }
 
-void ParallelWalk::listChildren(Node &node, int fd, const Level &level)
+// The folder's ".." is its parent: also through a mount point, whose root
+// has the folder above the mount as "..".
+bool ParallelWalk::inItsParent(const Node &node, int fd)
+{
+    if (node.parent == nullptr)
+        return true;
+    struct stat above
+    {
+    };
+    return ::fstatat(fd, "..", &above, 0) == 0 && IdentityOf(above) == node.parent->id;
+}
+
+void ParallelWalk::listChildren(Node &node, const Level &level)
 {
     for (const Level::Name &sub : level.folders) {
         std::string path = node.path;
@@ -287,18 +301,6 @@ void ParallelWalk::listChildren(Node &node, int fd, const Level &level)
         child->parent = &node;
         child->depth = node.depth + 1;
         child->ordinal = static_cast<std::uint32_t>(node.children.size());
-        struct stat info
-        {
-        };
-        if (::fstatat(fd, level.cName(sub), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            const int error = errno;
-            child->skipped = IsGoneFolder(error);
-            child->error = child->skipped ? 0 : error;
-        } else if (!S_ISDIR(info.st_mode)) {
-            child->skipped = true; // a link or a file now: never followed
-        } else {
-            child->expected = IdentityOf(info);
-        }
         node.children.push_back(std::move(child));
     }
 }

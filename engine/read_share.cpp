@@ -75,8 +75,13 @@ bool IsRotationalDevice(std::uint64_t dev)
 ReaderGates::ReaderGates(const FileTable &table, unsigned readersEach)
 {
     std::unordered_set<std::uint64_t> seen;
+    std::uint64_t last = 0;
     for (const FileRecord &record : table) {
-        if (!seen.insert(record.id.device).second)
+        // The records of one device mostly follow each other.
+        if (!seen.empty() && record.id.device == last)
+            continue;
+        last = record.id.device;
+        if (!seen.insert(last).second)
             continue;
         if (IsRotationalDevice(record.id.device))
             m_gates.emplace_back(record.id.device, std::make_unique<std::counting_semaphore<>>(
