@@ -6,11 +6,21 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace tessary::engine {
 
 unsigned DefaultThreadCount()
 {
+#ifdef __linux__
+    // The cores this process may run on (taskset, cgroups), not all of the machine's.
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&cores));
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 

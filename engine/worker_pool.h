@@ -12,7 +12,8 @@
 
 namespace tessary::engine {
 
-// The number of threads a search uses when none is asked for: one per core.
+// The number of threads a search uses when none is asked for: one per core
+// the process may run on.
 unsigned DefaultThreadCount();
 
 // Gives the memory the allocator holds free back to the system, where the

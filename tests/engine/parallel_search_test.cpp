@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sched.h>
 #include <set>
 #include <sys/resource.h>
 #include <thread>
@@ -454,6 +455,20 @@ TEST(ParallelWalkLimits, KeepsFewDescriptorsOpenUnderALowLimit)
 }
 
 // ---- The pool
+
+TEST(WorkerPool, TheDefaultIsOneThreadPerCoreTheProcessMayUse)
+{
+    const std::string seen = testing::InChild([] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(0, &one);
+        if (::sched_setaffinity(0, sizeof one, &one) != 0)
+            return std::string("cannot bind to one core");
+        return std::to_string(DefaultThreadCount());
+    });
+    EXPECT_EQ(seen, "1");
+    EXPECT_GE(DefaultThreadCount(), 1u);
+}
 
 TEST(WorkerPool, RunsABatchOnTheWorkersAskedForAndPassesOnAFailure)
 {
