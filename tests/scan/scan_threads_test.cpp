@@ -66,7 +66,10 @@ void BuildMixedTree(TempTree &tree)
             = tree.file(name, std::string(name) == "portions/closed" ? whole : Bytes(1, 64));
         ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     }
-    ASSERT_EQ(::chmod(tree.path("locked").c_str(), 0), 0);
+    tree.file("d2/e0/shut/y", "y");
+    tree.file("d5/e3/f1/shut/z", "z");
+    for (const char *folder : {"locked", "d2/e0/shut", "d5/e3/f1/shut"})
+        ASSERT_EQ(::chmod(tree.path(folder).c_str(), 0), 0);
 }
 
 // Standard output and error of one RunScan, the error without its first
@@ -135,7 +138,10 @@ TEST(ScanThreads, OneThreadAndEightGiveTheSameOutputByteForByte)
     for (const char *part : {"[Duplicates(", "[Same Name(", "[Portions(", "[Zero Size(",
                              "[Report - read errors(", "cannot read the folder", "unreadable"})
         EXPECT_NE(seen.find(part), std::string::npos) << part << "\n" << seen;
-    ::chmod(tree.path("locked").c_str(), 0755);
+    // The notes of the three folders came in the same order both times.
+    EXPECT_NE(seen.find("d2/e0/shut/' (skipped)"), std::string::npos) << seen;
+    for (const char *folder : {"locked", "d2/e0/shut", "d5/e3/f1/shut"})
+        ::chmod(tree.path(folder).c_str(), 0755);
 }
 
 } // namespace
