@@ -281,8 +281,8 @@ void SearchDuplicates(const Passes &passes, std::int32_t s)
 using ListedFiles = std::unordered_set<FileIdentity, FileIdentityHash>;
 
 // Hands every grouped record to groupList and every unreadable one that is
-// not listed yet to the read-error list.
-// clearGroups resets the group numbers (the portion pass starts afresh).
+// not listed yet to the read-error list; with clearGroups the group numbers
+// are reset afterwards (the portion pass starts afresh).
 void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, ListedFiles &listed)
 {
     FileTable &table = passes.table;
