@@ -199,7 +199,7 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
     return result;
 }
 
-BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice)
+BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice)
 {
     BulkReport report;
     const bool deleting = choice.OperType == kOperDelete;
@@ -217,16 +217,27 @@ BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice)
         RemoveEmptyDirs(context, choice.yesToAll, destination, report);
     }
     UpdateRowsOfActedFiles(context, choice.OperType, report);
+    return report;
+}
+
+void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport &report)
+{
     RemoveVanishedRows(context, report);
-    if (!report.refused && !report.files.empty()) {
-        engine::MsgRequest summary;
-        summary.text = BulkSummary(choice, report);
-        bool allDone = true;
-        for (const ActedFile &file : report.files)
-            allDone = allDone && file.result.outcome == shell::FileOutcome::Done;
-        summary.icon = allDone ? engine::MsgIcon::Information : engine::MsgIcon::Exclamation;
-        context.host.message(summary);
-    }
+    if (report.refused || report.files.empty())
+        return;
+    engine::MsgRequest summary;
+    summary.text = BulkSummary(choice, report);
+    bool allDone = true;
+    for (const ActedFile &file : report.files)
+        allDone = allDone && file.result.outcome == shell::FileOutcome::Done;
+    summary.icon = allDone ? engine::MsgIcon::Information : engine::MsgIcon::Exclamation;
+    context.host.message(summary);
+}
+
+BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice)
+{
+    BulkReport report = ActOnMarkedFiles(context, choice);
+    EndBulkOperation(context, choice, report);
     return report;
 }
 
