@@ -160,6 +160,7 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
     progress.pbItemsCnt = command.total;
     progress.position = 0;
     progress.ProgressMsg = command.progressText;
+    progress.tmrProgress = true;
 
     int result = 0;
     std::size_t start = 0;
@@ -196,6 +197,7 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
         report.files.push_back({marked[i], list.rows[marked[i]].path(), {}});
     report.refused = command.refused;
     report.cancelled = !command.refused && context.host.cancelRequested();
+    progress.tmrProgress = false;
     return result;
 }
 

@@ -375,6 +375,7 @@ TEST_F(WindowFileOps, ACancelStopsBetweenFilesAndTheListsShowWhatWasDone)
             return;
         cancelled = true;
         EXPECT_EQ(window->runningOperation(), OperationKind::BulkFileOperation);
+        EXPECT_TRUE(window->progressState.tmrProgress) << "the status bar follows the files";
         EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Cancel"));
         EXPECT_TRUE(window->cmdSrch->isEnabled());
         EXPECT_TRUE(window->cancelShortcut->isEnabled());
