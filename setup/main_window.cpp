@@ -11,6 +11,7 @@
 #include "setup/path_list.h"
 #include "setup/tip_dialog.h"
 #include "setup/tooltips.h"
+#include "shell/file_operation.h"
 #include "shell/message_service.h"
 #include "shell/shell_open.h"
 
@@ -97,6 +98,7 @@ frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
     buildResultFilesMenu();
     buildHelpMenu();
     wireFileActions();
+    wireMarkedFileCommands();
     makeButtonsPressableWithEnter();
     cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelShortcut->setObjectName(QStringLiteral("cancelShortcut"));
@@ -488,6 +490,7 @@ void frmMain::Init()
 {
     pathFrame->Init();
     m_results.clearAll();
+    m_listsFuzzy = false;
     reloadAllLists();
     if (windowState() == Qt::WindowNoState)
         resize(width(), compactHeight());

@@ -35,6 +35,7 @@ class QTimer;
 
 namespace tessary::shell {
 class DesktopLauncher;
+class FileOperations;
 class MessageService;
 class ShellDialogs;
 } // namespace tessary::shell
@@ -50,9 +51,12 @@ class ResultListModel;
 namespace tessary::setup {
 
 class cTooltip;
+class frmFileOper;
 class frmSelPath;
 class frmTip;
 class MyMsgBoxService;
+struct FileOperOutcome;
+struct FileOperUse;
 
 // Addresses of the product's web site and mail; empty until they exist. While
 // the web site is empty the items that would open it are hidden and the
@@ -119,6 +123,14 @@ public:
     void mnuShowVer_Click();
     void lstResult_DblClick(int list);
     void lstResult_ItemClick(int list);
+
+    // "&Delete marked files", "&Move marked files" and "&Copy marked files"
+    // on the visible list, through the one file-operation dialog, which is
+    // hidden after each use and keeps its values (nullptr before the first).
+    void mnuDelete_Click();
+    void mnuMove_Click();
+    void mnuCopy_Click();
+    [[nodiscard]] frmFileOper *fileOperDialog() const { return m_fileOper; }
 
     // Runs a command handler; an exception it throws is shown in one message
     // box instead of reaching the event loop.
@@ -302,6 +314,11 @@ private:
     void showResultMenuAt(const QPoint &globalPos);
     void connectCommand(QAction *item, std::function<void()> command);
     void wireFileActions();
+    void wireMarkedFileCommands();
+    using MarkedFileCommand
+        = FileOperOutcome (*)(frmFileOper &, shell::MessageService &, const FileOperUse &);
+    void runMarkedFileCommand(MarkedFileCommand command);
+    void showListsAfterMarkedFileCommand(int list, const FileOperOutcome &outcome);
     void runFileAction(void (*action)(fileactions::FileActionContext &));
     [[nodiscard]] int selectedRowOfVisibleList() const;
     void previewCurrentRowOf(int list);
@@ -326,6 +343,10 @@ private:
     QWidget *m_resultArea = nullptr;
     qint64 m_yieldIntervalMs = 25;
     std::function<void(double)> m_flashWait;
+    // The delete, move and copy of marked files.
+    std::unique_ptr<shell::FileOperations> m_fileOps;
+    frmFileOper *m_fileOper = nullptr; // a child of the window, built at its first use
+    bool m_listsFuzzy = false;         // the search that filled the lists used Simple Fuzzy Match
 };
 
 } // namespace tessary::setup

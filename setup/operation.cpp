@@ -54,6 +54,19 @@ OperationTraits searchTraits()
     return traits;
 }
 
+// A cancel stops between two files; what is done stays done.
+OperationTraits bulkFileTraits()
+{
+    OperationTraits traits
+        = waitingTraits("BulkFileOperation", true,
+                        "Please wait until the marked files are done with before quitting.");
+    traits.cancellable = true;
+    traits.cancelQuestion = QStringLiteral(
+        "Are you sure to stop after the current file? The files done so far stay done.");
+    traits.cancelTitle = QStringLiteral("Cancel File Operation");
+    return traits;
+}
+
 } // namespace
 
 const OperationTraits &TraitsOf(OperationKind kind)
@@ -65,8 +78,7 @@ const OperationTraits &TraitsOf(OperationKind kind)
         waitingTraits("SmartMarkerLoad", false,
                       "Please wait until the Smart Marker has loaded its folders before quitting."),
         waitingTraits("GroupMarking", true, "Please wait until the marking ends before quitting."),
-        waitingTraits("BulkFileOperation", true,
-                      "Please wait until the marked files are done with before quitting."),
+        bulkFileTraits(),
         waitingTraits("RemoveVanishedRows", true,
                       "Please wait until the result list is brought up to date before quitting."),
         waitingTraits("SessionLoad", true,

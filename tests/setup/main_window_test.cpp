@@ -101,6 +101,9 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {w.mnuOpen, "&Open File", "Ctrl+O"},
         {w.mnuOpenEditor, "&Open with default editor", "Ctrl+E"},
         {w.mnuOpenFolder, "Open &Folder", "Ctrl+F"},
+        {w.mnuDelete, "&Delete marked files", "Ctrl+D"},
+        {w.mnuMove, "&Move marked files", "Ctrl+M"},
+        {w.mnuCopy, "&Copy marked files", ""},
         {w.mnuRen, "&Rename", "Ctrl+R"},
         {w.mnuPropPage, "File &Properties", "Ctrl+P"},
         {w.mnuShowVer, "Show file &version", "Ctrl+V"},
@@ -124,12 +127,12 @@ TEST_F(MainWindowTest, CommandsNotBuiltYetAndWebItemsStayHidden)
 {
     frmMain &w = open();
     for (QAction *hidden :
-         {w.mnuLoadResultList, w.mnuSaveResultList, w.mnuSaveAsResultList, w.mnuDelete, w.mnuMove,
-          w.mnuCopy, w.mnuExport, w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected, w.mnuClearMarks,
-          w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
+         {w.mnuLoadResultList, w.mnuSaveResultList, w.mnuSaveAsResultList, w.mnuExport,
+          w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected, w.mnuClearMarks, w.mnuSuppForum,
+          w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
-    for (QAction *shown : {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuRen, w.mnuPropPage,
-                           w.mnuShowVer, w.mnuHelp, w.mnuAbout})
+    for (QAction *shown : {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuDelete, w.mnuMove,
+                           w.mnuCopy, w.mnuRen, w.mnuPropPage, w.mnuShowVer, w.mnuHelp, w.mnuAbout})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
 }
 
