@@ -120,6 +120,13 @@ public:
     void lstResult_DblClick(int list);
     void lstResult_ItemClick(int list);
 
+    // The marking commands on the visible list. After a change of marks the
+    // list shows them and tmrUpdate starts again (the status line of marks).
+    void mnuSmartDel_Click();
+    void mnuMarkAll_Click();
+    void mnuMarkSelected_Click();
+    void mnuClearMarks_Click();
+
     // Runs a command handler; an exception it throws is shown in one message
     // box instead of reaching the event loop.
     void runCommand(const std::function<void()> &command);
@@ -302,6 +309,11 @@ private:
     void showResultMenuAt(const QPoint &globalPos);
     void connectCommand(QAction *item, std::function<void()> command);
     void wireFileActions();
+    void wireMarkingCommands();
+    void showChangedMarks(int list, bool reordered);
+    // Opens a page of the help folder in the browser; a missing page, or no
+    // program to show it, is told in a message.
+    void openHelpPage(const QString &page, QWidget *owner);
     void runFileAction(void (*action)(fileactions::FileActionContext &));
     [[nodiscard]] int selectedRowOfVisibleList() const;
     void previewCurrentRowOf(int list);
