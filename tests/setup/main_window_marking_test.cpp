@@ -132,10 +132,14 @@ public:
         return window->msgBar->text();
     }
 
-    void keyOnList(Qt::Key key) const
+    // Ctrl and the key, on the focused list. The release of Ctrl follows, so
+    // that no later selection takes Ctrl for held.
+    void keyOnList(Qt::Key key) const { ctrlKey(view(kDuplicates), key); }
+    static void ctrlKey(QWidget *target, Qt::Key key)
     {
-        view(kDuplicates)->setFocus();
-        QTest::keyClick(view(kDuplicates), key, Qt::ControlModifier);
+        target->setFocus();
+        QTest::keyClick(target, key, Qt::ControlModifier);
+        QTest::keyRelease(target, Qt::Key_Control);
     }
 
     static void selectFolder(frmSmartDel &dialog, const std::string &folder)
@@ -258,8 +262,7 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
     QLineEdit *text = window->pathFrame->txtPath->lineEdit();
     text->setText(QStringLiteral("/srv/photos/"));
     text->selectAll();
-    text->setFocus();
-    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    ctrlKey(text, Qt::Key_C);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("/srv/photos/"));
     EXPECT_TRUE(messages.shown.empty()) << "no question from the text box";
     EXPECT_EQ(markedRows().size(), 4U);
@@ -272,9 +275,15 @@ TEST_F(WindowMarking, SmartMarkerKeepsTheNewestOfEachGroupAfterMarkAll)
 {
     searchBoth();
     window->setYieldInterval(0);
-    window->lstResult_ColumnClick(kDuplicates, 1); // by name
+    // By name, the pictures first; a picture is selected.
+    window->lstResult_ColumnClick(kDuplicates, 1);
+    if (model(kDuplicates)->rowAt(model(kDuplicates)->index(0, 0))->name != "photo.jpg")
+        window->lstResult_ColumnClick(kDuplicates, 1);
     ASSERT_EQ(model(kDuplicates)->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Duplicate #"));
+    selectRow(kDuplicates, 1);
+    const std::string selected
+        = relative(*model(kDuplicates)->rowAt(model(kDuplicates)->index(1, 0)));
     messages.answers = {MsgOK};
     keyOnList(Qt::Key_G);
     messages.shown.clear();
@@ -326,8 +335,14 @@ TEST_F(WindowMarking, SmartMarkerKeepsTheNewestOfEachGroupAfterMarkAll)
     EXPECT_EQ(dupNo(0), dupNo(1));
     EXPECT_EQ(dupNo(2), dupNo(3));
     EXPECT_NE(dupNo(1), dupNo(2));
+    // The selection and the current row moved with the selected file.
+    const QModelIndexList rows = view(kDuplicates)->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_NE(rows[0].row(), 1) << "the file's row moved";
+    EXPECT_EQ(relative(*model(kDuplicates)->rowAt(rows[0])), selected);
+    EXPECT_EQ(view(kDuplicates)->currentIndex().row(), rows[0].row());
     EXPECT_EQ(statusLineWhenDue(),
-              QStringLiteral("2 files (39 Bytes) marked, 0 files (0 Bytes) selected, out of 4 "
+              QStringLiteral("2 files (39 Bytes) marked, 1 files (21 Bytes) selected, out of 4 "
                              "files."));
 }
 
@@ -363,6 +378,17 @@ TEST_F(WindowMarking, EscWhileTheSmartMarkerLoadsAsksAndKeepsTheDialogClosed)
 {
     searchBoth();
     window->setYieldInterval(0);
+    // Should the dialog open all the same, it is closed again.
+    bool opened = false;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    closer.start();
     bool asked = false;
     QTimer::singleShot(0, window.get(), [&] {
         asked = window->cmdSrch->text() == QStringLiteral("&Cancel");
@@ -376,8 +402,7 @@ TEST_F(WindowMarking, EscWhileTheSmartMarkerLoadsAsksAndKeepsTheDialogClosed)
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Are you sure to cancel loading the Smart Marker?"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Smart Marker"));
-    EXPECT_EQ(window->findChild<frmSmartDel *>(), nullptr);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(opened);
     EXPECT_FALSE(window->isBusy());
     EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
     EXPECT_TRUE(markedRows().empty());
