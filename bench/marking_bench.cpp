@@ -117,45 +117,6 @@ void MarkWhenTheSmartMarkerShows()
     timer->start();
 }
 
-// The marking commands in a window that shows the list, as a user starts them.
-void timeTheWindow(const ResultList &list, int repeats)
-{
-    QTemporaryDir dir;
-    QSettings store(dir.filePath(QStringLiteral("window.ini")), QSettings::IniFormat);
-    store.setValue(QStringLiteral("Options/Show Tips at Startup"), 0);
-    store.setValue(QStringLiteral("Options/DontShowTipOrgNDup"), 1);
-    NoMessages messages;
-    SilentMyMsgBox silent;
-    NoLauncher launcher;
-    NoDialogs dialogs;
-    setup::frmMain window({messages, silent, launcher, dialogs, store, dir.path()});
-    window.Load();
-    window.resultLists().lstResult[1] = list;
-    window.rowsChanged(1);
-    window.tabMain->setCurrentIndex(1);
-    window.show();
-    QCoreApplication::processEvents();
-    ResultList &shown = window.resultLists().lstResult[1];
-    report("Window: Mark all, the list shown anew",
-           millis([&] { window.mnuMarkAll->trigger(); }, repeats,
-                  [&] { results::SetAllMarks(shown, false); }));
-    report("Window: Clear all marks (Yes), the list shown anew",
-           millis([&] { window.mnuClearMarks->trigger(); }, repeats,
-                  [&] { results::SetAllMarks(shown, true); }));
-    report("Window: Smart Marker opened, Mark (defaults), list re-sorted",
-           millis(
-               [&] {
-                   MarkWhenTheSmartMarkerShows();
-                   window.mnuSmartDel->trigger();
-               },
-               repeats,
-               [&] {
-                   results::SetAllMarks(shown, true);
-                   shown.SortResultList(results::ColName, 0);
-                   window.rowsChanged(1);
-               }));
-}
-
 // Rows as a search of a large tree leaves them: groups of 2 to 4 copies in
 // random folders of a tree of 5,000 folders (depth 3 to 5), sorted by group.
 ResultList makeList(std::size_t rows)
@@ -206,6 +167,45 @@ double millis(const std::function<void()> &work, int repeats,
 void report(const char *what, double ms)
 {
     std::printf("%-58s %9.1f ms\n", what, ms);
+}
+
+// The marking commands in a window that shows the list, as a user starts them.
+void timeTheWindow(const ResultList &list, int repeats)
+{
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("window.ini")), QSettings::IniFormat);
+    store.setValue(QStringLiteral("Options/Show Tips at Startup"), 0);
+    store.setValue(QStringLiteral("Options/DontShowTipOrgNDup"), 1);
+    NoMessages messages;
+    SilentMyMsgBox silent;
+    NoLauncher launcher;
+    NoDialogs dialogs;
+    setup::frmMain window({messages, silent, launcher, dialogs, store, dir.path()});
+    window.Load();
+    window.resultLists().lstResult[1] = list;
+    window.rowsChanged(1);
+    window.tabMain->setCurrentIndex(1);
+    window.show();
+    QCoreApplication::processEvents();
+    ResultList &shown = window.resultLists().lstResult[1];
+    report("Window: Mark all, the list shown anew",
+           millis([&] { window.mnuMarkAll->trigger(); }, repeats,
+                  [&] { results::SetAllMarks(shown, false); }));
+    report("Window: Clear all marks (Yes), the list shown anew",
+           millis([&] { window.mnuClearMarks->trigger(); }, repeats,
+                  [&] { results::SetAllMarks(shown, true); }));
+    report("Window: Smart Marker opened, Mark (defaults), list re-sorted",
+           millis(
+               [&] {
+                   MarkWhenTheSmartMarkerShows();
+                   window.mnuSmartDel->trigger();
+               },
+               repeats,
+               [&] {
+                   results::SetAllMarks(shown, true);
+                   shown.SortResultList(results::ColName, 0);
+                   window.rowsChanged(1);
+               }));
 }
 
 } // namespace
