@@ -549,6 +549,9 @@ void frmSmartDel::markWith(const results::SmartMarkCriteria &c)
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
         outcome = {results::SmartMarkStatus::Cancelled, true, 0};
+    } catch (...) {
+        failure = QStringLiteral("Unexpected error.");
+        outcome = {results::SmartMarkStatus::Cancelled, true, 0};
     }
     m_marking = false;
     if ((outcome.reordered || outcome.changed > 0) && m_services.listChanged)
