@@ -99,6 +99,7 @@ frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
     buildHelpMenu();
     wireFileActions();
     wireMarkedFileCommands();
+    wireMarkingCommands();
     makeButtonsPressableWithEnter();
     cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelShortcut->setObjectName(QStringLiteral("cancelShortcut"));
@@ -411,7 +412,7 @@ void frmMain::buildResultFilesMenu()
                           QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuShowVer = addItem(mnuFile, QStringLiteral("Show file &version"), "mnuShowVer",
                          QKeySequence(Qt::CTRL | Qt::Key_V));
-    QAction *markSeparator = mnuFile->addSeparator();
+    mnuFile->addSeparator();
     mnuSmartDel = addItem(mnuFile, QStringLiteral("&Smart Marker..."), "mnuSmartDel",
                           QKeySequence(Qt::CTRL | Qt::Key_K));
     mnuMarkAll = addItem(mnuFile, QStringLiteral("Mark &all"), "mnuMarkAll",
@@ -421,9 +422,7 @@ void frmMain::buildResultFilesMenu()
     mnuClearMarks = addItem(mnuFile, QStringLiteral("&Clear all marks"), "mnuClearMarks",
                             QKeySequence(Qt::CTRL | Qt::Key_C));
     // Commands that a later version brings stay out of sight until then.
-    for (QAction *later : {mnuDelete, mnuMove, mnuCopy, mnuExport, markSeparator, mnuSmartDel,
-                           mnuMarkAll, mnuMarkSelected, mnuClearMarks})
-        later->setVisible(false);
+    mnuExport->setVisible(false);
 
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);
 }
@@ -713,13 +712,17 @@ void frmMain::ShowResults()
 
 void frmMain::mnuHelp_Click()
 {
-    const QString page = m_services.programFolder + QStringLiteral("/help/quickstart.htm");
+    openHelpPage(m_services.programFolder + QStringLiteral("/help/quickstart.htm"), this);
+}
+
+void frmMain::openHelpPage(const QString &page, QWidget *owner)
+{
     if (!QFileInfo::exists(page)) {
         fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page,
                                      QStringLiteral("It was not found."));
         return;
     }
-    if (!shell::OpenURL(m_services.launcher, page, this))
+    if (!shell::OpenURL(m_services.launcher, page, owner))
         fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page);
 }
 

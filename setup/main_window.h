@@ -132,6 +132,13 @@ public:
     void mnuCopy_Click();
     [[nodiscard]] frmFileOper *fileOperDialog() const { return m_fileOper; }
 
+    // The marking commands on the visible list. After a change of marks the
+    // list shows them and tmrUpdate starts again (the status line of marks).
+    void mnuSmartDel_Click();
+    void mnuMarkAll_Click();
+    void mnuMarkSelected_Click();
+    void mnuClearMarks_Click();
+
     // Runs a command handler; an exception it throws is shown in one message
     // box instead of reaching the event loop.
     void runCommand(const std::function<void()> &command);
@@ -319,6 +326,11 @@ private:
         = FileOperOutcome (*)(frmFileOper &, shell::MessageService &, const FileOperUse &);
     void runMarkedFileCommand(MarkedFileCommand command);
     void showListsAfterMarkedFileCommand(int list, const FileOperOutcome &outcome);
+    void wireMarkingCommands();
+    void showChangedMarks(int list, bool reordered);
+    // Opens a page of the help folder in the browser; a missing page, or no
+    // program to show it, is told in a message.
+    void openHelpPage(const QString &page, QWidget *owner);
     void runFileAction(void (*action)(fileactions::FileActionContext &));
     [[nodiscard]] int selectedRowOfVisibleList() const;
     void previewCurrentRowOf(int list);

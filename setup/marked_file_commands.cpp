@@ -14,8 +14,6 @@ namespace tessary::setup {
 void frmMain::wireMarkedFileCommands()
 {
     m_fileOps = std::make_unique<shell::LocalFileOperations>();
-    for (QAction *item : {mnuDelete, mnuMove, mnuCopy})
-        item->setVisible(true);
     connectCommand(mnuDelete, [this] { mnuDelete_Click(); });
     connectCommand(mnuMove, [this] { mnuMove_Click(); });
     connectCommand(mnuCopy, [this] { mnuCopy_Click(); });

@@ -107,6 +107,9 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {w.mnuRen, "&Rename", "Ctrl+R"},
         {w.mnuPropPage, "File &Properties", "Ctrl+P"},
         {w.mnuShowVer, "Show file &version", "Ctrl+V"},
+        {w.mnuSmartDel, "&Smart Marker...", "Ctrl+K"},
+        {w.mnuMarkAll, "Mark &all", "Ctrl+G"},
+        {w.mnuMarkSelected, "Mark Selec&ted files", "Ctrl+T"},
         {w.mnuClearMarks, "&Clear all marks", "Ctrl+C"},
         {w.mnuExport, "E&xport result list (CSV format)", "Ctrl+X"},
         {w.mnuHelp, "&Content and Index", ""},
@@ -126,10 +129,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
 TEST_F(MainWindowTest, CommandsNotBuiltYetAndWebItemsStayHidden)
 {
     frmMain &w = open();
-    for (QAction *hidden :
-         {w.mnuLoadResultList, w.mnuSaveResultList, w.mnuSaveAsResultList, w.mnuExport,
-          w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected, w.mnuClearMarks, w.mnuSuppForum,
-          w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
+    for (QAction *hidden : {w.mnuLoadResultList, w.mnuSaveResultList, w.mnuSaveAsResultList,
+                            w.mnuExport, w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     for (QAction *shown : {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuDelete, w.mnuMove,
                            w.mnuCopy, w.mnuRen, w.mnuPropPage, w.mnuShowVer, w.mnuHelp, w.mnuAbout})
