@@ -57,11 +57,12 @@ protected:
                : mode == kOperMove ? dialog.MoveFiles(target)
                                    : dialog.CopyFiles(target);
     }
+    // Marked rows of no group, so that no last-copies question comes between.
     void markFiles(int count)
     {
         visible().rows.clear();
         for (int i = 0; i < count; ++i)
-            visible().rows.push_back(RowOf(tree.file("m/" + std::to_string(i), "x"), i, true));
+            visible().rows.push_back(RowOf(tree.file("m/" + std::to_string(i), "x"), -1, true));
     }
 
     testing::ScriptedMessages messages;
