@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -52,7 +53,10 @@ namespace tessary::setup {
 class cTooltip;
 class frmSelPath;
 class frmTip;
+class MainSessionWindow;
 class MyMsgBoxService;
+class SessionCommands;
+struct MainWindowSession;
 
 // Addresses of the product's web site and mail; empty until they exist. While
 // the web site is empty the items that would open it are hidden and the
@@ -182,6 +186,17 @@ public:
     void setFlashWait(std::function<void(double)> wait);
 
     [[nodiscard]] Settings &settings() { return m_settings; }
+
+    // ---- Search sessions and the export --------------------------------
+    // The commands of "Search Sess&ion", the export and the quit question.
+    [[nodiscard]] SessionCommands &sessionCommands();
+    // Disables "Search Sess&ion" and "&Result Files" with their items while a
+    // session loads (ShowResults enables them again), and counts the lists.
+    void LockResultMenus();
+    // `tessary FILE`: loads the session file that is the program's one
+    // argument as the Load command does; nothing unless there is one.
+    void LoadSessionArgument(int argc, const char *const *argv);
+
     // The height at which only the path frame, the search options and the
     // status bar show.
     [[nodiscard]] int compactHeight() const;
@@ -257,6 +272,7 @@ protected:
 private:
     friend class Operation;
     friend class WindowHost;
+    friend class MainSessionWindow;
 
     // What a search leaves for its summary.
     struct SearchRun
@@ -302,6 +318,7 @@ private:
     void showResultMenuAt(const QPoint &globalPos);
     void connectCommand(QAction *item, std::function<void()> command);
     void wireFileActions();
+    void wireSessionCommands();
     void runFileAction(void (*action)(fileactions::FileActionContext &));
     [[nodiscard]] int selectedRowOfVisibleList() const;
     void previewCurrentRowOf(int list);
@@ -326,6 +343,7 @@ private:
     QWidget *m_resultArea = nullptr;
     qint64 m_yieldIntervalMs = 25;
     std::function<void(double)> m_flashWait;
+    std::unique_ptr<MainWindowSession> m_session;
 };
 
 } // namespace tessary::setup

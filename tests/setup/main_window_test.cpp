@@ -98,6 +98,9 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {w.MnuQuit, "&Quit", ""},
         {w.mnuSrch, "&Search!", "F5"},
         {w.mnuNewSrch, "&New Search", ""},
+        {w.mnuLoadResultList, "&Load Search Session", "Ctrl+L"},
+        {w.mnuSaveResultList, "&Save Search Session", "Ctrl+S"},
+        {w.mnuSaveAsResultList, "Save Search Session &As", "Ctrl+A"},
         {w.mnuOpen, "&Open File", "Ctrl+O"},
         {w.mnuOpenEditor, "&Open with default editor", "Ctrl+E"},
         {w.mnuOpenFolder, "Open &Folder", "Ctrl+F"},
@@ -124,12 +127,12 @@ TEST_F(MainWindowTest, CommandsNotBuiltYetAndWebItemsStayHidden)
 {
     frmMain &w = open();
     for (QAction *hidden :
-         {w.mnuLoadResultList, w.mnuSaveResultList, w.mnuSaveAsResultList, w.mnuDelete, w.mnuMove,
-          w.mnuCopy, w.mnuExport, w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected, w.mnuClearMarks,
-          w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
+         {w.mnuDelete, w.mnuMove, w.mnuCopy, w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected,
+          w.mnuClearMarks, w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     for (QAction *shown : {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuRen, w.mnuPropPage,
-                           w.mnuShowVer, w.mnuHelp, w.mnuAbout})
+                           w.mnuShowVer, w.mnuHelp, w.mnuAbout, w.mnuLoadResultList,
+                           w.mnuSaveResultList, w.mnuSaveAsResultList, w.mnuExport})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
 }
 
