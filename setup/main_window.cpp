@@ -417,8 +417,8 @@ void frmMain::buildResultFilesMenu()
     mnuClearMarks = addItem(mnuFile, QStringLiteral("&Clear all marks"), "mnuClearMarks",
                             QKeySequence(Qt::CTRL | Qt::Key_C));
     // Commands that a later version brings stay out of sight until then.
-    for (QAction *later : {mnuDelete, mnuMove, mnuCopy, markSeparator, mnuSmartDel,
-                           mnuMarkAll, mnuMarkSelected, mnuClearMarks})
+    for (QAction *later : {mnuDelete, mnuMove, mnuCopy, markSeparator, mnuSmartDel, mnuMarkAll,
+                           mnuMarkSelected, mnuClearMarks})
         later->setVisible(false);
 
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);

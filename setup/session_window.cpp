@@ -83,8 +83,7 @@ void MainSessionWindow::applySearchParameters(const fileactions::SessionContent 
 {
     m_window.pathFrame->setEntries(content.lstPath);
     const engine::SearchOptions &options = content.options;
-    const bool types[] = {options.zeroSize, options.duplicates, options.sameName,
-                          options.portions};
+    const bool types[] = {options.zeroSize, options.duplicates, options.sameName, options.portions};
     for (int i = 0; i < m_window.lstSrchType->count() && i < 4; ++i)
         m_window.lstSrchType->item(i)->setCheckState(types[i] ? Qt::Checked : Qt::Unchecked);
     m_window.chkTolerant->setChecked(options.isTolerant);
