@@ -77,6 +77,9 @@ void MainSessionWindow::runOperation(const std::function<void(engine::SearchHost
     for (int list = 0; list < results::kListCount; ++list)
         m_window.setListFilling(list, true);
     work(op->host());
+    // The ticker wrote its progress text over the status text; the load's
+    // own status text comes back.
+    m_window.setStatusText(QString::fromStdString(m_window.progressState.msgBar));
 }
 
 void MainSessionWindow::applySearchParameters(const fileactions::SessionContent &content)

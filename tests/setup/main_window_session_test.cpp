@@ -442,6 +442,10 @@ TEST_F(WindowSession, WhileALoadRunsNothingElseStartsAndTheListsAreHidden)
         QString progress;
         QString quitRefusal;
     } during;
+    window->tmrProgress->setInterval(0); // the ticker shows the progress at every yield
+    QStringList ticks;
+    QObject::connect(window->tmrProgress, &QTimer::timeout, window.get(),
+                     [&] { ticks << window->msgBar->text(); });
     messages.answers = {MsgOK};
     QTimer::singleShot(0, window.get(), [&] {
         during.seen = true;
@@ -479,6 +483,10 @@ TEST_F(WindowSession, WhileALoadRunsNothingElseStartsAndTheListsAreHidden)
     EXPECT_EQ(during.quitRefusal,
               QStringLiteral("Please wait until the search session is loaded before quitting."));
     EXPECT_EQ(dialogs.fileRequests.size(), requests + 1);
+    ASSERT_FALSE(ticks.isEmpty());
+    EXPECT_TRUE(ticks.back().contains(QStringLiteral(" elapsed."))) << ticks.back().toStdString();
+    EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."))
+        << "the ticker's text does not stay";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->sessionCommands().SessionFile, file);
 }
