@@ -9,6 +9,7 @@
 #include "setup/my_msg_box.h"
 #include "setup/options_dialog.h"
 #include "setup/path_list.h"
+#include "setup/session_window.h"
 #include "setup/tip_dialog.h"
 #include "setup/tooltips.h"
 #include "shell/file_operation.h"
@@ -100,6 +101,7 @@ frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
     wireFileActions();
     wireMarkedFileCommands();
     wireMarkingCommands();
+    wireSessionCommands();
     makeButtonsPressableWithEnter();
     cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelShortcut->setObjectName(QStringLiteral("cancelShortcut"));
@@ -372,17 +374,13 @@ void frmMain::buildSessionMenu()
     mnuSrchSession = menuBar()->addMenu(QStringLiteral("Search Sess&ion"));
     mnuSrch = addItem(mnuSrchSession, QStringLiteral("&Search!"), "mnuSrch", Qt::Key_F5);
     mnuNewSrch = addItem(mnuSrchSession, QStringLiteral("&New Search"), "mnuNewSrch");
-    QAction *sessionSeparator = mnuSrchSession->addSeparator();
+    mnuSrchSession->addSeparator();
     mnuLoadResultList = addItem(mnuSrchSession, QStringLiteral("&Load Search Session"),
                                 "mnuLoadResultList", QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuSaveResultList = addItem(mnuSrchSession, QStringLiteral("&Save Search Session"),
                                 "mnuSaveResultList", QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuSaveAsResultList = addItem(mnuSrchSession, QStringLiteral("Save Search Session &As"),
                                   "mnuSaveAsResultList", QKeySequence(Qt::CTRL | Qt::Key_A));
-    // Commands that a later version brings stay out of sight until then.
-    for (QAction *later :
-         {sessionSeparator, mnuLoadResultList, mnuSaveResultList, mnuSaveAsResultList})
-        later->setVisible(false);
 
     connectCommand(mnuSrch, [this] { cmdSrch_Click(); });
     connectCommand(mnuNewSrch, [this] { cmdNewSrch_Click(); });
@@ -421,8 +419,6 @@ void frmMain::buildResultFilesMenu()
                               QKeySequence(Qt::CTRL | Qt::Key_T));
     mnuClearMarks = addItem(mnuFile, QStringLiteral("&Clear all marks"), "mnuClearMarks",
                             QKeySequence(Qt::CTRL | Qt::Key_C));
-    // Commands that a later version brings stay out of sight until then.
-    mnuExport->setVisible(false);
 
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);
 }
@@ -498,6 +494,7 @@ void frmMain::Init()
     m_results.UpdateCount(-1);
     refreshTabCaptions();
     updateResultMenuStates();
+    m_session->commands.Init();
     setStatusText(QStringLiteral("Tessary is ready."));
 }
 
@@ -771,12 +768,19 @@ void frmMain::showNewVersionReminder()
     m_settings.LastUpdateCheck = today;
 }
 
-// No operation is cut in half: closing waits until none runs.
+// No operation is cut in half: closing waits until none runs. Marks that no
+// session file holds are offered for saving first.
 void frmMain::closeEvent(QCloseEvent *event)
 {
     if (isBusy()) {
         m_services.messages.show({TraitsOf(*m_operation).quitRefusal, QStringLiteral("Quit"),
                                   shell::MsgIcon::Information, shell::MsgButtons::OK});
+        event->ignore();
+        return;
+    }
+    bool mayClose = false;
+    runCommand([this, &mayClose] { mayClose = m_session->commands.QueryUnload(); });
+    if (!mayClose) {
         event->ignore();
         return;
     }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -54,9 +55,12 @@ class cTooltip;
 class frmFileOper;
 class frmSelPath;
 class frmTip;
+class MainSessionWindow;
 class MyMsgBoxService;
 struct FileOperOutcome;
 struct FileOperUse;
+class SessionCommands;
+struct MainWindowSession;
 
 // Addresses of the product's web site and mail; empty until they exist. While
 // the web site is empty the items that would open it are hidden and the
@@ -201,6 +205,17 @@ public:
     void setFlashWait(std::function<void(double)> wait);
 
     [[nodiscard]] Settings &settings() { return m_settings; }
+
+    // ---- Search sessions and the export --------------------------------
+    // The commands of "Search Sess&ion", the export and the quit question.
+    [[nodiscard]] SessionCommands &sessionCommands();
+    // Disables "Search Sess&ion" and "&Result Files" with their items while a
+    // session loads (ShowResults enables them again), and counts the lists.
+    void LockResultMenus();
+    // `tessary FILE`: loads the session file that is the program's one
+    // argument as the Load command does; nothing unless there is one.
+    void LoadSessionArgument(int argc, const char *const *argv);
+
     // The height at which only the path frame, the search options and the
     // status bar show.
     [[nodiscard]] int compactHeight() const;
@@ -276,6 +291,7 @@ protected:
 private:
     friend class Operation;
     friend class WindowHost;
+    friend class MainSessionWindow;
 
     // What a search leaves for its summary.
     struct SearchRun
@@ -331,6 +347,7 @@ private:
     // Opens a page of the help folder in the browser; a missing page, or no
     // program to show it, is told in a message.
     void openHelpPage(const QString &page, QWidget *owner);
+    void wireSessionCommands();
     void runFileAction(void (*action)(fileactions::FileActionContext &));
     [[nodiscard]] int selectedRowOfVisibleList() const;
     void previewCurrentRowOf(int list);
@@ -359,6 +376,7 @@ private:
     std::unique_ptr<shell::FileOperations> m_fileOps;
     frmFileOper *m_fileOper = nullptr; // a child of the window, built at its first use
     bool m_listsFuzzy = false;         // the search that filled the lists used Simple Fuzzy Match
+    std::unique_ptr<MainWindowSession> m_session;
 };
 
 } // namespace tessary::setup

@@ -351,6 +351,34 @@ INSTANTIATE_TEST_SUITE_P(AfterEachKindOfSearch, WindowLastCopies,
                                            LastCopiesCase{"SimpleFuzzyMatch", true}),
                          [](const auto &c) { return std::string(c.param.name); });
 
+// Lists loaded from a session keep the option of the search that found
+// them: a fuzzy session's groups are called similar.
+TEST_F(WindowFileOps, ListsLoadedFromAFuzzySessionAreCalledSimilar)
+{
+    window->chkTolerant->setChecked(true);
+    search();
+    const std::string file = tree.path("fuzzy.Tessary");
+    dialogs.fileAnswers = {Q(file)};
+    messages.answers = {MsgYes}; // include the results
+    window->mnuSaveAsResultList->trigger();
+    window->cmdNewSrch->click();
+    dialogs.fileAnswers = {Q(file)};
+    window->mnuLoadResultList->trigger();
+    ASSERT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
+    window->chkTolerant->setChecked(false);
+    mark(kDuplicates, "docs/a/report.txt");
+    mark(kDuplicates, "docs/b/report.txt");
+    messages.shown.clear();
+    messages.answers = {MsgNo};
+    command(window->mnuDelete, [](frmFileOper &d) {
+        d.chkYesToAll->setChecked(true);
+        d.OKButton->click();
+    });
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("similar, not identical")));
+    EXPECT_TRUE(exists(tree.path("docs/a/report.txt")));
+}
+
 // "&Cancel" while the files go: the window is busy with its inputs off, the
 // cancel stops between two files, and what was done stays done and shown.
 TEST_F(WindowFileOps, ACancelStopsBetweenFilesAndTheListsShowWhatWasDone)

@@ -451,14 +451,9 @@ TEST_F(WindowMarking, TheTipsAndHelpPagesNameOnlyCommandsThatAreThere)
 {
     const QString texts = sourceText("setup/TIPOFDAY.TXT") + sourceText("setup/help/quickstart.htm")
                           + sourceText("setup/help/mark.htm");
-    const QStringList stillToCome
-        = {QStringLiteral("Load Search Session"), QStringLiteral("Save Search Session"),
-           QStringLiteral("Save Search Session As"),
-           QStringLiteral("Export result list (CSV format)")};
     for (QMenu *menu : window->menuBar()->findChildren<QMenu *>()) {
         for (QAction *item : menu->actions()) {
-            if (item->isSeparator() || item->isVisible()
-                || stillToCome.contains(plainCaption(item)))
+            if (item->isSeparator() || item->isVisible())
                 continue;
             EXPECT_FALSE(texts.contains(plainCaption(item)))
                 << plainCaption(item).toStdString() << " is named but hidden";

@@ -98,6 +98,9 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {w.MnuQuit, "&Quit", ""},
         {w.mnuSrch, "&Search!", "F5"},
         {w.mnuNewSrch, "&New Search", ""},
+        {w.mnuLoadResultList, "&Load Search Session", "Ctrl+L"},
+        {w.mnuSaveResultList, "&Save Search Session", "Ctrl+S"},
+        {w.mnuSaveAsResultList, "Save Search Session &As", "Ctrl+A"},
         {w.mnuOpen, "&Open File", "Ctrl+O"},
         {w.mnuOpenEditor, "&Open with default editor", "Ctrl+E"},
         {w.mnuOpenFolder, "Open &Folder", "Ctrl+F"},
@@ -126,14 +129,16 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
     EXPECT_EQ(w.mnuMainHelp->title(), QStringLiteral("&Help"));
 }
 
-TEST_F(MainWindowTest, CommandsNotBuiltYetAndWebItemsStayHidden)
+TEST_F(MainWindowTest, EveryCommandShowsAndTheWebItemsWaitForAWebSite)
 {
     frmMain &w = open();
-    for (QAction *hidden : {w.mnuLoadResultList, w.mnuSaveResultList, w.mnuSaveAsResultList,
-                            w.mnuExport, w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
+    for (QAction *hidden : {w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
-    for (QAction *shown : {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuDelete, w.mnuMove,
-                           w.mnuCopy, w.mnuRen, w.mnuPropPage, w.mnuShowVer, w.mnuHelp, w.mnuAbout})
+    for (QAction *shown :
+         {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuDelete, w.mnuMove, w.mnuCopy, w.mnuRen,
+          w.mnuExport, w.mnuPropPage, w.mnuShowVer, w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected,
+          w.mnuClearMarks, w.mnuHelp, w.mnuAbout, w.mnuLoadResultList, w.mnuSaveResultList,
+          w.mnuSaveAsResultList})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
 }
 
