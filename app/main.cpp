@@ -1,4 +1,5 @@
 // The window program: one main window on the user's settings store.
+// Usage: tessary [FILE.Tessary]
 #include "app/data_folder.h"
 #include "engine/open_file_limit.h"
 #include "setup/main_window.h"
@@ -37,5 +38,8 @@ int main(int argc, char **argv)
     tessary::setup::frmMain window({messages, myMsgBox, launcher, dialogs, *store, dataFolder});
     window.Load();
     window.show();
+    // A session file given as the one argument (a file manager opens
+    // *.Tessary files so) is loaded by its bytes, as the Load command loads it.
+    window.LoadSessionArgument(argc, argv);
     return QApplication::exec();
 }

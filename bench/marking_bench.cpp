@@ -1,7 +1,8 @@
 // Times the marking commands on a result list of a million rows: "Mark &all",
 // group-wise marking, the Smart Marker's Mark, loading the Smart Marker's
-// folders (the folder collection and the whole dialog) and the count of the
-// status line. Run by hand:
+// folders (the folder collection and the whole dialog), the count of the
+// status line, and the same commands in the main window, with the list shown
+// anew after them. Run by hand:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARY_BENCH=ON
 //   cmake --build build-bench -j8 --target marking_bench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/marking_bench [ROWS] [REPEATS]
@@ -9,17 +10,24 @@
 #include "results/mark_totals.h"
 #include "results/marking.h"
 #include "results/smart_marker.h"
+#include "setup/main_window.h"
 #include "setup/marking_commands.h"
 #include "setup/my_msg_box.h"
 #include "setup/presets.h"
 #include "setup/settings.h"
 #include "setup/smart_marker_dialog.h"
+#include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
+#include "shell/shell_dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -67,12 +75,47 @@ public:
     int ShowMyMsgBox(const QString &, const QString &, int) override { return setup::kRtnOK; }
 };
 
+// Answers Yes to a question ("Clear all N marks?"), OK to anything else.
 class NoMessages final : public shell::MessageService
 {
 public:
-    int show(const shell::MessageRequest &) override { return engine::MsgOK; }
+    int show(const shell::MessageRequest &request) override
+    {
+        return request.buttons == shell::MsgButtons::YesNo ? engine::MsgYes : engine::MsgOK;
+    }
     std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
 };
+
+class NoLauncher final : public shell::DesktopLauncher
+{
+public:
+    bool openUrl(const QUrl &) override { return false; }
+    bool startDetached(const QString &, const QStringList &) override { return false; }
+};
+
+class NoDialogs final : public shell::ShellDialogs
+{
+public:
+    QString chooseFolder(const shell::FolderRequest &) override { return {}; }
+    QString chooseFile(const shell::FileRequest &) override { return {}; }
+    bool confirmReplace(QWidget *, const QString &) override { return false; }
+};
+
+// Presses "Mark" in the Smart Marker as soon as it shows.
+void MarkWhenTheSmartMarkerShows()
+{
+    auto *timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto *dialog = qobject_cast<setup::frmSmartDel *>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->cmdMark->click();
+    });
+    timer->start();
+}
 
 // Rows as a search of a large tree leaves them: groups of 2 to 4 copies in
 // random folders of a tree of 5,000 folders (depth 3 to 5), sorted by group.
@@ -126,6 +169,45 @@ void report(const char *what, double ms)
     std::printf("%-58s %9.1f ms\n", what, ms);
 }
 
+// The marking commands in a window that shows the list, as a user starts them.
+void timeTheWindow(const ResultList &list, int repeats)
+{
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("window.ini")), QSettings::IniFormat);
+    store.setValue(QStringLiteral("Options/Show Tips at Startup"), 0);
+    store.setValue(QStringLiteral("Options/DontShowTipOrgNDup"), 1);
+    NoMessages messages;
+    SilentMyMsgBox silent;
+    NoLauncher launcher;
+    NoDialogs dialogs;
+    setup::frmMain window({messages, silent, launcher, dialogs, store, dir.path()});
+    window.Load();
+    window.resultLists().lstResult[1] = list;
+    window.rowsChanged(1);
+    window.tabMain->setCurrentIndex(1);
+    window.show();
+    QCoreApplication::processEvents();
+    ResultList &shown = window.resultLists().lstResult[1];
+    report("Window: Mark all, the list shown anew",
+           millis([&] { window.mnuMarkAll->trigger(); }, repeats,
+                  [&] { results::SetAllMarks(shown, false); }));
+    report("Window: Clear all marks (Yes), the list shown anew",
+           millis([&] { window.mnuClearMarks->trigger(); }, repeats,
+                  [&] { results::SetAllMarks(shown, true); }));
+    report("Window: Smart Marker opened, Mark (defaults), list re-sorted",
+           millis(
+               [&] {
+                   MarkWhenTheSmartMarkerShows();
+                   window.mnuSmartDel->trigger();
+               },
+               repeats,
+               [&] {
+                   results::SetAllMarks(shown, true);
+                   shown.SortResultList(results::ColName, 0);
+                   window.rowsChanged(1);
+               }));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -172,9 +254,19 @@ int main(int argc, char **argv)
            millis(
                [&] {
                    setup::SmartMarkerServices services{
-                       list,     settings, store, presets.fileTypePresets(),
-                       messages, silent,   host,  QString(),
-                       nullptr,  nullptr};
+                       list,
+                       settings,
+                       store,
+                       presets.fileTypePresets(),
+                       messages,
+                       silent,
+                       [&](setup::OperationKind, const setup::SmartMarkerStep &step) {
+                           step(host);
+                           return true;
+                       },
+                       QString(),
+                       nullptr,
+                       nullptr};
                    setup::frmSmartDel dialog(services);
                    dialog.LoadSmartMarker();
                },
@@ -186,5 +278,8 @@ int main(int argc, char **argv)
            millis([&] { results::CountMarkedRows(list, stats); }, repeats));
     std::printf("(%lld groups with every copy marked; %lld yields in all)\n",
                 static_cast<long long>(stats.groupsWithEveryCopyMarked), host.yields);
+
+    results::SetAllMarks(list, false);
+    timeTheWindow(list, repeats);
     return 0;
 }

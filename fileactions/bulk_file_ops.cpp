@@ -160,6 +160,7 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
     progress.pbItemsCnt = command.total;
     progress.position = 0;
     progress.ProgressMsg = command.progressText;
+    progress.tmrProgress = true;
 
     int result = 0;
     std::size_t start = 0;
@@ -196,10 +197,11 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
         report.files.push_back({marked[i], list.rows[marked[i]].path(), {}});
     report.refused = command.refused;
     report.cancelled = !command.refused && context.host.cancelRequested();
+    progress.tmrProgress = false;
     return result;
 }
 
-BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice)
+BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice)
 {
     BulkReport report;
     const bool deleting = choice.OperType == kOperDelete;
@@ -217,16 +219,27 @@ BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice)
         RemoveEmptyDirs(context, choice.yesToAll, destination, report);
     }
     UpdateRowsOfActedFiles(context, choice.OperType, report);
+    return report;
+}
+
+void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport &report)
+{
     RemoveVanishedRows(context, report);
-    if (!report.refused && !report.files.empty()) {
-        engine::MsgRequest summary;
-        summary.text = BulkSummary(choice, report);
-        bool allDone = true;
-        for (const ActedFile &file : report.files)
-            allDone = allDone && file.result.outcome == shell::FileOutcome::Done;
-        summary.icon = allDone ? engine::MsgIcon::Information : engine::MsgIcon::Exclamation;
-        context.host.message(summary);
-    }
+    if (report.refused || report.files.empty())
+        return;
+    engine::MsgRequest summary;
+    summary.text = BulkSummary(choice, report);
+    bool allDone = true;
+    for (const ActedFile &file : report.files)
+        allDone = allDone && file.result.outcome == shell::FileOutcome::Done;
+    summary.icon = allDone ? engine::MsgIcon::Information : engine::MsgIcon::Exclamation;
+    context.host.message(summary);
+}
+
+BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice)
+{
+    BulkReport report = ActOnMarkedFiles(context, choice);
+    EndBulkOperation(context, choice, report);
     return report;
 }
 

@@ -119,8 +119,14 @@ std::string LastCopiesQuestion(const results::ResultList &list, int OperType, bo
 // "its last copy") and failed (with the errno text), per file.
 std::string BulkSummary(const BulkChoice &choice, const BulkReport &report);
 
-// The whole command after "&Yes": the operation, the emptied folders, the
-// rows brought in line with the disk, and the summary.
+// The whole command after "&Yes", in two steps that a window may run as two
+// operations: the second one is not cancelled, so that the lists always end
+// in line with the disk.
+// First the operation, the emptied folders and the rows of the files acted on.
+BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice);
+// Then RemoveVanishedRows and the summary (none after the user's own No).
+void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport &report);
+// Both, with one host.
 BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice);
 
 } // namespace tessary::fileactions

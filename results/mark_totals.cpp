@@ -56,10 +56,10 @@ std::vector<GroupTally> tallyGroups(const ResultList &list)
 // In Duplicates every row is a copy; in Portions the largest files are the
 // copies of the content, the smaller ones its beginnings. A lone row is no
 // group.
+// A group left with one row (its other files deleted or moved away since the
+// search) counts too: that row may be the last copy there is.
 bool losesEveryCopy(ResultListId id, const GroupTally &tally)
 {
-    if (tally.rows < 2)
-        return false;
     return id == ResultListId::Duplicates ? tally.everyRowMarked : tally.largestAllMarked;
 }
 

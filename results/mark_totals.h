@@ -40,8 +40,9 @@ std::string GetSizeStr(std::int64_t bytes);
 // A group of the Duplicates or Portions list whose marks would lose every
 // copy of its content: in Duplicates every row is marked, in Portions its
 // largest file is (the smaller ones are its beginnings; of several largest
-// files of one size, all). Groups are found by
-// group number whatever the list's sort order; rows are indexes into
+// files of one size, all). A group left with one row, because its other files
+// were deleted or moved since the search, counts when that row is marked.
+// Groups are found by group number whatever the list's sort order; rows are indexes into
 // list.rows, in list order, and the groups come in the order of their first
 // row. Other lists hold no copies and give none.
 struct FullyMarkedGroup

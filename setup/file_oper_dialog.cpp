@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -95,38 +94,15 @@ QLabel *makeLabel(QWidget *parent, const char *name)
     return label;
 }
 
-QMessageBox::Icon toQtIcon(shell::MsgIcon icon)
-{
-    switch (icon) {
-    case shell::MsgIcon::Critical:
-        return QMessageBox::Critical;
-    case shell::MsgIcon::Question:
-        return QMessageBox::Question;
-    case shell::MsgIcon::Exclamation:
-        return QMessageBox::Warning;
-    case shell::MsgIcon::Information:
-        return QMessageBox::Information;
-    case shell::MsgIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
 } // namespace
 
 int AskDefaultNo(shell::MessageService &messages, const shell::MessageRequest &request)
 {
     shell::MessageRequest question = request;
     question.buttons = shell::MsgButtons::YesNo;
-    // The real service makes Yes the default; this question must not be
-    // answered Yes by a stray Enter.
-    if (dynamic_cast<shell::QtMessageService *>(&messages) == nullptr)
-        return messages.show(question) == engine::MsgYes ? engine::MsgYes : engine::MsgNo;
-    QMessageBox box(toQtIcon(question.icon), shell::BoxTitle(question.title), question.text,
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? engine::MsgYes : engine::MsgNo;
+    // This question must not be answered Yes by a stray Enter.
+    question.defaultButton = engine::MsgNo;
+    return messages.show(question) == engine::MsgYes ? engine::MsgYes : engine::MsgNo;
 }
 
 frmFileOper::frmFileOper(shell::MessageService &messages, shell::FileOperations &service,
@@ -268,15 +244,22 @@ FileOperOutcome frmFileOper::use(int mode, const FileOperUse &target)
     outcome.ran = true;
     const fileactions::BulkChoice chosen = choice();
     fileactions::BulkReport report;
-    target.runOperation([&](engine::SearchHost &host) {
-        fileactions::BulkContext context{host,
-                                         m_service,
-                                         target.lists,
-                                         target.mIntCurFrame,
-                                         target.ClrPreview,
-                                         target.setListVisible,
-                                         target.rowsChanged};
-        report = fileactions::DoBulkOperation(context, chosen);
+    const auto contextOn = [&](engine::SearchHost &host) {
+        return fileactions::BulkContext{host,
+                                        m_service,
+                                        target.lists,
+                                        target.mIntCurFrame,
+                                        target.ClrPreview,
+                                        target.setListVisible,
+                                        target.rowsChanged};
+    };
+    target.runOperation(OperationKind::BulkFileOperation, [&](engine::SearchHost &host) {
+        fileactions::BulkContext context = contextOn(host);
+        report = fileactions::ActOnMarkedFiles(context, chosen);
+    });
+    target.runOperation(OperationKind::RemoveVanishedRows, [&](engine::SearchHost &host) {
+        fileactions::BulkContext context = contextOn(host);
+        fileactions::EndBulkOperation(context, chosen, report);
     });
     outcome.listsChanged = report.listsChanged;
     if (mode != kOperDelete && report.result == 0 && !report.cancelled

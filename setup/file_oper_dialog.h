@@ -3,6 +3,7 @@
 #include "engine/search_host.h"
 #include "fileactions/bulk_file_ops.h"
 #include "results/result_lists.h"
+#include "setup/operation.h"
 
 #include <QDialog>
 #include <QString>
@@ -33,9 +34,12 @@ struct FileOperUse
     results::ResultLists &lists;
     int mIntCurFrame = 0;
     bool fuzzy = false; // the lists were found with Simple Fuzzy Match
-    // Runs body inside the window's operation state (inputs and menus off,
-    // progress shown, Cancel and Esc live) and hands it that state's host.
-    std::function<void(const std::function<void(engine::SearchHost &)> &body)> runOperation;
+    // Runs body as an operation of the window of that kind (inputs and menus
+    // off, progress shown, Cancel and Esc live when the kind is cancellable)
+    // and hands it that operation's host. A use runs the files as a
+    // BulkFileOperation, then drops the vanished rows as RemoveVanishedRows.
+    using Body = std::function<void(engine::SearchHost &)>;
+    std::function<void(OperationKind kind, const Body &body)> runOperation;
     std::function<void()> ClrPreview;          // releases the previewed file
     std::function<void(bool)> setListVisible;  // hides (false) and shows the visible list
     std::function<void(int list)> rowsChanged; // rows of that list were removed or changed

@@ -9,8 +9,10 @@
 #include "setup/my_msg_box.h"
 #include "setup/options_dialog.h"
 #include "setup/path_list.h"
+#include "setup/session_window.h"
 #include "setup/tip_dialog.h"
 #include "setup/tooltips.h"
+#include "shell/file_operation.h"
 #include "shell/message_service.h"
 #include "shell/shell_open.h"
 
@@ -97,6 +99,9 @@ frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
     buildResultFilesMenu();
     buildHelpMenu();
     wireFileActions();
+    wireMarkedFileCommands();
+    wireMarkingCommands();
+    wireSessionCommands();
     makeButtonsPressableWithEnter();
     cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelShortcut->setObjectName(QStringLiteral("cancelShortcut"));
@@ -369,17 +374,13 @@ void frmMain::buildSessionMenu()
     mnuSrchSession = menuBar()->addMenu(QStringLiteral("Search Sess&ion"));
     mnuSrch = addItem(mnuSrchSession, QStringLiteral("&Search!"), "mnuSrch", Qt::Key_F5);
     mnuNewSrch = addItem(mnuSrchSession, QStringLiteral("&New Search"), "mnuNewSrch");
-    QAction *sessionSeparator = mnuSrchSession->addSeparator();
+    mnuSrchSession->addSeparator();
     mnuLoadResultList = addItem(mnuSrchSession, QStringLiteral("&Load Search Session"),
                                 "mnuLoadResultList", QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuSaveResultList = addItem(mnuSrchSession, QStringLiteral("&Save Search Session"),
                                 "mnuSaveResultList", QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuSaveAsResultList = addItem(mnuSrchSession, QStringLiteral("Save Search Session &As"),
                                   "mnuSaveAsResultList", QKeySequence(Qt::CTRL | Qt::Key_A));
-    // Commands that a later version brings stay out of sight until then.
-    for (QAction *later :
-         {sessionSeparator, mnuLoadResultList, mnuSaveResultList, mnuSaveAsResultList})
-        later->setVisible(false);
 
     connectCommand(mnuSrch, [this] { cmdSrch_Click(); });
     connectCommand(mnuNewSrch, [this] { cmdNewSrch_Click(); });
@@ -409,7 +410,7 @@ void frmMain::buildResultFilesMenu()
                           QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuShowVer = addItem(mnuFile, QStringLiteral("Show file &version"), "mnuShowVer",
                          QKeySequence(Qt::CTRL | Qt::Key_V));
-    QAction *markSeparator = mnuFile->addSeparator();
+    mnuFile->addSeparator();
     mnuSmartDel = addItem(mnuFile, QStringLiteral("&Smart Marker..."), "mnuSmartDel",
                           QKeySequence(Qt::CTRL | Qt::Key_K));
     mnuMarkAll = addItem(mnuFile, QStringLiteral("Mark &all"), "mnuMarkAll",
@@ -418,10 +419,6 @@ void frmMain::buildResultFilesMenu()
                               QKeySequence(Qt::CTRL | Qt::Key_T));
     mnuClearMarks = addItem(mnuFile, QStringLiteral("&Clear all marks"), "mnuClearMarks",
                             QKeySequence(Qt::CTRL | Qt::Key_C));
-    // Commands that a later version brings stay out of sight until then.
-    for (QAction *later : {mnuDelete, mnuMove, mnuCopy, mnuExport, markSeparator, mnuSmartDel,
-                           mnuMarkAll, mnuMarkSelected, mnuClearMarks})
-        later->setVisible(false);
 
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);
 }
@@ -488,6 +485,7 @@ void frmMain::Init()
 {
     pathFrame->Init();
     m_results.clearAll();
+    m_listsFuzzy = false;
     reloadAllLists();
     if (windowState() == Qt::WindowNoState)
         resize(width(), compactHeight());
@@ -496,6 +494,7 @@ void frmMain::Init()
     m_results.UpdateCount(-1);
     refreshTabCaptions();
     updateResultMenuStates();
+    m_session->commands.Init();
     setStatusText(QStringLiteral("Tessary is ready."));
 }
 
@@ -710,13 +709,17 @@ void frmMain::ShowResults()
 
 void frmMain::mnuHelp_Click()
 {
-    const QString page = m_services.programFolder + QStringLiteral("/help/quickstart.htm");
+    openHelpPage(m_services.programFolder + QStringLiteral("/help/quickstart.htm"), this);
+}
+
+void frmMain::openHelpPage(const QString &page, QWidget *owner)
+{
     if (!QFileInfo::exists(page)) {
         fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page,
                                      QStringLiteral("It was not found."));
         return;
     }
-    if (!shell::OpenURL(m_services.launcher, page, this))
+    if (!shell::OpenURL(m_services.launcher, page, owner))
         fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page);
 }
 
@@ -765,12 +768,19 @@ void frmMain::showNewVersionReminder()
     m_settings.LastUpdateCheck = today;
 }
 
-// No operation is cut in half: closing waits until none runs.
+// No operation is cut in half: closing waits until none runs. Marks that no
+// session file holds are offered for saving first.
 void frmMain::closeEvent(QCloseEvent *event)
 {
     if (isBusy()) {
         m_services.messages.show({TraitsOf(*m_operation).quitRefusal, QStringLiteral("Quit"),
                                   shell::MsgIcon::Information, shell::MsgButtons::OK});
+        event->ignore();
+        return;
+    }
+    bool mayClose = false;
+    runCommand([this, &mayClose] { mayClose = m_session->commands.QueryUnload(); });
+    if (!mayClose) {
         event->ignore();
         return;
     }

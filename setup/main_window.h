@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -35,6 +36,7 @@ class QTimer;
 
 namespace tessary::shell {
 class DesktopLauncher;
+class FileOperations;
 class MessageService;
 class ShellDialogs;
 } // namespace tessary::shell
@@ -50,9 +52,15 @@ class ResultListModel;
 namespace tessary::setup {
 
 class cTooltip;
+class frmFileOper;
 class frmSelPath;
 class frmTip;
+class MainSessionWindow;
 class MyMsgBoxService;
+struct FileOperOutcome;
+struct FileOperUse;
+class SessionCommands;
+struct MainWindowSession;
 
 // Addresses of the product's web site and mail; empty until they exist. While
 // the web site is empty the items that would open it are hidden and the
@@ -120,6 +128,21 @@ public:
     void lstResult_DblClick(int list);
     void lstResult_ItemClick(int list);
 
+    // "&Delete marked files", "&Move marked files" and "&Copy marked files"
+    // on the visible list, through the one file-operation dialog, which is
+    // hidden after each use and keeps its values (nullptr before the first).
+    void mnuDelete_Click();
+    void mnuMove_Click();
+    void mnuCopy_Click();
+    [[nodiscard]] frmFileOper *fileOperDialog() const { return m_fileOper; }
+
+    // The marking commands on the visible list. After a change of marks the
+    // list shows them and tmrUpdate starts again (the status line of marks).
+    void mnuSmartDel_Click();
+    void mnuMarkAll_Click();
+    void mnuMarkSelected_Click();
+    void mnuClearMarks_Click();
+
     // Runs a command handler; an exception it throws is shown in one message
     // box instead of reaching the event loop.
     void runCommand(const std::function<void()> &command);
@@ -182,6 +205,17 @@ public:
     void setFlashWait(std::function<void(double)> wait);
 
     [[nodiscard]] Settings &settings() { return m_settings; }
+
+    // ---- Search sessions and the export --------------------------------
+    // The commands of "Search Sess&ion", the export and the quit question.
+    [[nodiscard]] SessionCommands &sessionCommands();
+    // Disables "Search Sess&ion" and "&Result Files" with their items while a
+    // session loads (ShowResults enables them again), and counts the lists.
+    void LockResultMenus();
+    // `tessary FILE`: loads the session file that is the program's one
+    // argument as the Load command does; nothing unless there is one.
+    void LoadSessionArgument(int argc, const char *const *argv);
+
     // The height at which only the path frame, the search options and the
     // status bar show.
     [[nodiscard]] int compactHeight() const;
@@ -257,6 +291,7 @@ protected:
 private:
     friend class Operation;
     friend class WindowHost;
+    friend class MainSessionWindow;
 
     // What a search leaves for its summary.
     struct SearchRun
@@ -302,6 +337,17 @@ private:
     void showResultMenuAt(const QPoint &globalPos);
     void connectCommand(QAction *item, std::function<void()> command);
     void wireFileActions();
+    void wireMarkedFileCommands();
+    using MarkedFileCommand
+        = FileOperOutcome (*)(frmFileOper &, shell::MessageService &, const FileOperUse &);
+    void runMarkedFileCommand(MarkedFileCommand command);
+    void showListsAfterMarkedFileCommand(int list, const FileOperOutcome &outcome);
+    void wireMarkingCommands();
+    void showChangedMarks(int list, bool reordered);
+    // Opens a page of the help folder in the browser; a missing page, or no
+    // program to show it, is told in a message.
+    void openHelpPage(const QString &page, QWidget *owner);
+    void wireSessionCommands();
     void runFileAction(void (*action)(fileactions::FileActionContext &));
     [[nodiscard]] int selectedRowOfVisibleList() const;
     void previewCurrentRowOf(int list);
@@ -326,6 +372,11 @@ private:
     QWidget *m_resultArea = nullptr;
     qint64 m_yieldIntervalMs = 25;
     std::function<void(double)> m_flashWait;
+    // The delete, move and copy of marked files.
+    std::unique_ptr<shell::FileOperations> m_fileOps;
+    frmFileOper *m_fileOper = nullptr; // a child of the window, built at its first use
+    bool m_listsFuzzy = false;         // the search that filled the lists used Simple Fuzzy Match
+    std::unique_ptr<MainWindowSession> m_session;
 };
 
 } // namespace tessary::setup

@@ -9,9 +9,12 @@
 
 namespace tessary::setup {
 
-bool mnuMarkAll_Click(results::ResultList &list, Settings &settings, MyMsgBoxService &myMsgBox)
+bool mnuMarkAll_Click(results::ResultList &list, Settings &settings, MyMsgBoxService &myMsgBox,
+                      const std::function<void()> &showMarks)
 {
     const bool changed = results::SetAllMarks(list, true) > 0;
+    if (changed && showMarks)
+        showMarks();
     MyMsgBox(myMsgBox, settings.DontShowTipOrgNDup,
              QStringLiteral("Both original and duplicate files are included in the result list, it "
                             "is recommended to keep at least one duplicate file."),

@@ -2,6 +2,8 @@
 
 #include "results/result_lists.h"
 
+#include <functional>
+
 namespace tessary::shell {
 class MessageService;
 }
@@ -17,8 +19,10 @@ class MyMsgBoxService;
 
 // "Mark &all": marks every row, then gives the advice to keep one copy
 // through MyMsgBox (silenced by DontShowTipOrgNDup). The marks stay whatever
-// the answer.
-bool mnuMarkAll_Click(results::ResultList &list, Settings &settings, MyMsgBoxService &myMsgBox);
+// the answer. showMarks, when given, runs between the two when any mark
+// changed, so that the list shows its marks behind the advice.
+bool mnuMarkAll_Click(results::ResultList &list, Settings &settings, MyMsgBoxService &myMsgBox,
+                      const std::function<void()> &showMarks = {});
 
 // "Mark Selec&ted files": marks every selected row; no mark is cleared.
 bool mnuMarkSelected_Click(results::ResultList &list);

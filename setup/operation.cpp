@@ -43,6 +43,20 @@ OperationTraits waitingTraits(const char *name, bool locksLists, const char *qui
     return traits;
 }
 
+// Loading the Smart Marker runs before its dialog shows, in front of the main
+// window with its progress: "&Cancel" and Esc stop it, and the dialog stays
+// closed.
+OperationTraits smartMarkerLoadTraits()
+{
+    OperationTraits traits = waitingTraits(
+        "SmartMarkerLoad", false,
+        "Please wait until the Smart Marker has loaded its folders before quitting.");
+    traits.cancellable = true;
+    traits.cancelQuestion = QStringLiteral("Are you sure to cancel loading the Smart Marker?");
+    traits.cancelTitle = QStringLiteral("Smart Marker");
+    return traits;
+}
+
 OperationTraits searchTraits()
 {
     OperationTraits traits;
@@ -54,6 +68,19 @@ OperationTraits searchTraits()
     return traits;
 }
 
+// A cancel stops between two files; what is done stays done.
+OperationTraits bulkFileTraits()
+{
+    OperationTraits traits
+        = waitingTraits("BulkFileOperation", true,
+                        "Please wait until the marked files are done with before quitting.");
+    traits.cancellable = true;
+    traits.cancelQuestion = QStringLiteral(
+        "Are you sure to stop after the current file? The files done so far stay done.");
+    traits.cancelTitle = QStringLiteral("Cancel File Operation");
+    return traits;
+}
+
 } // namespace
 
 const OperationTraits &TraitsOf(OperationKind kind)
@@ -62,11 +89,9 @@ const OperationTraits &TraitsOf(OperationKind kind)
         searchTraits(),
         waitingTraits("FileVersions", false,
                       "Please wait until the file versions are shown before quitting."),
-        waitingTraits("SmartMarkerLoad", false,
-                      "Please wait until the Smart Marker has loaded its folders before quitting."),
+        smartMarkerLoadTraits(),
         waitingTraits("GroupMarking", true, "Please wait until the marking ends before quitting."),
-        waitingTraits("BulkFileOperation", true,
-                      "Please wait until the marked files are done with before quitting."),
+        bulkFileTraits(),
         waitingTraits("RemoveVanishedRows", true,
                       "Please wait until the result list is brought up to date before quitting."),
         waitingTraits("SessionLoad", true,

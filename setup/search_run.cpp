@@ -191,6 +191,7 @@ frmMain::SearchRun frmMain::runSearch()
     if (chkProtectWinDir->isChecked())
         run.protectedFolders = protectedEntryFolders(entries);
     m_results.chkVer = chkVer->isChecked();
+    m_listsFuzzy = chkTolerant->isChecked();
     WindowResultSink sink(*this, m_results);
     engine::SearchOutcome outcome;
     QString failure;

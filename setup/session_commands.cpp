@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <filesystem>
+#include <system_error>
+
 namespace tessary::setup {
 
 namespace {
@@ -69,9 +72,21 @@ public:
 
 std::optional<std::string> SessionFileArgument(int argc, const char *const *argv)
 {
-    if (argc != 2 || argv[1] == nullptr)
+    if (argc != 2 || argv[1] == nullptr || argv[1][0] == '\0')
         return std::nullopt;
-    return std::string(argv[1]);
+    std::string name(argv[1]);
+    if (name.front() == '/')
+        return name;
+    // A name relative to the folder the program was started in stays that
+    // file for the Save commands and their dialogs.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
+        return name;
+    std::string absolute = folder.native();
+    if (absolute.empty() || absolute.back() != '/')
+        absolute += '/';
+    return absolute + name;
 }
 
 SessionCommands::SessionCommands(SessionWindow &window, shell::MessageService &messages,

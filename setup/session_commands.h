@@ -22,7 +22,8 @@ namespace tessary::setup {
 
 // The session file named on the window program's command line: its one
 // argument once QApplication has taken its own options out of argv, as the
-// argument's bytes (never decoded). Nothing unless there is exactly one.
+// argument's bytes (never decoded), a relative name put after the current
+// folder. Nothing unless there is exactly one, not empty.
 std::optional<std::string> SessionFileArgument(int argc, const char *const *argv);
 
 // What the session commands and the export need from the main window.

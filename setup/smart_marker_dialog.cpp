@@ -346,9 +346,26 @@ bool frmSmartDel::LoadSmartMarker()
 bool frmSmartDel::fillFolderList()
 {
     m_folderModel->setTexts({});
-    m_folders = results::CollectFolders(m_services.list);
     lstFolder->hide();
-    engine::ProgressState &progress = m_services.host.progress();
+    std::vector<QString> texts;
+    bool finished = false;
+    const bool ran
+        = m_services.runStep(OperationKind::SmartMarkerLoad, [&](engine::SearchHost &host) {
+              m_folders = results::CollectFolders(m_services.list);
+              finished = loadFolderTexts(host, texts);
+          });
+    if (!ran || !finished)
+        return false;
+    m_folderModel->setTexts(std::move(texts));
+    lstFolder->show();
+    return true;
+}
+
+// The texts of the collected folders, one after another with the progress
+// shown in the main window; false when a cancel stopped it.
+bool frmSmartDel::loadFolderTexts(engine::SearchHost &host, std::vector<QString> &texts) const
+{
+    engine::ProgressState &progress = host.progress();
     const std::size_t count = m_folders.size();
     progress.mStartTime = std::chrono::steady_clock::now();
     progress.ProgressMsg
@@ -356,24 +373,19 @@ bool frmSmartDel::fillFolderList()
     progress.pbItemsCnt = static_cast<std::int64_t>(count);
     progress.position = 0;
     progress.tmrProgress = true;
-    std::vector<QString> texts;
     texts.reserve(count);
     bool finished = true;
     for (std::size_t i = 0; i < count && finished; ++i) {
         texts.push_back(fromBytes(m_folders.folder(i)));
         progress.position = static_cast<std::int64_t>(i) + 1;
-        m_services.host.yieldToUi();
-        finished = !m_services.host.cancelRequested();
+        host.yieldToUi();
+        finished = !host.cancelRequested();
     }
     progress.tmrProgress = false;
     progress.position = -1;
     progress.pbMain = 0;
     progress.msgBar = "Tessary is ready.";
-    if (!finished)
-        return false;
-    m_folderModel->setTexts(std::move(texts));
-    lstFolder->show();
-    return true;
+    return finished;
 }
 
 void frmSmartDel::fillPatternCombo()
@@ -463,6 +475,8 @@ void frmSmartDel::SelectAllFolders(bool selected)
 
 void frmSmartDel::cmdClearMarks_Click()
 {
+    if (m_marking)
+        return;
     if (results::SetAllMarks(m_services.list, false) == 0)
         return;
     m_marksChanged = true;
@@ -494,8 +508,16 @@ results::SmartMarkCriteria frmSmartDel::criteria() const
     return c;
 }
 
+void frmSmartDel::reject()
+{
+    if (!m_marking)
+        QDialog::reject();
+}
+
 void frmSmartDel::cmdMark_Click()
 {
+    if (m_marking)
+        return;
     const results::SmartMarkCriteria c = criteria();
     if (results::KeepCriterionMissing(c)) {
         m_services.messages.show(
@@ -516,14 +538,22 @@ void frmSmartDel::cmdMark_Click()
 
 void frmSmartDel::markWith(const results::SmartMarkCriteria &c)
 {
-    results::SmartMarkOutcome outcome;
+    // Not run (another operation runs): nothing changed.
+    results::SmartMarkOutcome outcome{results::SmartMarkStatus::Cancelled, false, 0};
     QString failure;
+    m_marking = true;
     try {
-        outcome = results::SmartMark(m_services.list, c, m_services.host);
+        m_services.runStep(OperationKind::GroupMarking, [&](engine::SearchHost &host) {
+            outcome = results::SmartMark(m_services.list, c, host);
+        });
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
         outcome = {results::SmartMarkStatus::Cancelled, true, 0};
+    } catch (...) {
+        failure = QStringLiteral("Unexpected error.");
+        outcome = {results::SmartMarkStatus::Cancelled, true, 0};
     }
+    m_marking = false;
     if ((outcome.reordered || outcome.changed > 0) && m_services.listChanged)
         m_services.listChanged(outcome.reordered);
     if (!failure.isEmpty())

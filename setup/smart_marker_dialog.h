@@ -2,6 +2,7 @@
 
 #include "results/smart_marker.h"
 #include "setup/form_helpers.h"
+#include "setup/operation.h"
 #include "setup/presets.h"
 
 #include <QDialog>
@@ -36,6 +37,13 @@ class cTooltip;
 class MyMsgBoxService;
 class SmartMarkerFolderModel;
 
+// Runs one long step of the Smart Marker (loading its folders, marking) as an
+// operation of this kind, handing the step the operation's host: progress,
+// cancel, yield points. False when the step did not run because another
+// operation runs.
+using SmartMarkerStep = std::function<void(engine::SearchHost &host)>;
+using SmartMarkerStepRunner = std::function<bool(OperationKind kind, const SmartMarkerStep &step)>;
+
 // Everything the Smart Marker takes from the window.
 struct SmartMarkerServices
 {
@@ -45,9 +53,8 @@ struct SmartMarkerServices
     PresetList fileTypePresets; // FileTypeDizArr with FileTypeArr
     shell::MessageService &messages;
     MyMsgBoxService &myMsgBox;
-    // Progress, cancel and yield points of loading and marking: the host of
-    // the window's running operation.
-    engine::SearchHost &host;
+    // Loading runs as a SmartMarkerLoad, "Mark" as a GroupMarking operation.
+    SmartMarkerStepRunner runStep;
     QString helpPage; // the program folder + "/help/mark.htm"
     std::function<void(const QString &page, QWidget *owner)> openHelp;
     // The marks of the list changed, or (reordered) its rows were sorted:
@@ -71,6 +78,9 @@ public:
     // run. False when a cancel stopped the loading: the dialog is not shown.
     bool LoadSmartMarker();
     int exec() override;
+    // Closes the dialog, except while "Mark" runs: the marks are applied all
+    // at once at its end, and nothing may close the dialog in between.
+    void reject() override;
 
     // Whether the dialog changed any mark ("Mark" or "&Clear Marks").
     [[nodiscard]] bool marksChanged() const { return m_marksChanged; }
@@ -113,6 +123,7 @@ private:
     QWidget *buildMoreFrame();
     void connectControls();
     bool fillFolderList();
+    bool loadFolderTexts(engine::SearchHost &host, std::vector<QString> &texts) const;
     void fillPatternCombo();
     void setUpTooltips();
     [[nodiscard]] results::SmartMarkCriteria criteria() const;
@@ -126,6 +137,7 @@ private:
     std::unique_ptr<cTooltip> mTipSmart;
     bool m_loaded = false;
     bool m_marksChanged = false;
+    bool m_marking = false;
 };
 
 } // namespace tessary::setup

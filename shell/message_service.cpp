@@ -37,6 +37,7 @@ int QtMessageService::show(const MessageRequest &request)
     // Owned by the active window, so that it is centred over it.
     QMessageBox box(toQtIcon(request.icon), BoxTitle(request.title), request.text,
                     QMessageBox::NoButton, QApplication::activeWindow());
+    const auto defaultIs = [&request](MsgResult button) { return request.defaultButton == button; };
     switch (request.buttons) {
     case MsgButtons::OK:
         box.setStandardButtons(QMessageBox::Ok);
@@ -45,12 +46,12 @@ int QtMessageService::show(const MessageRequest &request)
         break;
     case MsgButtons::OKCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
+        box.setDefaultButton(defaultIs(engine::MsgCancel) ? QMessageBox::Cancel : QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     case MsgButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(defaultIs(engine::MsgNo) ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         break;
     case MsgButtons::YesNoCancel:

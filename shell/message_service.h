@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace tessary::shell {
 
@@ -14,10 +15,23 @@ using engine::MsgResult;
 
 struct MessageRequest
 {
+    MessageRequest() = default;
+    MessageRequest(QString boxText, QString boxTitle = {}, MsgIcon boxIcon = MsgIcon::None,
+                   MsgButtons boxButtons = MsgButtons::OK)
+        : text(std::move(boxText))
+        , title(std::move(boxTitle))
+        , icon(boxIcon)
+        , buttons(boxButtons)
+    {
+    }
+
     QString text;
     QString title; // empty: "Tessary"
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::OK;
+    // The button that Enter presses: OK or Yes unless this names the other
+    // button of the box (MsgCancel with OKCancel, MsgNo with YesNo).
+    std::optional<MsgResult> defaultButton;
 };
 
 struct InputRequest

@@ -373,5 +373,23 @@ TEST_F(Bulk, ACancelStopsBetweenFilesAndWhatWasDoneIsShown)
         << summary();
 }
 
+// The status bar shows the file being done, once a second, until the last.
+TEST_F(Bulk, TheProgressTickerRunsWhileTheFilesGo)
+{
+    for (int i = 0; i < 3; ++i)
+        visible().rows.push_back(RowOf(tree.file("m/" + std::to_string(i), "x"), 1, true));
+    std::vector<bool> ticking;
+    host.onYield
+        = [&ticking](testing::RecordingHost &h) { ticking.push_back(h.state.tmrProgress); };
+    BulkContext bulk = context(service);
+    BulkReport report;
+    RunFileOp(bulk, shell::FO_DELETE, true, false, true, "", report);
+    ASSERT_EQ(ticking.size(), 3U);
+    EXPECT_EQ(ticking, std::vector<bool>(3, true));
+    EXPECT_EQ(host.state.pbItemsCnt, 3);
+    EXPECT_EQ(host.state.ProgressMsg.rfind("Moving to the trash [value] of 3 files: ", 0), 0U);
+    EXPECT_FALSE(host.state.tmrProgress) << "off at its end";
+}
+
 } // namespace
 } // namespace tessary::fileactions

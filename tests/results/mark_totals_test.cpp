@@ -137,8 +137,19 @@ TEST(GroupsWithEveryCopyMarked, ListsWithoutCopiesAndRowsWithoutGroupsGiveNone)
         EXPECT_TRUE(lostGroups(list).empty()) << static_cast<int>(id);
     }
     ResultList duplicates(ResultListId::Duplicates);
-    duplicates.rows = {groupRow(-1, 10, true), groupRow(-3, 10, true), groupRow(4, 10, true)};
-    EXPECT_TRUE(lostGroups(duplicates).empty()); // a lone row is no group
+    duplicates.rows = {groupRow(-1, 10, true), groupRow(-3, 10, true)};
+    EXPECT_TRUE(lostGroups(duplicates).empty());
+}
+
+TEST(GroupsWithEveryCopyMarked, ARowLeftAloneInItsGroupIsTheLastCopyWhenMarked)
+{
+    // The other copies of groups 4 and 6 were deleted since the search.
+    for (ResultListId id : {ResultListId::Duplicates, ResultListId::Portions}) {
+        ResultList list(id);
+        list.rows = {groupRow(4, 10, true), groupRow(5, 20, true), groupRow(5, 20, false),
+                     groupRow(6, 30, false)};
+        EXPECT_EQ(lostGroups(list), (std::vector<std::int32_t>{4})) << static_cast<int>(id);
+    }
 }
 
 TEST(MarkStatusText, CountsTheGroupsWithEveryCopyMarkedInDuplicatesAndPortions)

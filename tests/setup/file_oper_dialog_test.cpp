@@ -40,8 +40,8 @@ protected:
         return {lists,
                 frame,
                 fuzzy,
-                [this](const std::function<void(engine::SearchHost &)> &body) {
-                    ++operations;
+                [this](OperationKind kind, const FileOperUse::Body &body) {
+                    operations.emplace_back(TraitsOf(kind).name);
                     body(host);
                 },
                 [this] { ++previewCleared; },
@@ -57,11 +57,12 @@ protected:
                : mode == kOperMove ? dialog.MoveFiles(target)
                                    : dialog.CopyFiles(target);
     }
+    // Marked rows of no group, so that no last-copies question comes between.
     void markFiles(int count)
     {
         visible().rows.clear();
         for (int i = 0; i < count; ++i)
-            visible().rows.push_back(RowOf(tree.file("m/" + std::to_string(i), "x"), i, true));
+            visible().rows.push_back(RowOf(tree.file("m/" + std::to_string(i), "x"), -1, true));
     }
 
     testing::ScriptedMessages messages;
@@ -69,7 +70,7 @@ protected:
     testing::RecordingLauncher launcher;
     frmFileOper dialog{messages, service, pickers, launcher};
     bool fuzzy = false;
-    int operations = 0;
+    std::vector<std::string> operations; // the kinds of operation run
 };
 
 TEST_F(FileOperDialog, EachModeHasItsCaptionTextsAndControls)
@@ -164,7 +165,9 @@ TEST_F(FileOperDialog, YesRunsTheOperationInTheCallersOperationState)
         d.OKButton->click();
     });
     EXPECT_TRUE(outcome.ran);
-    EXPECT_EQ(operations, 1);
+    // The lists are brought in line with the disk in an operation that no
+    // cancel of the files can stop.
+    EXPECT_EQ(operations, (std::vector<std::string>{"BulkFileOperation", "RemoveVanishedRows"}));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(exists(first));
     EXPECT_TRUE(exists(trash() + "/files/0"));
@@ -188,7 +191,7 @@ TEST_F(FileOperDialog, NoAndTheCloseBoxChangeNothingOnDisk)
         EXPECT_FALSE(outcome.ran);
         EXPECT_TRUE(exists(visible().rows[0].path()));
     }
-    EXPECT_EQ(operations, 0);
+    EXPECT_TRUE(operations.empty());
 }
 
 TEST_F(FileOperDialog, AMissingDestinationKeepsTheDialogOpen)
@@ -216,7 +219,7 @@ TEST_F(FileOperDialog, AMissingDestinationKeepsTheDialogOpen)
         EXPECT_EQ(messages.shown[0].title, QString());
         messages.shown.clear();
     }
-    EXPECT_EQ(operations, 0);
+    EXPECT_TRUE(operations.empty());
 }
 
 TEST_F(FileOperDialog, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsThem)
@@ -272,8 +275,9 @@ TEST_F(FileOperDialog, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAll
     });
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].defaultButton, engine::MsgNo);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("similar, not identical")));
-    EXPECT_EQ(operations, 0);
+    EXPECT_TRUE(operations.empty());
     EXPECT_TRUE(exists(a));
 
     messages.answers = {engine::MsgYes};

@@ -43,7 +43,9 @@ const QString kCancelled = QStringLiteral("Search cancelled");
 // always disabled).
 std::vector<QAction *> resultFileItems(const frmMain &w)
 {
-    return {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuRen, w.mnuPropPage, w.mnuShowVer};
+    return {w.mnuOpen,     w.mnuOpenEditor, w.mnuOpenFolder,   w.mnuDelete,    w.mnuMove,
+            w.mnuCopy,     w.mnuRen,        w.mnuExport,       w.mnuPropPage,  w.mnuShowVer,
+            w.mnuSmartDel, w.mnuMarkAll,    w.mnuMarkSelected, w.mnuClearMarks};
 }
 
 int enabledCount(const frmMain &w)
@@ -401,14 +403,14 @@ TEST_F(WindowSearch, ResultItemsFollowTheRowsOfTheVisibleList)
     runSearch();
     window->tabMain->setCurrentIndex(1);
     window->mnuFile_Click();
-    EXPECT_EQ(enabledCount(*window), 6);
+    EXPECT_EQ(enabledCount(*window), 14);
     window->tabMain->setCurrentIndex(3); // empty Portions list
     window->cmdTask->click();            // the pop-up sets the same states
     EXPECT_EQ(enabledCount(*window), 0);
     window->mnuFile->hide();
     window->tabMain->setCurrentIndex(2);
     window->cmdTask->click();
-    EXPECT_EQ(enabledCount(*window), 6);
+    EXPECT_EQ(enabledCount(*window), 14);
     window->mnuFile->hide();
 }
 

@@ -98,12 +98,21 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {w.MnuQuit, "&Quit", ""},
         {w.mnuSrch, "&Search!", "F5"},
         {w.mnuNewSrch, "&New Search", ""},
+        {w.mnuLoadResultList, "&Load Search Session", "Ctrl+L"},
+        {w.mnuSaveResultList, "&Save Search Session", "Ctrl+S"},
+        {w.mnuSaveAsResultList, "Save Search Session &As", "Ctrl+A"},
         {w.mnuOpen, "&Open File", "Ctrl+O"},
         {w.mnuOpenEditor, "&Open with default editor", "Ctrl+E"},
         {w.mnuOpenFolder, "Open &Folder", "Ctrl+F"},
+        {w.mnuDelete, "&Delete marked files", "Ctrl+D"},
+        {w.mnuMove, "&Move marked files", "Ctrl+M"},
+        {w.mnuCopy, "&Copy marked files", ""},
         {w.mnuRen, "&Rename", "Ctrl+R"},
         {w.mnuPropPage, "File &Properties", "Ctrl+P"},
         {w.mnuShowVer, "Show file &version", "Ctrl+V"},
+        {w.mnuSmartDel, "&Smart Marker...", "Ctrl+K"},
+        {w.mnuMarkAll, "Mark &all", "Ctrl+G"},
+        {w.mnuMarkSelected, "Mark Selec&ted files", "Ctrl+T"},
         {w.mnuClearMarks, "&Clear all marks", "Ctrl+C"},
         {w.mnuExport, "E&xport result list (CSV format)", "Ctrl+X"},
         {w.mnuHelp, "&Content and Index", ""},
@@ -120,16 +129,16 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
     EXPECT_EQ(w.mnuMainHelp->title(), QStringLiteral("&Help"));
 }
 
-TEST_F(MainWindowTest, CommandsNotBuiltYetAndWebItemsStayHidden)
+TEST_F(MainWindowTest, EveryCommandShowsAndTheWebItemsWaitForAWebSite)
 {
     frmMain &w = open();
-    for (QAction *hidden :
-         {w.mnuLoadResultList, w.mnuSaveResultList, w.mnuSaveAsResultList, w.mnuDelete, w.mnuMove,
-          w.mnuCopy, w.mnuExport, w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected, w.mnuClearMarks,
-          w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
+    for (QAction *hidden : {w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
-    for (QAction *shown : {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuRen, w.mnuPropPage,
-                           w.mnuShowVer, w.mnuHelp, w.mnuAbout})
+    for (QAction *shown :
+         {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuDelete, w.mnuMove, w.mnuCopy, w.mnuRen,
+          w.mnuExport, w.mnuPropPage, w.mnuShowVer, w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected,
+          w.mnuClearMarks, w.mnuHelp, w.mnuAbout, w.mnuLoadResultList, w.mnuSaveResultList,
+          w.mnuSaveAsResultList})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
 }
 

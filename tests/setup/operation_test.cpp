@@ -68,6 +68,11 @@ std::vector<Control> startingControls()
          {&frmMain::mnuOpen, &frmMain::mnuOpenEditor, &frmMain::mnuOpenFolder, &frmMain::mnuRen,
           &frmMain::mnuPropPage, &frmMain::mnuShowVer})
         controls.push_back(widgetOf("a \"&Result Files\" item", item));
+    for (QAction *frmMain::*item : {&frmMain::mnuDelete, &frmMain::mnuMove, &frmMain::mnuCopy})
+        controls.push_back(widgetOf("a command on the marked files", item));
+    for (QAction *frmMain::*item : {&frmMain::mnuSmartDel, &frmMain::mnuMarkAll,
+                                    &frmMain::mnuMarkSelected, &frmMain::mnuClearMarks})
+        controls.push_back(widgetOf("a marking item", item));
     controls.push_back({"the column headers", [](const frmMain &w) {
                             for (QTableView *view : w.lstResult)
                                 if (view->horizontalHeader()->sectionsClickable())

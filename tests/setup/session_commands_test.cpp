@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -204,6 +205,19 @@ TEST_F(SessionCommandsTest, CommandLineArgumentIsTheFileByItsBytes)
     EXPECT_EQ(SessionFileArgument(1, none), std::nullopt);
     const char *two[] = {"tessary", "a", "b", nullptr};
     EXPECT_EQ(SessionFileArgument(3, two), std::nullopt);
+    const char *empty[] = {"tessary", "", nullptr};
+    EXPECT_EQ(SessionFileArgument(2, empty), std::nullopt);
+
+    // A relative name is the file in the folder the program started in, also
+    // for the Save commands later.
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(tree.root());
+    const char *relative[] = {"tessary", "sub/\xff.Tessary", nullptr};
+    EXPECT_EQ(SessionFileArgument(2, relative),
+              std::filesystem::current_path().native() + "/sub/\xff.Tessary");
+    std::filesystem::current_path("/");
+    EXPECT_EQ(SessionFileArgument(2, relative), "/sub/\xff.Tessary");
+    std::filesystem::current_path(started);
 
     // A name that is not UTF-8 is loaded by its bytes.
     const std::string file = sessionWithMarks("\xff\xfe.Tessary");

@@ -78,6 +78,16 @@ protected:
                                             QSettings::IniFormat);
     }
 
+    // Runs every long step of the dialog at once with the recording host.
+    SmartMarkerStepRunner runner()
+    {
+        return [this](OperationKind kind, const SmartMarkerStep &step) {
+            steps.push_back(kind);
+            step(host);
+            return true;
+        };
+    }
+
     std::unique_ptr<frmSmartDel> open(ResultList &list)
     {
         SmartMarkerServices services{
@@ -87,7 +97,7 @@ protected:
             presets.fileTypePresets(),
             messages,
             myMsgBox,
-            host,
+            runner(),
             QStringLiteral("/opt/tessary/help/mark.htm"),
             [this](const QString &page, QWidget *) { helpOpened.push_back(page); },
             [this](bool reordered) { listChanges.push_back(reordered); },
@@ -127,6 +137,7 @@ protected:
     testing::ScriptedMessages messages;
     MessagesMyMsgBoxService myMsgBox{messages};
     testing::RecordingHost host;
+    std::vector<OperationKind> steps;
     std::vector<QString> helpOpened;
     std::vector<bool> listChanges;
     int flashPauses = 0;
@@ -205,8 +216,8 @@ TEST_F(SmartMarkerDialog, ACancelWhileLoadingKeepsTheDialogClosed)
 {
     ResultList list = duplicates();
     host.onYield = [](testing::RecordingHost &h) { h.cancel = true; };
-    SmartMarkerServices services{list,     settings, *store, presets.fileTypePresets(),
-                                 messages, myMsgBox, host,   QString(),
+    SmartMarkerServices services{list,     settings, *store,   presets.fileTypePresets(),
+                                 messages, myMsgBox, runner(), QString(),
                                  nullptr,  nullptr};
     frmSmartDel dialog(services);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
@@ -252,6 +263,8 @@ TEST_F(SmartMarkerDialog, MarksTheRowsAndRemembersThePattern)
     EXPECT_TRUE(dialog->marksChanged());
     EXPECT_EQ(listChanges, (std::vector<bool>{true}));
     EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(steps, (std::vector<OperationKind>{OperationKind::SmartMarkerLoad,
+                                                 OperationKind::GroupMarking}));
 
     QSettings reread(m_dir.filePath(QStringLiteral("Tessary.ini")), QSettings::IniFormat);
     EXPECT_EQ(reread.value(QStringLiteral("PatternHistory/0")).toString(),
@@ -342,6 +355,37 @@ TEST_F(SmartMarkerDialog, ClearMarksKeepsTheDialogOpenAndCloseChangesNothing)
     QTest::keyClick(escaped.get(), Qt::Key_Escape);
     EXPECT_FALSE(escaped->isVisible());
     EXPECT_EQ(escaped->result(), QDialog::Rejected);
+}
+
+// The window lets events through while "Mark" runs: Close, Esc, "&Clear
+// Marks" and a second "Mark" pressed then do nothing, and the marks come all
+// at once at the end.
+TEST_F(SmartMarkerDialog, WhileMarkRunsTheDialogIgnoresItsButtonsAndEsc)
+{
+    ResultList list = duplicates();
+    auto dialog = open(list);
+    dialog->lstDate->setCurrentIndex(2); // "Older File"
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    int pressed = 0;
+    host.onYield = [&](testing::RecordingHost &) {
+        if (pressed++ > 0)
+            return;
+        dialog->cmdMark->click();
+        dialog->cmdClearMarks->click();
+        dialog->CancelButton->click();
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(markedNames(list).empty()) << "nothing applied yet";
+    };
+    dialog->cmdMark->click();
+    EXPECT_GT(pressed, 0);
+    // In each group the newest file stays, the older one is marked.
+    EXPECT_EQ(markedNames(list), (Texts{"old.txt", "photo.JPG", "Anim.GIF"}));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(steps, (std::vector<OperationKind>{OperationKind::SmartMarkerLoad,
+                                                 OperationKind::GroupMarking}));
+    EXPECT_EQ(listChanges, (std::vector<bool>{true}));
 }
 
 TEST_F(SmartMarkerDialog, HelpButtonAndF1OpenTheMarkingPage)

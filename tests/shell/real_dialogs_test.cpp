@@ -109,6 +109,49 @@ TEST(QtMessageService, MapsButtonsAndTheirAnswers)
     }
 }
 
+// Enter presses the default button, Esc and the frame's close the escape
+// button; a request may make the second button the default.
+TEST(QtMessageService, TheRequestChoosesTheDefaultButton)
+{
+    struct Case
+    {
+        MsgButtons buttons;
+        std::optional<MsgResult> asked;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton escapeButton;
+    };
+    const Case cases[] = {
+        {MsgButtons::OK, std::nullopt, QMessageBox::Ok, QMessageBox::Ok},
+        {MsgButtons::OKCancel, std::nullopt, QMessageBox::Ok, QMessageBox::Cancel},
+        {MsgButtons::OKCancel, engine::MsgCancel, QMessageBox::Cancel, QMessageBox::Cancel},
+        {MsgButtons::YesNo, std::nullopt, QMessageBox::Yes, QMessageBox::No},
+        {MsgButtons::YesNo, engine::MsgYes, QMessageBox::Yes, QMessageBox::No},
+        {MsgButtons::YesNo, engine::MsgNo, QMessageBox::No, QMessageBox::No},
+    };
+    QtMessageService service;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        SCOPED_TRACE(c.asked ? static_cast<int>(*c.asked) : 0);
+        QAbstractButton *defaultButton = nullptr;
+        QAbstractButton *escapeButton = nullptr;
+        QAbstractButton *expectedDefault = nullptr;
+        QAbstractButton *expectedEscape = nullptr;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            defaultButton = box->defaultButton();
+            escapeButton = box->escapeButton();
+            expectedDefault = box->button(c.defaultButton);
+            expectedEscape = box->button(c.escapeButton);
+            box->escapeButton()->click();
+        });
+        MessageRequest request(q("Sure?"), q("Ask"), MsgIcon::Question, c.buttons);
+        request.defaultButton = c.asked;
+        service.show(request);
+        ASSERT_NE(expectedDefault, nullptr);
+        EXPECT_EQ(defaultButton, expectedDefault);
+        EXPECT_EQ(escapeButton, expectedEscape);
+    }
+}
+
 TEST(QtMessageService, ShowsTextTitleAndIcon)
 {
     const std::pair<MsgIcon, QMessageBox::Icon> cases[] = {
