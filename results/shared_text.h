@@ -70,6 +70,23 @@ public:
     {
         return a.str().compare(b.str()) <=> 0;
     }
+    // Joined with other texts, as a std::string is (a folder and a name).
+    friend std::string operator+(const SharedText &a, std::string_view b)
+    {
+        return a.str() + std::string(b);
+    }
+    friend std::string operator+(std::string_view a, const SharedText &b)
+    {
+        return std::string(a) + b.str();
+    }
+    friend std::string operator+(const SharedText &a, const SharedText &b)
+    {
+        return a.str() + b.str();
+    }
+    friend std::string operator+(const SharedText &a, const std::string &b) { return a.str() + b; }
+    friend std::string operator+(const std::string &a, const SharedText &b) { return a + b.str(); }
+    friend std::string operator+(const SharedText &a, const char *b) { return a.str() + b; }
+    friend std::string operator+(const char *a, const SharedText &b) { return a + b.str(); }
 
 private:
     struct Block

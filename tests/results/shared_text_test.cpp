@@ -28,6 +28,11 @@ TEST(SharedText, ReadsAndComparesAsTheTextItHolds)
     EXPECT_EQ(copy, "/home/ann/pictures/");
     EXPECT_EQ(copy, std::string_view(folder));
     EXPECT_EQ(copy.str() + "a.jpg", "/home/ann/pictures/a.jpg");
+    const std::string name = "a.jpg";
+    EXPECT_EQ(copy + name, "/home/ann/pictures/a.jpg");
+    EXPECT_EQ(copy + "b.jpg", "/home/ann/pictures/b.jpg");
+    EXPECT_EQ(std::string("at ") + copy, "at /home/ann/pictures/");
+    EXPECT_EQ(copy + SharedText("c/"), "/home/ann/pictures/c/");
     EXPECT_LT(SharedText("/a/"), SharedText("/b/"));
     EXPECT_NE(SharedText("/a/"), SharedText("/a/b/"));
     EXPECT_EQ(SharedText("/a/"), SharedText("/a/")); // equal texts, two allocations
