@@ -17,6 +17,9 @@ int main(int argc, char **argv)
     // freed. The default threshold moves up with the first large free and
     // then leaves such blocks in the heap, adding to the peak.
     mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+    // No free memory kept at the top of each heap: the workers' heaps give
+    // back all they can once the workers rest, before the rows arrive.
+    mallopt(M_TOP_PAD, 0);
 #endif
     tessary::engine::RaiseOpenFileLimit();
     tessary::scan::InstallCancelHandlers();

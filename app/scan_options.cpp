@@ -136,6 +136,38 @@ bool applyFormat(ScanRequest &request, const std::string &value, std::string &er
     return true;
 }
 
+// A count of 1 or more, at most kMaxThreads.
+constexpr unsigned kMaxThreads = 1024;
+
+bool readCount(const std::string &option, const std::string &value, unsigned &count,
+               std::string &error)
+{
+    unsigned parsed = 0;
+    bool digits = !value.empty() && value.size() <= 4;
+    for (const char c : value) {
+        digits = digits && c >= '0' && c <= '9';
+        if (digits)
+            parsed = parsed * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (!digits || parsed < 1 || parsed > kMaxThreads) {
+        error = option + " " + quoted(value) + ": a whole number from 1 to "
+                + std::to_string(kMaxThreads) + " is expected";
+        return false;
+    }
+    count = static_cast<unsigned>(parsed);
+    return true;
+}
+
+bool applyThreads(ScanRequest &request, const std::string &value, std::string &error)
+{
+    return readCount("--threads", value, request.options.threads, error);
+}
+
+bool applyRotationalReaders(ScanRequest &request, const std::string &value, std::string &error)
+{
+    return readCount("--rotational-readers", value, request.options.rotationalReaders, error);
+}
+
 bool applyArea(ScanRequest &request, const std::string &value, std::string &)
 {
     request.areas.push_back(value);
@@ -198,6 +230,8 @@ constexpr std::array kOptions = {
                    r.quiet = true;
                    return true;
                }},
+    OptionSpec{"threads", true, applyThreads},
+    OptionSpec{"rotational-readers", true, applyRotationalReaders},
     OptionSpec{"help", false, nullptr},
     OptionSpec{"version", false, nullptr},
 };
@@ -319,6 +353,13 @@ std::string UsageText()
            "                     a session file; 'tessary FILE' opens it in the window\n"
            "  --quiet            with --session: write only the session file (no CSV,\n"
            "                     no summary)\n"
+           "Speed:\n"
+           "  --threads N        threads that read folders and files (default: one\n"
+           "                     per core; 1 does everything on one thread); the\n"
+           "                     results are the same with any number\n"
+           "  --rotational-readers N\n"
+           "                     files read at once from a disk the system reports\n"
+           "                     as rotational (default 1: a spinning disk seeks)\n"
            "Other:\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"

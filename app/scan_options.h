@@ -27,7 +27,8 @@ struct ScanRequest
     // --type, --no-subfolders, --min-kb, --max-kb and --since (in the stored
     // date form); applied to every included entry.
     engine::IncludedEntryCriteria criteria;
-    engine::SearchOptions options; // --search, --fuzzy, --hidden, --no-protect
+    engine::SearchOptions options; // --search, --fuzzy, --hidden, --no-protect, --threads,
+                                   // --rotational-readers
     bool showVersions = false;     // --versions
     OutputFormat format = OutputFormat::Csv;
     std::string sessionFile; // --session: also write the search as a session file

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Benchmark of tessary-scan against fdupes, jdupes and rmlint.
 
-  bench.py compare [--kind mixed|small] [--files N] [--dir D]   times the duplicate search
-  bench.py memory  [--files N] [--dir D]   peak memory of tessary-scan on many small files
+  bench.py compare [--kind mixed|small] [--files N] [--threads 1,2,4,8,16] [--cold]
+                                      times the duplicate search, warm or from a cold cache
+  bench.py memory  [--files N] [--threads 1,16]   peak memory on many small files
+  bench.py window  [--rows N]         memory of the window holding N result rows
   bench.py gen     [--kind mixed|small] [--files N] [--dir D]   only generates a tree
 
 Trees are generated once per (kind, files, seed) under --dir (default
-/tmp/tessary-bench) and reused. Run by hand; never part of ./test.
+/tmp/tessary-bench) and reused. --cold drops the page cache before every
+timed run (root only). Run by hand; never part of ./test.
 """
 
 import argparse
@@ -133,27 +136,46 @@ def ensure_peers():
                    check=True, env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
 
 
+def build_bench(target, with_qt=False):
+    build = REPO / ("build-bench" if with_qt else "build-bench-scan")
+    options = ["-DTESSARY_BENCH=ON"] if with_qt else ["-DTESSARY_WITH_QT=OFF"]
+    subprocess.run(["cmake", "-S", REPO, "-B", build, "-G", "Ninja",
+                    "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"] + options, check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "-j8", "--target", target], check=True,
+                   stdout=subprocess.DEVNULL)
+    return build
+
+
 def build_scanner(args):
     if args.scanner:
         return Path(args.scanner)
-    build = REPO / "build-bench"
-    subprocess.run(["cmake", "-S", REPO, "-B", build, "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF",
-                    "-DTESSARY_WITH_QT=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "--target", "tessary-scan"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return build / "app" / "tessary-scan"
+    return build_bench("tessary-scan") / "app" / "tessary-scan"
 
 
-def commands(scanner, root, rmlint_out):
+def scanner_command(scanner, root, threads, args):
+    command = [str(scanner), "--search", "dup", "--hidden", "--threads", str(threads)]
+    if args.rotational_readers:
+        command += ["--rotational-readers", str(args.rotational_readers)]
+    return command + [str(root)]
+
+
+def commands(scanner, root, rmlint_out, args):
     """The same question for every tool: groups of two or more non-empty
-    regular files with equal content, hidden files included, no links."""
-    return {
-        "tessary-scan": [str(scanner), "--search", "dup", "--hidden", str(root)],
+    regular files with equal content, hidden files included, no links.
+    tessary-scan runs once for every thread count asked for."""
+    tools = {f"tessary-scan --threads {t}": scanner_command(scanner, root, t, args)
+             for t in args.threads}
+    tools.update({
         "fdupes": ["fdupes", "-q", "-r", "-n", str(root)],
         "jdupes": ["jdupes", "-q", "-r", str(root)],  # zero-length files are left out by default
         "rmlint": ["rmlint", "-T", "df", "--hidden", "-o", f"fdupes:{rmlint_out}", str(root)],
-    }
+    })
+    return tools
+
+
+DROP_CACHES = "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
+
 
 
 def peak_memory_kb(command):
@@ -222,8 +244,18 @@ def output_of(command):
 
 
 def check_groups(tools, rmlint_out):
-    ours = scanner_groups(output_of(tools["tessary-scan"]))
-    verdict = {"tessary-scan": f"{len(ours)} groups"}
+    """Every thread count gives the same bytes as one thread; the peers'
+    groups are those of tessary-scan."""
+    scans = [name for name in tools if name.startswith("tessary-scan")]
+    first = subprocess.run(tools[scans[0]], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                           check=True).stdout
+    verdict = {}
+    for name in scans:
+        output = subprocess.run(tools[name], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                check=True).stdout
+        verdict[name] = "the same bytes" if output == first else "OUTPUT DIFFERS"
+    ours = scanner_groups(first.decode("utf-8", "surrogateescape"))
+    verdict[scans[0]] = f"{len(ours)} groups"
     for peer in ("fdupes", "jdupes"):
         theirs = fdupes_groups(output_of(tools[peer]))
         verdict[peer] = "same groups" if theirs == ours else \
@@ -255,23 +287,27 @@ def run_compare(args):
     print(f"Tree: {root}: {files} files, {total / 2**20:.0f} MiB", file=sys.stderr)
     with tempfile.TemporaryDirectory() as work:
         rmlint_out = os.path.join(work, "rmlint.fdupes")
-        tools = commands(scanner, root, rmlint_out)
+        tools = commands(scanner, root, rmlint_out, args)
         verdict = check_groups(tools, rmlint_out)
         export = os.path.join(work, "hyperfine.json")
-        subprocess.run(["hyperfine", "-N", "--style", "basic", "--warmup", "1", "--runs",
-                        str(args.runs), "--export-json", export]
+        cache = ["--prepare", DROP_CACHES] if args.cold else ["--warmup", "1"]
+        subprocess.run(["hyperfine", "-N", "--style", "basic", "--runs", str(args.runs),
+                        "--export-json", export] + cache
                        + [" ".join(command) for command in tools.values()], check=True)
         timings = json.load(open(export))["results"]
         memory = {name: peak_memory_kb(command) / 1024 for name, command in tools.items()}
+    jdupes = next(t["mean"] for name, t in zip(tools, timings) if name == "jdupes")
     print()
-    print(f"{files} files, {total / 2**20:.0f} MiB, warm cache, {args.runs} runs each, "
-          f"{os.cpu_count()} CPUs")
+    print(f"{files} files, {total / 2**20:.0f} MiB, {'cold' if args.cold else 'warm'} cache, "
+          f"{args.runs} runs each, {os.cpu_count()} CPUs"
+          + (f", --rotational-readers {args.rotational_readers}" if args.rotational_readers
+             else ""))
     print()
-    print("| tool | wall time (s) | peak memory (MiB) | groups |")
-    print("|---|---|---|---|")
+    print("| tool | wall time (s) | × jdupes | peak memory (MiB) | check |")
+    print("|---|---|---|---|---|")
     for name, timing in zip(tools, timings):
-        print(f"| {name} | {timing['mean']:.2f} ± {timing['stddev']:.2f} | {memory[name]:.0f} | "
-              f"{verdict[name]} |")
+        print(f"| {name} | {timing['mean']:.2f} ± {timing['stddev']:.2f} | "
+              f"{timing['mean'] / jdupes:.2f} | {memory[name]:.1f} | {verdict[name]} |")
 
 
 def run_memory(args):
@@ -282,22 +318,34 @@ def run_memory(args):
     path_bytes = 0
     for folder, _, names in os.walk(root):
         path_bytes += sum(len(os.fsencode(os.path.join(folder, n))) for n in names)
-    with tempfile.TemporaryDirectory() as empty:
-        baseline = peak_memory_kb([str(scanner), "--search", "dup", empty]) * 1024
-    peak = peak_memory_kb([str(scanner), "--search", "dup", "--hidden", str(root)]) * 1024
-    net = peak - baseline
-    per_file = net / files
-    bound = 300 + path_bytes / files
     print(f"{files} files, average path {path_bytes / files:.0f} bytes")
-    print(f"peak RSS {peak / 2**20:.0f} MiB (an empty search: {baseline / 2**20:.1f} MiB)")
-    print(f"{per_file:.0f} bytes per file; bound 300 + path = {bound:.0f} bytes per file: "
-          + ("within" if per_file <= bound else "OVER"))
+    print()
+    print("| tool | peak memory (MiB) | bytes per file, less an empty search |")
+    print("|---|---|---|")
+    for threads in args.threads:
+        with tempfile.TemporaryDirectory() as empty:
+            baseline = peak_memory_kb(scanner_command(scanner, empty, threads, args)) * 1024
+        peak = peak_memory_kb(scanner_command(scanner, root, threads, args)) * 1024
+        print(f"| tessary-scan --threads {threads} | {peak / 2**20:.1f} | "
+              f"{(peak - baseline) / files:.0f} |")
+    for name, command in (("jdupes", ["jdupes", "-q", "-r", str(root)]),
+                          ("fdupes", ["fdupes", "-q", "-r", "-n", str(root)])):
+        if name in args.peers:
+            print(f"| {name} | {peak_memory_kb(command) / 1024:.1f} | |")
+
+
+def run_window(args):
+    build = build_bench("window_rows_bench", with_qt=True)
+    run = subprocess.run([str(build / "bench" / "window_rows_bench"), "rows", str(args.rows)],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True,
+                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    print(run.stdout.decode().splitlines()[-1])
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("mode", choices=["compare", "memory", "gen"])
+    parser.add_argument("mode", choices=["compare", "memory", "window", "gen"])
     parser.add_argument("--files", type=int, default=None,
                         help="files in the tree (100000 for compare, 1000000 for memory)")
     parser.add_argument("--dir", type=Path, default=DEFAULT_DIR, help="where trees are kept")
@@ -306,7 +354,21 @@ def main():
     parser.add_argument("--kind", choices=["mixed", "small"], default=None,
                         help="the tree of compare and gen (default mixed)")
     parser.add_argument("--scanner", help="a tessary-scan binary (default: build one)")
+    parser.add_argument("--threads", default=None,
+                        help="thread counts of tessary-scan, comma-separated "
+                             "(default 1,2,4,8,16 for compare, 1,16 for memory)")
+    parser.add_argument("--cold", action="store_true",
+                        help="drop the page cache before every timed run (root)")
+    parser.add_argument("--rotational-readers", type=int, default=0,
+                        help="passed to tessary-scan (default: its own, 1)")
+    parser.add_argument("--peers", default="jdupes",
+                        help="peers whose peak memory the memory mode measures too")
+    parser.add_argument("--rows", type=int, default=1_000_000, help="rows of the window mode")
     args = parser.parse_args()
+    if args.threads is None:
+        args.threads = "1,16" if args.mode == "memory" else "1,2,4,8,16"
+    args.threads = [int(t) for t in args.threads.split(",")]
+    args.peers = args.peers.split(",")
     if args.kind is None:
         args.kind = "small" if args.mode == "memory" else "mixed"
     if args.files is None:
@@ -315,6 +377,8 @@ def main():
         run_compare(args)
     elif args.mode == "memory":
         run_memory(args)
+    elif args.mode == "window":
+        run_window(args)
     else:
         print(ensure_tree(args, args.kind))
 

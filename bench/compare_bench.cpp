@@ -23,13 +23,14 @@ namespace {
 
 using namespace tessary::engine;
 
+PathArena g_paths;
 FileTable g_table;
 
 int Collect(const char *path, const struct stat *st, int type, struct FTW *)
 {
     if (type == FTW_F && S_ISREG(st->st_mode)) {
         FileRecord record;
-        record.Path = path;
+        record.Path = g_paths.add(path); // nftw's path lasts only for the call
         record.Size = st->st_size;
         record.SrchTarget = true;
         record.id

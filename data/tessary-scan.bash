@@ -7,7 +7,7 @@ _tessary_scan()
     _init_completion -s || return
 
     case $prev in
-        --type | --min-kb | --max-kb | --since)
+        --type | --min-kb | --max-kb | --since | --threads | --rotational-readers)
             return
             ;;
         --area | --exclude)
@@ -37,7 +37,8 @@ _tessary_scan()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--type= --no-subfolders --min-kb= --max-kb= --since=
             --area= --exclude= --search= --fuzzy --hidden --no-protect --versions
-            --format= --session= --quiet --help --version' -- "$cur"))
+            --format= --session= --quiet --threads= --rotational-readers= --help
+            --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

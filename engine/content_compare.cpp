@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -88,7 +89,7 @@ RunContext::RunContext(FileTable &table, std::int32_t dupStart, std::int32_t dup
     , m_first(dupStart)
     , m_host(host)
     , m_limits(limits)
-    , m_files(table, dupStart, dupEnd - dupStart + 1, limits.maxOpenFiles)
+    , m_files(table, dupStart, dupEnd - dupStart + 1, *limits.openSlots, limits.gates)
     , m_verdict(static_cast<std::size_t>(dupEnd - dupStart + 1), kNoGroup)
 {
     m_keep.reserve(m_verdict.size());
@@ -212,8 +213,8 @@ bool BlocksMatch(const CompareRule &rule, const Buffer &pivot, const Buffer &mem
 // Splits records by the bytes of one range: each record, in ascending order,
 // joins the class of the first earlier representative it matches, or becomes
 // a representative itself. Only the representatives' bytes are held; when
-// they would exceed the budget, the records that match none wait for another
-// pass, which yields the same classes.
+// the shared budget has no room for more, the records that match none wait
+// for another pass, which yields the same classes whatever the budget.
 class Partition
 {
 public:
@@ -224,6 +225,9 @@ public:
         , m_maxLength(maxLength)
     {
     }
+    ~Partition() { dropRepresentatives(); }
+    Partition(const Partition &) = delete;
+    Partition &operator=(const Partition &) = delete;
 
     // The classes, each ascending; unreadable records are left out.
     std::vector<Members> split(const Members &members);
@@ -237,6 +241,7 @@ private:
     };
 
     Members pass(const Members &pending, std::vector<Members> &classes);
+    void dropRepresentatives();
     [[nodiscard]] const Representative *find(std::int32_t k, std::uint64_t hash) const;
     [[nodiscard]] bool matches(const Representative &rep, std::int32_t k) const
     {
@@ -253,6 +258,7 @@ private:
     std::int64_t m_maxLength;
     std::vector<Representative> m_reps;
     std::unordered_multimap<std::uint64_t, std::size_t> m_byHash;
+    std::size_t m_held = 0; // bytes of the representatives, taken from the budget
     Buffer m_bytes;
 };
 
@@ -260,16 +266,24 @@ std::vector<Members> Partition::split(const Members &members)
 {
     std::vector<Members> classes;
     Members pending = members;
-    while (!pending.empty() && !m_ctx.cancelled())
+    while (!pending.empty() && !m_ctx.cancelled()) {
         pending = pass(pending, classes);
+        dropRepresentatives();
+    }
     return classes;
+}
+
+void Partition::dropRepresentatives()
+{
+    m_reps.clear();
+    m_byHash.clear();
+    m_ctx.limits().budget->release(m_held);
+    m_held = 0;
 }
 
 Members Partition::pass(const Members &pending, std::vector<Members> &classes)
 {
-    m_reps.clear();
-    m_byHash.clear();
-    std::size_t held = 0;
+    BufferBudget &budget = *m_ctx.limits().budget;
     Members deferred;
     for (const std::int32_t k : pending) {
         if (m_ctx.cancelled())
@@ -282,11 +296,13 @@ Members Partition::pass(const Members &pending, std::vector<Members> &classes)
             classes[rep->cls].push_back(k);
             continue;
         }
-        if (!m_reps.empty() && held + m_bytes.size() > m_ctx.limits().bufferBudget) {
+        if (m_reps.empty())
+            budget.hold(m_bytes.size());
+        else if (!budget.tryHold(m_bytes.size())) {
             deferred.push_back(k);
             continue;
         }
-        held += m_bytes.size();
+        m_held += m_bytes.size();
         if (m_rule.hashed)
             m_byHash.emplace(hash, m_reps.size());
         m_reps.push_back({k, std::move(m_bytes), classes.size()});
@@ -339,14 +355,15 @@ std::vector<Members> CandidatesBySize(const RunContext &ctx)
     return classes;
 }
 
-// The chunk of one round: growing, but small enough that the chunks of every
-// member of the class fit the budget together.
-std::int64_t ChunkLength(int round, std::size_t members, std::int64_t remaining, std::size_t budget)
+// The chunk of one round: growing, at most maxChunk, and small enough that
+// the chunks of every member of the class fit the budget together.
+std::int64_t ChunkLength(int round, std::size_t members, std::int64_t remaining, std::size_t budget,
+                         std::int64_t maxChunk)
 {
     const std::int64_t growth = kFirstChunk
                                 << (kChunkGrowthShift * std::min(round, kLastGrowthRound));
     const auto share = static_cast<std::int64_t>(budget / std::max<std::size_t>(members, 1));
-    return std::min({growth, std::max(kFirstChunk, share), remaining});
+    return std::min({growth, std::max(kFirstChunk, std::min(share, maxChunk)), remaining});
 }
 
 struct ExactWork
@@ -382,8 +399,9 @@ bool ResolveSameSize(RunContext &ctx, Members members)
             MarkGroup(ctx, item.members);
             continue;
         }
-        const std::int64_t length = ChunkLength(item.round, item.members.size(), size - item.offset,
-                                                ctx.limits().bufferBudget);
+        const std::int64_t length
+            = ChunkLength(item.round, item.members.size(), size - item.offset,
+                          ctx.limits().budget->total(), ctx.limits().maxChunk);
         const CompareRule rule{true, false, item.members.size() >= kHashFromMembers, nullptr};
         std::vector<Members> parts = Partition(ctx, rule, item.offset, length).split(item.members);
         if (!ctx.checkpoint())
@@ -599,7 +617,14 @@ void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t
 {
     if (dupStart < 0 || dupEnd < dupStart || static_cast<std::size_t>(dupEnd) >= table.size())
         return;
-    RunContext ctx(table, dupStart, dupEnd, host, limits);
+    CompareLimits shared = limits;
+    std::optional<OpenFileSlots> ownSlots;
+    std::optional<BufferBudget> ownBudget;
+    if (shared.openSlots == nullptr)
+        shared.openSlots = &ownSlots.emplace(limits.maxOpenFiles);
+    if (shared.budget == nullptr)
+        shared.budget = &ownBudget.emplace(limits.bufferBudget);
+    RunContext ctx(table, dupStart, dupEnd, host, shared);
     const bool exact = SameSizeOnly && !isTolerant;
     if (exact)
         CompareExact(ctx);

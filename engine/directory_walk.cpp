@@ -2,8 +2,10 @@
 #include "engine/file_table.h"
 #include "engine/lib.h"
 #include "engine/path_entry.h"
+#include "engine/walk_common_p.h"
 #include "engine/wildcard.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -17,6 +19,8 @@
 #include <unordered_set>
 
 namespace tessary::engine {
+
+namespace detail {
 namespace {
 
 int RealStatAt(int dirFd, const char *name, struct stat *info)
@@ -24,12 +28,7 @@ int RealStatAt(int dirFd, const char *name, struct stat *info)
     return ::fstatat(dirFd, name, info, AT_SYMLINK_NOFOLLOW);
 }
 
-detail::StatAtFunction g_statAt = &RealStatAt;
-
-bool IsExpectedStatFailure(int error)
-{
-    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == EINVAL;
-}
+std::atomic<StatAtFunction> g_statAt{&RealStatAt};
 
 unsigned char TypeFromMode(mode_t mode)
 {
@@ -40,34 +39,118 @@ unsigned char TypeFromMode(mode_t mode)
     return DT_LNK; // anything else is never walked nor taken
 }
 
-// The names of one folder, read once: the sub-folders to descend into and
-// the entries that match the pattern, both in listing order. The name bytes
-// share one buffer that is reused for every folder met at this depth.
-struct Level
-{
-    struct Name
-    {
-        std::uint32_t offset;
-        std::uint16_t length;
-        unsigned char type;
-    };
-    std::string bytes;
-    std::vector<Name> folders;
-    std::vector<Name> entries;
+} // namespace
 
-    void clear()
-    {
-        bytes.clear();
-        folders.clear();
-        entries.clear();
+int StatAt(int dirFd, const char *name, struct stat *info)
+{
+    return g_statAt.load(std::memory_order_relaxed)(dirFd, name, info);
+}
+
+void SetWalkStatReader(StatAtFunction reader)
+{
+    g_statAt.store(reader ? reader : &RealStatAt, std::memory_order_relaxed);
+}
+
+bool IsExpectedStatFailure(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == EINVAL;
+}
+
+bool IsGoneFolder(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+FileIdentity IdentityOf(const struct stat &info)
+{
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool WalkCriteria::passes(const struct stat &info) const
+{
+    const std::int64_t kb = RoundedKb(static_cast<std::int64_t>(info.st_size));
+    if (kb <= minSz || (maxSz != -1 && kb >= maxSz))
+        return false;
+    return !since || info.st_mtim.tv_sec >= *since;
+}
+
+int ListFolder(int fd, int listFd, const WalkCriteria &criteria, Level &level)
+{
+    DIR *dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (dir == nullptr) {
+        const int error = errno;
+        if (listFd >= 0)
+            ::close(listFd);
+        return error;
     }
-    [[nodiscard]] std::string_view name(const Name &n) const
-    {
-        return std::string_view(bytes).substr(n.offset, n.length);
+    int error = 0;
+    while (true) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (entry == nullptr) {
+            error = errno;
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat info
+            {
+            };
+            if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+                type = TypeFromMode(info.st_mode);
+        }
+        const bool descend = criteria.recursive && type == DT_DIR && !criteria.leavesOut(name);
+        const bool listed = MatchesPattern(name, criteria.pattern);
+        if (!descend && !listed)
+            continue;
+        const Level::Name stored{static_cast<std::uint32_t>(level.bytes.size()),
+                                 static_cast<std::uint16_t>(name.size()), type};
+        level.bytes.append(name);
+        level.bytes.push_back('\0');
+        if (descend)
+            level.folders.push_back(stored);
+        if (listed)
+            level.entries.push_back(stored);
     }
-    // A pointer to the NUL-terminated name for the system calls.
-    [[nodiscard]] const char *cName(const Name &n) const { return bytes.c_str() + n.offset; }
-};
+    ::closedir(dir);
+    return error;
+}
+
+void NoteUnreadableFolder(WalkContext &ctx, std::string_view folder, int error)
+{
+    std::string path(folder);
+    if (!ctx.unreadableFolders.insert(path).second)
+        return;
+    ++ctx.foldersSkipped;
+    ctx.host.folderSkipped(path, error);
+}
+
+void ReportStatFailure(WalkContext &ctx, const std::string &path, int error)
+{
+    ++ctx.filesSkipped;
+    if (ctx.messageShown)
+        return;
+    ctx.messageShown = true;
+    MsgRequest request;
+    request.text = "Error " + std::to_string(error) + ": " + std::strerror(error) + "\r\n"
+                   + "File: '" + path + "'" + "\r\n" + "Tessary will try to ignore this.";
+    request.icon = MsgIcon::Critical;
+    request.buttons = MsgButtons::OK;
+    ctx.host.message(request);
+}
+
+} // namespace detail
+
+namespace {
+
+using detail::IdentityOf;
+using detail::IsGoneFolder;
+using detail::kFolderFlags;
+using detail::Level;
+using detail::WalkCriteria;
 
 // One folder on the way from the entry's folder down to the folder being
 // walked. Only the deepest few keep their descriptor open; the others are
@@ -82,35 +165,10 @@ struct Frame
     std::size_t pathLength = 0; // the length of its path (ending with "/") in the walker's path
 };
 
-struct WalkCriteria
-{
-    std::string_view pattern;
-    std::int64_t minSz = -1;
-    std::int64_t maxSz = -1;
-    std::optional<std::time_t> since;
-    bool recursive = false;
-    bool hidden = false;
-    bool target = false;
-};
-
 // Folders open at once: the entry's folder and the deepest of the way down.
 // A deeper tree closes the folders above and opens them again on the way
 // back, so its depth is not bounded by the limit of open files.
 constexpr std::size_t kOpenLevels = 16;
-
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
-FileIdentity IdentityOf(const struct stat &info)
-{
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
-// A folder that vanished or became something else since it was listed is
-// skipped without a word, as a file gone since the listing is.
-bool IsGoneFolder(int error)
-{
-    return error == ENOENT || error == ENOTDIR || error == ELOOP;
-}
 
 // The walk of one folder and one pattern, depth first: a folder's
 // sub-folders, in listing order, before its own files. It keeps a stack of
@@ -179,12 +237,6 @@ private:
     void noteUnreadable(std::string_view folder, int error);
     bool addFiles(int fd, const Level &level);
     void considerFile(int fd, const char *name);
-    void reportFailure(int error, const char *name);
-    [[nodiscard]] bool passes(const struct stat &info) const;
-    [[nodiscard]] bool isHidden(std::string_view name) const
-    {
-        return !m_criteria.hidden && name.front() == '.';
-    }
 
     colFiles &m_files;
     const ProtectDirSet &m_protect;
@@ -371,50 +423,10 @@ void Walker::closeFrame(Frame &frame)
 // stopped the listing.
 int Walker::listFolder(int fd, Level &level)
 {
-    // The listing reads through a descriptor of its own, so that fd stays
-    // open for the sub-folders and files once the listing is closed.
     const int listFd = openRoomFor([fd] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }, fd);
-    DIR *dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
-    if (dir == nullptr) {
-        const int error = errno;
-        if (listFd >= 0)
-            ::close(listFd);
-        return error;
-    }
-    int error = 0;
-    while (true) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (entry == nullptr) {
-            error = errno;
-            break;
-        }
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat info
-            {
-            };
-            if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
-                type = TypeFromMode(info.st_mode);
-        }
-        const bool descend = m_criteria.recursive && type == DT_DIR && !isHidden(name);
-        const bool listed = MatchesPattern(name, m_criteria.pattern);
-        if (!descend && !listed)
-            continue;
-        const Level::Name stored{static_cast<std::uint32_t>(level.bytes.size()),
-                                 static_cast<std::uint16_t>(name.size()), type};
-        level.bytes.append(name);
-        level.bytes.push_back('\0');
-        if (descend)
-            level.folders.push_back(stored);
-        if (listed)
-            level.entries.push_back(stored);
-    }
-    ::closedir(dir);
-    return error;
+    if (listFd < 0)
+        return errno;
+    return detail::ListFolder(fd, listFd, m_criteria, level);
 }
 
 void Walker::noteUnreadable(int error)
@@ -422,22 +434,16 @@ void Walker::noteUnreadable(int error)
     noteUnreadable(m_path, error);
 }
 
-// A folder that could not be read is counted and told once per search, also
-// when several patterns or entries meet it.
 void Walker::noteUnreadable(std::string_view folder, int error)
 {
-    std::string path(folder);
-    if (!m_ctx.unreadableFolders.insert(path).second)
-        return;
-    ++m_ctx.foldersSkipped;
-    m_ctx.host.folderSkipped(path, error);
+    detail::NoteUnreadableFolder(m_ctx, folder, error);
 }
 
 bool Walker::addFiles(int fd, const Level &level)
 {
     for (const Level::Name &entry : level.entries) {
         const bool candidate = entry.type == DT_REG || entry.type == DT_UNKNOWN;
-        if (candidate && !isHidden(level.name(entry)))
+        if (candidate && !m_criteria.leavesOut(level.name(entry)))
             considerFile(fd, level.cName(entry));
         m_ctx.host.yieldToUi();
         if (m_ctx.host.cancelRequested())
@@ -451,14 +457,13 @@ void Walker::considerFile(int fd, const char *name)
     struct stat info
     {
     };
-    if (g_statAt(fd, name, &info) != 0) {
+    if (detail::StatAt(fd, name, &info) != 0) {
         const int error = errno;
-        // A file gone since the listing is skipped without a word.
-        if (!IsExpectedStatFailure(error))
-            reportFailure(error, name);
+        if (!detail::IsExpectedStatFailure(error))
+            detail::ReportStatFailure(m_ctx, m_path + name, error);
         return;
     }
-    if (!S_ISREG(info.st_mode) || !passes(info))
+    if (!S_ISREG(info.st_mode) || !m_criteria.passes(info))
         return;
     const std::size_t folderLength = m_path.size();
     m_path.append(name);
@@ -469,40 +474,7 @@ void Walker::considerFile(int fd, const char *name)
     m_path.resize(folderLength);
 }
 
-bool Walker::passes(const struct stat &info) const
-{
-    const std::int64_t kb = RoundedKb(static_cast<std::int64_t>(info.st_size));
-    if (kb <= m_criteria.minSz || (m_criteria.maxSz != -1 && kb >= m_criteria.maxSz))
-        return false;
-    return !m_criteria.since || info.st_mtim.tv_sec >= *m_criteria.since;
-}
-
-// Only the first unexpected failure of a search is shown; the others are
-// counted, so that a broken disk does not bury the user under boxes.
-void Walker::reportFailure(int error, const char *name)
-{
-    ++m_ctx.filesSkipped;
-    if (m_ctx.messageShown)
-        return;
-    m_ctx.messageShown = true;
-    MsgRequest request;
-    request.text = "Error " + std::to_string(error) + ": " + std::strerror(error) + "\r\n"
-                   + "File: '" + m_path + name + "'" + "\r\n" + "Tessary will try to ignore this.";
-    request.icon = MsgIcon::Critical;
-    request.buttons = MsgButtons::OK;
-    m_ctx.host.message(request);
-}
-
 } // namespace
-
-namespace detail {
-
-void SetWalkStatReader(StatAtFunction reader)
-{
-    g_statAt = reader ? reader : &RealStatAt;
-}
-
-} // namespace detail
 
 std::int32_t colFiles::LoadFiles(const std::string &sFileSpec, std::int64_t minSz,
                                  std::int64_t maxSz, const ProtectDirSet &ProtectDir,
@@ -524,6 +496,11 @@ std::int32_t colFiles::LoadFiles(const std::string &sFileSpec, std::int64_t minS
     criteria.recursive = bRecursive;
     criteria.hidden = bHidden;
     criteria.target = bSrchTarget;
+    if (ctx.workers != nullptr) {
+        if (!detail::WalkInParallel(*this, ProtectDir, criteria, ctx, FolderOf(sFileSpec)))
+            return 0;
+        return Count();
+    }
     Walker walker(*this, ProtectDir, criteria, ctx);
     if (!walker.walk(FolderOf(sFileSpec)))
         return 0;

@@ -93,6 +93,31 @@ bool LoadRow(colFiles &SrchFile, const PathEntry &row, const ProtectDirSet &Prot
 
 } // namespace
 
+std::string_view PathArena::add(std::string_view path)
+{
+    const std::size_t need = path.size() + 1;
+    if (need > m_free) {
+        const std::size_t size = std::max(kBlockSize, need);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        m_next = m_blocks.back().get();
+        m_free = size;
+    }
+    char *stored = m_next;
+    std::copy(path.begin(), path.end(), stored);
+    stored[path.size()] = '\0';
+    m_next += need;
+    m_free -= need;
+    return {stored, path.size()};
+}
+
+void PathArena::clear()
+{
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_next = nullptr;
+    m_free = 0;
+}
+
 void ProtectDirSet::add(const std::string &key)
 {
     if (m_lookup.insert(key).second)
@@ -112,6 +137,7 @@ void colFiles::Clear()
     std::vector<std::vector<Item>>().swap(m_blocks);
     m_count = 0;
     std::vector<std::uint32_t>().swap(m_slots);
+    m_paths.clear();
 }
 
 std::size_t colFiles::findSlot(const FileIdentity &id) const
@@ -131,7 +157,7 @@ void colFiles::growIndex()
         m_slots[findSlot(at(i).id)] = static_cast<std::uint32_t>(i + 1);
 }
 
-bool colFiles::Add(const std::string &path, const FileIdentity &id, std::int64_t size,
+bool colFiles::Add(std::string_view path, const FileIdentity &id, std::int64_t size,
                    bool srchTarget)
 {
     if (m_count >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -147,7 +173,7 @@ bool colFiles::Add(const std::string &path, const FileIdentity &id, std::int64_t
         // A small first block, so that a small search stays small.
         m_blocks.back().reserve(m_count == 0 ? 1024 : kBlockSize);
     }
-    m_blocks.back().push_back(FileRecord{path, size, kNoGroup, srchTarget, id});
+    m_blocks.back().push_back(FileRecord{m_paths.add(path), size, kNoGroup, srchTarget, id});
     ++m_count;
     m_slots[slot] = static_cast<std::uint32_t>(m_count);
     return true;
@@ -171,8 +197,9 @@ FileTable colFiles::Items() const
     return items;
 }
 
-FileTable colFiles::takeItems()
+FileTable colFiles::takeItems(PathArena &paths)
 {
+    paths = std::move(m_paths);
     std::vector<std::uint32_t>().swap(m_slots);
     FileTable items;
     items.reserve(m_count);

@@ -3,13 +3,17 @@
 #include "engine/search_host.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace tessary::engine {
 
 struct PathEntry;
+class WorkerPool;
 
 // What names a file on Linux: two paths with the same device and inode are
 // one file (hard links, bind mounts, a folder reached twice).
@@ -33,11 +37,42 @@ constexpr std::int32_t kNoGroup = -1;
 constexpr std::int32_t kLeftGroup = -2; // transient inside the content comparison
 constexpr std::int32_t kReadError = -3;
 
+// The bytes of the paths of a collection and of its table, one after
+// another, each followed by a NUL, in blocks that never move: a record views
+// its path here instead of holding a string of its own.
+class PathArena
+{
+public:
+    PathArena() = default;
+    PathArena(PathArena &&other) noexcept { *this = std::move(other); }
+    PathArena &operator=(PathArena &&other) noexcept
+    {
+        m_blocks = std::move(other.m_blocks);
+        m_next = std::exchange(other.m_next, nullptr);
+        m_free = std::exchange(other.m_free, 0);
+        return *this;
+    }
+    PathArena(const PathArena &) = delete;
+    PathArena &operator=(const PathArena &) = delete;
+
+    // A lasting copy of path; its data() ends with a NUL.
+    std::string_view add(std::string_view path);
+    void clear();
+
+private:
+    static constexpr std::size_t kBlockSize = std::size_t{4} << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char *m_next = nullptr;
+    std::size_t m_free = 0;
+};
+
 // One candidate file. The 400-byte head is not kept here: the portion search
 // holds heads only for the range it works on.
 struct FileRecord
 {
-    std::string Path;      // full path: entry folder, sub-folders walked, file name
+    // Full path (entry folder, sub-folders walked, file name), followed by a
+    // NUL; its bytes belong to the PathArena of the collection or the search.
+    std::string_view Path;
     std::int64_t Size = 0; // bytes; -1 when the file was gone when the table was built
     std::int32_t DupNo = kNoGroup;
     bool SrchTarget = false;
@@ -64,10 +99,12 @@ private:
 
 // Shared state of the walks of one search: the host, the progress text, the
 // files skipped because their length could not be read unexpectedly, and
-// the folders that could not be opened or listed.
+// the folders that could not be opened or listed. With workers, folders are
+// listed in parallel; the host is still called from the calling thread only.
 struct WalkContext
 {
     SearchHost &host;
+    WorkerPool *workers = nullptr;   // nullptr: the walk runs on the calling thread
     bool messageShown = false;       // the first unexpected failure was shown
     std::int64_t filesSkipped = 0;   // unexpected failures, shown or not
     bool dateInvalid = false;        // set when ModDate did not convert
@@ -96,16 +133,17 @@ public:
 
     void Clear();
     // Adds a file; false when its path or its identity is already collected.
-    bool Add(const std::string &path, const FileIdentity &id, std::int64_t size, bool srchTarget);
+    bool Add(std::string_view path, const FileIdentity &id, std::int64_t size, bool srchTarget);
     // The search-target flag of the file collected under key (false when none).
     // A linear look-up: the search itself never needs it.
     [[nodiscard]] bool item(const std::string &key) const;
-    // A copy of the items in collection order.
+    // A copy of the items in collection order; their paths stay the
+    // collection's.
     [[nodiscard]] FileTable Items() const;
     [[nodiscard]] std::int32_t Count() const { return static_cast<std::int32_t>(m_count); }
     // Hands the items over as the file table, in collection order, every
-    // DupNo -1 (the collection is empty afterwards).
-    FileTable takeItems();
+    // DupNo -1, and their paths with them (the collection is empty afterwards).
+    FileTable takeItems(PathArena &paths);
 
 private:
     // Two paths of one file have one identity, so the identity set also keeps
@@ -127,6 +165,7 @@ private:
     std::vector<std::vector<Item>> m_blocks;
     std::size_t m_count = 0;
     std::vector<std::uint32_t> m_slots;
+    PathArena m_paths;
 };
 
 // Walks the included rows of lstPath whose role matches IsSrchTarget, pattern

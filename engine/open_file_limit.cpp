@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <sys/resource.h>
@@ -90,6 +91,18 @@ std::size_t ComparisonOpenFileCap()
     const std::size_t margin = 16 + soft / 8;
     const std::size_t used = OpenDescriptors() + margin;
     return soft > used ? std::min(soft - used, kMaxOpenComparisonFiles) : 0;
+}
+
+std::size_t FreeDescriptorCount()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    const std::size_t used = OpenDescriptors();
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return SIZE_MAX - used;
+    const auto soft = static_cast<std::size_t>(limit.rlim_cur);
+    return soft > used ? soft - used : 0;
 }
 
 OriginalOpenFileLimitScope::OriginalOpenFileLimitScope()

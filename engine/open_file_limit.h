@@ -28,6 +28,9 @@ void RaiseOpenFileLimit();
 inline constexpr std::size_t kMaxOpenComparisonFiles = 256;
 [[nodiscard]] std::size_t ComparisonOpenFileCap();
 
+// The descriptors the current soft limit leaves beside those open now.
+[[nodiscard]] std::size_t FreeDescriptorCount();
+
 // Puts the original soft limit back for its lifetime, and the raised one at
 // its end: a program started meanwhile inherits the limit the user gave.
 // Lowering the soft limit below descriptors already open is allowed; they

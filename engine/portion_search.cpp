@@ -1,7 +1,9 @@
 #include "engine/portion_search.h"
 
 #include "engine/content_compare.h"
+#include "engine/portion_search_p.h"
 #include "engine/safe_open.h"
+#include "engine/search_workers_p.h"
 #include "engine/table_sort.h"
 
 #include <algorithm>
@@ -17,8 +19,11 @@ namespace {
 
 using Head = std::array<char, static_cast<std::size_t>(kHeadLength)>;
 
+// Heads read by one worker at a time, taken in ascending order.
+constexpr std::size_t kHeadsPerItem = 64;
+
 // The first bytes of the file; a file shorter than a head leaves zeros.
-bool ReadHead(const FileRecord &record, Head &head)
+bool ReadHead(const FileRecord &record, Head &head, const ReaderGates *gates)
 {
     const int fd = OpenVerified(record.Path, record.id, record.Size);
     if (fd < 0)
@@ -26,22 +31,50 @@ bool ReadHead(const FileRecord &record, Head &head)
     FdGuard guard(fd);
     const auto length
         = static_cast<std::size_t>(std::clamp<std::int64_t>(record.Size, 0, kHeadLength));
-    return ReadFully(fd, 0, head.data(), length);
+    return ReadInTurn(fd, 0, head.data(), length, gates, record.id.device);
+}
+
+void ReadHeadOf(FileRecord &record, Head &head, const ReaderGates *gates)
+{
+    if (record.DupNo != kReadError && !ReadHead(record, head, gates))
+        record.DupNo = kReadError;
 }
 
 // Reads the heads of the range one file at a time. Stops once a cancel is
 // requested: the runs are no longer examined then.
-void ReadHeads(FileTable &table, std::int32_t first, std::vector<Head> &heads, SearchHost &host)
+void ReadHeads(FileTable &table, std::int32_t first, std::vector<Head> &heads, SearchHost &host,
+               const ReaderGates *gates)
 {
     for (std::size_t i = 0; i < heads.size(); ++i) {
         if (host.cancelRequested())
             return;
-        FileRecord &record = table[static_cast<std::size_t>(first) + i];
-        if (record.DupNo != kReadError && !ReadHead(record, heads[i]))
-            record.DupNo = kReadError;
+        ReadHeadOf(table[static_cast<std::size_t>(first) + i], heads[i], gates);
         host.progress().position = first + static_cast<std::int64_t>(i);
         host.yieldToUi();
     }
+}
+
+// The same on the pool: each record's head and mark are written by the one
+// worker that reads it.
+void ReadHeadsInParallel(FileTable &table, std::int32_t first, std::vector<Head> &heads,
+                         SearchHost &host, const SearchWorkers &workers)
+{
+    const std::size_t items = (heads.size() + kHeadsPerItem - 1) / kHeadsPerItem;
+    ExamineInParallel(
+        workers.pool, workers.readers, items,
+        [&](std::size_t item, SearchHost &) {
+            const std::size_t end = std::min(heads.size(), (item + 1) * kHeadsPerItem);
+            for (std::size_t i = item * kHeadsPerItem; i < end; ++i)
+                ReadHeadOf(table[static_cast<std::size_t>(first) + i], heads[i], &workers.gates);
+        },
+        host,
+        [&](std::size_t finished) {
+            if (finished > 0)
+                host.progress().position
+                    = first
+                      + static_cast<std::int64_t>(std::min(heads.size(), finished * kHeadsPerItem))
+                      - 1;
+        });
 }
 
 int CompareHeads(const Head &a, const Head &b)
@@ -77,16 +110,45 @@ void SortByHead(FileTable &table, std::int32_t first, std::vector<Head> &heads)
     heads = std::move(sortedHeads);
 }
 
+void CompareRun(FileTable &table, const Run &run, bool isTolerant, bool SameSizeOnly,
+                bool isAllSrchTarget, SearchHost &host, const CompareLimits &limits)
+{
+    CompFileCntWithLimits(table, run.dupStart, run.dupEnd, isTolerant, SameSizeOnly, host, limits);
+    if (!isAllSrchTarget)
+        ReChkSrchTarget(table, run.dupStart, run.dupEnd);
+}
+
 } // namespace
 
-void SrchPortion(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd, std::int64_t n,
-                 bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host,
-                 std::size_t maxOpenFiles)
+bool CompareRunsInParallel(FileTable &table, const std::vector<Run> &runs, bool isTolerant,
+                           bool SameSizeOnly, bool isAllSrchTarget, SearchHost &host,
+                           const SearchWorkers &workers)
+{
+    const CompareLimits limits = workers.limits();
+    return ExamineInParallel(
+        workers.pool, workers.readers, runs.size(),
+        [&](std::size_t item, SearchHost &workerHost) {
+            CompareRun(table, runs[item], isTolerant, SameSizeOnly, isAllSrchTarget, workerHost,
+                       limits);
+        },
+        host,
+        [&](std::size_t finished) {
+            if (finished > 0)
+                host.progress().position = runs[finished - 1].dupEnd + 1;
+        });
+}
+
+void SrchPortionWith(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd, std::int64_t n,
+                     bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host,
+                     const CompareLimits &limits, const SearchWorkers *workers)
 {
     if (SrchStart < 0 || SrchEnd < SrchStart || static_cast<std::size_t>(SrchEnd) >= table.size())
         return;
     std::vector<Head> heads(static_cast<std::size_t>(SrchEnd - SrchStart + 1), Head{});
-    ReadHeads(table, SrchStart, heads, host);
+    if (workers != nullptr)
+        ReadHeadsInParallel(table, SrchStart, heads, host, *workers);
+    else
+        ReadHeads(table, SrchStart, heads, host, limits.gates);
     SortByHead(table, SrchStart, heads);
     if (!SameSizeOnly) {
         host.progress().ProgressMsg
@@ -96,19 +158,40 @@ void SrchPortion(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd,
     const auto headAt = [&](std::int32_t i) -> const Head & {
         return heads[static_cast<std::size_t>(i - SrchStart)];
     };
+    const auto sameHead = [&](std::int32_t i, std::int32_t previous) {
+        return CompareHeads(headAt(i), headAt(previous)) == 0;
+    };
+    if (workers != nullptr) {
+        if (host.cancelRequested())
+            return;
+        std::vector<Run> runs = CollectRuns(SrchStart, SrchEnd, sameHead);
+        std::erase_if(runs, [&](const Run &run) {
+            return !ChkSrchTarget(table, run.dupStart, run.dupEnd, isAllSrchTarget);
+        });
+        std::vector<Head>().swap(heads);
+        CompareRunsInParallel(table, runs, isTolerant, SameSizeOnly, isAllSrchTarget, host,
+                              *workers);
+        return;
+    }
     ScanRuns(
-        SrchStart, SrchEnd,
-        [&](std::int32_t i, std::int32_t previous) {
-            return CompareHeads(headAt(i), headAt(previous)) == 0;
-        },
+        SrchStart, SrchEnd, sameHead,
         [&](std::int32_t dupStart, std::int32_t dupEnd) {
             if (!ChkSrchTarget(table, dupStart, dupEnd, isAllSrchTarget))
                 return;
-            CompFileCnt(table, dupStart, dupEnd, isTolerant, SameSizeOnly, host, maxOpenFiles);
-            if (!isAllSrchTarget)
-                ReChkSrchTarget(table, dupStart, dupEnd);
+            CompareRun(table, {dupStart, dupEnd}, isTolerant, SameSizeOnly, isAllSrchTarget, host,
+                       limits);
         },
         host);
+}
+
+void SrchPortion(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd, std::int64_t n,
+                 bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host,
+                 std::size_t maxOpenFiles)
+{
+    CompareLimits limits;
+    limits.maxOpenFiles = maxOpenFiles;
+    SrchPortionWith(table, SrchStart, SrchEnd, n, isAllSrchTarget, SameSizeOnly, isTolerant, host,
+                    limits, nullptr);
 }
 
 } // namespace tessary::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/read_share_p.h"
 #include "engine/safe_open.h"
 
 #include <cstddef>
@@ -13,8 +14,10 @@
 namespace tessary::engine {
 
 // Reads byte ranges of the files of one run (records first..first + count - 1
-// of the table, addressed by their position k in the run). At most maxOpen
-// files stay open; beyond that a file is opened, read and closed per access.
+// of the table, addressed by their position k in the run). A file stays open
+// while it holds one of the shared slots; without one it is opened, read and
+// closed per access. On a rotational disk what is not cached waits for its
+// turn.
 // Every open checks that the file is still the one the walk saw, with the
 // table's size, so a file replaced or resized since fails like a read error.
 // A file must also keep the stamp (size, modification and change time) it
@@ -24,10 +27,12 @@ namespace tessary::engine {
 class RunFiles
 {
 public:
-    RunFiles(const FileTable &table, std::int32_t first, std::int32_t count, std::size_t maxOpen)
+    RunFiles(const FileTable &table, std::int32_t first, std::int32_t count, OpenFileSlots &slots,
+             const ReaderGates *gates)
         : m_table(table)
         , m_first(first)
-        , m_maxOpen(maxOpen)
+        , m_slots(slots)
+        , m_gates(gates)
         , m_fds(static_cast<std::size_t>(count), -1)
         , m_stamps(static_cast<std::size_t>(count))
         , m_changed(static_cast<std::size_t>(count), false)
@@ -36,9 +41,12 @@ public:
     }
     ~RunFiles()
     {
-        for (const int fd : m_fds)
-            if (fd >= 0)
+        for (const int fd : m_fds) {
+            if (fd >= 0) {
                 ::close(fd);
+                m_slots.giveBack();
+            }
+        }
     }
     RunFiles(const RunFiles &) = delete;
     RunFiles &operator=(const RunFiles &) = delete;
@@ -53,7 +61,7 @@ public:
             fd = open(k);
             if (fd < 0)
                 return false;
-            kept = m_open < m_maxOpen;
+            kept = m_slots.take();
             if (kept) {
                 m_fds[index(k)] = fd;
                 ++m_open;
@@ -61,7 +69,7 @@ public:
         }
         if (kept)
             adviseSequential(k, offset);
-        bool ok = ReadFully(fd, offset, buffer, length);
+        bool ok = ReadInTurn(fd, offset, buffer, length, m_gates, record(k).id.device);
         if (!kept) {
             ok = keepsStamp(k, fd) && ok;
             ::close(fd);
@@ -81,6 +89,7 @@ public:
         ::close(fd);
         fd = -1;
         --m_open;
+        m_slots.giveBack();
     }
 
     // Releases every file still open: after this, changed() is final.
@@ -145,7 +154,8 @@ private:
 
     const FileTable &m_table;
     std::int32_t m_first;
-    std::size_t m_maxOpen;
+    OpenFileSlots &m_slots;
+    const ReaderGates *m_gates;
     std::size_t m_open = 0;
     std::vector<int> m_fds;
     std::vector<std::optional<FileStamp>> m_stamps;

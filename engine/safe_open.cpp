@@ -64,10 +64,10 @@ struct EntryPlace
     std::string name;  // the whole path, or the name inside folderFd
 };
 
-bool PlaceOf(const std::string &path, EntryPlace &place)
+bool PlaceOf(std::string_view path, EntryPlace &place)
 {
     if (FitsOnePath(path)) {
-        place = {AT_FDCWD, path};
+        place = {AT_FDCWD, std::string(path)};
         return true;
     }
     const std::size_t slash = path.rfind('/');
@@ -75,8 +75,8 @@ bool PlaceOf(const std::string &path, EntryPlace &place)
         errno = ENAMETOOLONG;
         return false;
     }
-    place.folderFd = OpenLongFolder(std::string_view(path).substr(0, slash == 0 ? 1 : slash));
-    place.name = path.substr(slash + 1);
+    place.folderFd = OpenLongFolder(path.substr(0, slash == 0 ? 1 : slash));
+    place.name = std::string(path.substr(slash + 1));
     return place.folderFd >= 0;
 }
 
@@ -114,7 +114,7 @@ bool SameTime(const timespec &a, const timespec &b)
 
 } // namespace
 
-int OpenVerified(const std::string &path, const FileIdentity &id, std::int64_t expectedSize,
+int OpenVerified(std::string_view path, const FileIdentity &id, std::int64_t expectedSize,
                  struct stat *st)
 {
     EntryPlace place;
@@ -136,7 +136,7 @@ int OpenVerified(const std::string &path, const FileIdentity &id, std::int64_t e
     return fd;
 }
 
-int OpenRegularFile(const std::string &path, struct stat &st)
+int OpenRegularFile(std::string_view path, struct stat &st)
 {
     EntryPlace place;
     if (!PlaceOf(path, place))
@@ -160,7 +160,7 @@ int OpenRegularFile(const std::string &path, struct stat &st)
     return fd;
 }
 
-bool StatEntry(const std::string &path, struct stat &st)
+bool StatEntry(std::string_view path, struct stat &st)
 {
     EntryPlace place;
     if (!PlaceOf(path, place))
@@ -172,7 +172,7 @@ bool StatEntry(const std::string &path, struct stat &st)
     return read;
 }
 
-bool StatVerified(const std::string &path, const FileIdentity &id, std::int64_t expectedSize,
+bool StatVerified(std::string_view path, const FileIdentity &id, std::int64_t expectedSize,
                   struct stat &st)
 {
     if (!StatEntry(path, st))
@@ -181,6 +181,17 @@ bool StatVerified(const std::string &path, const FileIdentity &id, std::int64_t 
         return true;
     errno = ESTALE;
     return false;
+}
+
+std::int64_t ModifiedTimeOf(std::string_view path, const FileIdentity &id,
+                            std::int64_t expectedSize)
+{
+    struct stat st
+    {
+    };
+    if (!StatVerified(path, id, expectedSize, st))
+        return kNoModifiedTime;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
 }
 
 bool ReadFully(int fd, std::int64_t offset, char *buffer, std::size_t length)

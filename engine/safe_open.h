@@ -2,9 +2,11 @@
 
 #include "engine/file_table.h"
 
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace tessary::engine {
@@ -16,22 +18,30 @@ namespace tessary::engine {
 // gone, unreadable, or no longer the file the walk saw. st, when given,
 // receives the descriptor's fstat. Paths longer than PATH_MAX are opened
 // through their folders.
-int OpenVerified(const std::string &path, const FileIdentity &id, std::int64_t expectedSize,
+int OpenVerified(std::string_view path, const FileIdentity &id, std::int64_t expectedSize,
                  struct stat *st = nullptr);
 
 // Opens any regular file (no link, no FIFO, no device) for reading without
 // blocking. Returns the descriptor or -1. st receives its fstat.
-int OpenRegularFile(const std::string &path, struct stat &st);
+int OpenRegularFile(std::string_view path, struct stat &st);
 
 // The status of the entry at path, read through its folder without opening
 // the file and without following a link (so a file without read permission
 // has one). False (errno set) when it cannot be read.
-bool StatEntry(const std::string &path, struct stat &st);
+bool StatEntry(std::string_view path, struct stat &st);
 
 // StatEntry of a file the walk found: false (ESTALE) unless it is still the
 // same regular file with the expected size.
-bool StatVerified(const std::string &path, const FileIdentity &id, std::int64_t expectedSize,
+bool StatVerified(std::string_view path, const FileIdentity &id, std::int64_t expectedSize,
                   struct stat &st);
+
+// A modification time that could not be read.
+inline constexpr std::int64_t kNoModifiedTime = INT64_MIN;
+
+// The modification time, in seconds since the epoch, of a file the walk
+// found (StatVerified); kNoModifiedTime when it is no longer that file.
+std::int64_t ModifiedTimeOf(std::string_view path, const FileIdentity &id,
+                            std::int64_t expectedSize);
 
 // Reads exactly length bytes at offset (retrying short reads). False on an
 // error or an early end of file.

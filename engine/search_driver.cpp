@@ -1,12 +1,17 @@
 #include "engine/search_driver.h"
 
 #include "engine/content_compare.h"
+#include "engine/content_compare_p.h"
 #include "engine/lib.h"
 #include "engine/open_file_limit.h"
 #include "engine/portion_search.h"
+#include "engine/portion_search_p.h"
+#include "engine/safe_open.h"
+#include "engine/search_workers_p.h"
 #include "engine/table_sort.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -15,6 +20,11 @@ namespace tessary::engine {
 namespace {
 
 constexpr std::int32_t kLargeRun = 254; // dupEnd - dupStart: runs of 255 files or more
+// A run of more files than this has its heads read and its parts compared
+// by the whole pool; smaller runs are each examined by one worker.
+constexpr std::int32_t kSharedRunFrom = 4096;
+// Dates of result rows read by one worker at a time.
+constexpr std::size_t kDatesPerItem = 256;
 
 std::string countText(std::int64_t n)
 {
@@ -35,10 +45,11 @@ ProtectDirSet BuildProtectDir(const std::vector<PathEntry> &lstPath, bool protec
     return ProtectDir;
 }
 
-// Moves the collection into the table. False when a cancel stopped the build.
-bool BuildFileTable(colFiles &files, FileTable &table, SearchHost &host)
+// Moves the collection into the table and its paths into paths. False when
+// a cancel stopped the build.
+bool BuildFileTable(colFiles &files, FileTable &table, PathArena &paths, SearchHost &host)
 {
-    table = files.takeItems();
+    table = files.takeItems(paths);
     for (std::size_t i = 0; i < table.size(); ++i) {
         host.progress().position = static_cast<std::int64_t>(i) + 1;
         if (host.cancelRequested())
@@ -53,110 +64,258 @@ std::int32_t lastIndex(const FileTable &table)
     return static_cast<std::int32_t>(table.size()) - 1;
 }
 
-void SearchSameName(FileTable &table, std::int64_t N, SearchHost &host, ResultSink &sink,
-                    bool isAllSrchTarget)
+const FileRecord &at(const FileTable &table, std::int32_t i)
 {
+    return table[static_cast<std::size_t>(i)];
+}
+
+std::int64_t DateOf(const FileRecord &record)
+{
+    return ModifiedTimeOf(record.Path, record.id, record.Size);
+}
+
+// What the passes of one search share.
+struct Passes
+{
+    FileTable &table;
+    const SearchOptions &options;
+    bool isAllSrchTarget;
+    SearchHost &host;
+    ResultSink &sink;
+    CompareLimits limits;         // the comparisons' shared slots, budget and turns
+    const SearchWorkers *workers; // nullptr: everything on the calling thread
+};
+
+// The dates of the records at rows, read on the pool. Returns how many rows
+// from the first on have theirs (all unless cancelled).
+std::size_t ReadDates(const Passes &passes, const std::vector<std::int32_t> &rows,
+                      std::vector<std::int64_t> &dates)
+{
+    dates.assign(rows.size(), kNoModifiedTime);
+    const std::size_t items = (rows.size() + kDatesPerItem - 1) / kDatesPerItem;
+    std::size_t dated = 0;
+    ExamineInParallel(
+        passes.workers->pool, passes.workers->pool.size(), items,
+        [&](std::size_t item, SearchHost &) {
+            const std::size_t end = std::min(rows.size(), (item + 1) * kDatesPerItem);
+            for (std::size_t r = item * kDatesPerItem; r < end; ++r)
+                dates[r] = DateOf(at(passes.table, rows[r]));
+        },
+        passes.host,
+        [&](std::size_t finished) { dated = std::min(rows.size(), finished * kDatesPerItem); });
+    return dated;
+}
+
+// Before the rows arrive, what the workers no longer need goes back to the
+// system, so that the search's peak of memory is that of one thread.
+void RestWorkers(const Passes &passes)
+{
+    if (passes.workers == nullptr)
+        return;
+    passes.workers->pool.rest();
+    ReturnFreeMemory();
+}
+
+// Rows of a list in the order they are added, with their dates: read on
+// the pool beforehand, or one by one as each row is added.
+class DatedRows
+{
+public:
+    DatedRows(const Passes &passes, std::vector<std::int32_t> rows)
+        : m_passes(passes)
+        , m_rows(std::move(rows))
+    {
+        m_dated = passes.workers != nullptr ? ReadDates(passes, m_rows, m_dates) : m_rows.size();
+    }
+    // Rows that may be added: all, or those dated before a cancel.
+    [[nodiscard]] std::size_t count() const { return m_dated; }
+    [[nodiscard]] std::int32_t index(std::size_t n) const { return m_rows[n]; }
+    void add(ResultListId list, std::size_t n) const
+    {
+        const FileRecord &record = at(m_passes.table, m_rows[n]);
+        m_passes.sink.AddResultItem(list, record, m_dates.empty() ? DateOf(record) : m_dates[n]);
+    }
+
+private:
+    const Passes &m_passes;
+    std::vector<std::int32_t> m_rows;
+    std::vector<std::int64_t> m_dates;
+    std::size_t m_dated = 0;
+};
+
+void SearchSameName(const Passes &passes)
+{
+    FileTable &table = passes.table;
+    SearchHost &host = passes.host;
     ProgressState &progress = host.progress();
+    const auto N = static_cast<std::int64_t>(table.size());
     progress.msgBar = "Searching same file name  ...";
     progress.ProgressMsg
         = "Search files with same name in [value] of " + countText(N) + " files...";
     progress.pbMain = 0;
     QuickSort(table, 0, lastIndex(table), ByName);
-    sink.setListVisible(ResultListId::SameName, false);
+    passes.sink.setListVisible(ResultListId::SameName, false);
     const auto sameName = [&table](std::int32_t i, std::int32_t j) {
-        return CompareFileRecords(table[static_cast<std::size_t>(i)],
-                                  table[static_cast<std::size_t>(j)], ByName)
-               == 0;
+        return CompareFileRecords(at(table, i), at(table, j), ByName) == 0;
     };
-    ScanRuns(
-        0, lastIndex(table), sameName,
-        [&](std::int32_t dupStart, std::int32_t dupEnd) {
-            if (!ChkSrchTarget(table, dupStart, dupEnd, isAllSrchTarget))
-                return;
-            for (std::int32_t k = dupStart; k <= dupEnd; ++k)
-                sink.AddResultItem(ResultListId::SameName, table[static_cast<std::size_t>(k)]);
-        },
-        host);
-    sink.setListVisible(ResultListId::SameName, true);
+    const auto worthListing = [&](std::int32_t dupStart, std::int32_t dupEnd) {
+        return ChkSrchTarget(table, dupStart, dupEnd, passes.isAllSrchTarget);
+    };
+    if (passes.workers == nullptr) {
+        ScanRuns(
+            0, lastIndex(table), sameName,
+            [&](std::int32_t dupStart, std::int32_t dupEnd) {
+                if (!worthListing(dupStart, dupEnd))
+                    return;
+                for (std::int32_t k = dupStart; k <= dupEnd; ++k)
+                    passes.sink.AddResultItem(ResultListId::SameName, at(table, k),
+                                              DateOf(at(table, k)));
+            },
+            host);
+    } else {
+        std::vector<std::int32_t> rows;
+        for (const Run &run : CollectRuns(0, lastIndex(table), sameName))
+            if (worthListing(run.dupStart, run.dupEnd))
+                for (std::int32_t k = run.dupStart; k <= run.dupEnd; ++k)
+                    rows.push_back(k);
+        const DatedRows dated(passes, std::move(rows));
+        for (std::size_t n = 0; n < dated.count() && !host.cancelRequested(); ++n) {
+            dated.add(ResultListId::SameName, n);
+            progress.position = dated.index(n);
+            host.yieldToUi();
+        }
+    }
+    passes.sink.setListVisible(ResultListId::SameName, true);
 }
 
 // Lists the target files of size 0 (or gone since the walk) and returns the
 // index of the first record with a positive size.
-std::int32_t ListZeroSize(const FileTable &table, bool listThem, ResultSink &sink)
+std::int32_t ListZeroSize(const Passes &passes)
 {
+    const FileTable &table = passes.table;
     std::int32_t s = 0;
+    std::vector<std::int32_t> rows;
     const auto count = static_cast<std::int32_t>(table.size());
-    for (; s < count && table[static_cast<std::size_t>(s)].Size <= 0; ++s) {
-        const FileRecord &record = table[static_cast<std::size_t>(s)];
-        if (listThem && record.SrchTarget)
-            sink.AddResultItem(ResultListId::ZeroSize, record);
-    }
+    for (; s < count && at(table, s).Size <= 0; ++s)
+        if (passes.options.zeroSize && at(table, s).SrchTarget)
+            rows.push_back(s);
+    const DatedRows dated(passes, std::move(rows));
+    for (std::size_t n = 0; n < dated.count(); ++n)
+        dated.add(ResultListId::ZeroSize, n);
     return s;
 }
 
-void SearchDuplicates(FileTable &table, std::int32_t s, const SearchOptions &options,
-                      bool isAllSrchTarget, SearchHost &host, std::size_t maxOpenFiles)
+// Examines one run of equal size, as the duplicate pass does on one thread.
+void CompareSizeRun(const Passes &passes, const Run &run, SearchHost &host,
+                    const SearchWorkers *workers)
 {
-    const std::int64_t N = static_cast<std::int64_t>(table.size());
-    const std::int32_t d = s == 0 ? 1 : s;
+    const std::int64_t N = static_cast<std::int64_t>(passes.table.size());
+    const bool isTolerant = passes.options.isTolerant;
+    if (run.dupEnd - run.dupStart >= kLargeRun) {
+        SrchPortionWith(passes.table, run.dupStart, run.dupEnd, N, passes.isAllSrchTarget, true,
+                        isTolerant, host, passes.limits, workers);
+        return;
+    }
+    CompFileCntWithLimits(passes.table, run.dupStart, run.dupEnd, isTolerant, true, host,
+                          passes.limits);
+    if (!passes.isAllSrchTarget)
+        ReChkSrchTarget(passes.table, run.dupStart, run.dupEnd);
+}
+
+// The runs of equal size on the pool: each run by one worker, except the
+// very large ones, whose heads and parts the whole pool shares afterwards.
+void SearchDuplicatesInParallel(const Passes &passes, std::int32_t first)
+{
+    FileTable &table = passes.table;
+    SearchHost &host = passes.host;
+    const SearchWorkers &workers = *passes.workers;
     const auto sameSize = [&table](std::int32_t i, std::int32_t j) {
-        return table[static_cast<std::size_t>(i)].Size == table[static_cast<std::size_t>(j)].Size;
+        return at(table, i).Size == at(table, j).Size;
+    };
+    std::vector<Run> runs;
+    std::vector<Run> shared;
+    for (const Run &run : CollectRuns(first, lastIndex(table), sameSize)) {
+        if (!ChkSrchTarget(table, run.dupStart, run.dupEnd, passes.isAllSrchTarget))
+            continue;
+        (run.dupEnd - run.dupStart >= kSharedRunFrom ? shared : runs).push_back(run);
+    }
+    ExamineInParallel(
+        workers.pool, workers.readers, runs.size(),
+        [&](std::size_t item, SearchHost &workerHost) {
+            CompareSizeRun(passes, runs[item], workerHost, nullptr);
+        },
+        host,
+        [&](std::size_t finished) {
+            if (finished > 0)
+                host.progress().position = runs[finished - 1].dupEnd + 1;
+        });
+    for (const Run &run : shared) {
+        if (host.cancelRequested())
+            return;
+        CompareSizeRun(passes, run, host, &workers);
+    }
+}
+
+void SearchDuplicates(const Passes &passes, std::int32_t s)
+{
+    const std::int32_t d = s == 0 ? 1 : s;
+    if (passes.workers != nullptr) {
+        SearchDuplicatesInParallel(passes, d - 1);
+        return;
+    }
+    const FileTable &table = passes.table;
+    const auto sameSize = [&table](std::int32_t i, std::int32_t j) {
+        return at(table, i).Size == at(table, j).Size;
     };
     ScanRuns(
         d - 1, lastIndex(table), sameSize,
         [&](std::int32_t dupStart, std::int32_t dupEnd) {
-            if (!ChkSrchTarget(table, dupStart, dupEnd, isAllSrchTarget))
-                return;
-            if (dupEnd - dupStart >= kLargeRun) {
-                SrchPortion(table, dupStart, dupEnd, N, isAllSrchTarget, true, options.isTolerant,
-                            host, maxOpenFiles);
-                return;
-            }
-            CompFileCnt(table, dupStart, dupEnd, options.isTolerant, true, host, maxOpenFiles);
-            if (!isAllSrchTarget)
-                ReChkSrchTarget(table, dupStart, dupEnd);
+            if (ChkSrchTarget(table, dupStart, dupEnd, passes.isAllSrchTarget))
+                CompareSizeRun(passes, {dupStart, dupEnd}, passes.host, nullptr);
         },
-        host);
+        passes.host);
 }
-
-// What a display stage does to the records it has shown.
-struct ShowMode
-{
-    bool clearGroups = false; // reset the group numbers (the portion pass starts afresh)
-    bool lastUse = false;     // no later pass reads the table: free each path once shown,
-                              // so that the rows' texts reuse that memory
-};
 
 // The files already in the read-error list. A file that stays unreadable is
 // still -3 when the portion display runs, and is not listed a second time.
 using ListedFiles = std::unordered_set<FileIdentity, FileIdentityHash>;
 
 // Hands every grouped record to groupList and every unreadable one that is
-// not listed yet to the read-error list.
-void ShowStage(FileTable &table, ResultListId groupList, ShowMode mode, SearchHost &host,
-               ResultSink &sink, ListedFiles &listed)
+// not listed yet to the read-error list; with clearGroups the group numbers
+// are reset afterwards (the portion pass starts afresh).
+void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, ListedFiles &listed)
 {
+    FileTable &table = passes.table;
+    SearchHost &host = passes.host;
+    ResultSink &sink = passes.sink;
     const auto toList = [&listed](const FileRecord &r) {
         return r.DupNo == kReadError && listed.count(r.id) == 0;
     };
-    const auto grouped = std::count_if(table.begin(), table.end(),
-                                       [](const FileRecord &r) { return r.DupNo >= 0; });
-    const auto unreadable = std::count_if(table.begin(), table.end(), toList);
-    sink.reserveRows(groupList, static_cast<std::size_t>(grouped));
-    sink.reserveRows(ResultListId::ReadErrors, static_cast<std::size_t>(unreadable));
+    std::vector<std::int32_t> rows;
+    std::size_t grouped = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (toList(table[i]) || table[i].DupNo >= 0)
+            rows.push_back(static_cast<std::int32_t>(i));
+        grouped += table[i].DupNo >= 0 ? 1 : 0;
+    }
+    sink.reserveRows(groupList, grouped);
+    sink.reserveRows(ResultListId::ReadErrors, rows.size() - grouped);
     sink.setListVisible(groupList, false);
+    const DatedRows dated(passes, std::move(rows));
+    RestWorkers(passes);
+    std::size_t next = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
         FileRecord &record = table[i];
-        if (toList(record)) {
-            sink.AddResultItem(ResultListId::ReadErrors, record);
+        const bool shown
+            = next < dated.count() && dated.index(next) == static_cast<std::int32_t>(i);
+        if (shown && record.DupNo == kReadError) {
+            dated.add(ResultListId::ReadErrors, next++);
             listed.insert(record.id);
-        } else if (record.DupNo >= 0) {
-            sink.AddResultItem(groupList, record);
-            if (mode.clearGroups)
+        } else if (shown) {
+            dated.add(groupList, next++);
+            if (clearGroups)
                 record.DupNo = kNoGroup;
         }
-        if (mode.lastUse)
-            std::string().swap(record.Path);
         host.progress().position = static_cast<std::int64_t>(i);
         host.yieldToUi();
         if (host.cancelRequested())
@@ -165,25 +324,81 @@ void ShowStage(FileTable &table, ResultListId groupList, ShowMode mode, SearchHo
     sink.setListVisible(groupList, true);
 }
 
-void SearchPortions(FileTable &table, std::int32_t s, const SearchOptions &options,
-                    bool isAllSrchTarget, SearchHost &host, ResultSink &sink, ListedFiles &listed,
-                    std::size_t maxOpenFiles)
+void SearchPortions(const Passes &passes, std::int32_t s, ListedFiles &listed)
 {
+    FileTable &table = passes.table;
     const std::int64_t N = static_cast<std::int64_t>(table.size());
-    ProgressState &progress = host.progress();
+    ProgressState &progress = passes.host.progress();
     progress.msgBar = "Searching file portions ...";
     progress.ProgressMsg = "Reading file heads... [value] of " + countText(N) + " files...";
     progress.pbMain = 0;
     const std::int32_t last = lastIndex(table);
     if (s <= last) {
-        while (table[static_cast<std::size_t>(s)].Size < kMinPortionSize && s < last)
+        while (at(table, s).Size < kMinPortionSize && s < last)
             ++s;
-        SrchPortion(table, s, last, N, isAllSrchTarget, false, options.isTolerant, host,
-                    maxOpenFiles);
+        SrchPortionWith(table, s, last, N, passes.isAllSrchTarget, false, passes.options.isTolerant,
+                        passes.host, passes.limits, passes.workers);
     }
     progress.ProgressMsg
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
-    ShowStage(table, ResultListId::Portions, ShowMode{false, true}, host, sink, listed);
+    ShowStage(passes, ResultListId::Portions, false, listed);
+}
+
+unsigned ThreadsOf(const SearchOptions &options)
+{
+    return options.threads == 0 ? DefaultThreadCount() : options.threads;
+}
+
+// Every reader needs one descriptor for a file it opens, reads and closes;
+// the cap of the search keeps room for a few of those per reader. The
+// rest are the slots of files kept open.
+constexpr std::size_t kDescriptorsPerReader = 4;
+
+unsigned ReadersFor(std::size_t cap, const WorkerPool &pool)
+{
+    return static_cast<unsigned>(
+        std::clamp<std::size_t>(cap / kDescriptorsPerReader, 1, pool.size()));
+}
+
+// The chunks the readers read at once, together: one reader gets the
+// largest chunk, many share this.
+constexpr std::int64_t kChunksOfAllReaders = std::int64_t{1} << 20;
+constexpr std::int64_t kSmallestLargeChunk = std::int64_t{64} << 10;
+
+std::int64_t ChunkFor(unsigned readers)
+{
+    return std::clamp<std::int64_t>(kChunksOfAllReaders / readers, kSmallestLargeChunk,
+                                    kLargestChunk);
+}
+
+// False when a cancel before the duplicate pass ends the search.
+bool RunPasses(const Passes &passes, ListedFiles &listed)
+{
+    FileTable &table = passes.table;
+    SearchHost &host = passes.host;
+    ProgressState &progress = host.progress();
+    const std::int64_t N = static_cast<std::int64_t>(table.size());
+    if (passes.options.sameName && N >= 2)
+        SearchSameName(passes);
+
+    QuickSort(table, 0, lastIndex(table), kBySize);
+    progress.msgBar = "Searching duplicated files ...";
+    progress.pbMain = 0;
+    const std::int32_t s = ListZeroSize(passes);
+    progress.ProgressMsg = "Search duplicate files in [value] of " + countText(N) + " files...";
+
+    if (passes.options.duplicates) {
+        if (host.cancelRequested())
+            return false;
+        SearchDuplicates(passes, s);
+    }
+    progress.ProgressMsg = "Showing search result - duplicate files... processing [value] of "
+                           + countText(N) + " files...";
+    ShowStage(passes, ResultListId::Duplicates, true, listed);
+
+    if (passes.options.portions)
+        SearchPortions(passes, s, listed);
+    return true;
 }
 
 } // namespace
@@ -202,11 +417,19 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
     progress.position = -1;
     progress.tmrProgress = true;
 
+    std::optional<WorkerPool> pool;
+    if (ThreadsOf(options) > 1)
+        pool.emplace(ThreadsOf(options));
     const ProtectDirSet ProtectDir = BuildProtectDir(lstPath, options.protectSystemDirs);
     colFiles files;
     WalkContext ctx{host};
+    ctx.workers = pool ? &*pool : nullptr;
     LoadPathList(files, lstPath, ProtectDir, true, options.hidden, ctx);
     LoadPathList(files, lstPath, ProtectDir, false, options.hidden, ctx);
+    if (pool) {
+        pool->rest();
+        ReturnFreeMemory();
+    }
     if (outcome != nullptr)
         *outcome = SearchOutcome{0, ctx.filesSkipped, ctx.foldersSkipped, options.isTolerant};
 
@@ -221,33 +444,31 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
 
     progress.ProgressMsg = "Loading [value] of " + countText(N) + " files...";
     FileTable table;
-    if (!BuildFileTable(files, table, host))
+    PathArena paths;
+    if (!BuildFileTable(files, table, paths, host))
         return 0;
 
-    if (options.sameName && N >= 2)
-        SearchSameName(table, N, host, sink, isAllSrchTarget);
-
-    QuickSort(table, 0, lastIndex(table), kBySize);
-    progress.msgBar = "Searching duplicated files ...";
-    progress.pbMain = 0;
-    const std::int32_t s = ListZeroSize(table, options.zeroSize, sink);
-    progress.ProgressMsg = "Search duplicate files in [value] of " + countText(N) + " files...";
-
-    // What the limit of open files leaves the comparisons, counted once.
-    const std::size_t maxOpenFiles = ComparisonOpenFileCap();
-    if (options.duplicates) {
-        if (host.cancelRequested())
-            return 0;
-        SearchDuplicates(table, s, options, isAllSrchTarget, host, maxOpenFiles);
-    }
-    progress.ProgressMsg = "Showing search result - duplicate files... processing [value] of "
-                           + countText(N) + " files...";
+    // What the limit of open files leaves the comparisons, counted once and
+    // shared by all of them.
+    const std::size_t cap = ComparisonOpenFileCap();
+    const unsigned readers = pool ? ReadersFor(cap, *pool) : 1;
+    OpenFileSlots openSlots(pool ? cap - std::min<std::size_t>(cap, readers) : cap);
+    BufferBudget budget(kComparisonBufferBytes);
+    const ReaderGates gates = pool ? ReaderGates(table, options.rotationalReaders) : ReaderGates();
+    std::optional<SearchWorkers> workers;
+    if (pool)
+        workers.emplace(SearchWorkers{*pool, openSlots, budget, gates, readers, ChunkFor(readers)});
+    CompareLimits limits;
+    limits.openSlots = &openSlots;
+    limits.budget = &budget;
+    limits.gates = &gates;
+    if (workers)
+        limits = workers->limits();
     ListedFiles listed;
-    ShowStage(table, ResultListId::Duplicates, ShowMode{true, !options.portions}, host, sink,
-              listed);
-
-    if (options.portions)
-        SearchPortions(table, s, options, isAllSrchTarget, host, sink, listed, maxOpenFiles);
+    if (!RunPasses(Passes{table, options, isAllSrchTarget, host, sink, limits,
+                          workers ? &*workers : nullptr},
+                   listed))
+        return 0;
 
     progress.tmrProgress = false;
     progress.position = -1;

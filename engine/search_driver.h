@@ -19,6 +19,12 @@ struct SearchOptions
     bool isTolerant = false;       // chkTolerant "Simple Fuzzy Match"
     bool hidden = false;           // chkHidden "Hidden Folders and Files"
     bool protectSystemDirs = true; // chkProtectWinDir "Protect System Folder"
+    // Threads that do the system calls: 0 one per core; 1 runs everything on
+    // the calling thread. The outcome is the same with any number.
+    unsigned threads = 0;
+    // Readers at once on a disk the system reports as rotational: a spinning
+    // disk seeks between parallel reads and gets slower.
+    unsigned rotationalReaders = 1;
 };
 
 struct SearchOutcome
@@ -32,7 +38,9 @@ struct SearchOutcome
 // Runs one whole search over lstPath: walk, table build, then the same-name,
 // zero-size, duplicate and portion passes; every found file goes to sink.
 // Returns the number of files in the table, 0 when none was found or the
-// search was cancelled before its passes.
+// search was cancelled before its passes. With more than one thread, the
+// walk, the reads and the dates are done by workers; host and sink are still
+// called from the calling thread only, and in the same order.
 std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions &options,
                       bool isAllSrchTarget, SearchHost &host, ResultSink &sink,
                       SearchOutcome *outcome = nullptr);

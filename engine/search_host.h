@@ -78,7 +78,11 @@ class ResultSink
 {
 public:
     virtual ~ResultSink() = default;
-    virtual void AddResultItem(ResultListId Target, const FileRecord &record) = 0;
+    // One row for the list, with the file's modification time as the search
+    // read it (seconds since the epoch; INT64_MIN when the file is no longer
+    // the one found). Called from the calling thread only.
+    virtual void AddResultItem(ResultListId Target, const FileRecord &record, std::int64_t modified)
+        = 0;
     // Announces that about count more rows will arrive for the list, so that
     // a large list grows once instead of step by step.
     virtual void reserveRows(ResultListId list, std::size_t count)

@@ -90,6 +90,33 @@ void ScanRuns(std::int32_t lo, std::int32_t hi, Equal equal, Handle handle, Sear
     }
 }
 
+// A run: the first and last index of records that share the key of a pass.
+struct Run
+{
+    std::int32_t dupStart = 0;
+    std::int32_t dupEnd = 0;
+};
+
+// The runs of lo..hi that the run scan would hand on, found without yielding
+// (the parallel passes hand them to workers together).
+template <typename Equal>
+std::vector<Run> CollectRuns(std::int32_t lo, std::int32_t hi, Equal equal)
+{
+    std::vector<Run> runs;
+    std::int32_t dupStart = -1;
+    for (std::int32_t i = lo + 1; i <= hi; ++i) {
+        const bool same = equal(i, i - 1);
+        if (same && dupStart == -1)
+            dupStart = i - 1;
+        if (i == hi || !same) {
+            if (dupStart != -1)
+                runs.push_back({dupStart, (i == hi && same) ? i : i - 1});
+            dupStart = -1;
+        }
+    }
+    return runs;
+}
+
 // Is the run worth examining: every entry is a target, or a record of the
 // run is one.
 bool ChkSrchTarget(const FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,

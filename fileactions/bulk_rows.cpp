@@ -227,7 +227,7 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
             if (OperType == kOperDelete)
                 return true;
             row.name = std::string(engine::FileNameOf(file.result.newPath));
-            row.folder = std::string(engine::FolderOf(file.result.newPath));
+            row.folder = context.lists.folderTexts.get(engine::FolderOf(file.result.newPath));
             row.id = file.result.newId;
             changed = true;
             return false;

@@ -121,11 +121,16 @@ private:
         const int lastCell = row.hasVersion ? 5 : 4;
         for (int k = 1; k <= lastCell; ++k) {
             text.append(kSeparator);
-            text.append(k == 1 ? row.folder : k == 5 ? row.version : row.cell(k));
+            if (k == 1)
+                text.append(row.folder.str());
+            else if (k == 5)
+                text.append(row.version.str());
+            else
+                text.append(row.cell(k));
         }
         text.append(kSeparator);
         if (keyed && row.hasVersion)
-            text.append(row.verKey);
+            text.append(row.verKey());
         text.append(kSeparator);
         text.append(BooleanText(row.marked));
     }
@@ -588,7 +593,7 @@ private:
         if (!IsNormalFolder(fields[1]))
             throw Fault{"\"In Folder\" is not absolute, lexically normal and ending in \"/\""};
         row.name = std::string(fields[0]);
-        row.folder = std::string(fields[1]);
+        row.folder = m_lists.folderTexts.get(fields[1]);
         const std::optional<std::int32_t> group = ParseGroupCell(fields[2]);
         const std::optional<std::int64_t> size = ParseSizeCell(fields[3]);
         const std::optional<std::int64_t> date = m_localTimes.parse(fields[4]);
@@ -604,7 +609,6 @@ private:
             // The stored key is not trusted: files from elsewhere may use another form.
             row.hasVersion = true;
             row.version = std::string(fields[5]);
-            row.verKey = results::GetVerKey(row.version);
         }
         row.marked = boolean(fields[count - 1]);
         return row;

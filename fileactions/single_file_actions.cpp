@@ -188,7 +188,6 @@ void ShowFileVersions(engine::SearchHost &host, results::ResultList &list,
         results::ResultRow &row = list.rows[i];
         row.hasVersion = true;
         row.version = version;
-        row.verKey = results::GetVerKey(version);
         progress.position = static_cast<std::int64_t>(i + 1);
         host.yieldToUi();
     }

@@ -32,7 +32,7 @@ public:
             m_number = row.modified;
             break;
         case MarkCell::Version:
-            m_text = GetVerKey(row.hasVersion ? row.version : std::string());
+            m_text = GetVerKey(row.hasVersion ? row.version.str() : std::string());
             break;
         }
     }

@@ -46,10 +46,15 @@ std::string ResultRow::cell(int k) const
     case 4:
         return FormatListDate(modified);
     case 5:
-        return hasVersion ? version : std::string();
+        return hasVersion ? version.str() : std::string();
     default:
         return {};
     }
+}
+
+std::string ResultRow::verKey() const
+{
+    return hasVersion ? GetVerKey(version) : std::string();
 }
 
 std::string PadNumber(std::int64_t value)
@@ -92,7 +97,7 @@ std::string GetVerKey(const std::string &version)
 
 // The date is read from the file's folder entry, so a file that may not be
 // read still shows it.
-std::int64_t GetFileDate(const std::string &path)
+std::int64_t GetFileDate(std::string_view path)
 {
     struct stat st
     {
@@ -102,15 +107,10 @@ std::int64_t GetFileDate(const std::string &path)
     return static_cast<std::int64_t>(st.st_mtim.tv_sec);
 }
 
-std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
+std::int64_t GetFileDate(std::string_view path, const engine::FileIdentity &id,
                          std::int64_t expectedSize)
 {
-    struct stat st
-    {
-    };
-    if (!engine::StatVerified(path, id, expectedSize, st))
-        return kNoDate;
-    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    return engine::ModifiedTimeOf(path, id, expectedSize);
 }
 
 } // namespace tessary::results

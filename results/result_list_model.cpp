@@ -195,7 +195,7 @@ void ResultListModel::rememberCurrent(const QModelIndex &current)
     const ResultRow *row = rowAt(current);
     m_hasCurrent = row != nullptr;
     m_currentName = m_hasCurrent ? row->name : std::string();
-    m_currentFolder = m_hasCurrent ? row->folder : std::string();
+    m_currentFolder = m_hasCurrent ? row->folder.str() : std::string();
 }
 
 void ResultListModel::attachSelectionModel(QItemSelectionModel *selection)

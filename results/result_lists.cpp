@@ -90,18 +90,23 @@ ResultLists::ResultLists()
 
 void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &record)
 {
+    AddResultItem(Target, record, GetFileDate(record.Path, record.id, record.Size));
+}
+
+void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &record,
+                                std::int64_t modified)
+{
     ResultList &target = list(Target);
     ResultRow &row = target.rows.emplace_back();
     row.name = engine::FileNameOf(record.Path);
-    row.folder = engine::FolderOf(record.Path);
+    row.folder = folderTexts.get(engine::FolderOf(record.Path));
     row.dupNo = record.DupNo;
     row.size = record.Size;
-    row.modified = GetFileDate(record.Path, record.id, record.Size);
+    row.modified = modified;
     row.id = record.id;
     if (!chkVer)
         return;
-    row.version = engine::ReadFileVersion(record.Path);
-    row.verKey = GetVerKey(row.version);
+    row.version = engine::ReadFileVersion(std::string(record.Path));
     row.hasVersion = true;
     target.tag = "Ver";
 }
@@ -174,6 +179,7 @@ void ResultLists::ShowResults()
 
 void ResultLists::clearAll()
 {
+    folderTexts.clear();
     for (ResultList &target : lstResult) {
         target.clear();
         target.sorted = false;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/safe_open.h"
 #include "engine/search_driver.h"
 #include "engine/search_host.h"
+#include "results/shared_text.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +30,7 @@ enum Column : int {
 };
 
 // A modification time that could not be read; shown as 1899/12/30 00:00:00.
-constexpr std::int64_t kNoDate = INT64_MIN;
+constexpr std::int64_t kNoDate = engine::kNoModifiedTime;
 
 // One row of a result list. Texts are kept as the file system's bytes; the
 // cells the list shows are formatted from the fields on demand.
@@ -36,9 +38,8 @@ struct ResultRow
 {
     // The fields are ordered by size, so that a million rows waste no padding.
     std::string name;                // after the last "/"
-    std::string folder;              // up to and including the last "/"
-    std::string version;             // cell 5
-    std::string verKey;              // GetVerKey(version)
+    SharedText folder;               // up to and including the last "/"; one per folder
+    SharedText version;              // cell 5; its key is verKey()
     std::int64_t size = 0;           // bytes
     std::int64_t modified = kNoDate; // seconds since the epoch
     engine::FileIdentity id;         // of the file found; {0, 0} when loaded from a session
@@ -48,7 +49,10 @@ struct ResultRow
     bool marked = false;
     bool selected = false;
 
-    [[nodiscard]] std::string path() const { return folder + name; }
+    [[nodiscard]] std::string path() const { return folder.str() + name; }
+    // GetVerKey of the version cell ("" without one), made when asked: a
+    // million rows need not hold a second text each.
+    [[nodiscard]] std::string verKey() const;
     // The text of cell k (0 = row text, 1 folder, 2 "Duplicate #", 3 size,
     // 4 date, 5 version; "" when absent), as the list shows it.
     [[nodiscard]] std::string cell(int k) const;
@@ -99,6 +103,8 @@ public:
     std::array<ResultList, kListCount> lstResult;
     std::array<std::int32_t, kListCount> StatsArr{};
     bool chkVer = false; // "Show File Version": rows get a version cell
+    // The folder texts the rows share; emptied with the lists.
+    FolderTexts folderTexts;
 
     ResultList &list(ResultListId id) { return lstResult[static_cast<std::size_t>(id)]; }
     [[nodiscard]] const ResultList &list(ResultListId id) const
@@ -106,7 +112,11 @@ public:
         return lstResult[static_cast<std::size_t>(id)];
     }
 
-    void AddResultItem(ResultListId Target, const engine::FileRecord &record) override;
+    // A row with the date the search read (kNoDate when none).
+    void AddResultItem(ResultListId Target, const engine::FileRecord &record,
+                       std::int64_t modified) override;
+    // A row whose date is read now.
+    void AddResultItem(ResultListId Target, const engine::FileRecord &record);
     void reserveRows(ResultListId Target, std::size_t count) override;
 
     // Re-sorts lists with groups, counts rows and groups, rewrites the tab
@@ -152,8 +162,8 @@ std::string GetVerKey(const std::string &version);
 // get their real date. Links, FIFOs, devices and folders give kNoDate; links
 // are not followed. With an identity, the file must still be that file, of
 // that size.
-std::int64_t GetFileDate(const std::string &path);
-std::int64_t GetFileDate(const std::string &path, const engine::FileIdentity &id,
+std::int64_t GetFileDate(std::string_view path);
+std::int64_t GetFileDate(std::string_view path, const engine::FileIdentity &id,
                          std::int64_t expectedSize);
 // "yyyy/mm/dd hh:mm:ss" in local time; kNoDate gives "1899/12/30 00:00:00".
 std::string FormatListDate(std::int64_t modified);

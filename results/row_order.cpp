@@ -126,6 +126,13 @@ void reorderByKeys(std::vector<ResultRow> &rows, bool descending,
 template <typename KeyOf>
 void reorderByNumber(std::vector<ResultRow> &rows, bool descending, KeyOf keyOf)
 {
+    // Lists are mostly presented in the order they were filled in: seeing
+    // that needs no table of keys (tens of MiB for a million rows).
+    const auto before = [&](const ResultRow &a, const ResultRow &b) {
+        return descending ? keyOf(b) < keyOf(a) : keyOf(a) < keyOf(b);
+    };
+    if (std::is_sorted(rows.begin(), rows.end(), before))
+        return;
     std::vector<std::int64_t> keys;
     keys.reserve(rows.size());
     for (const ResultRow &row : rows)
@@ -211,9 +218,13 @@ void ReorderRows(std::vector<ResultRow> &rows, Column column, bool descending)
     case ColDate:
         return reorderByNumber(rows, descending, [](const ResultRow &r) { return r.modified; });
     case ColVersion:
+        // Rows without a version cell sort as an empty key, as an empty version does.
         return reorderByRank(
-            rows, descending, [](const ResultRow &r) { return std::string_view(r.verKey); },
-            [](std::string_view key) { return key; });
+            rows, descending,
+            [](const ResultRow &r) {
+                return r.hasVersion ? std::string_view(r.version) : std::string_view();
+            },
+            [](std::string_view version) { return GetVerKey(std::string(version)); });
     }
 }
 

@@ -156,7 +156,7 @@ void MarkerFolders::countRowsBelow()
 MarkerFolders CollectFolders(const ResultList &list)
 {
     MarkerFolders folders;
-    const std::string *previous = nullptr;
+    const SharedText *previous = nullptr;
     std::size_t index = MarkerFolders::npos;
     for (const ResultRow &row : list.rows) {
         // Rows of one folder often follow each other.

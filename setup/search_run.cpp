@@ -74,9 +74,10 @@ public:
     {
     }
 
-    void AddResultItem(engine::ResultListId Target, const engine::FileRecord &record) override
+    void AddResultItem(engine::ResultListId Target, const engine::FileRecord &record,
+                       std::int64_t modified) override
     {
-        m_lists.AddResultItem(Target, record);
+        m_lists.AddResultItem(Target, record, modified);
     }
     void reserveRows(engine::ResultListId list, std::size_t count) override
     {

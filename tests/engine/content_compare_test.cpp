@@ -175,10 +175,10 @@ TEST_F(UnreadableFiles, AreReadErrorsAndTheOthersStillGroup)
         add("a", content);
         add("b", content);
         add("c", content);
-        spoil(table[1].Path);
+        spoil(std::string(table[1].Path));
         compare(0, 2);
         EXPECT_EQ(groups(), (Groups{0, E, 0})) << what;
-        ::unlink(table[1].Path.c_str());
+        ::unlink(table[1].Path.data());
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(UnreadableFiles, AFileThatShrinksWhileOpenIsAReadError)
     add("a", content);
     add("b", content);
     add("c", content);
-    host.onYield = [this](testing::RecordingHost &) { ::truncate(table[2].Path.c_str(), 5000); };
+    host.onYield = [this](testing::RecordingHost &) { ::truncate(table[2].Path.data(), 5000); };
     compare(0, 2);
     EXPECT_EQ(groups(), (Groups{0, 0, E}));
 }
@@ -283,7 +283,7 @@ protected:
     {
         host.onYield = [this, i, pieces, done = false](testing::RecordingHost &) mutable {
             if (!std::exchange(done, true))
-                writer.write(table[static_cast<std::size_t>(i)].Path, pieces);
+                writer.write(std::string(table[static_cast<std::size_t>(i)].Path), pieces);
         };
     }
     static std::string byteOf(const std::string &bytes, std::size_t at)

@@ -55,7 +55,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto &item : files.Items())
-            out.push_back(item.Path.substr(tree.root().size() + 1));
+            out.push_back(std::string(item.Path.substr(tree.root().size() + 1)));
         return out;
     }
     std::set<std::string> collectedSet() const

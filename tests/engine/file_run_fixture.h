@@ -52,6 +52,7 @@ class FileRunTest : public ::testing::Test
 protected:
     TempTree tree;
     RecordingHost host;
+    engine::PathArena paths; // the bytes of the table's paths
     engine::FileTable table;
 
     std::int32_t add(std::string_view name, std::string_view bytes, bool target = true)
@@ -62,7 +63,7 @@ protected:
         };
         EXPECT_EQ(::lstat(path.c_str(), &st), 0);
         engine::FileRecord record;
-        record.Path = path;
+        record.Path = paths.add(path);
         record.Size = static_cast<std::int64_t>(st.st_size);
         record.SrchTarget = target;
         record.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -83,7 +84,7 @@ protected:
     // Replaces the file behind record i (the record keeps the walk's identity).
     void replaceWith(std::int32_t i, std::string_view bytes)
     {
-        const std::string &path = table[static_cast<std::size_t>(i)].Path;
+        const std::string path(table[static_cast<std::size_t>(i)].Path);
         const std::string fresh = tree.file("replacement.tmp", bytes);
         ASSERT_EQ(::rename(fresh.c_str(), path.c_str()), 0);
     }

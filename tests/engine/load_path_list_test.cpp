@@ -42,7 +42,7 @@ protected:
     {
         std::set<std::string> out;
         for (const auto &item : files.Items())
-            out.insert(item.Path.substr(tree.root().size() + 1));
+            out.insert(std::string(item.Path.substr(tree.root().size() + 1)));
         return out;
     }
 };
@@ -157,8 +157,10 @@ TEST(ColFiles, AddKeepsTheFirstPathAndFlagOfAnIdentity)
     EXPECT_TRUE(files.item("/a/one"));
     EXPECT_FALSE(files.item("/b/other-name"));
     EXPECT_FALSE(files.item("/A/ONE")); // paths compare exactly
-    const auto items = files.takeItems();
+    PathArena paths;
+    const auto items = files.takeItems(paths);
     EXPECT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].Path, "/a/two"); // the paths came along
     EXPECT_EQ(files.Count(), 0);
     EXPECT_TRUE(files.Add("/a/one", {1, 10}, 5, true)); // empty again
 }

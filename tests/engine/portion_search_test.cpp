@@ -147,7 +147,7 @@ TEST_F(PortionSearch, SortsByHeadThenSizeAndNumbersGroupsByTheSmallerFile)
     search(false);
     std::vector<std::string> order;
     for (const FileRecord &r : table)
-        order.push_back(r.Path.substr(tree.root().size() + 1));
+        order.push_back(std::string(r.Path.substr(tree.root().size() + 1)));
     EXPECT_EQ(order, (std::vector<std::string>{"small", "other", "big", "high"}));
     EXPECT_EQ(groups(), (Groups{0, N, 0, N}));
     EXPECT_EQ(host.state.ProgressMsg, "Search file portions in [value] of 99 files...");
@@ -159,7 +159,7 @@ TEST_F(PortionSearch, AFileWhoseHeadCannotBeReadIsAReadError)
     add("small", big.substr(0, 30000));
     add("gone", RandomBytes(52, 50000));
     add("big", big);
-    ::unlink(table[1].Path.c_str());
+    ::unlink(table[1].Path.data());
     search(false);
     EXPECT_EQ(byName("gone").DupNo, E);
     EXPECT_EQ(byName("small").DupNo, indexOf("small"));
@@ -215,7 +215,7 @@ TEST_F(PortionSearch, ACancelStopsReadingHeadsAndNoRunIsCompared)
     host.onYield = [this](testing::RecordingHost &h) {
         h.cancel = true;
         for (const FileRecord &r : table)
-            ::unlink(r.Path.c_str());
+            ::unlink(r.Path.data());
     };
     search(false);
     EXPECT_EQ(groups(), Groups(20, N));

@@ -58,7 +58,7 @@ struct Search
     [[nodiscard]] std::set<std::string> namesIn(ResultListId list) const
     {
         std::set<std::string> names;
-        for (const FileRecord &r : sink.in(list))
+        for (const auto &r : sink.in(list))
             names.insert(std::filesystem::path(r.Path).filename().string());
         return names;
     }
@@ -66,7 +66,7 @@ struct Search
     [[nodiscard]] std::set<std::set<std::string>> groupsIn(ResultListId list) const
     {
         std::map<std::int32_t, std::set<std::string>> byNumber;
-        for (const FileRecord &r : sink.in(list))
+        for (const auto &r : sink.in(list))
             byNumber[r.DupNo].insert(std::filesystem::path(r.Path).filename().string());
         std::set<std::set<std::string>> groups;
         for (const auto &[number, names] : byNumber)
@@ -96,9 +96,9 @@ TEST(ExecSrch, ReportsEachKindOfFindingInItsList)
     EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"x1", "x2"}}));
     EXPECT_EQ(search.namesIn(ResultListId::SameName), (Names{"same.txt", "SAME.TXT"}));
     EXPECT_TRUE(search.sink.in(ResultListId::ReadErrors).empty());
-    for (const FileRecord &r : search.sink.in(ResultListId::SameName))
+    for (const auto &r : search.sink.in(ResultListId::SameName))
         EXPECT_EQ(r.DupNo, kNoGroup);
-    for (const FileRecord &r : search.sink.in(ResultListId::ZeroSize))
+    for (const auto &r : search.sink.in(ResultListId::ZeroSize))
         EXPECT_EQ(r.DupNo, kNoGroup);
 }
 
@@ -116,7 +116,7 @@ TEST(ExecSrch, NumbersAGroupByTheTableIndexOfItsFirstMember)
     const auto rows = search.sink.in(ResultListId::Duplicates);
     ASSERT_EQ(rows.size(), 4u);
     std::set<std::int32_t> numbers;
-    for (const FileRecord &r : rows)
+    for (const auto &r : rows)
         numbers.insert(r.DupNo);
     // The table sorted by size holds "small" at index 0 and the four
     // ten-byte files at 1 to 4: each group is numbered by its lowest index.

@@ -12,17 +12,18 @@ using tessary::testing::RecordingHost;
 
 namespace {
 
-FileRecord record(std::string path, std::int64_t size, std::int32_t dupNo = kNoGroup,
+// The record views path: a literal, or a path kept in an arena.
+FileRecord record(std::string_view path, std::int64_t size, std::int32_t dupNo = kNoGroup,
                   bool target = true)
 {
-    return FileRecord{std::move(path), size, dupNo, target, {}};
+    return FileRecord{path, size, dupNo, target, {}};
 }
 
 std::vector<std::string> pathsOf(const FileTable &table)
 {
     std::vector<std::string> paths;
     for (const FileRecord &r : table)
-        paths.push_back(r.Path);
+        paths.emplace_back(r.Path);
     return paths;
 }
 
@@ -58,9 +59,10 @@ TEST(QuickSort, SortsByNameIgnoringCaseAndBySize)
 TEST(QuickSort, SortingAPermutationGivesTheSameOrderAsSortingTheRecords)
 {
     std::mt19937 random(7);
+    PathArena paths;
     FileTable table;
     for (int i = 0; i < 2000; ++i)
-        table.push_back(record("/f" + std::to_string(i), random() % 40));
+        table.push_back(record(paths.add("/f" + std::to_string(i)), random() % 40));
     FileTable sorted = table;
     QuickSort(sorted, 0, static_cast<std::int32_t>(sorted.size()) - 1, kBySize);
 

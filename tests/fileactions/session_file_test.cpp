@@ -50,7 +50,6 @@ ResultRow FileRow(std::string name, std::string folder, std::int32_t dupNo, std:
 ResultRow WithVersion(ResultRow row, std::string version)
 {
     row.hasVersion = true;
-    row.verKey = results::GetVerKey(version);
     row.version = std::move(version);
     return row;
 }
@@ -81,7 +80,7 @@ void ExpectSameRows(const ResultList &loaded, const ResultList &original)
         EXPECT_EQ(a.modified, b.modified);
         EXPECT_EQ(a.hasVersion, b.hasVersion);
         EXPECT_EQ(a.version, b.version);
-        EXPECT_EQ(a.verKey, b.verKey);
+        EXPECT_EQ(a.verKey(), b.verKey());
         EXPECT_EQ(a.marked, b.marked);
     }
 }
@@ -201,11 +200,13 @@ TEST_F(SessionFile, ReadsEveryFieldOfAVersion3File)
     EXPECT_EQ(dups.tag, "Ver");
     EXPECT_EQ(dups.rows[0].dupNo, 1);
     EXPECT_EQ(dups.rows[0].size, 1024);
+    // The rows of one folder share its text, across lists too.
+    EXPECT_TRUE(dups.rows[0].folder.sharesWith(zero.rows[0].folder));
     EXPECT_EQ(dups.rows[0].modified, 1704067199);
     EXPECT_TRUE(dups.rows[0].hasVersion);
     EXPECT_EQ(dups.rows[0].version, "5.01.2600.2180");
     // Keys are computed anew, in the form of this build.
-    EXPECT_EQ(dups.rows[0].verKey, results::GetVerKey("5.01.2600.2180"));
+    EXPECT_EQ(dups.rows[0].verKey(), results::GetVerKey("5.01.2600.2180"));
     EXPECT_TRUE(dups.rows[0].marked);
     EXPECT_EQ(dups.rows[1].modified, results::kNoDate);
     EXPECT_TRUE(dups.rows[1].hasVersion); // a version cell that is empty
@@ -219,7 +220,7 @@ TEST_F(SessionFile, ReadsEveryFieldOfAVersion3File)
     const ResultList &portions = loadedLists.lstResult[3];
     ASSERT_EQ(portions.rows.size(), 1U); // a key in a list without the flag is ignored
     EXPECT_FALSE(portions.rows[0].hasVersion);
-    EXPECT_EQ(portions.rows[0].verKey, "");
+    EXPECT_EQ(portions.rows[0].verKey(), "");
     EXPECT_EQ(portions.rows[0].dupNo, 7);
     EXPECT_EQ(portions.rows[0].cell(4), "2024/02/29 12:00:00");
 }

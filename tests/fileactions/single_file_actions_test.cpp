@@ -405,7 +405,7 @@ TEST_F(ShowVersions, OnOneRowFillsItsCellAndEndsReady)
     const ResultRow &row = list.rows[0];
     EXPECT_TRUE(row.hasVersion);
     EXPECT_EQ(row.version, "");
-    EXPECT_EQ(row.verKey, "");
+    EXPECT_EQ(row.verKey(), "");
     EXPECT_EQ(list.tag, "Ver");
     EXPECT_EQ(progress.ProgressMsg, "Showing version... [value] of 1");
     EXPECT_EQ(progress.pbItemsCnt, 1);
@@ -433,7 +433,7 @@ TEST_F(ShowVersions, StoresTheVersionOfAnExecutableWithItsKey)
     const std::string version = shell::GetFileVerStr(sample);
     ASSERT_FALSE(version.empty());
     EXPECT_EQ(list.rows[0].version, version);
-    EXPECT_EQ(list.rows[0].verKey, results::GetVerKey(version));
+    EXPECT_EQ(list.rows[0].verKey(), results::GetVerKey(version));
     EXPECT_TRUE(list.rows[1].hasVersion);
     EXPECT_EQ(list.rows[1].version, "");
     EXPECT_EQ(yieldsWhileTicking, (std::vector<std::int64_t>{1, 2}));

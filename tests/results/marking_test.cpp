@@ -31,13 +31,11 @@ ResultRow sized(std::string name, std::int32_t dupNo, std::int64_t size, bool ma
     return row;
 }
 
-ResultRow versioned(std::string name, std::int32_t dupNo, std::string version,
-                    std::string staleKey = {})
+ResultRow versioned(std::string name, std::int32_t dupNo, std::string version)
 {
     ResultRow row = Row(std::move(name), dupNo, 100);
     row.hasVersion = true;
     row.version = std::move(version);
-    row.verKey = staleKey.empty() ? GetVerKey(row.version) : std::move(staleKey);
     return row;
 }
 
@@ -169,9 +167,9 @@ TEST(MarkByCriterion, ComparesSizesAsNumbersDatesAsTimesAndVersionsByTheirKey)
          {dated("new", 1, kYear2003), dated("unreadable", 1, kNoDate),
           dated("before-1970", 1, -86400)},
          {"new", "before-1970"}},
-        {"version keys come from the version text, not a stored key",
+        {"versions compare by their parts' numbers, not as texts",
          {false, MarkCell::Version, false},
-         {versioned("v2", 1, "2.0", "9"), versioned("v10", 1, "10.0", "1")},
+         {versioned("v2", 1, "2.0"), versioned("v10", 1, "10.0")},
          {"v2"}},
         {"an empty version is the lowest",
          {true, MarkCell::Version, false},

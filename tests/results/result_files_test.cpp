@@ -139,7 +139,7 @@ TEST(AddResultItem, VersionCellAndFlagWhenVersionsAreShown)
     const ResultList &same = lists.list(ResultListId::SameName);
     EXPECT_TRUE(same.rows[0].hasVersion);
     EXPECT_EQ(same.rows[0].version, "");
-    EXPECT_EQ(same.rows[0].verKey, "");
+    EXPECT_EQ(same.rows[0].verKey(), "");
     EXPECT_FALSE(same.rows[1].hasVersion);
     EXPECT_EQ(same.rows[1].cell(2), " ");
     EXPECT_EQ(same.tag, "Ver");

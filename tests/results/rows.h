@@ -24,7 +24,6 @@ inline results::ResultRow VersionRow(std::string name, std::string version)
 {
     results::ResultRow row = Row(std::move(name));
     row.hasVersion = true;
-    row.verKey = results::GetVerKey(version);
     row.version = std::move(version);
     return row;
 }

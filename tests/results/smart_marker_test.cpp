@@ -201,7 +201,6 @@ TEST(SmartMark, GroupCriteriaRewriteTheMarksOfGroupsOnly)
         ResultRow row = fileIn("/v/", std::move(name), 1, kYear2001, true);
         row.hasVersion = true;
         row.version = std::move(version);
-        row.verKey = GetVerKey(row.version);
         return row;
     };
     const auto sizedName = [](std::string name, std::int64_t size, std::int64_t modified) {

@@ -43,6 +43,14 @@ TEST(ScanOptions, RefusesBadInputWithOneClearLine)
         {{"--type", "", "a"}, "--type '': Please input file type."},
         {{"--type", "sub/*.jpg", "a"}, "--type 'sub/*.jpg': a file type text must not contain '/'"},
         {{"--bogus", "--help"}, "unknown option '--bogus'"},
+        {{"--threads", "0", "a"}, "--threads '0': a whole number from 1 to 1024 is expected"},
+        {{"--threads=many", "a"}, "--threads 'many': a whole number from 1 to 1024 is expected"},
+        {{"--threads", "-4", "a"}, "--threads '-4': a whole number from 1 to 1024 is expected"},
+        {{"--threads", "1025", "a"}, "--threads '1025': a whole number from 1 to 1024 is expected"},
+        {{"--threads", "99999999999", "a"},
+         "--threads '99999999999': a whole number from 1 to 1024 is expected"},
+        {{"--rotational-readers=", "a"},
+         "--rotational-readers '': a whole number from 1 to 1024 is expected"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -110,6 +118,18 @@ TEST(ScanOptions, DefaultsAreThoseOfTheWindow)
     EXPECT_FALSE(r.options.hidden);
     EXPECT_TRUE(r.options.protectSystemDirs);
     EXPECT_FALSE(r.showVersions);
+    EXPECT_EQ(r.options.threads, 0u); // one per core
+    EXPECT_EQ(r.options.rotationalReaders, 1u);
+}
+
+TEST(ScanOptions, ReadsTheNumbersOfThreadsAndOfRotationalReaders)
+{
+    const ParseOutcome outcome
+        = ParseScanArgs({"--threads", "8", "a", "--rotational-readers=3", "--threads=1"});
+    ASSERT_EQ(outcome.action, ParseAction::Run) << outcome.error;
+    EXPECT_EQ(outcome.request.options.threads, 1u);
+    EXPECT_EQ(outcome.request.options.rotationalReaders, 3u);
+    EXPECT_EQ(ParseScanArgs({"--threads=1024", "a"}).request.options.threads, 1024u);
 }
 
 TEST(ScanOptions, ReadsEveryOptionInBothSpellingsAndAnyPosition)

@@ -47,19 +47,33 @@ public:
     void pathRowSelected(int row) override { selectedRows.push_back(row); }
 };
 
+// A record as the sink got it, with a path of its own: the engine's paths
+// last only as long as the search.
+struct RecordedRow
+{
+    std::string Path;
+    std::int64_t Size = 0;
+    std::int32_t DupNo = engine::kNoGroup;
+    bool SrchTarget = false;
+    engine::FileIdentity id;
+    std::int64_t modified = 0;
+};
+
 // Keeps every row the engine reports, in order.
 class RecordingSink final : public engine::ResultSink
 {
 public:
-    std::vector<std::pair<engine::ResultListId, engine::FileRecord>> rows;
+    std::vector<std::pair<engine::ResultListId, RecordedRow>> rows;
 
-    void AddResultItem(engine::ResultListId Target, const engine::FileRecord &record) override
+    void AddResultItem(engine::ResultListId Target, const engine::FileRecord &record,
+                       std::int64_t modified) override
     {
-        rows.emplace_back(Target, record);
+        rows.emplace_back(Target, RecordedRow{std::string(record.Path), record.Size, record.DupNo,
+                                              record.SrchTarget, record.id, modified});
     }
-    [[nodiscard]] std::vector<engine::FileRecord> in(engine::ResultListId list) const
+    [[nodiscard]] std::vector<RecordedRow> in(engine::ResultListId list) const
     {
-        std::vector<engine::FileRecord> out;
+        std::vector<RecordedRow> out;
         for (const auto &[id, record] : rows)
             if (id == list)
                 out.push_back(record);

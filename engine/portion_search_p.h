@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/content_compare_p.h"
+#include "engine/file_table.h"
+#include "engine/search_host.h"
+#include "engine/table_sort.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tessary::engine {
+
+struct SearchWorkers;
+
+// SrchPortion with the comparisons' shared limits. With workers, the heads
+// are read and the runs of equal heads compared on the pool (the outcome is
+// the same); without, everything runs on the calling thread.
+void SrchPortionWith(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd, std::int64_t n,
+                     bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host,
+                     const CompareLimits &limits, const SearchWorkers *workers);
+
+// Compares every run and, unless every entry is a target, applies the
+// search-target rule to it, on the pool. The position tells how far the
+// runs are done. False when cancelled.
+bool CompareRunsInParallel(FileTable &table, const std::vector<Run> &runs, bool isTolerant,
+                           bool SameSizeOnly, bool isAllSrchTarget, SearchHost &host,
+                           const SearchWorkers &workers);
+
+} // namespace tessary::engine

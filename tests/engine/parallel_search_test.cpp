@@ -1,0 +1,510 @@
+// Searches with a pool of workers: the same outcome as with one thread, the
+// host and the sink called from the calling thread only, changing files
+// never grouped, bounded descriptors, and cancel.
+#include "engine/directory_walk_p.h"
+#include "engine/file_table.h"
+#include "engine/portion_search_p.h"
+#include "engine/search_driver.h"
+#include "engine/search_workers_p.h"
+#include "engine/worker_pool.h"
+#include "tests/engine/child_process.h"
+#include "tests/engine/file_run_fixture.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_tree.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sched.h>
+#include <set>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tessary::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RandomBytes;
+using testing::RecordingHost;
+using testing::RecordingSink;
+using testing::TempTree;
+
+PathEntry Target(const std::string &folder)
+{
+    return MakeIncludedEntry(folder, IncludedEntryCriteria{});
+}
+
+PathEntry Area(const std::string &folder)
+{
+    IncludedEntryCriteria criteria;
+    criteria.searchTarget = false;
+    return MakeIncludedEntry(folder, criteria);
+}
+
+SearchOptions Everything(unsigned threads, bool fuzzy = false)
+{
+    SearchOptions options;
+    options.portions = true;
+    options.hidden = true;
+    options.isTolerant = fuzzy;
+    options.threads = threads;
+    return options;
+}
+
+// Copies, near copies, same names, empty files, a run of 300 files of one
+// size, portions and files that are only alike, in nested folders.
+void FillTree(TempTree &tree)
+{
+    std::vector<std::string> originals;
+    for (std::uint32_t i = 0; i < 400; ++i) {
+        const std::string folder = "p" + std::to_string(i % 7) + "/q" + std::to_string(i % 5) + "/";
+        const std::string name = folder + (i % 13 == 0 ? ".x" : "f") + std::to_string(i % 60);
+        if (i % 10 < 3 && !originals.empty())
+            tree.file(name, originals[(i * 7) % originals.size()]);
+        else if (i % 10 == 3 && !originals.empty())
+            tree.file(name, testing::Changed(originals[(i * 3) % originals.size()], 0));
+        else if (i % 10 == 4)
+            tree.file(name, "");
+        else {
+            originals.push_back(RandomBytes(i, 1 + (i * 37) % 5000));
+            tree.file(name, originals.back());
+        }
+    }
+    for (std::uint32_t i = 0; i < 300; ++i)
+        tree.file("run/r" + std::to_string(i), RandomBytes(i % 4, 128));
+    const std::string whole = RandomBytes(1234, 250000);
+    tree.file("portions/whole", whole);
+    tree.file("portions/part", whole.substr(0, 90000));
+    tree.file("portions/part2", whole.substr(0, 120000));
+}
+
+// One row as the sink saw it.
+struct Row
+{
+    ResultListId list;
+    std::string path;
+    std::int32_t dupNo;
+    std::int64_t size;
+    friend bool operator==(const Row &, const Row &) = default;
+};
+
+class RowSink final : public ResultSink
+{
+public:
+    std::vector<Row> rows;
+    std::vector<std::int64_t> dates;
+    std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> otherThreadCalls{0};
+
+    void AddResultItem(ResultListId Target, const FileRecord &record,
+                       std::int64_t modified) override
+    {
+        note();
+        rows.push_back({Target, std::string(record.Path), record.DupNo, record.Size});
+        dates.push_back(modified);
+    }
+    void reserveRows(ResultListId, std::size_t) override { note(); }
+    void setListVisible(ResultListId, bool) override { note(); }
+
+private:
+    void note()
+    {
+        if (std::this_thread::get_id() != caller)
+            ++otherThreadCalls;
+    }
+};
+
+// A host that counts every call made from another thread than its own.
+class ThreadCheckingHost final : public SearchHost
+{
+public:
+    ProgressState state;
+    std::thread::id caller = std::this_thread::get_id();
+    mutable std::atomic<int> otherThreadCalls{0};
+    std::function<void()> onYield;
+    int yields = 0;
+    std::vector<std::string> skipped;
+
+    ProgressState &progress() override
+    {
+        note();
+        return state;
+    }
+    [[nodiscard]] bool cancelRequested() const override
+    {
+        note();
+        return false;
+    }
+    void yieldToUi() override
+    {
+        note();
+        ++yields;
+        if (onYield)
+            onYield();
+    }
+    int message(const MsgRequest &) override
+    {
+        note();
+        return MsgOK;
+    }
+    void pathRowSelected(int) override { note(); }
+    void folderSkipped(const std::string &folder, int) override
+    {
+        note();
+        skipped.push_back(folder);
+    }
+
+private:
+    void note() const
+    {
+        if (std::this_thread::get_id() != caller)
+            ++otherThreadCalls;
+    }
+};
+
+struct Outcome
+{
+    std::vector<Row> rows;
+    std::vector<std::int64_t> dates;
+    std::int32_t count = 0;
+    int otherThreadCalls = 0;
+};
+
+// A file that grows while the table is built is read as changed by every
+// comparison: a read error, whatever the number of threads.
+Outcome Search(const std::vector<PathEntry> &entries, const SearchOptions &options,
+               const std::string &growing)
+{
+    ThreadCheckingHost host;
+    RowSink sink;
+    bool grown = false;
+    host.onYield = [&] {
+        if (host.state.msgBar == "Loading files ..." && !std::exchange(grown, true)) {
+            const int fd = ::open(growing.c_str(), O_WRONLY | O_APPEND);
+            EXPECT_EQ(::write(fd, "+", 1), 1);
+            ::close(fd);
+        }
+    };
+    Outcome outcome;
+    outcome.count = ExecSrch(entries, options, IsAllSrchTarget(entries), host, sink);
+    outcome.rows = sink.rows;
+    outcome.dates = sink.dates;
+    outcome.otherThreadCalls = host.otherThreadCalls + sink.otherThreadCalls;
+    return outcome;
+}
+
+TEST(ParallelSearch, GivesTheRowsOfOneThreadInTheSameOrderWithTheHostOnTheCallingThread)
+{
+    for (const bool fuzzy : {false, true}) {
+        for (const bool allTargets : {true, false}) {
+            SCOPED_TRACE(std::string(fuzzy ? "fuzzy" : "exact") + (allTargets ? "" : ", areas"));
+            TempTree tree;
+            FillTree(tree);
+            const std::string growing = tree.path("p1/q1/grows");
+            tree.file("p1/q1/grows", RandomBytes(77, 128)); // the size of the run's files
+            std::vector<PathEntry> entries = {Target(tree.path("p2/")), Target(tree.root() + "/")};
+            if (!allTargets)
+                entries = {Target(tree.path("p2/")), Area(tree.root() + "/"),
+                           MakeExcludedEntry(tree.path("p4/"))};
+            const Outcome one = Search(entries, Everything(1, fuzzy), growing);
+            ASSERT_FALSE(one.rows.empty());
+            const bool readError = std::any_of(one.rows.begin(), one.rows.end(), [](const Row &r) {
+                return r.list == ResultListId::ReadErrors;
+            });
+            EXPECT_EQ(readError, allTargets); // an area file's error is not told
+            for (const unsigned threads : {2u, 3u, 8u, 16u}) {
+                SCOPED_TRACE(threads);
+                ::truncate(growing.c_str(), 128);
+                const Outcome many = Search(entries, Everything(threads, fuzzy), growing);
+                EXPECT_EQ(many.count, one.count);
+                EXPECT_TRUE(many.rows == one.rows);
+                EXPECT_TRUE(many.dates == one.dates);
+                EXPECT_EQ(many.otherThreadCalls, 0);
+            }
+            ::truncate(growing.c_str(), 128);
+        }
+    }
+}
+
+// The pieces of content a writer puts into a file: each starts with the
+// file's own number, so that no two files ever hold the same bytes.
+std::string Unique(std::size_t file, std::uint32_t round, std::size_t length)
+{
+    std::string bytes = RandomBytes(round, length);
+    const std::string tag = "file " + std::to_string(file) + " ";
+    bytes.replace(0, tag.size(), tag);
+    return bytes;
+}
+
+TEST(ParallelSearch, FilesRewrittenDuringTheSearchAreNeverGroupedWithOthers)
+{
+    TempTree tree;
+    constexpr std::size_t kLength = 200000;
+    const std::string same = RandomBytes(3, kLength);
+    std::vector<std::string> changing;
+    for (std::size_t i = 0; i < 40; ++i) {
+        tree.file("steady/s" + std::to_string(i), i % 2 == 0 ? same : Unique(1000 + i, 0, kLength));
+        changing.push_back(tree.file("moving/m" + std::to_string(i), Unique(i, 0, kLength)));
+    }
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (std::uint32_t round = 1; !stop; ++round)
+            for (std::size_t i = 0; i < changing.size() && !stop; ++i) {
+                const std::string bytes = Unique(i, round, kLength);
+                const int fd = ::open(changing[i].c_str(), O_WRONLY);
+                ASSERT_GE(fd, 0);
+                EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0),
+                          static_cast<ssize_t>(bytes.size()));
+                ::close(fd);
+            }
+    });
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        RecordingHost host;
+        RecordingSink sink;
+        SearchOptions options;
+        options.threads = 8;
+        ExecSrch({Target(tree.root() + "/")}, options, true, host, sink);
+        std::map<std::int32_t, std::set<std::string>> groups;
+        for (const auto &r : sink.in(ResultListId::Duplicates))
+            groups[r.DupNo].insert(fs::path(r.Path).filename().string());
+        ASSERT_EQ(groups.size(), 1u);
+        std::set<std::string> evens;
+        for (std::size_t i = 0; i < 40; i += 2)
+            evens.insert("s" + std::to_string(i));
+        EXPECT_EQ(groups.begin()->second, evens);
+    }
+    stop = true;
+    writer.join();
+}
+
+class ParallelCompare : public testing::FileRunTest
+{
+protected:
+    WorkerPool pool{4};
+    OpenFileSlots slots{64};
+    BufferBudget budget{kComparisonBufferBytes};
+    ReaderGates gates;
+    SearchWorkers workers{pool, slots, budget, gates, 4};
+};
+
+// A cancel the host gets reaches the workers as the pool's stop, and the
+// calling thread waits until they have all stopped.
+TEST_F(ParallelCompare, TheHostsCancelStopsTheWorkers)
+{
+    std::atomic<int> stopped{0};
+    host.onYield = [](RecordingHost &h) { h.cancel = true; };
+    std::size_t lastFinished = 0;
+    const bool whole = ExamineInParallel(
+        pool, 4, 100,
+        [&](std::size_t, SearchHost &workerHost) {
+            while (!workerHost.cancelRequested())
+                std::this_thread::yield();
+            ++stopped;
+        },
+        host, [&](std::size_t finished) { lastFinished = finished; });
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(stopped, 4); // one item each, then no more
+    EXPECT_EQ(host.yields, 1);
+    EXPECT_LE(lastFinished, 4u);
+}
+
+// A stop while runs are compared: the run being compared is left ungrouped,
+// a run compared to its end keeps its groups, a run not begun stays as it
+// was; no group holds files that differ.
+TEST_F(ParallelCompare, AStopLeavesNoGroupHalfCompared)
+{
+    const std::string big = RandomBytes(9, 4 << 20);
+    std::vector<engine::Run> runs;
+    for (int r = 0; r < 3; ++r) {
+        const std::int32_t first = add("big" + std::to_string(r) + "/a", big);
+        for (int i = 1; i < 5; ++i)
+            add("big" + std::to_string(r) + "/" + std::to_string(i), big);
+        add("big" + std::to_string(r) + "/odd", testing::Changed(big, big.size() - 1));
+        runs.push_back({first, last()});
+    }
+    const CompareLimits limits = workers.limits();
+    ExamineInParallel(
+        pool, 3, runs.size(),
+        [&](std::size_t item, SearchHost &workerHost) {
+            if (item == 1)
+                pool.requestStop(); // a cancel comes while this run is compared
+            CompFileCntWithLimits(table, runs[item].dupStart, runs[item].dupEnd, false, true,
+                                  workerHost, limits);
+        },
+        host, [](std::size_t) {});
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        std::vector<std::int32_t> numbers;
+        for (std::int32_t k = runs[r].dupStart; k <= runs[r].dupEnd; ++k)
+            numbers.push_back(table[static_cast<std::size_t>(k)].DupNo);
+        const std::int32_t pivot = runs[r].dupStart;
+        const std::vector<std::int32_t> grouped = {pivot, pivot, pivot, pivot, pivot, kNoGroup};
+        const std::vector<std::int32_t> none(6, kNoGroup);
+        EXPECT_TRUE(numbers == none || (r != 1 && numbers == grouped))
+            << r << ": " << ::testing::PrintToString(numbers);
+    }
+}
+
+// ---- The walk on the pool
+
+// The paths a walk of the whole tree collects, relative to the tree.
+std::vector<std::string> Walked(const TempTree &tree, const ProtectDirSet &protect,
+                                WalkContext &context)
+{
+    colFiles collection;
+    collection.LoadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, context);
+    std::vector<std::string> out;
+    for (const FileRecord &item : collection.Items())
+        out.push_back(std::string(item.Path.substr(tree.root().size() + 1)));
+    return out;
+}
+
+class ParallelWalk : public ::testing::Test
+{
+protected:
+    TempTree tree;
+    RecordingHost host;
+    WorkerPool pool{8};
+    WalkContext ctx{host, &pool};
+    ProtectDirSet protect;
+
+    std::vector<std::string> walk(WalkContext &context) { return Walked(tree, protect, context); }
+};
+
+TEST_F(ParallelWalk, CollectsInTheOrderOfTheWalkOnOneThread)
+{
+    for (int i = 0; i < 300; ++i)
+        tree.file("a" + std::to_string(i % 9) + "/b" + std::to_string(i % 4) + "/c"
+                      + std::to_string(i % 3) + "/f" + std::to_string(i),
+                  std::to_string(i));
+    tree.file("top", "t");
+    tree.file("a1/.hidden/skipped", "h");
+    tree.folder("a2/empty");
+    protect.add(tree.path("a3/b1/"));
+    RecordingHost serialHost;
+    WalkContext serial{serialHost};
+    const std::vector<std::string> one = walk(serial);
+    ASSERT_EQ(one.size(), 300u - 8 + 1); // a3/b1/ holds 8 files, "top" is one more
+    EXPECT_EQ(walk(ctx), one);
+}
+
+// A folder swapped for a link after its parent was listed is not followed:
+// its look-alike elsewhere is not taken for it.
+TEST_F(ParallelWalk, AFolderSwappedForALinkIsNotFollowed)
+{
+    tree.file("a/f.txt", "real");
+    tree.file("a/b/g.txt", "real");
+    TempTree decoy;
+    decoy.file("b/g.txt", "decoy");
+    static std::atomic<bool> swapped;
+    static std::string s_root;
+    static std::string s_decoy;
+    swapped = false;
+    s_root = tree.root();
+    s_decoy = decoy.root();
+    // Runs on the worker that reads the files of a/, before a/b/ is opened.
+    detail::SetWalkStatReader([](int fd, const char *name, struct stat *info) {
+        if (std::strcmp(name, "f.txt") == 0 && !swapped.exchange(true)) {
+            fs::rename(s_root + "/a", s_root + "/a-real");
+            fs::create_directory_symlink(s_decoy, s_root + "/a");
+        }
+        return ::fstatat(fd, name, info, AT_SYMLINK_NOFOLLOW);
+    });
+    const std::vector<std::string> got = walk(ctx);
+    detail::SetWalkStatReader(nullptr);
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(got, std::vector<std::string>{"a/f.txt"});
+    EXPECT_EQ(ctx.foldersSkipped, 0);
+}
+
+// Without a pool of its own: the test forks before any thread is started.
+TEST(ParallelWalkLimits, KeepsFewDescriptorsOpenUnderALowLimit)
+{
+    TempTree tree;
+    const ProtectDirSet protect;
+    std::string deep;
+    for (int level = 0; level < 120; ++level) {
+        deep += "d" + std::to_string(level) + "/";
+        tree.file(deep + "f", std::to_string(level));
+    }
+    for (int i = 0; i < 400; ++i)
+        tree.file("wide/w" + std::to_string(i) + "/f", std::to_string(i));
+    const std::string seen = testing::InChild([&] {
+        const rlimit limit{64, 64};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("cannot lower the limit");
+        WorkerPool workers(16);
+        RecordingHost limited;
+        int mostOpen = 0;
+        limited.onYield = [&mostOpen](RecordingHost &) {
+            mostOpen = std::max(mostOpen, testing::OpenDescriptorCount());
+        };
+        WalkContext context{limited, &workers};
+        const int before = testing::OpenDescriptorCount();
+        const std::size_t found = Walked(tree, protect, context).size();
+        return std::to_string(found) + " files, " + std::to_string(context.foldersSkipped)
+               + " skipped, at most " + std::to_string(mostOpen - before) + " more open";
+    });
+    EXPECT_EQ(seen.substr(0, seen.find(", at most")), "520 files, 0 skipped") << seen;
+    const auto more = std::stoi(seen.substr(seen.rfind("most ") + 5));
+    EXPECT_LE(more, 40) << seen; // a few per worker, not one per folder met
+}
+
+// ---- The pool
+
+TEST(WorkerPool, TheDefaultIsOneThreadPerCoreTheProcessMayUse)
+{
+    const std::string seen = testing::InChild([] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(0, &one);
+        if (::sched_setaffinity(0, sizeof one, &one) != 0)
+            return std::string("cannot bind to one core");
+        return std::to_string(DefaultThreadCount());
+    });
+    EXPECT_EQ(seen, "1");
+    EXPECT_GE(DefaultThreadCount(), 1u);
+}
+
+TEST(WorkerPool, RunsABatchOnTheWorkersAskedForAndPassesOnAFailure)
+{
+    WorkerPool pool(4);
+    std::atomic<int> ran{0};
+    std::atomic<unsigned> highest{0};
+    pool.start(3, [&](unsigned worker) {
+        ++ran;
+        unsigned seen = highest;
+        while (worker > seen && !highest.compare_exchange_weak(seen, worker)) {
+        }
+    });
+    while (!pool.wait(std::chrono::milliseconds(10))) {
+    }
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(highest, 2u);
+
+    pool.start(4, [&](unsigned worker) {
+        if (worker == 1)
+            throw std::runtime_error("worker failed");
+        while (!pool.stopRequested())
+            std::this_thread::yield();
+    });
+    bool thrown = false;
+    try {
+        while (!pool.wait(std::chrono::milliseconds(10))) {
+        }
+    } catch (const std::runtime_error &) {
+        thrown = true;
+    }
+    EXPECT_TRUE(thrown);
+    pool.start(2, [&](unsigned) { ++ran; });
+    while (!pool.wait(std::chrono::milliseconds(10))) {
+    }
+    EXPECT_EQ(ran, 5); // the stop ended with the batch
+}
+
+} // namespace
+} // namespace tessary::engine
