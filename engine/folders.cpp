@@ -1,14 +1,14 @@
 #include "engine/folders.h"
 
+#include "engine/mount_info.h"
+
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -20,67 +20,15 @@ namespace {
 
 // ---- mounts ----------------------------------------------------------------
 
-struct MountEntry
-{
-    unsigned major = 0;
-    unsigned minor = 0;
-    std::string root; // the folder of the file system that is mounted
-    std::string mountPoint;
-    std::string fsType;
-    std::string source;
-};
-
-constexpr bool IsOctalDigit(char c)
-{
-    return c >= '0' && c <= '7';
-}
-
-// Mount info writes blanks, tabs, newlines and backslashes as "\ooo".
-std::string DecodeMountField(std::string_view field)
-{
-    std::string decoded;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && IsOctalDigit(field[i + 1])
-            && IsOctalDigit(field[i + 2]) && IsOctalDigit(field[i + 3])) {
-            decoded.push_back(static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8
-                                                + (field[i + 3] - '0')));
-            i += 3;
-        } else {
-            decoded.push_back(field[i]);
-        }
-    }
-    return decoded;
-}
-
-std::optional<MountEntry> ParseMountInfoLine(const std::string &line)
-{
-    std::istringstream in(line);
-    std::string id, parent, device, root, point, options, field;
-    if (!(in >> id >> parent >> device >> root >> point >> options))
-        return std::nullopt;
-    while (in >> field && field != "-") {
-    }
-    MountEntry entry;
-    if (field != "-" || !(in >> entry.fsType))
-        return std::nullopt;
-    in >> entry.source;
-    if (std::sscanf(device.c_str(), "%u:%u", &entry.major, &entry.minor) != 2)
-        return std::nullopt;
-    entry.root = DecodeMountField(root);
-    entry.mountPoint = DecodeMountField(point);
-    return entry;
-}
+using MountEntry = MountInfoEntry;
 
 // The topmost mount on the folder (the last one listed), if any.
 std::optional<MountEntry> MountAt(const std::string &folder)
 {
-    std::ifstream file("/proc/self/mountinfo");
     std::optional<MountEntry> found;
-    for (std::string line; std::getline(file, line);) {
-        auto entry = ParseMountInfoLine(line);
-        if (entry && entry->mountPoint == folder)
+    for (MountEntry &entry : ParseMountInfo(ReadMountInfo()))
+        if (entry.mountPoint == folder)
             found = std::move(entry);
-    }
     return found;
 }
 

@@ -1,12 +1,10 @@
 #include "shell/mount_table.h"
 
+#include "engine/mount_info.h"
 #include "shell/folder_access.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
@@ -14,51 +12,12 @@ namespace tessary::shell {
 
 namespace {
 
-bool isOctalDigit(char c)
-{
-    return c >= '0' && c <= '7';
-}
-
-// mountinfo writes blanks, tabs, newlines and backslashes in a path as "\ooo".
-std::string decodeField(std::string_view field)
-{
-    std::string decoded;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && isOctalDigit(field[i + 1])
-            && isOctalDigit(field[i + 2]) && isOctalDigit(field[i + 3])) {
-            decoded.push_back(static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8
-                                                + (field[i + 3] - '0')));
-            i += 3;
-        } else {
-            decoded.push_back(field[i]);
-        }
-    }
-    return decoded;
-}
-
 std::vector<MountPoint> parseMounts(std::string_view mountInfo)
 {
     std::vector<MountPoint> mounts;
-    std::istringstream in{std::string(mountInfo)};
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, device, root, point;
-        if (!(fields >> id >> parent >> device >> root >> point))
-            continue;
-        try {
-            mounts.push_back({std::stoull(id), decodeField(point)});
-        } catch (const std::exception &) {
-            continue;
-        }
-    }
+    for (const engine::MountInfoEntry &entry : engine::ParseMountInfo(mountInfo))
+        mounts.push_back({entry.id, entry.mountPoint});
     return mounts;
-}
-
-std::string readMountInfo()
-{
-    std::ifstream in("/proc/self/mountinfo");
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool isBelow(const std::string &path, const std::string &point)
@@ -96,7 +55,7 @@ std::optional<MountPoint> MountOf(int dirFd, const std::string &name)
     const int flags = AT_SYMLINK_NOFOLLOW | (name.empty() ? AT_EMPTY_PATH : 0);
     if (::statx(dirFd, name.c_str(), flags, STATX_MNT_ID, &info) != 0)
         return std::nullopt;
-    const std::string mountInfo = readMountInfo();
+    const std::string mountInfo = engine::ReadMountInfo();
     if ((info.stx_mask & STATX_MNT_ID) != 0)
         return FindMount(mountInfo, info.stx_mnt_id);
     // Kernels before 5.8 give no mount id: go by the folder's path.
