@@ -2,6 +2,7 @@
 
 #include "engine/folders.h"
 #include "engine/path_entry.h"
+#include "setup/form_helpers.h"
 #include "shell/file_operation.h"
 #include "shell/folder_browser.h"
 #include "shell/message_service.h"
@@ -71,20 +72,6 @@ QString shownLines(QString text)
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QCheckBox *makeCheckBox(QWidget *parent, const char *name)
-{
-    auto *box = new QCheckBox(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &caption, const char *name)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
 QLabel *makeLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
@@ -115,16 +102,16 @@ frmFileOper::frmFileOper(shell::MessageService &messages, shell::FileOperations 
     , lblNotes(makeLabel(this, "lblNotes"))
     , fraDest(new QGroupBox(QStringLiteral("Destination"), this))
     , txtDestination(new QLineEdit(fraDest))
-    , cmdBrowse(makeButton(fraDest, QStringLiteral("&Browse..."), "cmdBrowse"))
-    , chkYesToAll(makeCheckBox(this, "chkYesToAll"))
-    , chkDirStruct(makeCheckBox(this, "chkDirStruct"))
-    , chkOpenDestDir(makeCheckBox(this, "chkOpenDestDir"))
-    , chkRemoveEmptyDir(makeCheckBox(this, "chkRemoveEmptyDir"))
+    , cmdBrowse(MakeButton(fraDest, QStringLiteral("&Browse..."), "cmdBrowse"))
+    , chkYesToAll(MakeCheckBox(this, QString(), "chkYesToAll"))
+    , chkDirStruct(MakeCheckBox(this, QString(), "chkDirStruct"))
+    , chkOpenDestDir(MakeCheckBox(this, QString(), "chkOpenDestDir"))
+    , chkRemoveEmptyDir(MakeCheckBox(this, QString(), "chkRemoveEmptyDir"))
     , fraDel(new QGroupBox(this))
     , optRecycleBin(new QRadioButton(fraDel))
     , optDelPermanently(new QRadioButton(QStringLiteral("Delete permanently"), fraDel))
-    , OKButton(makeButton(this, QStringLiteral("&Yes"), "OKButton"))
-    , CancelButton(makeButton(this, QStringLiteral("&No"), "CancelButton"))
+    , OKButton(MakeButton(this, QStringLiteral("&Yes"), "OKButton"))
+    , CancelButton(MakeButton(this, QStringLiteral("&No"), "CancelButton"))
     , m_messages(messages)
     , m_service(service)
     , m_dialogs(dialogs)

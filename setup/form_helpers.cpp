@@ -2,6 +2,7 @@
 
 #include "engine/path_entry.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -83,6 +84,20 @@ std::optional<QDate> parseShortDate(const QString &text, const QLocale &locale)
 }
 
 } // namespace
+
+QPushButton *MakeButton(QWidget *parent, const QString &caption, const char *name)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+QCheckBox *MakeCheckBox(QWidget *parent, const QString &caption, const char *name)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
 
 void WaitSeconds(double seconds)
 {

@@ -10,9 +10,16 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
+class QPushButton;
 class QWidget;
 
 namespace tessary::setup {
+
+// A button or check box with its caption and its object name (the name the
+// tests and the accessibility tree find it by).
+QPushButton *MakeButton(QWidget *parent, const QString &caption, const char *name);
+QCheckBox *MakeCheckBox(QWidget *parent, const QString &caption, const char *name);
 
 // Processes pending window events until the given number of seconds has
 // passed (a monotonic clock, so midnight does not end the wait early).

@@ -1,5 +1,6 @@
 #include "setup/my_msg_box.h"
 
+#include "setup/form_helpers.h"
 #include "shell/message_service.h"
 
 #include <QApplication>
@@ -27,13 +28,6 @@ QLabel *makePicture(QWidget *parent, QStyle::StandardPixmap which, const char *n
     return picture;
 }
 
-QPushButton *makeButton(QWidget *parent, const QString &caption, const char *name)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
 } // namespace
 
 frmMyMsgBox::frmMyMsgBox(QWidget *parent)
@@ -43,8 +37,8 @@ frmMyMsgBox::frmMyMsgBox(QWidget *parent)
     , imgTips(makePicture(this, QStyle::SP_MessageBoxInformation, "imgTips"))
     , lblMsg(new QLabel(this))
     , chkDontShow(new QCheckBox(QStringLiteral("Don't show this dialog again."), this))
-    , OKButton(makeButton(this, QStringLiteral("OK"), "OKButton"))
-    , cmdCancel(makeButton(this, QStringLiteral("Cancel"), "cmdCancel"))
+    , OKButton(MakeButton(this, QStringLiteral("OK"), "OKButton"))
+    , cmdCancel(MakeButton(this, QStringLiteral("Cancel"), "cmdCancel"))
     , m_buttonRow(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("frmMyMsgBox"));

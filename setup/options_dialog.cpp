@@ -1,5 +1,6 @@
 #include "setup/options_dialog.h"
 
+#include "setup/form_helpers.h"
 #include "setup/histories.h"
 #include "shell/file_dialogs.h"
 #include "shell/message_service.h"
@@ -14,20 +15,6 @@
 namespace tessary::setup {
 
 namespace {
-
-QPushButton *makeButton(QWidget *parent, const QString &caption, const char *name)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-QCheckBox *makeCheckBox(QWidget *parent, const QString &caption, const char *name)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
 
 // Programs on Linux have no extension, so the picker lists every file.
 QString editorFilter()
@@ -44,14 +31,14 @@ frmOptions::frmOptions(Settings &settings, QSettings &store, const HistoryCombos
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , chkLoadTipsAtStartup(
-          makeCheckBox(this, QStringLiteral("&Show Tips at Startup"), "chkLoadTipsAtStartup"))
-    , chkNoTooltips(makeCheckBox(this, QStringLiteral("&Disable Tool tips"), "chkNoTooltips"))
+          MakeCheckBox(this, QStringLiteral("&Show Tips at Startup"), "chkLoadTipsAtStartup"))
+    , chkNoTooltips(MakeCheckBox(this, QStringLiteral("&Disable Tool tips"), "chkNoTooltips"))
     , txtEditor(new QLineEdit(this))
-    , cmdBrowse(makeButton(this, QStringLiteral("&Browse..."), "cmdBrowse"))
-    , cmdClrHist(makeButton(this, QStringLiteral("Clear &History"), "cmdClrHist"))
-    , cmdResetTips(makeButton(this, QStringLiteral("Reset Warnings and Tips"), "cmdResetTips"))
-    , OKButton(makeButton(this, QStringLiteral("OK"), "OKButton"))
-    , CancelButton(makeButton(this, QStringLiteral("Cancel"), "CancelButton"))
+    , cmdBrowse(MakeButton(this, QStringLiteral("&Browse..."), "cmdBrowse"))
+    , cmdClrHist(MakeButton(this, QStringLiteral("Clear &History"), "cmdClrHist"))
+    , cmdResetTips(MakeButton(this, QStringLiteral("Reset Warnings and Tips"), "cmdResetTips"))
+    , OKButton(MakeButton(this, QStringLiteral("OK"), "OKButton"))
+    , CancelButton(MakeButton(this, QStringLiteral("Cancel"), "CancelButton"))
     , m_settings(settings)
     , m_store(store)
     , m_combos(combos)

@@ -2,6 +2,7 @@
 
 #include "engine/search_host.h"
 #include "results/marking.h"
+#include "setup/form_helpers.h"
 #include "setup/histories.h"
 #include "setup/my_msg_box.h"
 #include "setup/settings.h"
@@ -56,17 +57,9 @@ QComboBox *makeList(QWidget *parent, const char *name, const QString &label,
 
 QPushButton *makeButton(QWidget *parent, const QString &caption, const char *name)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
+    QPushButton *button = MakeButton(parent, caption, name);
     button->setAutoDefault(false);
     return button;
-}
-
-QCheckBox *makeCheckBox(QWidget *parent, const QString &caption, const char *name)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
 }
 
 QLabel *labelFor(QWidget *parent, const QString &caption, QWidget *buddy)
@@ -158,11 +151,11 @@ frmSmartDel::frmSmartDel(const SmartMarkerServices &services, QWidget *parent)
           {kUnspecified, QStringLiteral("Newer Version"), QStringLiteral("Older Version")}))
     , cmbPattern(makeList(this, "cmbPattern", QStringLiteral("By Pattern:"), {}))
     , lstFolder(new QTreeView(this))
-    , chkSubFolder(makeCheckBox(this, QStringLiteral("Sub-folder"), "chkSubFolder"))
+    , chkSubFolder(MakeCheckBox(this, QStringLiteral("Sub-folder"), "chkSubFolder"))
     , cmdGetSelections(makeButton(this, QStringLiteral("Get selections"), "cmdGetSelections"))
     , cmdSelAll(makeButton(this, QStringLiteral("Select All"), "cmdSelAll"))
     , cmdClrAll(makeButton(this, QStringLiteral("Clear All"), "cmdClrAll"))
-    , chkLeaveAtLeast1(makeCheckBox(this, QStringLiteral("Keep at least one:"), "chkLeaveAtLeast1"))
+    , chkLeaveAtLeast1(MakeCheckBox(this, QStringLiteral("Keep at least one:"), "chkLeaveAtLeast1"))
     , lstLeaveDate(makeList(
           this, "lstLeaveDate", QStringLiteral("Date:"),
           {kUnspecified, QStringLiteral("Keep Newest Files"), QStringLiteral("Keep Oldest Files")}))
