@@ -1,9 +1,12 @@
 #include "results/mark_totals.h"
+#include "tests/results/rows.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
 
 using namespace tessary::results;
+using tessary::testing::SizedRow;
+using tessary::testing::TenRowList;
 
 namespace {
 
@@ -11,29 +14,6 @@ constexpr std::int64_t KiB = 1024;
 constexpr std::int64_t MiB = KiB * 1024;
 constexpr std::int64_t GiB = MiB * 1024;
 constexpr std::int64_t TiB = GiB * 1024;
-
-ResultRow sizedRow(std::int64_t size, bool marked, bool selected)
-{
-    ResultRow row;
-    row.name = "f";
-    row.folder = "/d/";
-    row.size = size;
-    row.marked = marked;
-    row.selected = selected;
-    return row;
-}
-
-// Two marked rows of 1000 and 536 bytes, one selected row of 512, ten rows.
-ResultList tenRowList()
-{
-    ResultList list(ResultListId::Duplicates);
-    list.rows.push_back(sizedRow(1000, true, false));
-    list.rows.push_back(sizedRow(536, true, false));
-    list.rows.push_back(sizedRow(512, false, true));
-    for (int i = 0; i < 7; ++i)
-        list.rows.push_back(sizedRow(77, false, false));
-    return list;
-}
 
 } // namespace
 
@@ -62,7 +42,7 @@ TEST(GetSizeStr, StepsUpAUnitOnlyAbove1024)
 
 TEST(MarkStatusText, CountsMarkedAndSelectedRowsOfTheList)
 {
-    const ResultList list = tenRowList();
+    const ResultList list = TenRowList();
     MarkStats stats;
     CountMarkedRows(list, stats);
     CountSelectedRows(list, stats);
@@ -75,8 +55,8 @@ TEST(MarkStatusText, SumsPast2GiBAndSkipsSizesOfGoneFiles)
 {
     ResultList list(ResultListId::Duplicates);
     for (int i = 0; i < 3; ++i)
-        list.rows.push_back(sizedRow(GiB + GiB / 2, true, true));
-    list.rows.push_back(sizedRow(-1, true, true)); // gone before the search read it
+        list.rows.push_back(SizedRow(GiB + GiB / 2, true, true));
+    list.rows.push_back(SizedRow(-1, true, true)); // gone before the search read it
     MarkStats stats;
     CountMarkedRows(list, stats);
     CountSelectedRows(list, stats);
@@ -91,7 +71,7 @@ namespace {
 
 ResultRow groupRow(std::int32_t dupNo, std::int64_t size, bool marked)
 {
-    ResultRow row = sizedRow(size, marked, false);
+    ResultRow row = SizedRow(size, marked, false);
     row.dupNo = dupNo;
     return row;
 }

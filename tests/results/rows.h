@@ -20,6 +20,27 @@ inline results::ResultRow Row(std::string name, std::int32_t dupNo = -1, std::in
     return row;
 }
 
+// A row of a size, marked and selected or not.
+inline results::ResultRow SizedRow(std::int64_t size, bool marked, bool selected)
+{
+    results::ResultRow row = Row("f", -1, size, "/d/");
+    row.marked = marked;
+    row.selected = selected;
+    return row;
+}
+
+// Two marked rows of 1000 and 536 bytes, one selected row of 512, ten rows.
+inline results::ResultList TenRowList()
+{
+    results::ResultList list(results::ResultListId::Duplicates);
+    list.rows.push_back(SizedRow(1000, true, false));
+    list.rows.push_back(SizedRow(536, true, false));
+    list.rows.push_back(SizedRow(512, false, true));
+    for (int i = 0; i < 7; ++i)
+        list.rows.push_back(SizedRow(77, false, false));
+    return list;
+}
+
 inline results::ResultRow VersionRow(std::string name, std::string version)
 {
     results::ResultRow row = Row(std::move(name));

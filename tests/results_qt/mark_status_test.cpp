@@ -1,4 +1,5 @@
 #include "results/mark_status.h"
+#include "tests/results/rows.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -9,37 +10,12 @@
 #include <gtest/gtest.h>
 
 using namespace tessary::results;
-
-namespace {
-
-ResultRow sizedRow(std::int64_t size, bool marked, bool selected)
-{
-    ResultRow row;
-    row.name = "f";
-    row.folder = "/d/";
-    row.size = size;
-    row.marked = marked;
-    row.selected = selected;
-    return row;
-}
-
-// Two marked rows of 1000 and 536 bytes, one selected row of 512, ten rows.
-ResultList tenRowList()
-{
-    ResultList list(ResultListId::Duplicates);
-    list.rows.push_back(sizedRow(1000, true, false));
-    list.rows.push_back(sizedRow(536, true, false));
-    list.rows.push_back(sizedRow(512, false, true));
-    for (int i = 0; i < 7; ++i)
-        list.rows.push_back(sizedRow(77, false, false));
-    return list;
-}
-
-} // namespace
+using tessary::testing::SizedRow;
+using tessary::testing::TenRowList;
 
 TEST(MarkStatusLine, WritesTheLineOfTheVisibleListAndKeepsItsTotals)
 {
-    ResultList list = tenRowList();
+    ResultList list = TenRowList();
     QLabel msgBar;
     MarkStatusLine line;
     line.setListSource([&list]() -> const ResultList * { return &list; });
@@ -83,7 +59,7 @@ TEST(MarkStatusLine, TimerIsAOneSecondOneShotStoppedAtStart)
 
 TEST(MarkStatusLine, BurstOfRestartsLeadsToOneRefresh)
 {
-    ResultList list = tenRowList();
+    ResultList list = TenRowList();
     MarkStatusLine line;
     line.setListSource([&list]() -> const ResultList * { return &list; });
     QSignalSpy shown(&line, &MarkStatusLine::statusShown);
@@ -105,9 +81,9 @@ TEST(MarkStatusLine, BurstOfRestartsLeadsToOneRefresh)
 
 TEST(MarkStatusLine, ATabSwitchRefreshesTheLineOnlyWhileItIsShown)
 {
-    ResultList first = tenRowList();
+    ResultList first = TenRowList();
     ResultList second(ResultListId::SameName);
-    second.rows.push_back(sizedRow(5, true, false));
+    second.rows.push_back(SizedRow(5, true, false));
     const ResultList *visible = &first;
     QLabel msgBar;
     MarkStatusLine line;
