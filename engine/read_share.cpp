@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sys/sysmacros.h>
@@ -50,6 +51,18 @@ std::size_t ReadCached(int fd, std::int64_t offset, char *buffer, std::size_t le
     return done;
 }
 
+// virtio-blk has no way to learn how the host stores the disk, and the kernel
+// then leaves its queue marked rotational: for such a disk the flag says
+// nothing, and reading it with one reader would make a virtual machine on
+// solid-state storage wait for nothing.
+bool IsVirtioDisk(const std::string &disk)
+{
+    std::error_code error;
+    const std::filesystem::path driver
+        = std::filesystem::read_symlink(disk + "/device/driver", error);
+    return !error && driver.filename() == "virtio_blk";
+}
+
 } // namespace
 
 namespace detail {
@@ -66,9 +79,9 @@ bool IsRotationalDevice(std::uint64_t dev)
     const std::string block = SysfsRoot() + "/dev/block/" + std::to_string(major(device)) + ":"
                               + std::to_string(minor(device));
     // A partition has no queue of its own; its disk, the folder above, has.
-    for (const char *queue : {"/queue/rotational", "/../queue/rotational"})
-        if (const std::optional<bool> flag = ReadFlag(block + queue))
-            return *flag;
+    for (const std::string &disk : {block, block + "/.."})
+        if (const std::optional<bool> flag = ReadFlag(disk + "/queue/rotational"))
+            return *flag && !IsVirtioDisk(disk);
     return false;
 }
 

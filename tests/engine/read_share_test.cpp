@@ -39,9 +39,14 @@ public:
     FakeSysfs(const FakeSysfs &) = delete;
     FakeSysfs &operator=(const FakeSysfs &) = delete;
 
-    void disk(const std::string &name, std::uint64_t dev, const char *rotational)
+    void disk(const std::string &name, std::uint64_t dev, const char *rotational,
+              const char *driver = "sd")
     {
         m_tree.file("devices/" + name + "/queue/rotational", rotational);
+        m_tree.folder("bus/drivers/" + std::string(driver));
+        m_tree.folder("devices/" + name + "/device");
+        fs::create_directory_symlink("../../../bus/drivers/" + std::string(driver),
+                                     m_tree.path("devices/" + name + "/device/driver"));
         link(dev, "devices/" + name);
     }
     void partition(const std::string &disk, const std::string &name, std::uint64_t dev)
@@ -82,6 +87,11 @@ TEST(RotationalDevice, IsReadFromTheQueueOfTheDiskOrOfThePartitionsDisk)
     EXPECT_FALSE(IsRotationalDevice(Device(259, 0)));
     EXPECT_FALSE(IsRotationalDevice(Device(259, 2)));
     EXPECT_FALSE(IsRotationalDevice(Device(0, 45))) << "no block device (tmpfs, FUSE, network)";
+    // A virtio disk is always marked rotational, whatever the host stores it on.
+    sysfs.disk("vda", Device(254, 0), "1\n", "virtio_blk");
+    sysfs.partition("vda", "vda1", Device(254, 1));
+    EXPECT_FALSE(IsRotationalDevice(Device(254, 0)));
+    EXPECT_FALSE(IsRotationalDevice(Device(254, 1)));
 
     const ReaderGates gates(TableOn({Device(259, 2), Device(8, 1), Device(8, 1), Device(0, 45)}),
                             2);
