@@ -21,7 +21,7 @@ struct TrashResult
     std::string trashedPath; // where it is now
 };
 
-// The trash of the desktop, in the freedesktop.org layout that desktops lay
+// The trash of the desktop, laid out as the freedesktop.org desktops lay
 // it out: files/ and info/*.trashinfo in the home trash for what lies on the
 // home trash's mount, else in $topdir/.Trash/$uid (when $topdir/.Trash is a
 // real sticky folder) or $topdir/.Trash-$uid of the file's own mount. Trash
