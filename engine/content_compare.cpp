@@ -212,9 +212,13 @@ bool BlocksMatch(const CompareRule &rule, const Buffer &pivot, const Buffer &mem
 
 // Splits records by the bytes of one range: each record, in ascending order,
 // joins the class of the first earlier representative it matches, or becomes
-// a representative itself. Only the representatives' bytes are held; when
-// the shared budget has no room for more, the records that match none wait
-// for another pass, which yields the same classes whatever the budget.
+// a representative itself. Only the representatives' bytes are held. When
+// the shared budget has no room for a new representative, that record and
+// every later one that matches none wait for another pass; no representative
+// is made after the first record put off, even when other comparisons free
+// budget meanwhile. Each pass thus continues the same sequence of
+// representatives, and the classes are those of an unbounded budget,
+// whatever the budget and whenever it comes free.
 class Partition
 {
 public:
@@ -298,7 +302,7 @@ Members Partition::pass(const Members &pending, std::vector<Members> &classes)
         }
         if (m_reps.empty())
             budget.hold(m_bytes.size());
-        else if (!budget.tryHold(m_bytes.size())) {
+        else if (!deferred.empty() || !budget.tryHold(m_bytes.size())) {
             deferred.push_back(k);
             continue;
         }

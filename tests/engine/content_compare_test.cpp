@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -431,6 +432,47 @@ TEST_F(LongRuns, EqualHashesAreNeverTakenForEqualContent)
     colliding.hash = [](const char *, std::size_t) -> std::uint64_t { return 42; };
     CompFileCntWithLimits(table, 0, last(), false, true, host, colliding);
     expectClasses(3);
+}
+
+// The hash hook of a comparison sharing g_sharedBudget: at the first hash of
+// the twins' bytes it takes every free byte of the budget, at the second it
+// gives them back, as another comparison would between two reads.
+BufferBudget *g_sharedBudget = nullptr;
+const std::string *g_twinBytes = nullptr;
+int g_twinHashes = 0;
+
+std::uint64_t HashThatMovesTheBudget(const char *data, std::size_t length)
+{
+    if (std::string_view(data, length) == *g_twinBytes) {
+        ++g_twinHashes;
+        if (g_twinHashes == 1)
+            g_sharedBudget->hold(g_sharedBudget->total());
+        else if (g_twinHashes == 2)
+            g_sharedBudget->release(g_sharedBudget->total());
+    }
+    return ContentHash(data, length);
+}
+
+TEST_F(LongRuns, TwinsStayGroupedWhenBudgetComesFreeBetweenThem)
+{
+    // Enough files of one size for the hashed split; the first is the pass's
+    // first representative, the twins follow it, the others differ.
+    const std::string twin = RandomBytes(7, 4096);
+    add("first", RandomBytes(8, 4096));
+    add("twin-a", twin);
+    add("twin-b", twin);
+    for (std::uint32_t i = 0; i < 8; ++i)
+        add("other" + std::to_string(i), RandomBytes(20 + i, 4096));
+    BufferBudget budget(std::size_t{1} << 20);
+    g_sharedBudget = &budget;
+    g_twinBytes = &twin;
+    g_twinHashes = 0;
+    CompareLimits limits;
+    limits.budget = &budget;
+    limits.hash = HashThatMovesTheBudget;
+    CompFileCntWithLimits(table, 0, last(), false, true, host, limits);
+    EXPECT_GE(g_twinHashes, 2);
+    EXPECT_EQ(groups(), (Groups{N, 1, 1, N, N, N, N, N, N, N, N}));
 }
 
 TEST(ContentHash, DependsOnEveryByte)

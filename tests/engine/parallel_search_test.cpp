@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <latch>
 #include <map>
 #include <sched.h>
 #include <set>
@@ -293,15 +294,21 @@ protected:
 };
 
 // A cancel the host gets reaches the workers as the pool's stop, and the
-// calling thread waits until they have all stopped.
+// calling thread waits until they have all stopped. The host cancels only
+// once every worker holds an item, however late a loaded machine starts them.
 TEST_F(ParallelCompare, TheHostsCancelStopsTheWorkers)
 {
     std::atomic<int> stopped{0};
-    host.onYield = [](RecordingHost &h) { h.cancel = true; };
+    std::latch started(4);
+    host.onYield = [&started](RecordingHost &h) {
+        started.wait();
+        h.cancel = true;
+    };
     std::size_t lastFinished = 0;
     const bool whole = ExamineInParallel(
         pool, 4, 100,
         [&](std::size_t, SearchHost &workerHost) {
+            started.count_down();
             while (!workerHost.cancelRequested())
                 std::this_thread::yield();
             ++stopped;
@@ -311,6 +318,49 @@ TEST_F(ParallelCompare, TheHostsCancelStopsTheWorkers)
     EXPECT_EQ(stopped, 4); // one item each, then no more
     EXPECT_EQ(host.yields, 1);
     EXPECT_LE(lastFinished, 4u);
+}
+
+// Runs of same-size files that share a long beginning and pair up only in
+// their tails, compared by several workers under one small budget: the
+// workers keep taking and freeing budget while others are put off, and the
+// groups are still the pairs one thread finds.
+TEST_F(ParallelCompare, SharedBeginningsUnderASmallBudgetGiveThePairsOfOneThread)
+{
+    constexpr std::size_t kCommon = 12 << 10;
+    constexpr std::size_t kTail = 8 << 10;
+    constexpr int kRuns = 8;
+    constexpr int kPairs = 20;
+    const std::string common = RandomBytes(5, kCommon);
+    std::vector<engine::Run> runs;
+    for (int r = 0; r < kRuns; ++r) {
+        const std::int32_t first = last() + 1;
+        for (int i = 0; i < 2 * kPairs; ++i) {
+            const auto seed = static_cast<std::uint32_t>(1000 * r + i % kPairs);
+            add("r" + std::to_string(r) + "/" + std::to_string(i),
+                common + RandomBytes(seed, kTail + static_cast<std::size_t>(r)));
+        }
+        runs.push_back({first, last()});
+    }
+    std::vector<std::int32_t> pairs;
+    for (const engine::Run &run : runs)
+        for (std::int32_t k = run.dupStart; k <= run.dupEnd; ++k)
+            pairs.push_back(run.dupStart + (k - run.dupStart) % kPairs);
+    WorkerPool many(8);
+    BufferBudget small(64 << 10);
+    SearchWorkers tight{many, slots, small, gates, 8};
+    const CompareLimits limits = tight.limits();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        for (FileRecord &record : table)
+            record.DupNo = kNoGroup;
+        ExamineInParallel(
+            many, 8, runs.size(),
+            [&](std::size_t item, SearchHost &workerHost) {
+                CompFileCntWithLimits(table, runs[item].dupStart, runs[item].dupEnd, false, true,
+                                      workerHost, limits);
+            },
+            host, [](std::size_t) {});
+        ASSERT_EQ(groups(), pairs) << "attempt " << attempt;
+    }
 }
 
 // A stop while runs are compared: the run being compared is left ungrouped,
