@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Benchmark of tessary-scan against fdupes, jdupes and rmlint.
 
-  bench.py compare [--kind mixed|small] [--files N] [--threads 1,2,4,8,16] [--cold]
+  bench.py compare [--kind mixed|small|tails|head|large] [--files N] [--threads 1,2,4,8,16] [--cold]
                                       times the duplicate search, warm or from a cold cache
   bench.py memory  [--files N] [--threads 1,16]   peak memory on many small files
   bench.py window  [--rows N]         memory of the window holding N result rows
-  bench.py gen     [--kind mixed|small] [--files N] [--dir D]   only generates a tree
+  bench.py gen     [--kind mixed|small|tails|head|large] [--files N] [--dir D]   only generates a tree
 
 Trees are generated once per (kind, files, seed) under --dir (default
 /tmp/tessary-bench) and reused. --cold drops the page cache before every
@@ -104,6 +104,51 @@ def generate_small(root, files, seed):
         write(path, data)
 
 
+def generate_tails(root, files, seed):
+    """Runs of 400 files of one size (about 138 KiB, 15 sizes for 6,000
+    files) that all share their first 68 KiB and pair up only in their
+    tails: many representatives at once, so the buffer budget matters."""
+    rng = random.Random(seed)
+    common = rng.randbytes(68 << 10)
+    per_size = 400
+    for i in range(files):
+        run, member = divmod(i, per_size)
+        tail = random.Random(seed * 1_000_003 + run * per_size + member % (per_size // 2))
+        data = common + tail.randbytes((70 << 10) + run)
+        write(folder_for(root, i) / f"f{i:07d}", data)
+
+
+def generate_head(root, files, seed):
+    """Files of 4,096 bytes that share their first 4,088 bytes; the last 8
+    bytes make pairs: one long run whose heads are all equal."""
+    rng = random.Random(seed)
+    common = rng.randbytes(4088)
+    for i in range(files):
+        tail = (i // 2).to_bytes(8, "little")
+        write(folder_for(root, i) / f"f{i:07d}", common + tail)
+
+
+def generate_large(root, files, seed):
+    """Large files in threes of one size (16 MiB up, 8 MiB apart): an
+    original, its copy, and a file that differs from it in its last byte
+    (even sizes) or its middle byte (odd sizes). 57 files hold 5 GiB."""
+    rng = random.Random(seed)
+    for j in range(files // 3):
+        size = (16 + 8 * j) << 20
+        data = bytearray(rng.randbytes(size))
+        folder = root / f"size{j:02d}"
+        write(folder / "a.bin", data)
+        write(folder / "b.bin", data)
+        data[size - 1 if j % 2 == 0 else size // 2] ^= 0x5A
+        write(folder / "c.bin", data)
+
+
+GENERATORS = {"mixed": generate_mixed, "small": generate_small, "tails": generate_tails,
+              "head": generate_head, "large": generate_large}
+DEFAULT_FILES = {"mixed": 100_000, "small": 1_000_000, "tails": 6_000, "head": 20_000,
+                 "large": 57}
+
+
 def tree_path(args, kind):
     return args.dir / f"{kind}-{args.files}-seed{args.seed}"
 
@@ -116,7 +161,7 @@ def ensure_tree(args, kind):
     if root.exists():
         shutil.rmtree(root)
     print(f"Generating {kind} tree of {args.files} files in {root} ...", file=sys.stderr)
-    (generate_mixed if kind == "mixed" else generate_small)(root, args.files, args.seed)
+    GENERATORS[kind](root, args.files, args.seed)
     done.touch()  # beside the tree, so that no search meets it
     return root
 
@@ -351,7 +396,7 @@ def main():
     parser.add_argument("--dir", type=Path, default=DEFAULT_DIR, help="where trees are kept")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=5, help="timed runs per tool")
-    parser.add_argument("--kind", choices=["mixed", "small"], default=None,
+    parser.add_argument("--kind", choices=sorted(GENERATORS), default=None,
                         help="the tree of compare and gen (default mixed)")
     parser.add_argument("--scanner", help="a tessary-scan binary (default: build one)")
     parser.add_argument("--threads", default=None,
@@ -372,7 +417,7 @@ def main():
     if args.kind is None:
         args.kind = "small" if args.mode == "memory" else "mixed"
     if args.files is None:
-        args.files = 1_000_000 if args.kind == "small" else 100_000
+        args.files = DEFAULT_FILES[args.kind]
     if args.mode == "compare":
         run_compare(args)
     elif args.mode == "memory":
