@@ -316,7 +316,9 @@ TEST_F(ParallelCompare, TheHostsCancelStopsTheWorkers)
         host, [&](std::size_t finished) { lastFinished = finished; });
     EXPECT_FALSE(whole);
     EXPECT_EQ(stopped, 4); // one item each, then no more
-    EXPECT_EQ(host.yields, 1);
+    // The calling thread yields while it waits; how often depends on how soon
+    // a loaded machine lets the workers see the stop.
+    EXPECT_GE(host.yields, 1);
     EXPECT_LE(lastFinished, 4u);
 }
 
