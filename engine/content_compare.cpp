@@ -165,8 +165,9 @@ void RunContext::commit(bool membersMatchedAlike)
         if (m_keep[at(k)])
             continue;
         const std::int32_t verdict = m_cancelled ? kNoGroup : m_verdict[at(k)];
-        m_table[static_cast<std::size_t>(m_first + k)].DupNo
-            = verdict >= 0 ? m_first + verdict : verdict;
+        FileRecord &compared = m_table[static_cast<std::size_t>(m_first + k)];
+        compared.DupNo = verdict >= 0 ? m_first + verdict : verdict;
+        compared.stamp = m_files.stamp(k);
     }
 }
 

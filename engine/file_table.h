@@ -32,6 +32,18 @@ struct FileIdentityHash
     }
 };
 
+// The times of the stamp under which a file's bytes were compared (see
+// FileStamp), packed in nanoseconds since the epoch, so that a million rows
+// hold them in 16 bytes each. A change time of 0 means that no stamp was
+// taken: the file was not compared, or it was loaded from a session.
+struct PackedStamp
+{
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    [[nodiscard]] bool known() const { return changedNs != 0; }
+    friend bool operator==(const PackedStamp &, const PackedStamp &) = default;
+};
+
 // DupNo values other than group numbers (group numbers are table indexes, >= 0).
 constexpr std::int32_t kNoGroup = -1;
 constexpr std::int32_t kLeftGroup = -2; // transient inside the content comparison
@@ -77,6 +89,8 @@ struct FileRecord
     std::int32_t DupNo = kNoGroup;
     bool SrchTarget = false;
     FileIdentity id; // from the walk; later opens must find the same file
+    // Set by the content comparison for a file it read and found unchanged.
+    PackedStamp stamp;
 };
 
 using FileTable = std::vector<FileRecord>;

@@ -99,6 +99,13 @@ public:
             release(static_cast<std::int32_t>(i));
     }
 
+    // The stamp of k's first open, packed; none when it was never opened or changed.
+    [[nodiscard]] PackedStamp stamp(std::int32_t k) const
+    {
+        const std::optional<FileStamp> &stamp = m_stamps[index(k)];
+        return stamp && !m_changed[index(k)] ? Pack(*stamp) : PackedStamp{};
+    }
+
     // The file of k changed between its first and its last read.
     [[nodiscard]] bool changed(std::int32_t k) const { return m_changed[index(k)]; }
     [[nodiscard]] std::size_t openCount() const { return m_open; }

@@ -219,6 +219,34 @@ bool operator==(const FileStamp &a, const FileStamp &b)
     return a.size == b.size && SameTime(a.modified, b.modified) && SameTime(a.changed, b.changed);
 }
 
+namespace {
+
+bool packNanoseconds(const timespec &time, std::int64_t &packed)
+{
+    constexpr std::int64_t kNsPerSecond = 1000000000;
+    const std::int64_t seconds = time.tv_sec;
+    if (seconds > INT64_MAX / kNsPerSecond - 1 || seconds < INT64_MIN / kNsPerSecond + 1)
+        return false;
+    packed = seconds * kNsPerSecond + time.tv_nsec;
+    return true;
+}
+
+} // namespace
+
+PackedStamp Pack(const FileStamp &stamp)
+{
+    PackedStamp packed;
+    if (!packNanoseconds(stamp.modified, packed.modifiedNs)
+        || !packNanoseconds(stamp.changed, packed.changedNs))
+        return {};
+    return packed;
+}
+
+PackedStamp PackedStampOf(const struct stat &st)
+{
+    return Pack(StampOf(st));
+}
+
 bool HasStamp(int fd, const FileStamp &stamp)
 {
     struct stat st

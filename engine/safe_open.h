@@ -57,6 +57,10 @@ struct FileStamp
 };
 FileStamp StampOf(const struct stat &st);
 bool operator==(const FileStamp &a, const FileStamp &b);
+// The times of a stamp packed for records and rows; times outside the
+// range of 64-bit nanoseconds give no stamp.
+PackedStamp Pack(const FileStamp &stamp);
+PackedStamp PackedStampOf(const struct stat &st);
 // True when the open file still has the stamp.
 bool HasStamp(int fd, const FileStamp &stamp);
 

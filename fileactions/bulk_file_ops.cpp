@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -13,73 +14,59 @@ namespace tessary::fileactions {
 
 namespace {
 
-bool identityKnown(const engine::FileIdentity &id)
+shell::ExpectedFile expectedOf(const results::ResultRow &row)
 {
-    return id.device != 0 || id.inode != 0;
+    shell::ExpectedFile expected;
+    expected.id = row.id;
+    expected.size = row.size;
+    expected.modified
+        = row.modified == results::kNoDate ? shell::ExpectedFile::kUnknownTime : row.modified;
+    expected.stamp = row.stamp;
+    return expected;
 }
 
-engine::FileIdentity identityOf(const struct stat &st)
-{
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-shell::SourceCheck checkOf(const results::ResultRow &row)
+shell::SourceCheck checkOf(const results::ResultRow &row, std::string root)
 {
     shell::SourceCheck check;
+    static_cast<shell::ExpectedFile &>(check) = expectedOf(row);
     check.kind = shell::SourceCheck::SameFile;
-    check.id = row.id;
-    check.size = row.size;
-    check.modified
-        = row.modified == results::kNoDate ? shell::SourceCheck::kUnknownTime : row.modified;
+    check.root = std::move(root);
     return check;
 }
 
-// The row's file is still there as the search saw it, and is not the file
-// about to go (two names of one file are not two copies).
-bool stillACopy(const results::ResultRow &row, const engine::FileIdentity &leaving)
+// What the removal of a member of the visible list counts on.
+shell::CopyRule copyRuleOf(const results::ResultList &list, bool fuzzy)
 {
-    struct stat st
-    {
-    };
-    if (shell::StatNoFollow(row.path(), st) != 0)
-        return false;
-    const shell::SourceCheck check = checkOf(row);
-    const engine::FileIdentity now = identityOf(st);
-    return S_ISREG(st.st_mode) && now != leaving && (!identityKnown(check.id) || now == check.id)
-           && static_cast<std::int64_t>(st.st_size) == check.size
-           && (check.modified == shell::SourceCheck::kUnknownTime
-               || static_cast<std::int64_t>(st.st_mtime) == check.modified);
+    switch (list.id()) {
+    case results::ResultListId::Duplicates:
+        return fuzzy ? shell::CopyRule::Similar : shell::CopyRule::SameBytes;
+    case results::ResultListId::Portions:
+        return shell::CopyRule::BeginsWith;
+    default:
+        return shell::CopyRule::None;
+    }
 }
 
-// The unmarked rows of each "Duplicates" group that had some when the
-// command began. A group without any was fully marked, and the user has
-// agreed to let all of it go.
-class KeptCopies
+// The unmarked rows of each group that had some when the command began, as
+// the copies its marked rows count on. A group without any was fully
+// marked, and the user has agreed to let all of it go.
+std::unordered_map<std::int32_t, shell::KeptCopies> keptCopiesOf(const results::ResultLists &lists,
+                                                                 const results::ResultList &list)
 {
-public:
-    explicit KeptCopies(const results::ResultList &list)
-        : m_list(list)
-    {
-        for (std::size_t r = 0; r < list.rows.size(); ++r)
-            if (!list.rows[r].marked && list.rows[r].dupNo >= 0)
-                m_unmarked[list.rows[r].dupNo].push_back(r);
+    std::unordered_map<std::int32_t, std::vector<shell::KeptCopy>> byGroup;
+    for (const results::ResultRow &row : list.rows) {
+        if (row.marked || row.dupNo < 0)
+            continue;
+        std::string path = row.path();
+        std::string root = SearchedFolderOf(lists, path);
+        byGroup[row.dupNo].push_back({std::move(path), std::move(root), expectedOf(row)});
     }
-
-    [[nodiscard]] bool keepsAnotherCopy(std::size_t row, const engine::FileIdentity &leaving) const
-    {
-        const auto found = m_unmarked.find(m_list.rows[row].dupNo);
-        if (found == m_unmarked.end())
-            return true;
-        for (const std::size_t kept : found->second)
-            if (stillACopy(m_list.rows[kept], leaving))
-                return true;
-        return false;
-    }
-
-private:
-    const results::ResultList &m_list;
-    std::unordered_map<std::int32_t, std::vector<std::size_t>> m_unmarked;
-};
+    std::unordered_map<std::int32_t, shell::KeptCopies> copies;
+    for (auto &[group, rows] : byGroup)
+        copies.emplace(group,
+                       std::make_shared<const std::vector<shell::KeptCopy>>(std::move(rows)));
+    return copies;
+}
 
 const char *progressVerb(int op, bool allowUndo)
 {
@@ -99,6 +86,16 @@ results::ResultList &visibleList(BulkContext &context)
 }
 
 } // namespace
+
+std::string SearchedFolderOf(const results::ResultLists &lists, const std::string &path)
+{
+    const std::string *best = nullptr;
+    for (const std::string &folder : lists.searchedFolders)
+        if (!folder.empty() && folder.back() == '/' && path.compare(0, folder.size(), folder) == 0
+            && (best == nullptr || folder.size() > best->size()))
+            best = &folder;
+    return best != nullptr ? *best : std::string("/");
+}
 
 std::string GetPrevList(const results::ResultList &list)
 {
@@ -149,8 +146,8 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
     for (std::size_t r = 0; r < list.rows.size(); ++r)
         if (list.rows[r].marked)
             marked.push_back(r);
-    const KeptCopies kept(list);
-    const bool guardCopies = list.id() == results::ResultListId::Duplicates;
+    const shell::CopyRule rule = copyRuleOf(list, context.fuzzy);
+    const auto kept = keptCopiesOf(context.lists, list);
 
     shell::FileOpCommand command(context.host);
     command.total = static_cast<std::int64_t>(marked.size());
@@ -173,7 +170,13 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
             from.push_back(list.rows[marked[i]].path());
             if (multiDest)
                 to.push_back(MapToDestination(destination, from.back()));
-            request.checks.push_back(checkOf(list.rows[marked[i]]));
+            shell::SourceCheck check
+                = checkOf(list.rows[marked[i]], SearchedFolderOf(context.lists, from.back()));
+            if (const auto found = kept.find(list.rows[marked[i]].dupNo); found != kept.end()) {
+                check.copyRule = rule;
+                check.copies = found->second;
+            }
+            request.checks.push_back(std::move(check));
         }
         request.wFunc = op;
         request.pFrom = shell::FileList(from);
@@ -183,10 +186,7 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
                          | (multiDest ? shell::FOF_MULTIDESTFILES : 0U)
                          | (yesToAll ? shell::FOF_NOCONFIRMATION : 0U);
         request.destRoot = destination;
-        if (guardCopies)
-            request.keepsAnotherCopy = [&](std::size_t source, const engine::FileIdentity &file) {
-                return kept.keepsAnotherCopy(marked[start + source], file);
-            };
+        request.stampsTakenAfter = context.lists.searchStarted;
         result = ShellFileOp(context.service, command, request);
         for (std::size_t i = start; i < end; ++i)
             report.files.push_back({marked[i], from[i - start], request.results[i - start]});
@@ -209,6 +209,8 @@ BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice)
                    : choice.OperType == kOperMove ? shell::FO_MOVE
                                                   : shell::FO_COPY;
     const bool allowUndo = deleting && choice.recycle;
+    if (choice.removeEmptyDirs && choice.OperType != kOperCopy)
+        report.foldersSeen = FoldersOfMarkedRows(context);
     report.result = RunFileOp(context, op, allowUndo, !deleting && choice.keepStructure,
                               choice.yesToAll, choice.DestPath, report);
     if (choice.removeEmptyDirs && choice.OperType != kOperCopy && !report.refused

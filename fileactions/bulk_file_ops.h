@@ -55,6 +55,16 @@ struct BulkContext
     // Told at once, before the next yield or message, when rows of a list
     // were removed or changed, so that its view never reads rows that are gone.
     std::function<void(int list)> rowsChanged;
+    bool fuzzy = false; // the lists were found with Simple Fuzzy Match
+};
+
+// A folder of a marked row as it was before the command acted: a folder
+// emptied by the command is removed only while it is still this folder.
+struct SeenFolder
+{
+    std::string path; // without the closing "/"
+    std::string root; // the searched folder it lies below
+    engine::FileIdentity id;
 };
 
 // What became of one marked row.
@@ -70,18 +80,20 @@ struct BulkReport
     int result = 0; // of the last request of the main operation (0 when none was made)
     std::vector<ActedFile> files;
     std::int64_t foldersRemoved = 0;
-    bool refused = false;   // the user said No to the confirmation
-    bool cancelled = false; // the user cancelled while it ran
+    std::vector<SeenFolder> foldersSeen; // of the marked rows, before the command acted
+    bool refused = false;                // the user said No to the confirmation
+    bool cancelled = false;              // the user cancelled while it ran
     std::array<bool, results::kListCount> listsChanged{};
 };
 
 // Hands the marked rows of the visible list to the service in requests of
 // kFileOpBatch files (op: shell::FO_MOVE, FO_COPY or FO_DELETE). Each file
-// is re-checked against its row right before it is acted on; for a delete or
-// move from "Duplicates" a member whose group had unmarked rows goes only
-// while one of them still exists unchanged. One confirmation for the whole
-// command unless yesToAll. Stops between files on cancel. Returns the result
-// of the last request made, 0 when none was.
+// is re-checked against its row right before it is acted on, its path
+// resolved below its searched folder without following a link; for a
+// delete or move from "Duplicates" or "Portions" a member whose group had
+// unmarked rows goes only while one of them still holds its bytes. One
+// confirmation for the whole command unless yesToAll. Stops between files
+// on cancel. Returns the result of the last request made, 0 when none was.
 int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, bool yesToAll,
               const std::string &DestPath, BulkReport &report);
 
@@ -91,10 +103,18 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
 int ShellFileOp(shell::FileOperations &service, shell::FileOpCommand &command,
                 shell::SHFILEOPSTRUCT &request);
 
-// Moves to the trash the folders of the marked rows that the operation left
-// truly empty (no entries at all, hidden ones included), each folder once.
-// Never "/", a mount point, the home folder, or the destination and the
-// folders above it. A folder that cannot be trashed stays.
+// The searched folder that path lies below (the longest one), "/" when none.
+std::string SearchedFolderOf(const results::ResultLists &lists, const std::string &path);
+
+// The folders of the marked rows of the visible list, each once, as they are
+// now (reached below their searched folders without following a link).
+std::vector<SeenFolder> FoldersOfMarkedRows(const BulkContext &context);
+
+// Moves to the trash the folders seen (report.foldersSeen) that the
+// operation left truly empty (no entries at all, hidden ones included) and
+// that are still the folders seen. Never "/", a mount point, the home
+// folder, or the destination and the folders above it. A folder that
+// cannot be trashed stays.
 void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &destination,
                      BulkReport &report);
 

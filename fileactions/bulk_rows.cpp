@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <set>
 #include <sys/stat.h>
@@ -91,19 +92,24 @@ bool isMountPoint(int parent, const std::string &name)
     return !folder || !above || *folder != *above;
 }
 
-// Whether the folder may go: a real, truly empty folder that is none of the
-// untouchable ones and no mount point.
-bool mayRemove(const std::string &folder, const std::set<std::pair<dev_t, ino_t>> &untouchable)
+// Whether the folder may go: still the folder seen, a truly empty folder
+// that is none of the untouchable ones and no mount point, reached below
+// its searched folder without following a link.
+bool mayRemove(const SeenFolder &folder, const std::set<std::pair<dev_t, ino_t>> &untouchable)
 {
+    if (folder.path.empty() || folder.path == "/")
+        return false;
+    std::string name;
+    const shell::UniqueFd parent = shell::OpenParentBelow(folder.root, folder.path, name);
     struct stat st
     {
     };
-    if (folder == "/" || shell::StatNoFollow(folder, st) != 0 || !S_ISDIR(st.st_mode)
-        || untouchable.count({st.st_dev, st.st_ino}) != 0)
+    if (!parent.valid() || ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISDIR(st.st_mode) || untouchable.count({st.st_dev, st.st_ino}) != 0)
         return false;
-    std::string name;
-    const shell::UniqueFd parent = shell::OpenParent(folder, name);
-    return parent.valid() && !isMountPoint(parent.get(), name)
+    const engine::FileIdentity now{static_cast<std::uint64_t>(st.st_dev),
+                                   static_cast<std::uint64_t>(st.st_ino)};
+    return now == folder.id && !isMountPoint(parent.get(), name)
            && shell::FolderEmptiness(parent.get(), name) == 0;
 }
 
@@ -144,6 +150,21 @@ template <typename Predicate> bool eraseRows(std::vector<results::ResultRow> &ro
     return removed;
 }
 
+// A row of a file that moved, or that was put back under its own or a free
+// name, takes its new place and its stamp of after the rename.
+void followFile(results::ResultLists &lists, results::ResultRow &row,
+                const shell::FileOpResult &result)
+{
+    if (!result.newPath.empty()) {
+        row.name = std::string(engine::FileNameOf(result.newPath));
+        row.folder = lists.folderTexts.get(engine::FolderOf(result.newPath));
+    }
+    row.id = result.newId;
+    row.stamp = result.newStamp;
+    if (result.newStamp.known())
+        row.size = result.newSize;
+}
+
 void noteChanged(BulkContext &context, BulkReport &report, int list)
 {
     report.listsChanged[static_cast<std::size_t>(list)] = true;
@@ -153,20 +174,47 @@ void noteChanged(BulkContext &context, BulkReport &report, int list)
 
 } // namespace
 
-void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &destination,
-                     BulkReport &report)
+std::vector<SeenFolder> FoldersOfMarkedRows(const BulkContext &context)
 {
     const results::ResultList &list
         = context.lists.lstResult[static_cast<std::size_t>(context.mIntCurFrame)];
-    const auto untouchable = untouchableFolders(destination);
     std::set<std::string> seen;
-    std::vector<std::string> folders;
+    std::vector<SeenFolder> folders;
     for (const results::ResultRow &row : list.rows) {
-        const std::string folder = withoutTrailingSlash(row.folder);
-        if (!row.marked || folder.empty() || !seen.insert(folder).second)
+        std::string folder = withoutTrailingSlash(row.folder);
+        if (!row.marked || folder.empty() || folder == "/" || !seen.insert(folder).second)
             continue;
-        if (mayRemove(folder, untouchable))
-            folders.push_back(folder);
+        std::string root = SearchedFolderOf(context.lists, row.folder);
+        std::string name;
+        const shell::UniqueFd parent = shell::OpenParentBelow(root, folder, name);
+        struct stat st
+        {
+        };
+        if (parent.valid() && ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(st.st_mode))
+            folders.push_back(
+                {std::move(folder),
+                 std::move(root),
+                 {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}});
+    }
+    return folders;
+}
+
+void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &destination,
+                     BulkReport &report)
+{
+    const auto untouchable = untouchableFolders(destination);
+    std::vector<std::string> folders;
+    std::vector<shell::SourceCheck> checks;
+    for (const SeenFolder &folder : report.foldersSeen) {
+        if (!mayRemove(folder, untouchable))
+            continue;
+        folders.push_back(folder.path);
+        shell::SourceCheck emptyFolder;
+        emptyFolder.kind = shell::SourceCheck::EmptyFolder;
+        emptyFolder.id = folder.id;
+        emptyFolder.root = folder.root;
+        checks.push_back(std::move(emptyFolder));
     }
     if (folders.empty())
         return;
@@ -179,9 +227,7 @@ void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &des
     request.pFrom = shell::FileList(folders);
     request.fFlags = shell::FOF_RENAMEONCOLLISION | shell::FOF_ALLOWUNDO
                      | (yesToAll ? shell::FOF_NOCONFIRMATION : 0U);
-    shell::SourceCheck emptyFolder;
-    emptyFolder.kind = shell::SourceCheck::EmptyFolder;
-    request.checks.assign(folders.size(), emptyFolder);
+    request.checks = std::move(checks);
     ShellFileOp(context.service, command, request);
     for (const shell::FileOpResult &result : request.results)
         if (result.outcome == shell::FileOutcome::Done)
@@ -196,7 +242,8 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
     std::unordered_map<std::string, std::size_t> byPath;
     for (std::size_t i = 0; i < report.files.size(); ++i) {
         const ActedFile &file = report.files[i];
-        if (file.result.outcome != shell::FileOutcome::Done)
+        const bool moved = file.result.outcome == shell::FileOutcome::Done;
+        if (!moved && !file.result.putBack)
             continue;
         byIdentity.emplace(file.result.id, i);
         byPath.emplace(file.path, i);
@@ -222,13 +269,11 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
                 index = found->second;
             }
             const ActedFile &file = report.files[index];
-            if (l == context.mIntCurFrame && r == file.row)
+            const bool putBack = file.result.outcome != shell::FileOutcome::Done;
+            if (!putBack
+                && ((l == context.mIntCurFrame && r == file.row) || OperType == kOperDelete))
                 return true;
-            if (OperType == kOperDelete)
-                return true;
-            row.name = std::string(engine::FileNameOf(file.result.newPath));
-            row.folder = context.lists.folderTexts.get(engine::FolderOf(file.result.newPath));
-            row.id = file.result.newId;
+            followFile(context.lists, row, file.result);
             changed = true;
             return false;
         });

@@ -52,12 +52,31 @@ std::string listed(const std::vector<std::string> &lines)
     return text;
 }
 
+// The files of the read-error list were never read, so no copy of them is
+// known: each marked one goes only after this question.
+std::string unreadFilesQuestion(const results::ResultList &list, int OperType)
+{
+    std::vector<std::string> lines;
+    for (const results::ResultRow &row : list.rows)
+        if (row.marked)
+            lines.push_back(row.path() + ": not read during the search, no copy is known");
+    if (lines.empty())
+        return {};
+    return "The marks include " + files(lines.size())
+           + " that could not be read during the search, so Tessary knows no copy of them.\r\n\r\n"
+           + listed(lines) + "\r\n"
+           + (OperType == kOperMove ? "Move the marked files anyway?"
+                                    : "Delete the marked files anyway?");
+}
+
 } // namespace
 
 std::string LastCopiesQuestion(const results::ResultList &list, int OperType, bool fuzzy)
 {
     if (OperType == kOperCopy)
         return {};
+    if (list.id() == results::ResultListId::ReadErrors)
+        return unreadFilesQuestion(list, OperType);
     const std::vector<results::FullyMarkedGroup> lost = results::GroupsWithEveryCopyMarked(list);
     if (lost.empty())
         return {};
@@ -95,6 +114,15 @@ std::string BulkSummary(const BulkChoice &choice, const BulkReport &report)
             break;
         case shell::FileOutcome::LastCopy:
             skipped.push_back(file.path + ": its last copy");
+            break;
+        case shell::FileOutcome::CopyChanged:
+            skipped.push_back(file.path + ": its copy changed");
+            break;
+        case shell::FileOutcome::CopyUnreadable:
+            skipped.push_back(file.path + ": its copy cannot be read");
+            break;
+        case shell::FileOutcome::CopyDiffers:
+            skipped.push_back(file.path + ": differs from its copy");
             break;
         case shell::FileOutcome::Failed:
             failed.push_back(file.path + ": " + failureText(file.result));

@@ -7,6 +7,7 @@
 #include "results/row_order.h"
 
 #include <algorithm>
+#include <ctime>
 #include <numeric>
 
 namespace tessary::results {
@@ -104,6 +105,7 @@ void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &r
     row.size = record.Size;
     row.modified = modified;
     row.id = record.id;
+    row.stamp = record.stamp;
     if (!chkVer)
         return;
     row.version = engine::ReadFileVersion(std::string(record.Path));
@@ -180,6 +182,8 @@ void ResultLists::ShowResults()
 void ResultLists::clearAll()
 {
     folderTexts.clear();
+    searchedFolders.clear();
+    searchStarted = static_cast<std::int64_t>(std::time(nullptr));
     for (ResultList &target : lstResult) {
         target.clear();
         target.sorted = false;

@@ -43,6 +43,7 @@ struct ResultRow
     std::int64_t size = 0;           // bytes
     std::int64_t modified = kNoDate; // seconds since the epoch
     engine::FileIdentity id;         // of the file found; {0, 0} when loaded from a session
+    engine::PackedStamp stamp;       // under which its bytes were compared; none from a session
     std::int32_t dupNo = -1;         // -1 no group, -3 read error
     std::int8_t color = -1;          // index into the group palette; -1 = the list's default
     bool hasVersion = false;         // cell 5 exists
@@ -105,6 +106,12 @@ public:
     bool chkVer = false; // "Show File Version": rows get a version cell
     // The folder texts the rows share; emptied with the lists.
     FolderTexts folderTexts;
+    // What the rows were found with: the folders of the included path
+    // entries (a file command resolves a row's path below them without
+    // following a link), and when the search began (its stamps were taken
+    // later). clearAll() empties the folders and sets the moment to now.
+    std::vector<std::string> searchedFolders;
+    std::int64_t searchStarted = 0;
 
     ResultList &list(ResultListId id) { return lstResult[static_cast<std::size_t>(id)]; }
     [[nodiscard]] const ResultList &list(ResultListId id) const
@@ -128,7 +135,8 @@ public:
     // search or a loaded session.
     void ShowResults();
     // Empties every list (EnterSrchMode): rows removed, sorting off and order
-    // markers removed, counts anew. The version flags stay.
+    // markers removed, counts anew, the searched folders forgotten. The
+    // version flags stay.
     void clearAll();
 
 private:

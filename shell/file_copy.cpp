@@ -3,6 +3,7 @@
 #include "shell/folder_access.h"
 #include "shell/free_name.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -47,17 +48,19 @@ int writeAll(int fd, const char *data, std::size_t length, off_t offset)
     return 0;
 }
 
-// Copies every byte of in to out; 0 or the errno (ENOSPC when the disk is full).
-int copyBytes(int in, int out)
+// Copies length bytes at offset from in to out; 0 or the errno.
+int copyRange(int in, int out, off_t offset, off_t length)
 {
-    off_t inOffset = 0;
-    off_t outOffset = 0;
-    for (;;) {
-        const ssize_t copied = ::copy_file_range(in, &inOffset, out, &outOffset, kChunk, 0);
-        if (copied == 0)
-            return 0;
+    off_t inOffset = offset;
+    off_t outOffset = offset;
+    const off_t end = offset + length;
+    while (inOffset < end) {
+        const auto want = static_cast<std::size_t>(std::min<off_t>(end - inOffset, kChunk));
+        const ssize_t copied = ::copy_file_range(in, &inOffset, out, &outOffset, want, 0);
         if (copied > 0)
             continue;
+        if (copied == 0)
+            return EIO; // the source ended early: it is changing
         if (errno == EINTR)
             continue;
         if (!rangeCopyUnsupported(errno))
@@ -66,19 +69,45 @@ int copyBytes(int in, int out)
     }
     // The kernel cannot copy between these two: read and write.
     std::vector<char> buffer(kChunk);
-    for (;;) {
-        const ssize_t got = ::pread(in, buffer.data(), buffer.size(), inOffset);
+    while (inOffset < end) {
+        const auto want = static_cast<std::size_t>(std::min<off_t>(end - inOffset, kChunk));
+        const ssize_t got = ::pread(in, buffer.data(), want, inOffset);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return errno;
         if (got == 0)
-            return 0;
-        if (const int err = writeAll(out, buffer.data(), static_cast<std::size_t>(got), outOffset))
+            return EIO;
+        if (const int err = writeAll(out, buffer.data(), static_cast<std::size_t>(got), inOffset))
             return err;
         inOffset += got;
-        outOffset += got;
     }
+    return 0;
+}
+
+// Copies every byte of in to out, leaving its holes as holes; 0 or the errno
+// (ENOSPC when the disk is full).
+int copyBytes(int in, int out, off_t size)
+{
+    off_t data = 0;
+    while (data < size) {
+        data = ::lseek(in, data, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // only a hole is left
+            if (errno != EINVAL && errno != EOPNOTSUPP)
+                return errno;
+            return copyRange(in, out, 0, size); // no hole is told apart here
+        }
+        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0)
+            return errno;
+        hole = std::min(hole, size);
+        if (const int err = copyRange(in, out, data, hole - data))
+            return err;
+        data = hole;
+    }
+    return ::ftruncate(out, size) == 0 ? 0 : errno;
 }
 
 int readFully(int fd, char *buffer, std::size_t length, off_t offset, std::size_t &got)
@@ -97,26 +126,34 @@ int readFully(int fd, char *buffer, std::size_t length, off_t offset, std::size_
     return 0;
 }
 
-// 0 when both files hold the same bytes, EIO when they differ, else the errno.
-int compareBytes(int a, int b)
+} // namespace
+
+int CompareFileBytes(int a, int b, std::int64_t length)
 {
     std::vector<char> left(kChunk);
     std::vector<char> right(kChunk);
     off_t offset = 0;
     for (;;) {
+        std::size_t want = left.size();
+        if (length >= 0)
+            want = static_cast<std::size_t>(std::min<std::int64_t>(length - offset, kChunk));
+        if (want == 0)
+            return 0;
         std::size_t gotLeft = 0;
         std::size_t gotRight = 0;
-        if (const int err = readFully(a, left.data(), left.size(), offset, gotLeft))
+        if (const int err = readFully(a, left.data(), want, offset, gotLeft))
             return err;
-        if (const int err = readFully(b, right.data(), right.size(), offset, gotRight))
+        if (const int err = readFully(b, right.data(), want, offset, gotRight))
             return err;
         if (gotLeft != gotRight || std::memcmp(left.data(), right.data(), gotLeft) != 0)
             return EIO;
-        if (gotLeft < left.size())
-            return 0;
+        if (gotLeft < want)
+            return length < 0 ? 0 : EIO;
         offset += static_cast<off_t>(gotLeft);
     }
 }
+
+namespace {
 
 struct Target
 {
@@ -189,13 +226,15 @@ CopyResult CopyFileInto(int srcParent, const std::string &name, const struct sta
         result.reason = reason;
         return result;
     };
-    if (const int err = copyBytes(in.get(), out))
+    if (const int err = copyBytes(in.get(), out, result.source.st_size))
         return fail(err, "");
     if (const int err = copyAttributes(out, result.source, keepOwner))
         return fail(err, "the copy's permissions or times cannot be set");
     if (::fsync(out) != 0)
         return fail(errno, "");
-    if (const int err = compareBytes(in.get(), out))
+    // Read back from the medium, not from the pages just written.
+    ::posix_fadvise(out, 0, 0, POSIX_FADV_DONTNEED);
+    if (const int err = CompareFileBytes(in.get(), out, -1))
         return fail(err, err == EIO ? "the copy does not read back as the original" : "");
     struct stat now
     {

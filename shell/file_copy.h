@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 
@@ -24,13 +25,19 @@ struct CopyResult
 // and renameOnCollision is set, the first free name made from it; nothing is
 // ever replaced (the copy is created with O_EXCL). The copy gets the
 // source's permissions and modification time (and its owner when keepOwner
-// and the system allows it), is synced with its folder and read back against
+// and the system allows it), keeps the source's holes, is synced with its
+// folder and read back from the disk (its cached pages dropped) against
 // the source, and the source must not have changed during the copy (size,
 // modification and change time). On any failure the partial copy is removed
 // and the source is left as it was.
 CopyResult CopyFileInto(int srcParent, const std::string &name, const struct stat &checked,
                         int dstFolder, const std::string &wantedName, bool renameOnCollision,
                         bool keepOwner);
+
+// Compares the bytes of two open files: the first length bytes of each, or
+// with a negative length every byte of both. 0 when they are the same, EIO
+// when they differ or one ends early, else the errno of a failed read.
+int CompareFileBytes(int a, int b, std::int64_t length);
 
 // The source still is the file that was copied: same inode, size,
 // modification and change time.

@@ -1,14 +1,19 @@
 #include "shell/file_operation.h"
 
+#include "engine/lib.h"
 #include "engine/path_entry.h"
+#include "engine/safe_open.h"
 #include "shell/file_copy.h"
 #include "shell/folder_access.h"
 #include "shell/free_name.h"
+#include "shell/kept_copy.h"
 #include "shell/trash.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +24,11 @@ namespace {
 engine::FileIdentity identityOf(const struct stat &st)
 {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool identityKnown(const engine::FileIdentity &id)
+{
+    return id.device != 0 || id.inode != 0;
 }
 
 FileOpResult failed(int error, std::string reason = {})
@@ -47,13 +57,30 @@ FileOpResult done(const engine::FileIdentity &id, std::string newPath,
     return result;
 }
 
-bool isSameFile(const SourceCheck &check, const struct stat &st)
+bool renameUnsupported(int err)
 {
-    const bool identityKnown = check.id.device != 0 || check.id.inode != 0;
-    return S_ISREG(st.st_mode) && (!identityKnown || identityOf(st) == check.id)
-           && static_cast<std::int64_t>(st.st_size) == check.size
-           && (check.modified == SourceCheck::kUnknownTime
-               || static_cast<std::int64_t>(st.st_mtime) == check.modified);
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM;
+}
+
+// A name in the file's own folder that the removal renames it to first, so
+// that what is unlinked is the very inode that was checked. Recognisable
+// after a crash, and never longer than a name may be.
+std::string asideName()
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    unsigned char random[8] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        const auto seed = static_cast<std::uint64_t>(::getpid())
+                          ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&random));
+        for (std::size_t i = 0; i < sizeof random; ++i)
+            random[i] = static_cast<unsigned char>(seed >> (8 * i));
+    }
+    std::string name = ".tessary-";
+    for (const unsigned char byte : random) {
+        name.push_back(kHex[byte >> 4U]);
+        name.push_back(kHex[byte & 0x0FU]);
+    }
+    return name;
 }
 
 std::string countText(std::int64_t count, bool folders)
@@ -91,16 +118,42 @@ private:
     int openDestination();
     bool confirm();
     void showProgress(const std::string &path);
+    [[nodiscard]] const SourceCheck &checkOf(std::size_t index) const
+    {
+        static const SourceCheck kAnyRegularFile;
+        return index < m_request.checks.size() ? m_request.checks[index] : kAnyRegularFile;
+    }
+    [[nodiscard]] bool removes() const
+    {
+        return m_request.wFunc == FO_DELETE || m_request.wFunc == FO_MOVE;
+    }
     FileOpResult actOn(std::size_t index);
     [[nodiscard]] bool passesCheck(std::size_t index, int parent, const std::string &name,
                                    const struct stat &st) const;
-    FileOpResult deleteFile(int parent, const std::string &name, const std::string &path,
-                            const struct stat &st);
+    // Opens the file and finds the copy its removal counts on; an outcome
+    // when it must stay.
+    std::optional<FileOpResult> holdCopy(std::size_t index, int parent, const std::string &name,
+                                         const struct stat &st);
+    // After the file left its name: its copy is still there unchanged.
+    [[nodiscard]] bool copyStillThere(std::size_t index) const;
+    FileOpResult deleteFile(std::size_t index, int parent, const std::string &name,
+                            const std::string &path, const struct stat &st);
+    FileOpResult deletePermanently(std::size_t index, int parent, const std::string &name,
+                                   const struct stat &st);
     FileOpResult moveOrCopy(std::size_t index, int parent, const std::string &name,
                             const struct stat &st);
-    FileOpResult copyThenRemove(int parent, const std::string &name, const struct stat &st,
-                                int folder, const std::string &folderPath,
+    FileOpResult copyThenRemove(std::size_t index, int parent, const std::string &name,
+                                const struct stat &st, int folder, const std::string &folderPath,
                                 const std::string &wanted);
+    // Takes name out of its folder under a hidden name and checks that it is
+    // the inode of st; the hidden name, or a result when it is not done.
+    std::optional<FileOpResult> renameAside(int parent, const std::string &name,
+                                            const struct stat &st, std::string &aside);
+    // Renames from (in fromFolder) back to name in folder, or when that is
+    // taken meanwhile to the first free name made from it.
+    FileOpResult putBack(int fromFolder, const std::string &from, int folder,
+                         const std::string &folderPath, const std::string &name, FileOutcome why,
+                         const engine::FileIdentity &id);
     // The folder a source goes to, its path (ending with "/") and the name it asks for.
     bool targetOf(std::size_t index, const std::string &name, int &folder, std::string &folderPath,
                   std::string &wanted, FileOpResult &failure);
@@ -115,6 +168,7 @@ private:
     std::string m_lastFolder;      // the last target folder below the destination
     UniqueFd m_lastFolderFd;
     TrashCans m_trash;
+    std::optional<HeldCopy> m_held; // the copy the current removal counts on
 };
 
 int RequestRun::openDestination()
@@ -224,13 +278,13 @@ int RequestRun::run()
 bool RequestRun::passesCheck(std::size_t index, int parent, const std::string &name,
                              const struct stat &st) const
 {
-    const SourceCheck check
-        = index < m_request.checks.size() ? m_request.checks[index] : SourceCheck{};
+    const SourceCheck &check = checkOf(index);
     switch (check.kind) {
     case SourceCheck::SameFile:
-        return isSameFile(check, st);
+        return MatchesExpected(check, st);
     case SourceCheck::EmptyFolder:
-        return S_ISDIR(st.st_mode) && FolderEmptiness(parent, name) == 0;
+        return S_ISDIR(st.st_mode) && (!identityKnown(check.id) || identityOf(st) == check.id)
+               && FolderEmptiness(parent, name) == 0;
     case SourceCheck::AnyRegularFile:
         break;
     }
@@ -242,10 +296,15 @@ FileOpResult RequestRun::actOn(std::size_t index)
     const std::string &path = m_sources[index];
     if (path.empty() || path.front() != '/')
         return failed(EINVAL, "its path is not absolute");
+    const SourceCheck &check = checkOf(index);
     std::string name;
-    const UniqueFd parent = OpenParent(path, name);
-    if (!parent.valid())
-        return failed(errno);
+    const UniqueFd parent = OpenParentBelow(check.root.empty() ? "/" : check.root, path, name);
+    if (!parent.valid()) {
+        const int err = errno;
+        if (err == ENOENT || err == ELOOP || err == ENOTDIR)
+            return outcome(FileOutcome::Changed); // gone, or a folder swapped for a link
+        return failed(err, err == EXDEV ? "it lies outside its searched folder" : "");
+    }
     struct stat st
     {
     };
@@ -254,40 +313,147 @@ FileOpResult RequestRun::actOn(std::size_t index)
         return err == ENOENT ? outcome(FileOutcome::Changed) : failed(err);
     }
     if (!passesCheck(index, parent.get(), name, st)) {
-        const bool expected = index < m_request.checks.size()
-                              && m_request.checks[index].kind != SourceCheck::AnyRegularFile;
+        const bool expected = check.kind != SourceCheck::AnyRegularFile;
         return expected ? outcome(FileOutcome::Changed)
                         : failed(EINVAL, "it is not a regular file");
     }
-    const engine::FileIdentity id = identityOf(st);
-    const bool removes = m_request.wFunc == FO_DELETE || m_request.wFunc == FO_MOVE;
-    if (removes && m_request.keepsAnotherCopy && !m_request.keepsAnotherCopy(index, id))
-        return outcome(FileOutcome::LastCopy, id);
+    m_held.reset();
+    if (removes() && check.copyRule != CopyRule::None && check.copies && !check.copies->empty())
+        if (std::optional<FileOpResult> stays = holdCopy(index, parent.get(), name, st))
+            return *stays;
     if (m_request.wFunc == FO_DELETE)
-        return deleteFile(parent.get(), name, path, st);
+        return deleteFile(index, parent.get(), name, path, st);
     return moveOrCopy(index, parent.get(), name, st);
 }
 
-FileOpResult RequestRun::deleteFile(int parent, const std::string &name, const std::string &path,
-                                    const struct stat &st)
+std::optional<FileOpResult> RequestRun::holdCopy(std::size_t index, int parent,
+                                                 const std::string &name, const struct stat &st)
 {
-    const engine::FileIdentity id = identityOf(st);
-    if (flag(FOF_ALLOWUNDO)) {
-        // Never deleted instead: a file that cannot go to the trash stays.
-        const TrashResult trashed = m_trash.moveToTrash(parent, name, path, st);
-        if (trashed.error == 0)
-            return done(id, trashed.trashedPath, id);
-        if (trashed.swapped)
-            return outcome(FileOutcome::Changed, id);
-        FileOpResult failure = failed(trashed.error, "it cannot be moved to the trash");
-        if (!trashed.reason.empty())
-            failure.reason += ": " + trashed.reason;
-        failure.id = id;
+    const OpenFile file = OpenForReading(parent, name);
+    if (!file.valid() || !SameInode(file.st, st)
+        || engine::PackedStampOf(file.st) != engine::PackedStampOf(st)
+        || file.st.st_size != st.st_size)
+        return outcome(FileOutcome::Changed, identityOf(st));
+    FileOutcome why = FileOutcome::LastCopy;
+    m_held = FindKeptCopy(checkOf(index), file, m_request.stampsTakenAfter, why);
+    if (!m_held)
+        return outcome(why, identityOf(st));
+    return std::nullopt;
+}
+
+bool RequestRun::copyStillThere(std::size_t index) const
+{
+    return !m_held || CopyStillThere(checkOf(index), *m_held);
+}
+
+std::optional<FileOpResult> RequestRun::renameAside(int parent, const std::string &name,
+                                                    const struct stat &st, std::string &aside)
+{
+    aside = asideName();
+    const int err = RenameNoReplaceAt(parent, name, parent, aside);
+    if (err != 0) {
+        FileOpResult failure
+            = renameUnsupported(err)
+                  ? failed(err, "this file system cannot rename it aside first, so it is kept")
+                  : failed(err);
+        failure.id = identityOf(st);
         return failure;
     }
-    if (::unlinkat(parent, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
-        FileOpResult failure = failed(errno);
-        failure.id = id;
+    struct stat now
+    {
+    };
+    if (::fstatat(parent, aside.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(now, st))
+        return std::nullopt;
+    // The name led to another file by the time it was renamed.
+    return putBack(parent, aside, parent, {}, name, FileOutcome::Changed, identityOf(st));
+}
+
+FileOpResult RequestRun::putBack(int fromFolder, const std::string &from, int folder,
+                                 const std::string &folderPath, const std::string &name,
+                                 FileOutcome why, const engine::FileIdentity &id)
+{
+    int err = EEXIST;
+    for (int n = 1; n <= kMaxNameTries && err == EEXIST; ++n) {
+        const std::string candidate = CandidateName(name, n);
+        err = RenameNoReplaceAt(fromFolder, from, folder, candidate);
+        if (err != 0)
+            continue;
+        FileOpResult result = outcome(why, id);
+        struct stat back
+        {
+        };
+        if (::fstatat(folder, candidate.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
+            result.putBack = true;
+            result.newId = identityOf(back);
+            result.newStamp = engine::PackedStampOf(back);
+            result.newSize = back.st_size;
+            if (candidate != name && !folderPath.empty())
+                result.newPath = folderPath + candidate;
+        }
+        return result;
+    }
+    FileOpResult failure
+        = failed(err, "it was renamed to " + from + " and cannot be renamed back to " + name);
+    failure.id = id;
+    return failure;
+}
+
+FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::string &name,
+                                    const std::string &path, const struct stat &st)
+{
+    const engine::FileIdentity id = identityOf(st);
+    if (!flag(FOF_ALLOWUNDO))
+        return deletePermanently(index, parent, name, st);
+    // Never deleted instead: a file that cannot go to the trash stays.
+    const TrashResult trashed = m_trash.moveToTrash(parent, name, path, st);
+    if (trashed.error == 0) {
+        if (copyStillThere(index))
+            return done(id, trashed.trashedPath, id);
+        std::string restored;
+        if (const int err = m_trash.putBack(parent, name, trashed, restored)) {
+            FileOpResult failure
+                = failed(err, "its copy changed, and it cannot be brought back from "
+                                  + trashed.trashedPath + " to " + path);
+            failure.id = id;
+            return failure;
+        }
+        FileOpResult result = outcome(FileOutcome::CopyChanged, id);
+        struct stat back
+        {
+        };
+        if (::fstatat(parent, restored.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
+            result.putBack = true;
+            result.newId = identityOf(back);
+            result.newStamp = engine::PackedStampOf(back);
+            result.newSize = back.st_size;
+            if (restored != name)
+                result.newPath = std::string(engine::FolderOf(path)) + restored;
+        }
+        return result;
+    }
+    if (trashed.swapped)
+        return outcome(FileOutcome::Changed, id);
+    FileOpResult failure = failed(trashed.error, "it cannot be moved to the trash");
+    if (!trashed.reason.empty())
+        failure.reason += ": " + trashed.reason;
+    failure.id = id;
+    return failure;
+}
+
+FileOpResult RequestRun::deletePermanently(std::size_t index, int parent, const std::string &name,
+                                           const struct stat &st)
+{
+    const engine::FileIdentity id = identityOf(st);
+    std::string aside;
+    if (std::optional<FileOpResult> notAside = renameAside(parent, name, st, aside))
+        return *notAside;
+    if (!copyStillThere(index))
+        return putBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
+    if (::unlinkat(parent, aside.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
+        const int err = errno;
+        FileOpResult failure = putBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
+        if (failure.putBack)
+            failure.error = err;
         return failure;
     }
     return done(id, {}, {});
@@ -362,54 +528,75 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
         if (err == EEXIST && renameOnCollision)
             continue;
         if (err == EXDEV)
-            return copyThenRemove(parent, name, st, folder, folderPath, wanted);
+            return copyThenRemove(index, parent, name, st, folder, folderPath, wanted);
         if (err != 0)
             return failed(err);
         struct stat moved
         {
         };
-        if (::fstatat(folder, candidate.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0
-            && SameInode(moved, st))
-            return done(id, folderPath + candidate, id);
-        // Another file took the name between the check and the rename: put it back.
-        RenameNoReplaceAt(folder, candidate, parent, name);
-        return outcome(FileOutcome::Changed, id);
+        const bool same = ::fstatat(folder, candidate.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0
+                          && SameInode(moved, st);
+        if (same && copyStillThere(index)) {
+            FileOpResult result = done(id, folderPath + candidate, id);
+            result.newStamp = engine::PackedStampOf(moved);
+            result.newSize = moved.st_size;
+            return result;
+        }
+        // Another file took the name between the check and the rename, or
+        // the copy went meanwhile: put it back.
+        return putBack(folder, candidate, parent, {}, name,
+                       same ? FileOutcome::CopyChanged : FileOutcome::Changed, id);
     }
     return failed(EEXIST, "no free name is left at the destination");
 }
 
-FileOpResult RequestRun::copyThenRemove(int parent, const std::string &name, const struct stat &st,
-                                        int folder, const std::string &folderPath,
-                                        const std::string &wanted)
+FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std::string &name,
+                                        const struct stat &st, int folder,
+                                        const std::string &folderPath, const std::string &wanted)
 {
     const engine::FileIdentity id = identityOf(st);
     const CopyResult copy = CopyFileInto(parent, name, st, folder, wanted,
                                          flag(FOF_RENAMEONCOLLISION), /*keepOwner*/ true);
     if (copy.error != 0)
         return copy.changed ? outcome(FileOutcome::Changed, id) : failed(copy.error, copy.reason);
-    // The name must still lead to the very file that was copied.
+    const auto dropCopy = [&] { ::unlinkat(folder, copy.name.c_str(), 0); };
+    // The original leaves its name first, so that what is removed is the
+    // very file that was copied.
+    std::string aside;
+    if (std::optional<FileOpResult> notAside = renameAside(parent, name, copy.source, aside)) {
+        dropCopy(); // the original is still there, under its name or the hidden one
+        return *notAside;
+    }
+    // The rename moved its change time; its size and modification time
+    // still show a write since the copy.
     struct stat now
     {
     };
-    if (::fstatat(parent, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
-        // Removed by someone else meanwhile: the checked copy may be all that is left.
-        FileOpResult failure = failed(errno, "it vanished while it was moved; its copy is kept at "
-                                                 + folderPath + copy.name);
-        failure.id = id;
-        return failure;
+    if (::fstatat(parent, aside.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0
+        || now.st_size != copy.source.st_size
+        || engine::PackedStampOf(now).modifiedNs != engine::PackedStampOf(copy.source).modifiedNs) {
+        dropCopy();
+        return putBack(parent, aside, parent, {}, name, FileOutcome::Changed, id);
     }
-    if (!UnchangedSince(copy.source, now)) {
-        ::unlinkat(folder, copy.name.c_str(), 0);
-        return outcome(FileOutcome::Changed, id);
+    if (!copyStillThere(index)) {
+        dropCopy();
+        return putBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
     }
-    if (::unlinkat(parent, name.c_str(), 0) != 0) {
+    if (::unlinkat(parent, aside.c_str(), 0) != 0) {
         // Both stay: the copy is complete, the original could not be removed.
-        FileOpResult failure = failed(errno, "it was copied to " + folderPath + copy.name
-                                                 + ", but the original cannot be removed");
-        failure.id = id;
+        const int err = errno;
+        FileOpResult failure = putBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
+        if (failure.putBack) {
+            failure.error = err;
+            failure.reason = "it was copied to " + folderPath + copy.name
+                             + ", but the original cannot be removed";
+        }
         return failure;
     }
-    return done(id, folderPath + copy.name, identityOf(copy.target));
+    FileOpResult result = done(id, folderPath + copy.name, identityOf(copy.target));
+    result.newStamp = engine::PackedStampOf(copy.target);
+    result.newSize = copy.target.st_size;
+    return result;
 }
 
 } // namespace

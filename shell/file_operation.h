@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,37 +29,78 @@ constexpr unsigned FOF_NOCONFIRMATION = 0x10;
 // A delete moves the files to the trash.
 constexpr unsigned FOF_ALLOWUNDO = 0x40;
 
-// What a source must still be right before it is acted on.
-struct SourceCheck
+// What a file must still be right before it is acted on: the identity the
+// search saw ({0, 0} when not known, as for a row loaded from a session),
+// the size, the modification time in seconds (kUnknownTime when the search
+// could not read it) and the stamp under which its bytes were compared
+// (none for a row loaded from a session). With a stamp, the identity, size
+// and stamp are checked to the nanosecond; without one the identity (when
+// known), the type, the size and the second.
+struct ExpectedFile
 {
-    enum Kind { AnyRegularFile, SameFile, EmptyFolder };
-    Kind kind = AnyRegularFile;
-    // SameFile: the identity the search saw ({0, 0} when not known, as for a
-    // row loaded from a session), the size and the modification time in
-    // seconds (kUnknownTime when the search could not read it). Without an
-    // identity only the type, size and time are checked.
     static constexpr std::int64_t kUnknownTime = INT64_MIN;
     engine::FileIdentity id;
     std::int64_t size = 0;
     std::int64_t modified = kUnknownTime;
+    engine::PackedStamp stamp;
+};
+
+// What the removal of a file counts on.
+enum class CopyRule {
+    None,       // nothing: it may go alone
+    SameBytes,  // a copy with the same bytes stays
+    BeginsWith, // a file at least as large stays that begins with its bytes
+    Similar,    // a copy stays; the files are similar, so no bytes are compared
+};
+
+// A file whose staying a removal counts on, with the folder below which its
+// path is resolved without following a link.
+struct KeptCopy
+{
+    std::string path;
+    std::string root;
+    ExpectedFile file;
+};
+using KeptCopies = std::shared_ptr<const std::vector<KeptCopy>>;
+
+// What a source must still be right before it is acted on.
+struct SourceCheck : ExpectedFile
+{
+    enum Kind { AnyRegularFile, SameFile, EmptyFolder };
+    Kind kind = AnyRegularFile;
+    // The folder below which the source's path is resolved without following
+    // a link (absolute, ending with "/"); "" for "/".
+    std::string root;
+    // With a rule and copies, a delete or move goes only while one of the
+    // copies is still there unchanged and, unless the stamps prove it, still
+    // holds the bytes; it is checked again after the file left its name, and
+    // the file is put back when the copy is gone by then.
+    CopyRule copyRule = CopyRule::None;
+    KeptCopies copies;
 };
 
 enum class FileOutcome {
     NotReached, // cancelled, refused, or the request failed before this file
     Done,
-    Changed,  // changed or gone since the search: left alone
-    LastCopy, // no unchanged copy of it is left: left alone
+    Changed,        // changed or gone since the search: left alone
+    LastCopy,       // no copy of it is left: left alone
+    CopyChanged,    // its copy changed since the search: left alone
+    CopyUnreadable, // its copy cannot be read to compare: left alone
+    CopyDiffers,    // a row without a stamp whose copy holds other bytes: left alone
     Failed,
 };
 
 struct FileOpResult
 {
     FileOutcome outcome = FileOutcome::NotReached;
-    int error = 0;              // the errno of a failure
-    std::string reason;         // what failed, when the errno text alone does not say it
-    engine::FileIdentity id;    // the file acted on
-    std::string newPath;        // where it is now (trash, move, copy)
-    engine::FileIdentity newId; // what it is there (a copy is another file)
+    int error = 0;                // the errno of a failure
+    std::string reason;           // what failed, when the errno text alone does not say it
+    engine::FileIdentity id;      // the file acted on
+    std::string newPath;          // where it is now (trash, move, copy, or put back elsewhere)
+    engine::FileIdentity newId;   // what it is there (a copy is another file)
+    engine::PackedStamp newStamp; // its stamp after it moved or was put back
+    std::int64_t newSize = 0;
+    bool putBack = false; // taken out of its name and put back: its change time moved
 };
 
 // A list of paths in the request's form: each path followed by one NUL, the
@@ -85,9 +126,10 @@ struct SHFILEOPSTRUCT
     // folders between are made when missing, and no link below it is followed.
     std::string destRoot;
     std::vector<SourceCheck> checks; // one per source; missing ones are AnyRegularFile
-    // Called right before a source is deleted or moved, with the identity of
-    // the file about to go; false leaves it alone as its last copy.
-    std::function<bool(std::size_t source, const engine::FileIdentity &file)> keepsAnotherCopy;
+    // The stamps were taken after this moment (seconds since the epoch): a
+    // file whose change time is within two seconds of it may have been
+    // rewritten within one clock tick of its stamp.
+    std::int64_t stampsTakenAfter = 0;
     std::vector<FileOpResult> results; // out: one per source
 };
 

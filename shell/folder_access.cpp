@@ -1,11 +1,15 @@
 #include "shell/folder_access.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace tessary::shell {
@@ -48,13 +52,118 @@ bool renameFlagUnsupported(int err)
     return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
 }
 
+std::atomic<bool> g_useOpenat2{true};
+
+int openNoSymlinks(int dirFd, const std::string &relative)
+{
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(kFolderFlags | O_NOFOLLOW);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+    long fd = -1;
+    do {
+        fd = ::syscall(SYS_openat2, dirFd, relative.c_str(), &how, sizeof how);
+    } while (fd < 0 && errno == EINTR);
+    return static_cast<int>(fd);
+}
+
+bool openat2Unusable(int err)
+{
+    return err == ENOSYS || err == EPERM || err == E2BIG;
+}
+
+// Opens relative below dirFd part by part, none of them followed when it is
+// a link (O_NOFOLLOW protects only the last part of one lookup).
+UniqueFd openPartByPart(int dirFd, const std::string &relative)
+{
+    UniqueFd current(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
+    std::size_t pos = 0;
+    while (current.valid() && pos < relative.size()) {
+        std::size_t end = relative.find('/', pos);
+        if (end == std::string::npos)
+            end = relative.size();
+        const std::string part = relative.substr(pos, end - pos);
+        pos = end + 1;
+        if (part.empty())
+            continue;
+        if (!isPlainPart(part)) {
+            errno = EINVAL;
+            return {};
+        }
+        current = UniqueFd(retryOpenAt(current.get(), part.c_str(), kFolderFlags | O_NOFOLLOW));
+    }
+    return current;
+}
+
+bool hasDotParts(const std::string &relative)
+{
+    std::size_t pos = 0;
+    while (pos <= relative.size()) {
+        std::size_t end = relative.find('/', pos);
+        if (end == std::string::npos)
+            end = relative.size();
+        const std::string part = relative.substr(pos, end - pos);
+        if (part == "." || part == "..")
+            return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 void UniqueFd::reset(int fd)
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
+        const int saved = errno;
         ::close(m_fd);
+        errno = saved;
+    }
     m_fd = fd;
+}
+
+void UseOpenat2(bool use)
+{
+    g_useOpenat2 = use;
+}
+
+UniqueFd OpenFolderBelow(const std::string &root, const std::string &path)
+{
+    if (root.empty() || root.back() != '/' || path.compare(0, root.size(), root) != 0) {
+        if (path + "/" == root)
+            return OpenFolder(path);
+        errno = EXDEV;
+        return {};
+    }
+    std::string relative = path.substr(root.size());
+    while (!relative.empty() && relative.back() == '/')
+        relative.pop_back();
+    const UniqueFd rootFd = OpenFolder(root);
+    if (!rootFd.valid() || relative.empty())
+        return rootFd.valid() ? UniqueFd(::fcntl(rootFd.get(), F_DUPFD_CLOEXEC, 0)) : UniqueFd();
+    if (hasDotParts(relative)) {
+        errno = EINVAL;
+        return {};
+    }
+    if (g_useOpenat2 && relative.size() < PATH_MAX) {
+        const int fd = openNoSymlinks(rootFd.get(), relative);
+        if (fd >= 0 || !openat2Unusable(errno))
+            return UniqueFd(fd);
+    }
+    return openPartByPart(rootFd.get(), relative);
+}
+
+UniqueFd OpenParentBelow(const std::string &root, const std::string &path, std::string &name)
+{
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    if (slash == std::string::npos || name.empty() || name == "." || name == "..") {
+        errno = EINVAL;
+        return {};
+    }
+    return OpenFolderBelow(root, trimmed.substr(0, slash + 1));
 }
 
 UniqueFd OpenFolder(const std::string &path)

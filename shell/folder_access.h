@@ -36,6 +36,7 @@ public:
         m_fd = -1;
         return fd;
     }
+    // Closes the descriptor held (errno stays as it was) and holds fd.
     void reset(int fd = -1);
 
 private:
@@ -50,6 +51,19 @@ UniqueFd OpenFolder(const std::string &path);
 // Opens the folder that holds the last part of path and gives that part in
 // name. Trailing "/" are ignored; "/" itself has no parent (EINVAL).
 UniqueFd OpenParent(const std::string &path, std::string &name);
+
+// Opens the folder that holds the last part of path, where path lies below
+// root (an absolute folder ending with "/", opened as typed, links
+// included): the parts below root are resolved without following any link
+// and without "." or ".." parts, so a folder swapped for a link fails
+// (ELOOP or ENOTDIR) instead of leading elsewhere. A path that does not lie
+// below root fails with EXDEV. Uses openat2's RESOLVE_NO_SYMLINKS where the
+// kernel has it, else opens part by part with O_NOFOLLOW.
+UniqueFd OpenParentBelow(const std::string &root, const std::string &path, std::string &name);
+// Opens the folder path (ending with "/" or not) below root in the same way.
+UniqueFd OpenFolderBelow(const std::string &root, const std::string &path);
+// Tests force the part-by-part resolution with false.
+void UseOpenat2(bool use);
 
 // lstat for a path of any length: 0, or the errno of the failure.
 int StatNoFollow(const std::string &path, struct stat &st);

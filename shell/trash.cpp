@@ -85,6 +85,8 @@ bool openTrashParts(int trashFd, const std::string &trashPath, UniqueFd &files, 
     if (!files.valid())
         return false;
     info = openTrashFolder(trashFd, "info", trashPath + "/info", error, reason);
+    if (!info.valid())
+        files.reset(); // a trash without its info/ cannot take a file
     return info.valid();
 }
 
@@ -106,6 +108,8 @@ bool writeAll(int fd, const std::string &text)
         const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = EIO; // a write that writes nothing sets no errno of its own
         if (written <= 0)
             return false;
         done += static_cast<std::size_t>(written);
@@ -129,6 +133,20 @@ int writeInfo(int infoFd, const std::string &infoName, const std::string &text)
         return err != 0 ? err : EIO;
     }
     return 0;
+}
+
+// The mount of the nearest folder at or above path that can be opened.
+std::optional<std::uint64_t> mountOfNearestFolder(std::string path)
+{
+    for (;;) {
+        const std::size_t slash = path.rfind('/');
+        path = slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+        const UniqueFd folder = OpenFolder(path);
+        if (folder.valid())
+            return MountIdOf(folder.get(), "");
+        if (path == "/")
+            return std::nullopt;
+    }
 }
 
 } // namespace
@@ -185,6 +203,9 @@ void TrashCans::lookUpHome()
     if (!dataHomeFd.valid()) {
         m_home.error = errno;
         m_home.reason = "the folder " + dataHome + " of the trash cannot be opened";
+        // The files of its mount get this reason rather than the trash at the
+        // top of that mount.
+        m_homeMount = mountOfNearestFolder(dataHome);
         return;
     }
     m_homeMount = MountIdOf(dataHomeFd.get(), "");
@@ -257,8 +278,8 @@ TrashResult TrashCans::moveToTrash(int parentFd, const std::string &name, const 
                                    const struct stat &checked)
 {
     const Can &can = canFor(parentFd, name);
-    if (!can.files.valid())
-        return {can.error != 0 ? can.error : EPERM, false, can.reason, {}};
+    if (!can.files.valid() || !can.info.valid())
+        return {can.error != 0 ? can.error : EPERM, false, can.reason, {}, {}, {}};
     std::string shown = path;
     if (!can.topdir.empty()) {
         // Relative to the mount, so that the entry restores wherever the drive is mounted.
@@ -276,13 +297,13 @@ TrashResult TrashCans::moveToTrash(int parentFd, const std::string &name, const 
         if (infoError == EEXIST)
             continue;
         if (infoError != 0)
-            return {infoError, false, "its trash information cannot be written", {}};
+            return {infoError, false, "its trash information cannot be written", {}, {}, {}};
         const int moveError = RenameNoReplaceAt(parentFd, name, can.files.get(), candidate);
         if (moveError != 0) {
             ::unlinkat(can.info.get(), infoName.c_str(), 0);
             if (moveError == EEXIST)
                 continue; // an orphan in files/ holds the name
-            return {moveError, false, {}, {}};
+            return {moveError, false, {}, {}, {}, {}};
         }
         struct stat moved
         {
@@ -291,13 +312,34 @@ TrashResult TrashCans::moveToTrash(int parentFd, const std::string &name, const 
             = ::fstatat(can.files.get(), candidate.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0
               && SameInode(moved, checked);
         if (same)
-            return {0, false, {}, can.filesPath + candidate};
+            return {0, false, {}, can.filesPath + candidate, candidate, infoName};
         // The name led to another file by the time it was renamed: put that one back.
         if (RenameNoReplaceAt(can.files.get(), candidate, parentFd, name) == 0)
             ::unlinkat(can.info.get(), infoName.c_str(), 0);
-        return {ESTALE, true, {}, {}};
+        return {ESTALE, true, {}, {}, {}, {}};
     }
-    return {EEXIST, false, "no free name is left in the trash", {}};
+    return {EEXIST, false, "no free name is left in the trash", {}, {}, {}};
+}
+
+int TrashCans::putBack(int parentFd, const std::string &name, const TrashResult &trashed,
+                       std::string &restoredName)
+{
+    const Can &can = canFor(parentFd, name);
+    if (!can.files.valid() || !can.info.valid())
+        return can.error != 0 ? can.error : EPERM;
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const std::string candidate = CandidateName(name, n);
+        const int err
+            = RenameNoReplaceAt(can.files.get(), trashed.trashedName, parentFd, candidate);
+        if (err == EEXIST)
+            continue;
+        if (err != 0)
+            return err;
+        ::unlinkat(can.info.get(), trashed.infoName.c_str(), 0);
+        restoredName = candidate;
+        return 0;
+    }
+    return EEXIST;
 }
 
 } // namespace tessary::shell

@@ -19,6 +19,8 @@ struct TrashResult
     bool swapped = false;    // the name no longer led to the checked file; it was left alone
     std::string reason;      // why it could not go, when the errno alone does not say it
     std::string trashedPath; // where it is now
+    std::string trashedName; // its name in the trash's files/ folder
+    std::string infoName;    // its .trashinfo in info/
 };
 
 // The trash of the desktop, laid out as the freedesktop.org desktops lay
@@ -38,6 +40,13 @@ public:
     // anything. A file that cannot be trashed stays where it is.
     TrashResult moveToTrash(int parentFd, const std::string &name, const std::string &path,
                             const struct stat &checked);
+
+    // Brings a file that moveToTrash put in the trash back into parentFd
+    // under name or, when that is taken meanwhile, under the first free name
+    // made from it; the .trashinfo goes. 0 (restored: the name it got), or
+    // the errno when it stays in the trash.
+    int putBack(int parentFd, const std::string &name, const TrashResult &trashed,
+                std::string &restoredName);
 
 private:
     struct Can

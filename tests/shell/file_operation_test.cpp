@@ -243,26 +243,32 @@ TEST_F(FileOperation, PermanentDeleteRemovesOnlyRegularFilesAndEmptyFolders)
     EXPECT_EQ(contentOf(tree.path("full/keep.txt")), "keep");
 }
 
-TEST_F(FileOperation, LastCopyCheckLeavesTheFileAlone)
+TEST_F(FileOperation, AFileWhoseCopiesAreGoneStays)
 {
-    const std::string a = tree.file("a.txt", "a");
-    const std::string b = tree.file("b.txt", "b");
-    std::vector<engine::FileIdentity> asked;
-    request.wFunc = FO_DELETE;
-    request.pFrom = FileList({a, b});
-    request.fFlags = kQuiet;
-    request.keepsAnotherCopy = [&](std::size_t source, const engine::FileIdentity &id) {
-        asked.push_back(id);
-        return source == 1;
+    const std::string a = tree.file("a.txt", "same");
+    const std::string b = tree.file("b.txt", "same");
+    const std::string kept = tree.file("kept.txt", "same");
+    const auto copiesOf = [](std::vector<std::string> paths) {
+        std::vector<KeptCopy> copies;
+        for (const std::string &path : paths)
+            copies.push_back({path, "/", CheckOf(path)});
+        return std::make_shared<const std::vector<KeptCopy>>(std::move(copies));
     };
-    const engine::FileIdentity idA = testing::IdentityOf(a);
-    EXPECT_EQ(service.run(request, command), 0);
+    SourceCheck checkA = CheckOf(a);
+    checkA.copyRule = CopyRule::SameBytes;
+    checkA.copies = copiesOf({kept});
+    SourceCheck checkB = CheckOf(b);
+    checkB.copyRule = CopyRule::SameBytes;
+    checkB.copies = copiesOf({kept});
+    ASSERT_EQ(::unlink(kept.c_str()), 0);
+    EXPECT_EQ(run(FO_DELETE, {a}, "", kQuiet, {checkA}), 0);
     EXPECT_EQ(outcome(0), FileOutcome::LastCopy);
-    EXPECT_EQ(outcome(1), FileOutcome::Done);
+    tree.file("kept.txt", "same");
+    checkB.copies = copiesOf({kept});
+    EXPECT_EQ(run(FO_DELETE, {b}, "", kQuiet, {checkB}), 0);
+    EXPECT_EQ(outcome(0), FileOutcome::Done);
     EXPECT_TRUE(exists(a));
     EXPECT_FALSE(exists(b));
-    ASSERT_EQ(asked.size(), 2U);
-    EXPECT_EQ(asked[0], idA);
 }
 
 TEST_F(FileOperation, OneConfirmationPerCommandWithItsCount)
