@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -33,7 +34,109 @@ constexpr std::size_t kHashFromMembers = 9;
 constexpr int kReadsPerYield = 64;
 
 using Members = std::vector<std::int32_t>; // positions in the run, ascending
-using Buffer = std::vector<char>;
+
+// Bytes read from a file. Its capacity is kept and grows by doubling, and
+// nothing is filled in before a read overwrites it: a fresh, zero-filled
+// buffer for every chunk costs a page fault for every page.
+class Buffer
+{
+public:
+    [[nodiscard]] const char *data() const { return m_bytes.get(); }
+    [[nodiscard]] char *data() { return m_bytes.get(); }
+    [[nodiscard]] std::size_t size() const { return m_size; }
+    [[nodiscard]] std::size_t capacity() const { return m_capacity; }
+    // The content is undefined after a resize.
+    void resize(std::size_t size)
+    {
+        if (size > m_capacity) {
+            m_capacity = std::max(size, 2 * m_capacity);
+            m_bytes.reset(new char[m_capacity]); // default-initialised: not zeroed
+        }
+        m_size = size;
+    }
+
+private:
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+// The buffers one thread has used, kept for its next chunks and runs. A
+// comparison takes one for each read it keeps and gives them back when it
+// is done with them; between runs only a few MiB stay.
+class ThreadBuffers
+{
+public:
+    Buffer take()
+    {
+        if (m_free.empty())
+            return {};
+        Buffer buffer = std::move(m_free.back());
+        m_free.pop_back();
+        m_kept -= buffer.capacity();
+        return buffer;
+    }
+    void giveBack(Buffer buffer)
+    {
+        m_kept += buffer.capacity();
+        m_free.push_back(std::move(buffer));
+    }
+    void trim()
+    {
+        while (m_kept > kKeptBetweenRuns) {
+            m_kept -= m_free.back().capacity();
+            m_free.pop_back();
+        }
+    }
+
+private:
+    static constexpr std::size_t kKeptBetweenRuns = std::size_t{4} << 20;
+    std::vector<Buffer> m_free;
+    std::size_t m_kept = 0;
+};
+
+ThreadBuffers &BuffersOfThisThread()
+{
+    thread_local ThreadBuffers buffers;
+    return buffers;
+}
+
+// A buffer taken from the thread's buffers for as long as it lives (a
+// comparison runs on one thread from its start to its end).
+class LentBuffer
+{
+public:
+    LentBuffer()
+        : m_buffer(BuffersOfThisThread().take())
+    {
+    }
+    ~LentBuffer() { giveBack(); }
+    LentBuffer(LentBuffer &&other) noexcept
+        : m_buffer(std::exchange(other.m_buffer, Buffer{}))
+    {
+    }
+    LentBuffer &operator=(LentBuffer &&other) noexcept
+    {
+        giveBack();
+        m_buffer = std::exchange(other.m_buffer, Buffer{});
+        return *this;
+    }
+    LentBuffer(const LentBuffer &) = delete;
+    LentBuffer &operator=(const LentBuffer &) = delete;
+    Buffer &operator*() { return m_buffer; }
+    const Buffer &operator*() const { return m_buffer; }
+    Buffer *operator->() { return &m_buffer; }
+    const Buffer *operator->() const { return &m_buffer; }
+
+private:
+    void giveBack()
+    {
+        if (m_buffer.capacity() > 0)
+            BuffersOfThisThread().giveBack(std::exchange(m_buffer, Buffer{}));
+    }
+
+    Buffer m_buffer;
+};
 
 // The working state of one run: the verdict of every record (a group's pivot
 // position, kNoGroup or kReadError), its files and its yields. The table is
@@ -241,7 +344,7 @@ private:
     struct Representative
     {
         std::int32_t k;
-        Buffer bytes;
+        LentBuffer bytes;
         std::size_t cls;
     };
 
@@ -250,7 +353,7 @@ private:
     [[nodiscard]] const Representative *find(std::int32_t k, std::uint64_t hash) const;
     [[nodiscard]] bool matches(const Representative &rep, std::int32_t k) const
     {
-        return Comparable(m_ctx, m_rule, rep.k, k) && BlocksMatch(m_rule, rep.bytes, m_bytes);
+        return Comparable(m_ctx, m_rule, rep.k, k) && BlocksMatch(m_rule, *rep.bytes, *m_bytes);
     }
     [[nodiscard]] std::size_t lengthOf(std::int32_t k) const
     {
@@ -264,7 +367,7 @@ private:
     std::vector<Representative> m_reps;
     std::unordered_multimap<std::uint64_t, std::size_t> m_byHash;
     std::size_t m_held = 0; // bytes of the representatives, taken from the budget
-    Buffer m_bytes;
+    LentBuffer m_bytes;     // the record read last
 };
 
 std::vector<Members> Partition::split(const Members &members)
@@ -293,25 +396,25 @@ Members Partition::pass(const Members &pending, std::vector<Members> &classes)
     for (const std::int32_t k : pending) {
         if (m_ctx.cancelled())
             break;
-        if (!m_ctx.read(k, m_offset, lengthOf(k), m_bytes))
+        if (!m_ctx.read(k, m_offset, lengthOf(k), *m_bytes))
             continue;
         const std::uint64_t hash
-            = m_rule.hashed ? m_ctx.limits().hash(m_bytes.data(), m_bytes.size()) : 0;
+            = m_rule.hashed ? m_ctx.limits().hash(m_bytes->data(), m_bytes->size()) : 0;
         if (const Representative *rep = find(k, hash)) {
             classes[rep->cls].push_back(k);
             continue;
         }
         if (m_reps.empty())
-            budget.hold(m_bytes.size());
-        else if (!deferred.empty() || !budget.tryHold(m_bytes.size())) {
+            budget.hold(m_bytes->size());
+        else if (!deferred.empty() || !budget.tryHold(m_bytes->size())) {
             deferred.push_back(k);
             continue;
         }
-        m_held += m_bytes.size();
+        m_held += m_bytes->size();
         if (m_rule.hashed)
             m_byHash.emplace(hash, m_reps.size());
         m_reps.push_back({k, std::move(m_bytes), classes.size()});
-        m_bytes = Buffer{};
+        m_bytes = LentBuffer{};
         classes.push_back({k});
     }
     return deferred;
@@ -446,8 +549,8 @@ private:
     std::int64_t m_blockLength;
     std::int64_t m_tolerance;
     CompareRule m_rule;
-    Buffer m_pivot;
-    Buffer m_member;
+    LentBuffer m_pivot;
+    LentBuffer m_member;
 };
 
 BlockComparison::BlockComparison(RunContext &ctx, bool isTolerant, bool SameSizeOnly)
@@ -515,7 +618,7 @@ void BlockComparison::compareGroup(const Members &group, std::int64_t offset,
                                    std::vector<Members> &next)
 {
     const std::int32_t pivot = group.front();
-    const bool pivotRead = m_ctx.read(pivot, offset, lengthAt(pivot, offset), m_pivot);
+    const bool pivotRead = m_ctx.read(pivot, offset, lengthAt(pivot, offset), *m_pivot);
     Members kept{pivot};
     Members leavers;
     for (auto member = group.begin() + 1; member != group.end(); ++member) {
@@ -523,8 +626,8 @@ void BlockComparison::compareGroup(const Members &group, std::int64_t offset,
             leavers.push_back(*member);
             continue;
         }
-        const std::size_t length = std::min(lengthAt(*member, offset), m_pivot.size());
-        if (!m_ctx.read(*member, offset, length, m_member))
+        const std::size_t length = std::min(lengthAt(*member, offset), m_pivot->size());
+        if (!m_ctx.read(*member, offset, length, *m_member))
             continue;
         (staysWithPivot() ? kept : leavers).push_back(*member);
     }
@@ -540,7 +643,7 @@ void BlockComparison::compareGroup(const Members &group, std::int64_t offset,
 // A mismatch uses up tolerance; while some is left, a fuzzy member is forgiven.
 bool BlockComparison::staysWithPivot()
 {
-    if (BlocksMatch(m_rule, m_pivot, m_member))
+    if (BlocksMatch(m_rule, *m_pivot, *m_member))
         return true;
     --m_tolerance;
     return m_rule.tolerant && m_tolerance >= 0;
@@ -636,6 +739,7 @@ void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t
     else
         BlockComparison(ctx, isTolerant, SameSizeOnly).run();
     ctx.commit(exact);
+    BuffersOfThisThread().trim();
 }
 
 void CompFileCnt(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd, bool isTolerant,
