@@ -23,9 +23,8 @@ constexpr double kFuzzyThreshold = 0.7;
 constexpr double kToleranceShare = 0.3;
 constexpr std::size_t kMaxSlices = 100;
 
-// Exact comparison reads a small first chunk of every file (most files of one
-// size differ early), then growing chunks: 4 KiB, 64 KiB, then 1 MiB.
-constexpr std::int64_t kFirstChunk = 4096;
+// Exact comparison reads a small first chunk of every file, then growing
+// chunks: 4 KiB, 64 KiB, then 1 MiB.
 constexpr int kChunkGrowthShift = 4;
 constexpr int kLastGrowthRound = 2;
 // From this many records a class is split through a hash of the chunk; fewer
@@ -145,11 +144,18 @@ class RunContext
 {
 public:
     RunContext(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd, SearchHost &host,
-               const CompareLimits &limits);
+               const CompareLimits &limits, const FirstChunkHashes *known);
 
     [[nodiscard]] std::int32_t count() const { return static_cast<std::int32_t>(m_verdict.size()); }
     [[nodiscard]] std::int64_t size(std::int32_t k) const { return record(k).Size; }
     [[nodiscard]] const CompareLimits &limits() const { return m_limits; }
+    // The hash of k's first chunk when it was read before the comparison.
+    [[nodiscard]] std::optional<std::uint64_t> knownFirstHash(std::int32_t k) const
+    {
+        if (m_known == nullptr)
+            return std::nullopt;
+        return m_known->of(m_first + k);
+    }
     // Records marked unreadable before the call and empty files take no part.
     [[nodiscard]] bool takesPart(std::int32_t k) const { return !m_keep[at(k)] && size(k) > 0; }
 
@@ -179,6 +185,7 @@ private:
     std::int32_t m_first;
     SearchHost &m_host;
     CompareLimits m_limits;
+    const FirstChunkHashes *m_known;
     RunFiles m_files;
     std::vector<std::int32_t> m_verdict;
     std::vector<bool> m_keep; // unreadable on entry: left as it is
@@ -187,11 +194,12 @@ private:
 };
 
 RunContext::RunContext(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
-                       SearchHost &host, const CompareLimits &limits)
+                       SearchHost &host, const CompareLimits &limits, const FirstChunkHashes *known)
     : m_table(table)
     , m_first(dupStart)
     , m_host(host)
     , m_limits(limits)
+    , m_known(known)
     , m_files(table, dupStart, dupEnd - dupStart + 1, *limits.openSlots, limits.gates)
     , m_verdict(static_cast<std::size_t>(dupEnd - dupStart + 1), kNoGroup)
 {
@@ -474,11 +482,15 @@ std::int64_t ChunkLength(int round, std::size_t members, std::int64_t remaining,
     return std::min({growth, std::max(kFirstChunk, std::min(share, maxChunk)), remaining});
 }
 
+// A class of records still alike, and how far they are alike: from offset on
+// nothing is compared yet. A class split by hashes only (hashedFrom >= 0)
+// has not been compared byte by byte from hashedFrom on.
 struct ExactWork
 {
     Members members;
     std::int64_t offset = 0;
     int round = 0;
+    std::int64_t hashedFrom = -1;
 };
 
 void MarkGroup(RunContext &ctx, const Members &members)
@@ -489,12 +501,54 @@ void MarkGroup(RunContext &ctx, const Members &members)
     }
 }
 
-// Resolves one class of equal size; false when cancelled.
+// Splits members by the hash of one range, holding only one range at a time:
+// records of different hashes differ, those of one hash are likely alike.
+// The parts are ordered by their first member; unreadable records are left
+// out.
+std::vector<Members> SplitByHash(RunContext &ctx, const Members &members, std::int64_t offset,
+                                 std::int64_t length)
+{
+    LentBuffer bytes;
+    std::unordered_map<std::uint64_t, std::size_t> partOf;
+    std::vector<Members> parts;
+    for (const std::int32_t k : members) {
+        if (ctx.cancelled())
+            break;
+        std::optional<std::uint64_t> hash = offset == 0 ? ctx.knownFirstHash(k) : std::nullopt;
+        if (!hash) {
+            if (!ctx.read(k, offset, static_cast<std::size_t>(length), *bytes))
+                continue;
+            hash = ctx.limits().hash(bytes->data(), bytes->size());
+        }
+        const auto [part, fresh] = partOf.try_emplace(*hash, parts.size());
+        if (fresh)
+            parts.emplace_back();
+        parts[part->second].push_back(k);
+    }
+    return parts;
+}
+
+// The parts of one class in the length bytes at its offset.
+std::vector<Members> SplitChunk(RunContext &ctx, const ExactWork &item, std::int64_t length)
+{
+    if (item.hashedFrom >= 0)
+        return SplitByHash(ctx, item.members, item.offset, length);
+    const CompareRule rule{true, false, item.members.size() >= kHashFromMembers, nullptr};
+    return Partition(ctx, rule, item.offset, length).split(item.members);
+}
+
+// Resolves one class of equal size; false when cancelled. A large class is
+// split by hashes first, so that no bytes of its records are held; the parts
+// that stay together, once small or compared to their end, are compared
+// byte by byte again from where the hashing began. No two files are ever
+// grouped on a hash.
 bool ResolveSameSize(RunContext &ctx, Members members)
 {
     const std::int64_t size = ctx.size(members.front());
     std::vector<ExactWork> work;
-    work.push_back({std::move(members), 0, 0});
+    const bool byHash
+        = members.size() >= kHashFromMembers || ctx.knownFirstHash(members.front()).has_value();
+    work.push_back({std::move(members), 0, 0, byHash ? 0 : -1});
     while (!work.empty()) {
         ExactWork item = std::move(work.back());
         work.pop_back();
@@ -503,19 +557,24 @@ bool ResolveSameSize(RunContext &ctx, Members members)
                 ctx.setUngrouped(k);
             continue;
         }
+        if (item.hashedFrom >= 0
+            && (item.members.size() < kHashFromMembers || item.offset >= size)) {
+            work.push_back({std::move(item.members), item.hashedFrom, 0, -1});
+            continue;
+        }
         if (item.offset >= size) {
             MarkGroup(ctx, item.members);
             continue;
         }
         const std::int64_t length
-            = ChunkLength(item.round, item.members.size(), size - item.offset,
-                          ctx.limits().budget->total(), ctx.limits().maxChunk);
-        const CompareRule rule{true, false, item.members.size() >= kHashFromMembers, nullptr};
-        std::vector<Members> parts = Partition(ctx, rule, item.offset, length).split(item.members);
+            = ChunkLength(item.round, item.hashedFrom >= 0 ? 1 : item.members.size(),
+                          size - item.offset, ctx.limits().budget->total(), ctx.limits().maxChunk);
+        std::vector<Members> parts = SplitChunk(ctx, item, length);
         if (!ctx.checkpoint())
             return false;
         for (auto part = parts.rbegin(); part != parts.rend(); ++part)
-            work.push_back({std::move(*part), item.offset + length, item.round + 1});
+            work.push_back(
+                {std::move(*part), item.offset + length, item.round + 1, item.hashedFrom});
     }
     return true;
 }
@@ -721,7 +780,7 @@ std::uint64_t ContentHash(const char *data, std::size_t length)
 
 void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
                            bool isTolerant, bool SameSizeOnly, SearchHost &host,
-                           const CompareLimits &limits)
+                           const CompareLimits &limits, const FirstChunkHashes *known)
 {
     if (dupStart < 0 || dupEnd < dupStart || static_cast<std::size_t>(dupEnd) >= table.size())
         return;
@@ -732,8 +791,8 @@ void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t
         shared.openSlots = &ownSlots.emplace(limits.maxOpenFiles);
     if (shared.budget == nullptr)
         shared.budget = &ownBudget.emplace(limits.bufferBudget);
-    RunContext ctx(table, dupStart, dupEnd, host, shared);
     const bool exact = SameSizeOnly && !isTolerant;
+    RunContext ctx(table, dupStart, dupEnd, host, shared, exact ? known : nullptr);
     if (exact)
         CompareExact(ctx);
     else

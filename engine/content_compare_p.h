@@ -14,6 +14,9 @@ namespace tessary::engine {
 std::uint64_t ContentHash(const char *data, std::size_t length);
 
 inline constexpr std::size_t kComparisonBufferBytes = std::size_t{64} << 20;
+// The exact comparison's first chunk of a file: its first bytes up to this
+// many (most files of one size differ early).
+inline constexpr std::int64_t kFirstChunk = 4096;
 inline constexpr std::int64_t kLargestChunk = std::int64_t{1} << 20;
 
 // What one run's comparison may hold at once, and the hash it sorts by. The
@@ -31,9 +34,23 @@ struct CompareLimits
     const ReaderGates *gates = nullptr;
 };
 
-// CompFileCnt with explicit limits (CompFileCnt uses the defaults).
+// The hashes (by CompareLimits::hash) of the first chunk of the records
+// from table index first on, read before the comparison: the exact
+// comparison then splits by them instead of reading that chunk again.
+struct FirstChunkHashes
+{
+    std::int32_t first = 0;
+    const std::uint64_t *hashes = nullptr;
+    [[nodiscard]] std::uint64_t of(std::int32_t index) const
+    {
+        return hashes[static_cast<std::size_t>(index - first)];
+    }
+};
+
+// CompFileCnt with explicit limits (CompFileCnt uses the defaults) and, for
+// the exact comparison, the hashes of the first chunks when they are known.
 void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
                            bool isTolerant, bool SameSizeOnly, SearchHost &host,
-                           const CompareLimits &limits);
+                           const CompareLimits &limits, const FirstChunkHashes *known = nullptr);
 
 } // namespace tessary::engine

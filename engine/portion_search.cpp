@@ -22,33 +22,53 @@ using Head = std::array<char, static_cast<std::size_t>(kHeadLength)>;
 // Heads read by one worker at a time, taken in ascending order.
 constexpr std::size_t kHeadsPerItem = 64;
 
+// Where the heads of a range go: the first bytes of each file, and for the
+// exact comparison the hash of its first chunk, read in the same read.
+struct HeadsOf
+{
+    std::vector<Head> heads;
+    std::vector<std::uint64_t> firstHashes; // empty unless hashed
+    std::uint64_t (*hash)(const char *data, std::size_t length) = nullptr;
+    const ReaderGates *gates = nullptr;
+};
+
 // The first bytes of the file; a file shorter than a head leaves zeros.
-bool ReadHead(const FileRecord &record, Head &head, const ReaderGates *gates)
+bool ReadHead(const FileRecord &record, HeadsOf &into, std::size_t i)
 {
     const int fd = OpenVerified(record.Path, record.id, record.Size);
     if (fd < 0)
         return false;
     FdGuard guard(fd);
+    Head &head = into.heads[i];
+    if (into.hash == nullptr) {
+        const auto length
+            = static_cast<std::size_t>(std::clamp<std::int64_t>(record.Size, 0, kHeadLength));
+        return ReadInTurn(fd, 0, head.data(), length, into.gates, record.id.device);
+    }
+    std::array<char, static_cast<std::size_t>(kFirstChunk)> chunk{};
     const auto length
-        = static_cast<std::size_t>(std::clamp<std::int64_t>(record.Size, 0, kHeadLength));
-    return ReadInTurn(fd, 0, head.data(), length, gates, record.id.device);
+        = static_cast<std::size_t>(std::clamp<std::int64_t>(record.Size, 0, kFirstChunk));
+    if (!ReadInTurn(fd, 0, chunk.data(), length, into.gates, record.id.device))
+        return false;
+    std::copy_n(chunk.begin(), std::min(length, head.size()), head.begin());
+    into.firstHashes[i] = into.hash(chunk.data(), length);
+    return true;
 }
 
-void ReadHeadOf(FileRecord &record, Head &head, const ReaderGates *gates)
+void ReadHeadOf(FileRecord &record, HeadsOf &into, std::size_t i)
 {
-    if (record.DupNo != kReadError && !ReadHead(record, head, gates))
+    if (record.DupNo != kReadError && !ReadHead(record, into, i))
         record.DupNo = kReadError;
 }
 
 // Reads the heads of the range one file at a time. Stops once a cancel is
 // requested: the runs are no longer examined then.
-void ReadHeads(FileTable &table, std::int32_t first, std::vector<Head> &heads, SearchHost &host,
-               const ReaderGates *gates)
+void ReadHeads(FileTable &table, std::int32_t first, HeadsOf &into, SearchHost &host)
 {
-    for (std::size_t i = 0; i < heads.size(); ++i) {
+    for (std::size_t i = 0; i < into.heads.size(); ++i) {
         if (host.cancelRequested())
             return;
-        ReadHeadOf(table[static_cast<std::size_t>(first) + i], heads[i], gates);
+        ReadHeadOf(table[static_cast<std::size_t>(first) + i], into, i);
         host.progress().position = first + static_cast<std::int64_t>(i);
         host.yieldToUi();
     }
@@ -56,23 +76,23 @@ void ReadHeads(FileTable &table, std::int32_t first, std::vector<Head> &heads, S
 
 // The same on the pool: each record's head and mark are written by the one
 // worker that reads it.
-void ReadHeadsInParallel(FileTable &table, std::int32_t first, std::vector<Head> &heads,
-                         SearchHost &host, const SearchWorkers &workers)
+void ReadHeadsInParallel(FileTable &table, std::int32_t first, HeadsOf &into, SearchHost &host,
+                         const SearchWorkers &workers)
 {
-    const std::size_t items = (heads.size() + kHeadsPerItem - 1) / kHeadsPerItem;
+    const std::size_t count = into.heads.size();
+    const std::size_t items = (count + kHeadsPerItem - 1) / kHeadsPerItem;
     ExamineInParallel(
         workers.pool, workers.readers, items,
         [&](std::size_t item, SearchHost &) {
-            const std::size_t end = std::min(heads.size(), (item + 1) * kHeadsPerItem);
+            const std::size_t end = std::min(count, (item + 1) * kHeadsPerItem);
             for (std::size_t i = item * kHeadsPerItem; i < end; ++i)
-                ReadHeadOf(table[static_cast<std::size_t>(first) + i], heads[i], &workers.gates);
+                ReadHeadOf(table[static_cast<std::size_t>(first) + i], into, i);
         },
         host,
         [&](std::size_t finished) {
             if (finished > 0)
                 host.progress().position
-                    = first
-                      + static_cast<std::int64_t>(std::min(heads.size(), finished * kHeadsPerItem))
+                    = first + static_cast<std::int64_t>(std::min(count, finished * kHeadsPerItem))
                       - 1;
         });
 }
@@ -85,8 +105,9 @@ int CompareHeads(const Head &a, const Head &b)
 
 // Sorts the range by head, then size, with the table's partition sort on a
 // permutation (the same order as sorting the records), then applies it.
-void SortByHead(FileTable &table, std::int32_t first, std::vector<Head> &heads)
+void SortByHead(FileTable &table, std::int32_t first, HeadsOf &into)
 {
+    std::vector<Head> &heads = into.heads;
     const auto count = static_cast<std::int32_t>(heads.size());
     std::vector<std::int32_t> order(heads.size());
     std::iota(order.begin(), order.end(), 0);
@@ -108,12 +129,21 @@ void SortByHead(FileTable &table, std::int32_t first, std::vector<Head> &heads)
     }
     std::move(records.begin(), records.end(), table.begin() + first);
     heads = std::move(sortedHeads);
+    if (!into.firstHashes.empty()) {
+        std::vector<std::uint64_t> sortedHashes;
+        sortedHashes.reserve(order.size());
+        for (const std::int32_t i : order)
+            sortedHashes.push_back(into.firstHashes[static_cast<std::size_t>(i)]);
+        into.firstHashes = std::move(sortedHashes);
+    }
 }
 
 void CompareRun(FileTable &table, const Run &run, bool isTolerant, bool SameSizeOnly,
-                bool isAllSrchTarget, SearchHost &host, const CompareLimits &limits)
+                bool isAllSrchTarget, SearchHost &host, const CompareLimits &limits,
+                const FirstChunkHashes *known)
 {
-    CompFileCntWithLimits(table, run.dupStart, run.dupEnd, isTolerant, SameSizeOnly, host, limits);
+    CompFileCntWithLimits(table, run.dupStart, run.dupEnd, isTolerant, SameSizeOnly, host, limits,
+                          known);
     if (!isAllSrchTarget)
         ReChkSrchTarget(table, run.dupStart, run.dupEnd);
 }
@@ -122,14 +152,14 @@ void CompareRun(FileTable &table, const Run &run, bool isTolerant, bool SameSize
 
 bool CompareRunsInParallel(FileTable &table, const std::vector<Run> &runs, bool isTolerant,
                            bool SameSizeOnly, bool isAllSrchTarget, SearchHost &host,
-                           const SearchWorkers &workers)
+                           const SearchWorkers &workers, const FirstChunkHashes *known)
 {
     const CompareLimits limits = workers.limits();
     return ExamineInParallel(
         workers.pool, workers.readers, runs.size(),
         [&](std::size_t item, SearchHost &workerHost) {
             CompareRun(table, runs[item], isTolerant, SameSizeOnly, isAllSrchTarget, workerHost,
-                       limits);
+                       limits, known);
         },
         host,
         [&](std::size_t finished) {
@@ -144,12 +174,23 @@ void SrchPortionWith(FileTable &table, std::int32_t SrchStart, std::int32_t Srch
 {
     if (SrchStart < 0 || SrchEnd < SrchStart || static_cast<std::size_t>(SrchEnd) >= table.size())
         return;
-    std::vector<Head> heads(static_cast<std::size_t>(SrchEnd - SrchStart + 1), Head{});
+    const auto count = static_cast<std::size_t>(SrchEnd - SrchStart + 1);
+    HeadsOf into;
+    into.heads.assign(count, Head{});
+    into.gates = workers != nullptr ? &workers->gates : limits.gates;
+    if (SameSizeOnly && !isTolerant) {
+        // The exact comparison's first chunk is read with the head, once.
+        into.firstHashes.assign(count, 0);
+        into.hash = limits.hash;
+    }
     if (workers != nullptr)
-        ReadHeadsInParallel(table, SrchStart, heads, host, *workers);
+        ReadHeadsInParallel(table, SrchStart, into, host, *workers);
     else
-        ReadHeads(table, SrchStart, heads, host, limits.gates);
-    SortByHead(table, SrchStart, heads);
+        ReadHeads(table, SrchStart, into, host);
+    SortByHead(table, SrchStart, into);
+    const std::vector<Head> &heads = into.heads;
+    const FirstChunkHashes firstChunks{SrchStart, into.firstHashes.data()};
+    const FirstChunkHashes *known = into.hash != nullptr ? &firstChunks : nullptr;
     if (!SameSizeOnly) {
         host.progress().ProgressMsg
             = "Search file portions in [value] of " + std::to_string(n) + " files...";
@@ -168,9 +209,9 @@ void SrchPortionWith(FileTable &table, std::int32_t SrchStart, std::int32_t Srch
         std::erase_if(runs, [&](const Run &run) {
             return !ChkSrchTarget(table, run.dupStart, run.dupEnd, isAllSrchTarget);
         });
-        std::vector<Head>().swap(heads);
+        std::vector<Head>().swap(into.heads);
         CompareRunsInParallel(table, runs, isTolerant, SameSizeOnly, isAllSrchTarget, host,
-                              *workers);
+                              *workers, known);
         return;
     }
     ScanRuns(
@@ -179,7 +220,7 @@ void SrchPortionWith(FileTable &table, std::int32_t SrchStart, std::int32_t Srch
             if (!ChkSrchTarget(table, dupStart, dupEnd, isAllSrchTarget))
                 return;
             CompareRun(table, {dupStart, dupEnd}, isTolerant, SameSizeOnly, isAllSrchTarget, host,
-                       limits);
+                       limits, known);
         },
         host);
 }

@@ -434,9 +434,10 @@ TEST_F(LongRuns, EqualHashesAreNeverTakenForEqualContent)
     expectClasses(3);
 }
 
-// The hash hook of a comparison sharing g_sharedBudget: at the first hash of
-// the twins' bytes it takes every free byte of the budget, at the second it
-// gives them back, as another comparison would between two reads.
+// The hash hook of a comparison sharing g_sharedBudget: every odd hash of the
+// twins' bytes takes every free byte of the budget, the next one gives them
+// back, as another comparison would between two reads. All hashes collide,
+// so that the records are compared byte by byte together.
 BufferBudget *g_sharedBudget = nullptr;
 const std::string *g_twinBytes = nullptr;
 int g_twinHashes = 0;
@@ -445,17 +446,17 @@ std::uint64_t HashThatMovesTheBudget(const char *data, std::size_t length)
 {
     if (std::string_view(data, length) == *g_twinBytes) {
         ++g_twinHashes;
-        if (g_twinHashes == 1)
+        if (g_twinHashes % 2 == 1)
             g_sharedBudget->hold(g_sharedBudget->total());
-        else if (g_twinHashes == 2)
+        else
             g_sharedBudget->release(g_sharedBudget->total());
     }
-    return ContentHash(data, length);
+    return 42;
 }
 
 TEST_F(LongRuns, TwinsStayGroupedWhenBudgetComesFreeBetweenThem)
 {
-    // Enough files of one size for the hashed split; the first is the pass's
+    // Enough files of one size for hashes to be used; the first is the
     // first representative, the twins follow it, the others differ.
     const std::string twin = RandomBytes(7, 4096);
     add("first", RandomBytes(8, 4096));
@@ -472,6 +473,7 @@ TEST_F(LongRuns, TwinsStayGroupedWhenBudgetComesFreeBetweenThem)
     limits.hash = HashThatMovesTheBudget;
     CompFileCntWithLimits(table, 0, last(), false, true, host, limits);
     EXPECT_GE(g_twinHashes, 2);
+    EXPECT_EQ(g_twinHashes % 2, 0); // the budget is whole again
     EXPECT_EQ(groups(), (Groups{N, 1, 1, N, N, N, N, N, N, N, N}));
 }
 

@@ -330,8 +330,8 @@ TEST_F(ParallelCompare, SharedBeginningsUnderASmallBudgetGiveThePairsOfOneThread
 {
     constexpr std::size_t kCommon = 12 << 10;
     constexpr std::size_t kTail = 8 << 10;
-    constexpr int kRuns = 8;
-    constexpr int kPairs = 20;
+    constexpr int kRuns = 48;
+    constexpr int kPairs = 4; // few enough to be compared byte by byte from the start
     const std::string common = RandomBytes(5, kCommon);
     std::vector<engine::Run> runs;
     for (int r = 0; r < kRuns; ++r) {
@@ -348,7 +348,7 @@ TEST_F(ParallelCompare, SharedBeginningsUnderASmallBudgetGiveThePairsOfOneThread
         for (std::int32_t k = run.dupStart; k <= run.dupEnd; ++k)
             pairs.push_back(run.dupStart + (k - run.dupStart) % kPairs);
     WorkerPool many(8);
-    BufferBudget small(64 << 10);
+    BufferBudget small(12 << 10); // less than the four tails of one run
     SearchWorkers tight{many, slots, small, gates, 8};
     const CompareLimits limits = tight.limits();
     for (int attempt = 0; attempt < 10; ++attempt) {

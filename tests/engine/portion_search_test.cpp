@@ -1,10 +1,13 @@
 #include "engine/content_compare.h"
+#include "engine/content_compare_p.h"
 #include "engine/portion_search.h"
+#include "engine/portion_search_p.h"
 #include "tests/engine/file_run_fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -181,6 +184,31 @@ TEST_F(PortionSearch, SplitsALargeRunOfOneSizeByHeadAndComparesEveryFile)
     for (const auto &[group, count] : members)
         EXPECT_TRUE(group >= 0 && (count == 100 || count == 200)) << group << ": " << count;
     EXPECT_EQ(host.state.ProgressMsg, "duplicate pass");
+}
+
+TEST_F(PortionSearch, FirstChunksHashedWithTheHeadsAreStillComparedByteByByte)
+{
+    // Equal heads; the classes differ after the head inside the first chunk,
+    // or only beyond it. Every hash collides.
+    const std::string base = RandomBytes(63, 10000);
+    const std::vector<std::string> classes
+        = {base, Changed(base, 1000), Changed(base, 4095), Changed(base, 9999)};
+    for (int i = 0; i < 300; ++i)
+        add("f" + std::to_string(i), classes[static_cast<std::size_t>(i % 4)]);
+    CompareLimits colliding;
+    colliding.hash = [](const char *, std::size_t) -> std::uint64_t { return 42; };
+    SrchPortionWith(table, 0, last(), 99, true, true, false, host, colliding, nullptr);
+    std::map<std::int32_t, std::vector<std::string>> members;
+    for (const FileRecord &r : table)
+        members[r.DupNo].push_back(std::string(r.Path));
+    ASSERT_EQ(members.size(), 4U);
+    for (const auto &[group, files] : members) {
+        ASSERT_GE(group, 0);
+        EXPECT_EQ(files.size(), 75U);
+        const std::optional<std::string> first = testing::contentOf(files.front());
+        for (const std::string &path : files)
+            EXPECT_EQ(testing::contentOf(path), first) << path;
+    }
 }
 
 TEST_F(PortionSearch, ShortFilesHaveHeadsPaddedWithZeros)
