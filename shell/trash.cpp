@@ -324,7 +324,8 @@ TrashResult TrashCans::moveToTrash(int parentFd, const std::string &name, const 
 int TrashCans::putBack(int parentFd, const std::string &name, const TrashResult &trashed,
                        std::string &restoredName)
 {
-    const Can &can = canFor(parentFd, name);
+    // The name is free now; the file was renamed within the folder's mount.
+    const Can &can = canFor(parentFd, "");
     if (!can.files.valid() || !can.info.valid())
         return can.error != 0 ? can.error : EPERM;
     for (int n = 1; n <= kMaxNameTries; ++n) {
