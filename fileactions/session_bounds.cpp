@@ -7,18 +7,12 @@ namespace tessary::fileactions {
 
 namespace {
 
-constexpr bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 std::string_view TrimBlanks(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The file types of an entry as the walk takes them: split at ";", each
