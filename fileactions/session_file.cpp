@@ -2,6 +2,7 @@
 
 #include "engine/lib.h"
 #include "fileactions/file_writer.h"
+#include "fileactions/session_bounds.h"
 
 #include <array>
 #include <cerrno>
@@ -446,6 +447,8 @@ public:
             outcome.line = fault.line != 0 ? fault.line : m_line;
             outcome.detail = "line " + std::to_string(outcome.line) + ": " + fault.detail;
         }
+        outcome.leftOutRows = m_leftOutRows;
+        outcome.droppedMarks = m_droppedMarks;
         m_host.progress().tmrProgress = false;
         return outcome;
     }
@@ -459,6 +462,7 @@ private:
             return LoadStatus::UnsupportedVersion;
         readOptions();
         readPathList(old);
+        m_bounds.emplace(m_content.lstPath, m_content.options.hidden);
         m_content.IncludeResults = old ? true : boolean(nextLine());
         startProgress();
         const std::string_view listCountLine = nextLine();
@@ -572,7 +576,9 @@ private:
         progress.pbItemsCnt = rowCount;
         list.rows.reserve(list.rows.size() + static_cast<std::size_t>(rowCount));
         for (std::int64_t r = 1; r <= rowCount; ++r) {
-            list.rows.push_back(parseRow(nextLine()));
+            ResultRow row = parseRow(nextLine());
+            if (admit(row))
+                list.rows.push_back(std::move(row));
             progress.position = r;
             m_host.yieldToUi();
             if (m_host.cancelRequested())
@@ -614,6 +620,23 @@ private:
         return row;
     }
 
+    // A row that no search of the session's own path entries could have
+    // found is left out. A row in a system folder keeps no mark, whatever
+    // the session's "Protect System Folder" says: the file sets that switch
+    // itself, and system files are often identical bytes.
+    bool admit(ResultRow &row)
+    {
+        if (!m_bounds->admits(row.folder, row.name)) {
+            ++m_leftOutRows;
+            return false;
+        }
+        if (row.marked && m_systemFolders.holds(row.folder)) {
+            row.marked = false;
+            ++m_droppedMarks;
+        }
+        return true;
+    }
+
     std::string_view m_text;
     SessionContent &m_content;
     ResultLists &m_lists;
@@ -622,6 +645,10 @@ private:
     std::int64_t m_line = 0;      // the number of the line read last
     std::int64_t m_linesLeft = 0; // complete lines after the cursor
     LocalTimes m_localTimes;
+    std::optional<SessionBounds> m_bounds; // from the path entries, once they are read
+    SystemFolderSet m_systemFolders;
+    std::size_t m_leftOutRows = 0;
+    std::size_t m_droppedMarks = 0;
 };
 
 std::string ErrorNumberText(int error)
@@ -820,6 +847,25 @@ std::string LeftOutRowsText(std::size_t count)
     return std::to_string(count)
            + " file(s) are left out of the search session: their names or folders hold \"|-\", "
              "a carriage return or a line feed, which a search session file cannot store.";
+}
+
+std::string LoadCorrectionsText(const LoadOutcome &outcome)
+{
+    std::string text;
+    if (outcome.leftOutRows == 1)
+        text = "1 row was left out: its file lies outside what the session's path list searches.";
+    else if (outcome.leftOutRows > 1)
+        text = std::to_string(outcome.leftOutRows)
+               + " rows were left out: their files lie outside what the session's path list "
+                 "searches.";
+    if (outcome.droppedMarks == 0)
+        return text;
+    if (!text.empty())
+        text += "\r\n";
+    if (outcome.droppedMarks == 1)
+        return text + "1 mark was dropped: its file lies in a protected system folder.";
+    return text + std::to_string(outcome.droppedMarks)
+           + " marks were dropped: their files lie in protected system folders.";
 }
 
 MarksDigest StoredMarksDigest(const ResultLists &lists)
