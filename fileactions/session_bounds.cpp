@@ -67,9 +67,32 @@ SessionBounds::SessionBounds(const std::vector<engine::PathEntry> &entries, bool
     }
 }
 
+namespace {
+
+// A path the walk could have made: absolute, with no empty, "." or ".."
+// part, and a plain name.
+bool isWalkedPath(std::string_view folder, std::string_view name)
+{
+    if (folder.empty() || folder.front() != '/' || folder.back() != '/' || name.empty()
+        || name == "." || name == ".." || name.find('/') != std::string_view::npos)
+        return false;
+    std::size_t pos = 1;
+    while (pos < folder.size()) {
+        const std::size_t end = folder.find('/', pos);
+        const std::string_view part = folder.substr(pos, end - pos);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        pos = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 bool SessionBounds::admits(const std::string &folder, std::string_view name) const
 {
-    if (m_exclusions.protectsPrefixOf(folder) || (!m_hidden && IsHiddenName(name)))
+    if (!isWalkedPath(folder, name) || m_exclusions.protectsPrefixOf(folder)
+        || (!m_hidden && IsHiddenName(name)))
         return false;
     for (const Inclusion &entry : m_inclusions)
         if (reaches(entry, folder) && matchesFileType(entry, name))

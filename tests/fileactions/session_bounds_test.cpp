@@ -192,6 +192,17 @@ TEST_F(SessionBoundsTest, KeepsOnlyRowsTheWalkOfTheEntriesAdmits)
     }
 }
 
+TEST_F(SessionBoundsTest, APathNoWalkCouldMakeIsNeverAdmitted)
+{
+    const SessionBounds bounds({Included("/data/*.*")}, true);
+    EXPECT_TRUE(bounds.admits("/data/a/", "x"));
+    EXPECT_FALSE(bounds.admits("/data/../etc/", "passwd"));
+    EXPECT_FALSE(bounds.admits("/data/./", "x"));
+    EXPECT_FALSE(bounds.admits("/data//a/", "x"));
+    EXPECT_FALSE(bounds.admits("/data/", ".."));
+    EXPECT_FALSE(bounds.admits("/data/", "a/b"));
+}
+
 TEST_F(SessionBoundsTest, AFileOutsideTheEntriesIsLeftOutOfEveryList)
 {
     // A file from anywhere lists /etc/passwd as a marked copy of a file of the
