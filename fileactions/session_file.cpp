@@ -796,7 +796,9 @@ LoadOutcome LoadSessionText(std::string_view text, SessionContent &content, Resu
         outcome.error = EFBIG;
         return outcome;
     }
-    return SessionReader(text, content, lists, host).run();
+    LoadOutcome outcome = SessionReader(text, content, lists, host).run();
+    lists.rememberSearchedFolders(content.lstPath);
+    return outcome;
 }
 
 LoadOutcome LoadSession(const std::string &fileName, SessionContent &content, ResultLists &lists,

@@ -194,6 +194,16 @@ void ResultLists::clearAll()
     UpdateCount(-1);
 }
 
+void ResultLists::rememberSearchedFolders(const std::vector<engine::PathEntry> &entries)
+{
+    searchedFolders.clear();
+    for (const engine::PathEntry &entry : entries) {
+        const std::size_t slash = entry.text.rfind('/');
+        if (!entry.isExclusion() && slash != std::string::npos)
+            searchedFolders.push_back(entry.text.substr(0, slash + 1));
+    }
+}
+
 std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkipped)
 {
     engine::SearchOutcome outcome;

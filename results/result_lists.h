@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/path_entry.h"
 #include "engine/safe_open.h"
 #include "engine/search_driver.h"
 #include "engine/search_host.h"
@@ -138,6 +139,8 @@ public:
     // markers removed, counts anew, the searched folders forgotten. The
     // version flags stay.
     void clearAll();
+    // Remembers the folders of the included entries as the searched folders.
+    void rememberSearchedFolders(const std::vector<engine::PathEntry> &entries);
 
 private:
     std::int32_t countGroups(const ResultList &list) const;

@@ -60,7 +60,8 @@ protected:
                 frame,
                 [this] { ++previewCleared; },
                 [this](bool shown) { visibility.push_back(shown); },
-                [this](int list) { changedLists.push_back(list); }};
+                [this](int list) { changedLists.push_back(list); },
+                fuzzy};
     }
     fileactions::BulkReport runCommand(const fileactions::BulkChoice &choice)
     {
@@ -74,6 +75,7 @@ protected:
 
     results::ResultLists lists;
     int frame = static_cast<int>(engine::ResultListId::Duplicates);
+    bool fuzzy = false;
     int previewCleared = 0;
     std::vector<bool> visibility;
     std::vector<int> changedLists;

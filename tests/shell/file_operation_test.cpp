@@ -216,6 +216,20 @@ TEST_F(FileOperation, ARowWithoutIdentityIsCheckedByTypeSizeAndSecond)
     EXPECT_EQ(outcome(0), FileOutcome::Changed);
 }
 
+TEST(UniqueFd, ClosingKeepsTheErrnoOfTheFailureBeforeIt)
+{
+    UniqueFd fd(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(fd.valid());
+    errno = ENOENT;
+    fd.reset(-1);
+    EXPECT_EQ(errno, ENOENT);
+    errno = ELOOP;
+    {
+        const UniqueFd closing(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    EXPECT_EQ(errno, ELOOP);
+}
+
 TEST_F(FileOperation, MovingIntoTheFilesOwnFolderIsRefusedNotRenamed)
 {
     const std::string source = tree.file("src/a.txt", "a");
