@@ -51,16 +51,22 @@ TEST(MarkerFolders, ClimbsToTheRootAndStopsAtAFolderAlreadyPresent)
         Texts collected;
     };
     const Case cases[] = {
-        {"a folder and every folder above it, up to /",
+        {"a folder and every folder above it, up to /, sorted by path",
          {"/home/a/b/", "/home/a/c/"},
-         {"/home/a/b/", "/home/a/", "/home/", "/", "/home/a/c/"}},
+         {"/", "/home/", "/home/a/", "/home/a/b/", "/home/a/c/"}},
         {"rows all in / give / alone", {"/", "/"}, {"/"}},
-        {"letter case makes two folders",
-         {"/d/Pics/", "/d/pics/"},
-         {"/d/Pics/", "/d/", "/", "/d/pics/"}},
-        {"a name that is not UTF-8 is kept as its bytes",
+        {"parents met after their children still come first",
+         {"/z/", "/a/b/", "/a/"},
+         {"/", "/a/", "/a/b/", "/z/"}},
+        {"letter case makes two folders, capitals first",
+         {"/d/pics/", "/d/Pics/"},
+         {"/", "/d/", "/d/Pics/", "/d/pics/"}},
+        {"bytes compare unsigned: a space before the slash",
+         {"/home/a/x/", "/home/a b/"},
+         {"/", "/home/", "/home/a b/", "/home/a/", "/home/a/x/"}},
+        {"a name that is not UTF-8 is kept as its bytes, ordered by them",
          {"/d/caf\xE9/", "/d/caf\xC3\xA9/"},
-         {"/d/caf\xE9/", "/d/", "/", "/d/caf\xC3\xA9/"}},
+         {"/", "/d/", "/d/caf\xC3\xA9/", "/d/caf\xE9/"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,6 +82,16 @@ TEST(MarkerFolders, ClimbsToTheRootAndStopsAtAFolderAlreadyPresent)
     folders.AddParentFolders("/d/Pics/");
     EXPECT_EQ(folders.find("/d/PICS/"), MarkerFolders::npos);
     EXPECT_EQ(folders.find("/d/Pics"), MarkerFolders::npos);
+}
+
+TEST(MarkerFolders, AddParentFoldersAppendsUntilAFolderAlreadyPresent)
+{
+    MarkerFolders folders;
+    EXPECT_EQ(folders.AddParentFolders("/home/a/b/"), 0U);
+    EXPECT_EQ(folders.AddParentFolders("/home/a/c/"), 4U);
+    EXPECT_EQ(folders.AddParentFolders("/home/"), 2U);
+    EXPECT_EQ(folders.AddParentFolders("no-slash"), MarkerFolders::npos);
+    EXPECT_EQ(folderTexts(folders), (Texts{"/home/a/b/", "/home/a/", "/home/", "/", "/home/a/c/"}));
 }
 
 TEST(MarkerFolders, CountsTheRowsInEachFolderAndBelowIt)
