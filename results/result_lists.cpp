@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
@@ -256,19 +257,24 @@ std::int64_t ExtraCopyBytes(const ResultList &duplicates)
 
 namespace {
 
-// Marks the rows whose key no other row of the list shares.
+// Marks the rows whose key no other row of the list shares. The counts look
+// at the keys where they lie, so a text key is not copied again.
 template <typename KeyOf>
 std::vector<char> rowsAlone(const std::vector<ResultRow> &rows, KeyOf keyOf)
 {
     using Key = std::decay_t<decltype(keyOf(rows.front()))>;
-    std::unordered_map<Key, std::size_t> members;
+    using KeyView = std::conditional_t<std::is_same_v<Key, std::string>, std::string_view, Key>;
     std::vector<Key> keys;
     keys.reserve(rows.size());
     for (const ResultRow &row : rows)
-        ++members[keys.emplace_back(keyOf(row))];
+        keys.push_back(keyOf(row));
+    std::unordered_map<KeyView, std::size_t> members;
+    members.reserve(rows.size());
+    for (const Key &key : keys)
+        ++members[KeyView(key)];
     std::vector<char> alone(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
-        alone[r] = members[keys[r]] == 1 ? 1 : 0;
+        alone[r] = members.find(KeyView(keys[r]))->second == 1 ? 1 : 0;
     return alone;
 }
 
