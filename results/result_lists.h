@@ -162,6 +162,14 @@ std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkippe
 // once, whatever the list's sort order.
 std::int64_t ExtraCopyBytes(const ResultList &duplicates);
 
+// Removes from a Duplicates, Portions or Same Name list every group left with
+// a single row (its other files deleted, moved or linked away): that file is
+// no longer a duplicate of anything listed. Groups are keyed as sameGroup
+// keys them, whatever the list's sort order; the other rows keep their order.
+// Returns how many groups were removed; other lists are left as they are.
+// The caller refreshes the counts with ResultLists::UpdateCount.
+std::size_t RemoveLoneGroups(ResultList &list);
+
 // Version key: every part of the version text filled with leading zeros to
 // five digits, joined without separator; parts that are not plain digits or
 // already have five digits or more stay as they are. "" gives "".
