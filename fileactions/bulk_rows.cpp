@@ -282,6 +282,18 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
     }
 }
 
+void RemoveResolvedGroups(BulkContext &context, BulkReport &report)
+{
+    for (const auto id : {results::ResultListId::Duplicates, results::ResultListId::Portions,
+                          results::ResultListId::SameName}) {
+        const std::size_t resolved = results::RemoveLoneGroups(context.lists.list(id));
+        if (resolved == 0)
+            continue;
+        report.groupsResolved += resolved;
+        noteChanged(context, report, static_cast<int>(id));
+    }
+}
+
 void RemoveVanishedRows(BulkContext &context, BulkReport &report)
 {
     results::ResultList &list
