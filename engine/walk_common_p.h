@@ -90,10 +90,4 @@ void NoteUnreadableFolder(WalkContext &ctx, std::string_view folder, int error);
 // others are counted, so that a broken disk does not bury the user under boxes.
 void ReportStatFailure(WalkContext &ctx, const std::string &path, int error);
 
-// The parallel walk of one folder (ending with "/") on ctx.workers; the files
-// reach the collection in the order of the walk on one thread. False when
-// cancelled.
-bool WalkInParallel(colFiles &files, const ProtectDirSet &protect, const WalkCriteria &criteria,
-                    WalkContext &ctx, std::string_view folder);
-
 } // namespace tessary::engine::detail
