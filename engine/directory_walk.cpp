@@ -5,15 +5,16 @@
 // files, closing it) is one task. With a pool of workers, the workers take the
 // tasks in the order of the walk, so that the folder the calling thread waits
 // for comes first; without one, the calling thread lists each folder when the
-// walk reaches it. Either way the calling thread alone adds the files to the
-// collection and talks to the host, in the order of the walk, so that every
-// thread count gives the same files, notes and messages.
+// walk reaches it. The calling thread lists the entry's folder itself, and a
+// folder with a single sub-folder leaves that one to the thread that listed
+// it, so that a chain of folders stays on one thread. Either way the calling thread alone adds the
+// files to the collection and talks to the host, in the order of the walk, so that every thread
+// count gives the same files, notes and messages.
 //
 // A sub-folder is opened in its parent's descriptor, which the parent's task
 // hands over to the tasks of its sub-folders, so that no open resolves more
 // than one name. Where those descriptors would take too many, the sub-folder
-// is opened by its path. A worker that lists a folder with a single sub-folder
-// lists that one next itself, so that a chain of folders stays on one worker.
+// is opened by its path.
 #include "engine/file_table.h"
 #include "engine/lib.h"
 #include "engine/open_file_limit.h"
@@ -33,6 +34,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace tessary::engine {
 
@@ -52,26 +54,32 @@ struct FileFound
     FileIdentity id;
 };
 
-// A listed folder's descriptor, kept for the tasks of its sub-folders until
-// each has opened its own; counted against the walk's share of descriptors.
-class HeldFolder
+// A listed folder, kept for the tasks of its sub-folders until each has
+// opened its own: its path, and its descriptor while the walk's share of
+// descriptors allows (-1 otherwise).
+class ListedFolder
 {
 public:
-    HeldFolder(int fd, std::atomic<std::size_t> &held)
-        : m_fd(fd)
+    ListedFolder(std::string path, int fd, std::atomic<std::size_t> &held)
+        : m_path(std::move(path))
+        , m_fd(fd)
         , m_held(held)
     {
     }
-    ~HeldFolder()
+    ~ListedFolder()
     {
+        if (m_fd < 0)
+            return;
         ::close(m_fd);
         m_held.fetch_sub(1, std::memory_order_relaxed);
     }
-    HeldFolder(const HeldFolder &) = delete;
-    HeldFolder &operator=(const HeldFolder &) = delete;
-    [[nodiscard]] int get() const { return m_fd; }
+    ListedFolder(const ListedFolder &) = delete;
+    ListedFolder &operator=(const ListedFolder &) = delete;
+    [[nodiscard]] const std::string &path() const { return m_path; }
+    [[nodiscard]] int fd() const { return m_fd; }
 
 private:
+    std::string m_path; // ends with "/"
     int m_fd;
     std::atomic<std::size_t> &m_held;
 };
@@ -80,28 +88,22 @@ private:
 // `ready`; the calling thread reads it once `ready` is set.
 struct Node
 {
-    std::string path; // ends with "/"
+    std::string name; // in its parent; the entry's folder: its path, ending with "/"
     Node *parent = nullptr;
     std::uint32_t depth = 0;
     std::uint32_t ordinal = 0; // its place among its parent's sub-folders
     FileIdentity id;           // what was opened
-    // The parent, open, until this folder is opened (none: open by the path).
-    std::shared_ptr<const HeldFolder> parentFolder;
+    // The parent, until this folder is opened (none for the entry's folder).
+    std::shared_ptr<const ListedFolder> parentFolder;
 
-    int error = 0;        // the folder could not be opened or read: told, then skipped
-    bool skipped = false; // gone, changed or met on its own way down: skipped without a word
-    int listError = 0;    // the listing stopped early; what it found is walked
+    int error = 0;         // the folder could not be opened or read: told, then skipped
+    bool skipped = false;  // gone, changed or met on its own way down: skipped without a word
+    int listError = 0;     // the listing stopped early; what it found is walked
+    bool byCaller = false; // listed by the calling thread when the walk reaches it
     std::vector<std::unique_ptr<Node>> children;
     std::string names; // the bytes of the files' names, each ending with NUL
     std::vector<FileFound> files;
-    std::atomic<bool> ready{false};
-
-    // Its own name in its parent, without the "/".
-    [[nodiscard]] std::string name() const
-    {
-        const std::size_t start = parent->path.size();
-        return path.substr(start, path.size() - start - 1);
-    }
+    bool ready = false; // with workers, under the walk's mutex
 };
 
 // True when a comes before b in the walk (an ancestor before its
@@ -210,16 +212,18 @@ public:
     bool walk(std::string_view folder);
 
 private:
+    void shareDescriptors();
     void startWorkers();
     void work();
     [[nodiscard]] Node *take();
     void list(Node &node);
-    [[nodiscard]] int open(Node &node) const;
-    void listChildren(Node &node, const Level &level);
-    void handOver(Node &node, int fd);
+    [[nodiscard]] int open(Node &node, const std::string &path) const;
+    void listChildren(Node &node, std::string &path, const Level &level);
+    void handOver(Node &node, std::string path, int fd);
     static bool inItsParent(const Node &node, int fd);
+    void dropIfItContainsItself(Node &node);
     void statFiles(Node &node, int fd, const Level &level);
-    [[nodiscard]] Node *finished(Node &node);
+    [[nodiscard]] Node *finished(Node &node, bool byCaller);
     [[nodiscard]] int retries() const { return m_pool != nullptr ? kOpenRetries : 0; }
 
     bool waitUntilReady(Node &node);
@@ -233,13 +237,18 @@ private:
     const WalkCriteria &m_criteria;
     WalkContext &m_ctx;
     WorkerPool *m_pool; // nullptr: the calling thread lists each folder itself
+    std::size_t m_walkers = 1;
     std::size_t m_heldShare = 0;
     std::atomic<std::size_t> m_held{0}; // outlives the nodes, whose folders it counts
     std::unique_ptr<Node> m_root;
+    std::string m_path; // the calling thread's folder, ending with "/"
     bool m_started = false;
 
     std::mutex m_mutex;
     std::condition_variable m_queued;
+    std::condition_variable m_listed; // the folder the calling thread waits for
+    const Node *m_waitingFor = nullptr;
+    std::unordered_set<FileIdentity, FileIdentityHash> m_metFolders;
     std::priority_queue<Node *, std::vector<Node *>, LaterFirst> m_queue;
     std::size_t m_busy = 0;       // folders being listed
     std::size_t m_filesAhead = 0; // listed and not yet added
@@ -254,7 +263,7 @@ void Walk::work()
         while (Node *node = take()) {
             while (node != nullptr) {
                 list(*node);
-                node = finished(*node);
+                node = finished(*node, false);
             }
         }
     } catch (...) {
@@ -284,32 +293,42 @@ Node *Walk::take()
     return node;
 }
 
-// Publishes a listed folder. Its single sub-folder is returned for the same
-// worker to list next; more sub-folders go to the queue.
-Node *Walk::finished(Node &node)
+// Publishes a listed folder. A single sub-folder stays with the thread that
+// listed it: it is returned for a worker to list next, or left to the calling
+// thread. More sub-folders go to the queue.
+Node *Walk::finished(Node &node, bool byCaller)
 {
     Node *next = nullptr;
+    bool waitedFor = false;
     {
         std::lock_guard lock(m_mutex);
+        dropIfItContainsItself(node);
         m_filesAhead += node.files.size();
-        if (node.children.size() == 1 && m_filesAhead < kMaxFilesAhead && !m_stop) {
+        const bool keep
+            = node.children.size() == 1 && !m_stop && (byCaller || m_filesAhead < kMaxFilesAhead);
+        if (keep) {
             next = node.children.front().get();
+            next->byCaller = byCaller;
         } else {
             for (const std::unique_ptr<Node> &child : node.children)
                 m_queue.push(child.get());
             --m_busy;
         }
-        node.ready.store(true, std::memory_order_release);
+        node.ready = true;
+        waitedFor = m_waitingFor == &node;
     }
     if (next == nullptr)
         m_queued.notify_all();
-    m_pool->notify();
+    if (waitedFor)
+        m_listed.notify_one();
     return next;
 }
 
 void Walk::list(Node &node)
 {
-    const int fd = open(node);
+    std::string path
+        = node.parent == nullptr ? node.name : node.parentFolder->path() + node.name + "/";
+    const int fd = open(node, path);
     if (fd < 0) {
         const int error = errno;
         node.skipped = detail::IsGoneFolder(error);
@@ -325,13 +344,9 @@ void Walk::list(Node &node)
         return;
     }
     node.id = IdentityOf(info);
-    bool onOwnWay = false;
-    for (const Node *above = node.parent; above != nullptr && !onOwnWay; above = above->parent)
-        onOwnWay = above->id == node.id;
-    // Not in the folder that was listed (a folder on its path was swapped for
-    // a link since), or a folder that contains itself (a bind mount), which
-    // would never end.
-    if (!inItsParent(node, fd) || onOwnWay) {
+    // Not in the folder that was listed: a folder on its path was swapped for
+    // a link since.
+    if (!inItsParent(node, fd)) {
         node.skipped = true;
         ::close(fd);
         return;
@@ -339,28 +354,48 @@ void Walk::list(Node &node)
     Level level;
     const int listFd = OpenRetrying(retries(), [fd] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
     node.listError = listFd < 0 ? errno : detail::ListFolder(fd, listFd, m_criteria, level);
-    listChildren(node, level);
+    listChildren(node, path, level);
     statFiles(node, fd, level);
-    handOver(node, fd);
+    handOver(node, std::move(path), fd);
 }
 
 // The entry's own folder may be a link: the user named it. A sub-folder is
 // opened without following a link, in its parent's descriptor where the
 // parent's task left it one.
-int Walk::open(Node &node) const
+int Walk::open(Node &node, const std::string &path) const
 {
     if (node.parent == nullptr)
-        return OpenRetrying(retries(), [&] { return ::open(node.path.c_str(), kFolderFlags); });
-    if (node.parentFolder == nullptr)
-        return OpenFolderBelow(node.path, retries());
-    const std::string name = node.name();
-    const int parentFd = node.parentFolder->get();
-    const int fd = OpenRetrying(
-        retries(), [&] { return ::openat(parentFd, name.c_str(), kFolderFlags | O_NOFOLLOW); });
+        return OpenRetrying(retries(), [&] { return ::open(path.c_str(), kFolderFlags); });
+    const int parentFd = node.parentFolder->fd();
+    if (parentFd < 0) {
+        node.parentFolder.reset();
+        return OpenFolderBelow(path, retries());
+    }
+    const int fd = OpenRetrying(retries(), [&] {
+        return ::openat(parentFd, node.name.c_str(), kFolderFlags | O_NOFOLLOW);
+    });
     const int error = errno;
     node.parentFolder.reset();
     errno = error;
     return fd;
+}
+
+// A folder that contains itself (a bind mount) would never end: it is
+// skipped with its sub-folders. Only a folder met before in this walk can be
+// one, so the way down is searched for those alone. With workers, called
+// under the walk's mutex.
+void Walk::dropIfItContainsItself(Node &node)
+{
+    if (node.error != 0 || node.skipped || m_metFolders.insert(node.id).second)
+        return;
+    for (const Node *above = node.parent; above != nullptr; above = above->parent) {
+        if (above->id == node.id) {
+            node.skipped = true;
+            node.children.clear();
+            node.files.clear();
+            return;
+        }
+    }
 }
 
 // The folder's ".." is its parent: also through a mount point, whose root
@@ -375,34 +410,40 @@ bool Walk::inItsParent(const Node &node, int fd)
     return ::fstatat(fd, "..", &above, 0) == 0 && IdentityOf(above) == node.parent->id;
 }
 
-void Walk::listChildren(Node &node, const Level &level)
+// path is the folder's; it ends as it began.
+void Walk::listChildren(Node &node, std::string &path, const Level &level)
 {
+    const std::size_t length = path.size();
     for (const Level::Name &sub : level.folders) {
-        std::string path = node.path;
+        path.resize(length);
         path.append(level.name(sub));
         path.push_back('/');
         if (m_protect.contains(path))
             continue;
         auto child = std::make_unique<Node>();
-        child->path = std::move(path);
+        child->name = level.name(sub);
         child->parent = &node;
         child->depth = node.depth + 1;
         child->ordinal = static_cast<std::uint32_t>(node.children.size());
         node.children.push_back(std::move(child));
     }
+    path.resize(length);
 }
 
-// Leaves the listed folder open for its sub-folders while the walk's share
-// of descriptors allows; closes it otherwise.
-void Walk::handOver(Node &node, int fd)
+// Leaves the listed folder to its sub-folders: its path, and its descriptor
+// while the walk's share of descriptors allows.
+void Walk::handOver(Node &node, std::string path, int fd)
 {
-    if (node.children.empty() || m_held.fetch_add(1, std::memory_order_relaxed) >= m_heldShare) {
-        if (!node.children.empty())
-            m_held.fetch_sub(1, std::memory_order_relaxed);
+    if (node.children.empty()) {
         ::close(fd);
         return;
     }
-    const auto folder = std::make_shared<const HeldFolder>(fd, m_held);
+    if (m_held.fetch_add(1, std::memory_order_relaxed) >= m_heldShare) {
+        m_held.fetch_sub(1, std::memory_order_relaxed);
+        ::close(fd);
+        fd = -1;
+    }
+    const auto folder = std::make_shared<const ListedFolder>(std::move(path), fd, m_held);
     for (const std::unique_ptr<Node> &child : node.children)
         child->parentFolder = folder;
 }
@@ -437,43 +478,58 @@ void Walk::statFiles(Node &node, int fd, const Level &level)
 // ---- The calling thread
 
 // With workers, each may hold kDescriptorsPerWalker; half of what they leave
-// may keep listed folders open for their sub-folders.
-void Walk::startWorkers()
+// may keep listed folders open for their sub-folders. The calling thread
+// lists the entry's folder (and the chain of single sub-folders below it).
+void Walk::shareDescriptors()
 {
     const std::size_t free = FreeDescriptorCount();
-    const std::size_t walkers
-        = m_pool == nullptr
-              ? 1
-              : std::clamp<std::size_t>(free / kDescriptorsPerWalker, 1, m_pool->size());
-    const std::size_t spare = free - std::min(free, walkers * kDescriptorsPerWalker);
+    m_walkers = m_pool == nullptr
+                    ? 1
+                    : std::clamp<std::size_t>(free / kDescriptorsPerWalker, 1, m_pool->size());
+    const std::size_t spare = free - std::min(free, m_walkers * kDescriptorsPerWalker);
     m_heldShare = std::min(spare / 2, kMaxHeldFolders);
-    if (m_pool == nullptr)
+    m_root->byCaller = true;
+    m_busy = 1;
+}
+
+// The workers start once the calling thread has queued folders for them: a
+// chain of folders never starts them.
+void Walk::startWorkers()
+{
+    if (m_started || m_pool == nullptr)
         return;
-    m_queue.push(m_root.get());
-    m_pool->start(static_cast<unsigned>(walkers), [this](unsigned) { work(); });
+    m_pool->start(static_cast<unsigned>(m_walkers), [this](unsigned) { work(); });
     m_started = true;
 }
 
 bool Walk::walk(std::string_view folder)
 {
     m_root = std::make_unique<Node>();
-    m_root->path.assign(folder);
-    startWorkers();
+    m_root->name.assign(folder);
+    shareDescriptors();
 
     struct Step
     {
         Node *node;
         std::size_t next;
+        std::size_t pathLength; // of its path in m_path
     };
     std::vector<Step> way;
     const auto visit = [&](Node &node) {
         if (!waitUntilReady(node))
             return false;
+        if (way.empty()) {
+            m_path = node.name;
+        } else {
+            m_path.resize(way.back().pathLength);
+            m_path.append(node.name);
+            m_path.push_back('/');
+        }
         if (node.error != 0)
-            detail::NoteUnreadableFolder(m_ctx, node.path, node.error);
+            detail::NoteUnreadableFolder(m_ctx, m_path, node.error);
         else if (!node.skipped) {
             enter(node);
-            way.push_back({&node, 0});
+            way.push_back({&node, 0, m_path.size()});
         }
         return true;
     };
@@ -488,6 +544,7 @@ bool Walk::walk(std::string_view folder)
                 return false;
             continue;
         }
+        m_path.resize(step.pathLength);
         if (!addFiles(node))
             return false;
         filesAdded(node.files.size());
@@ -499,42 +556,59 @@ bool Walk::walk(std::string_view folder)
     return true;
 }
 
-// Without workers, lists the folder now: every folder before it in the walk
-// has been listed.
+// Lists the folder now when it is the calling thread's (every folder before
+// it in the walk has been listed), or else waits for the worker that lists it.
 bool Walk::waitUntilReady(Node &node)
 {
-    if (m_pool == nullptr) {
+    if (m_pool == nullptr || node.byCaller) {
         list(node);
-        node.ready.store(true, std::memory_order_relaxed);
+        if (m_pool == nullptr) {
+            dropIfItContainsItself(node);
+            for (const std::unique_ptr<Node> &child : node.children)
+                child->byCaller = true;
+            node.ready = true;
+        } else {
+            if (finished(node, true) == nullptr && !node.children.empty())
+                startWorkers();
+        }
         return true;
     }
-    while (!node.ready.load(std::memory_order_acquire)) {
-        m_pool->wait(std::chrono::milliseconds(20));
+    std::unique_lock lock(m_mutex);
+    while (!node.ready) {
+        m_waitingFor = &node;
+        const bool listed = m_listed.wait_for(lock, std::chrono::milliseconds(20),
+                                              [&node] { return node.ready; });
+        m_waitingFor = nullptr;
+        if (listed)
+            break;
+        lock.unlock();
+        m_pool->wait(std::chrono::milliseconds(0)); // passes a worker's failure on
         m_ctx.host.yieldToUi();
         if (m_ctx.host.cancelRequested())
             return false;
+        lock.lock();
     }
     return true;
 }
 
 void Walk::enter(const Node &node)
 {
-    m_ctx.host.progress().ProgressMsg = "Searching " + node.path + std::string(m_criteria.pattern);
+    m_ctx.host.progress().ProgressMsg = "Searching " + m_path + std::string(m_criteria.pattern);
     // What was listed before the failure is still walked.
     if (node.listError != 0)
-        detail::NoteUnreadableFolder(m_ctx, node.path, node.listError);
+        detail::NoteUnreadableFolder(m_ctx, m_path, node.listError);
 }
 
 bool Walk::addFiles(const Node &node)
 {
-    std::string path = node.path;
+    const std::size_t length = m_path.size();
     for (const FileFound &found : node.files) {
-        path.resize(node.path.size());
-        path.append(node.names.c_str() + found.nameOffset);
+        m_path.append(node.names.c_str() + found.nameOffset);
         if (found.error != 0)
-            detail::ReportStatFailure(m_ctx, path, found.error);
+            detail::ReportStatFailure(m_ctx, m_path, found.error);
         else
-            m_files.Add(path, found.id, found.size, m_criteria.target);
+            m_files.Add(m_path, found.id, found.size, m_criteria.target);
+        m_path.resize(length);
         m_ctx.host.yieldToUi();
         if (m_ctx.host.cancelRequested())
             return false;
