@@ -15,6 +15,7 @@
 // hands over to the tasks of its sub-folders, so that no open resolves more
 // than one name. Where those descriptors would take too many, the sub-folder
 // is opened by its path.
+#include "engine/fd.h"
 #include "engine/file_table.h"
 #include "engine/lib.h"
 #include "engine/open_file_limit.h"
@@ -27,7 +28,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <condition_variable>
 #include <dirent.h>
 #include <memory>
@@ -40,8 +40,6 @@ namespace tessary::engine {
 
 namespace {
 
-using detail::IdentityOf;
-using detail::kFolderFlags;
 using detail::Level;
 using detail::WalkCriteria;
 
@@ -60,27 +58,26 @@ struct FileFound
 class ListedFolder
 {
 public:
-    ListedFolder(std::string path, int fd, std::atomic<std::size_t> &held)
+    ListedFolder(std::string path, UniqueFd fd, std::atomic<std::size_t> &held)
         : m_path(std::move(path))
-        , m_fd(fd)
+        , m_fd(std::move(fd))
         , m_held(held)
     {
     }
     ~ListedFolder()
     {
-        if (m_fd < 0)
-            return;
-        ::close(m_fd);
-        m_held.fetch_sub(1, std::memory_order_relaxed);
+        if (m_fd.valid())
+            m_held.fetch_sub(1, std::memory_order_relaxed);
     }
     ListedFolder(const ListedFolder &) = delete;
     ListedFolder &operator=(const ListedFolder &) = delete;
     [[nodiscard]] const std::string &path() const { return m_path; }
-    [[nodiscard]] int fd() const { return m_fd; }
+    [[nodiscard]] bool hasFd() const { return m_fd.valid(); }
+    [[nodiscard]] int fd() const { return m_fd.get(); }
 
 private:
     std::string m_path; // ends with "/"
-    int m_fd;
+    UniqueFd m_fd;
     std::atomic<std::size_t> &m_held;
 };
 
@@ -155,36 +152,6 @@ template <typename Open> int OpenRetrying(int retries, Open open)
     return fd;
 }
 
-// Opens a folder below the entry's folder by its path, without following a
-// link at its last name. A path longer than PATH_MAX is opened piece by
-// piece. The caller checks that it lies in the folder that was listed.
-int OpenFolderBelow(const std::string &path, int retries)
-{
-    std::string_view rest(path);
-    rest.remove_suffix(1); // a trailing "/" would follow a link
-    int fd = AT_FDCWD;
-    while (true) {
-        std::size_t cut = rest.size();
-        if (cut >= PATH_MAX) {
-            cut = rest.rfind('/', PATH_MAX - 1);
-            if (cut == std::string_view::npos || cut == 0)
-                cut = rest.find('/', 1);
-        }
-        const bool last = cut >= rest.size();
-        const std::string piece(rest.substr(0, cut == 0 ? 1 : cut));
-        const int flags = kFolderFlags | (last ? O_NOFOLLOW : 0);
-        const int next = OpenRetrying(retries, [&] { return ::openat(fd, piece.c_str(), flags); });
-        const int error = errno;
-        if (fd != AT_FDCWD)
-            ::close(fd);
-        errno = error;
-        if (next < 0 || last)
-            return next;
-        fd = next;
-        rest.remove_prefix(std::min(cut + 1, rest.size()));
-    }
-}
-
 class Walk
 {
 public:
@@ -219,7 +186,7 @@ private:
     void list(Node &node);
     [[nodiscard]] int open(Node &node, const std::string &path) const;
     void listChildren(Node &node, std::string &path, const Level &level);
-    void handOver(Node &node, std::string path, int fd);
+    void handOver(Node &node, std::string path, UniqueFd fd);
     static bool inItsParent(const Node &node, int fd);
     void dropIfItContainsItself(Node &node);
     void statFiles(Node &node, int fd, const Level &level);
@@ -328,35 +295,30 @@ void Walk::list(Node &node)
 {
     std::string path
         = node.parent == nullptr ? node.name : node.parentFolder->path() + node.name + "/";
-    const int fd = open(node, path);
-    if (fd < 0) {
-        const int error = errno;
-        node.skipped = detail::IsGoneFolder(error);
-        node.error = node.skipped ? 0 : error;
-        return;
-    }
+    UniqueFd fd(open(node, path));
     struct stat info
     {
     };
-    if (::fstat(fd, &info) != 0) {
-        node.error = errno;
-        ::close(fd);
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
+        const int error = errno;
+        node.skipped = !fd.valid() && detail::IsGoneFolder(error);
+        node.error = node.skipped ? 0 : error;
         return;
     }
     node.id = IdentityOf(info);
     // Not in the folder that was listed: a folder on its path was swapped for
     // a link since.
-    if (!inItsParent(node, fd)) {
+    if (!inItsParent(node, fd.get())) {
         node.skipped = true;
-        ::close(fd);
         return;
     }
     Level level;
-    const int listFd = OpenRetrying(retries(), [fd] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
-    node.listError = listFd < 0 ? errno : detail::ListFolder(fd, listFd, m_criteria, level);
+    const int listFd
+        = OpenRetrying(retries(), [&fd] { return ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0); });
+    node.listError = listFd < 0 ? errno : detail::ListFolder(fd.get(), listFd, m_criteria, level);
     listChildren(node, path, level);
-    statFiles(node, fd, level);
-    handOver(node, std::move(path), fd);
+    statFiles(node, fd.get(), level);
+    handOver(node, std::move(path), std::move(fd));
 }
 
 // The entry's own folder may be a link: the user named it. A sub-folder is
@@ -365,19 +327,15 @@ void Walk::list(Node &node)
 int Walk::open(Node &node, const std::string &path) const
 {
     if (node.parent == nullptr)
-        return OpenRetrying(retries(), [&] { return ::open(path.c_str(), kFolderFlags); });
-    const int parentFd = node.parentFolder->fd();
-    if (parentFd < 0) {
-        node.parentFolder.reset();
-        return OpenFolderBelow(path, retries());
+        return OpenRetrying(retries(), [&] { return ::open(path.c_str(), kFolderToList); });
+    const std::shared_ptr<const ListedFolder> parent = std::move(node.parentFolder);
+    if (!parent->hasFd()) {
+        // A trailing "/" would follow a link.
+        const std::string_view folder = std::string_view(path).substr(0, path.size() - 1);
+        return OpenRetrying(retries(), [&] { return OpenLongPath(folder, kFolderBelowToList); });
     }
-    const int fd = OpenRetrying(retries(), [&] {
-        return ::openat(parentFd, node.name.c_str(), kFolderFlags | O_NOFOLLOW);
-    });
-    const int error = errno;
-    node.parentFolder.reset();
-    errno = error;
-    return fd;
+    return OpenRetrying(
+        retries(), [&] { return ::openat(parent->fd(), node.name.c_str(), kFolderBelowToList); });
 }
 
 // A folder that contains itself (a bind mount) would never end: it is
@@ -432,18 +390,16 @@ void Walk::listChildren(Node &node, std::string &path, const Level &level)
 
 // Leaves the listed folder to its sub-folders: its path, and its descriptor
 // while the walk's share of descriptors allows.
-void Walk::handOver(Node &node, std::string path, int fd)
+void Walk::handOver(Node &node, std::string path, UniqueFd fd)
 {
-    if (node.children.empty()) {
-        ::close(fd);
+    if (node.children.empty())
         return;
-    }
     if (m_held.fetch_add(1, std::memory_order_relaxed) >= m_heldShare) {
         m_held.fetch_sub(1, std::memory_order_relaxed);
-        ::close(fd);
-        fd = -1;
+        fd.reset();
     }
-    const auto folder = std::make_shared<const ListedFolder>(std::move(path), fd, m_held);
+    const auto folder
+        = std::make_shared<const ListedFolder>(std::move(path), std::move(fd), m_held);
     for (const std::unique_ptr<Node> &child : node.children)
         child->parentFolder = folder;
 }

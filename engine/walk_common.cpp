@@ -51,11 +51,6 @@ bool IsGoneFolder(int error)
     return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
-FileIdentity IdentityOf(const struct stat &info)
-{
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
 bool WalkCriteria::passes(const struct stat &info) const
 {
     const std::int64_t kb = RoundedKb(static_cast<std::int64_t>(info.st_size));

@@ -62,8 +62,6 @@ struct Level
     [[nodiscard]] const char *cName(const Name &n) const { return bytes.c_str() + n.offset; }
 };
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
 // Lists the folder open as fd through listFd, a descriptor of its own that
 // is closed here, so that fd stays open for the sub-folders and files.
 // Returns 0, or the error that stopped the listing (what was listed before
@@ -79,8 +77,6 @@ bool IsExpectedStatFailure(int error);
 // A folder that vanished or became something else since it was listed is
 // skipped without a word, as a file gone since the listing is.
 bool IsGoneFolder(int error);
-
-FileIdentity IdentityOf(const struct stat &info);
 
 // A folder that could not be read is counted and told once per search, also
 // when several patterns or entries meet it.
