@@ -301,12 +301,11 @@ def check_groups(tools, rmlint_out):
 # ---------------------------------------------------------------- modes
 
 def tree_stats(root):
-    files = total = 0
-    for folder, _, names in os.walk(root):
-        for name in names:
-            files += 1
-            total += os.lstat(os.path.join(folder, name)).st_size
-    return files, total
+    """Files and bytes of the tree; find, not os.walk, which recurses once
+    per level and fails on the deep chain."""
+    sizes = subprocess.run(["find", str(root), "-type", "f", "-printf", "%s\n"],
+                           stdout=subprocess.PIPE, check=True).stdout.split()
+    return len(sizes), sum(int(size) for size in sizes)
 
 
 def run_compare(args):
