@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Benchmark of tessary-scan against fdupes, jdupes and rmlint.
 
-  bench.py compare [--kind mixed|small] [--files N] [--threads 1,2,4,8,16] [--cold]
+  bench.py compare [--kind mixed|small|deep] [--files N] [--threads 1,2,4,8,16] [--cold]
                                       times the duplicate search, warm or from a cold cache
   bench.py memory  [--files N] [--threads 1,16]   peak memory on many small files
   bench.py window  [--rows N]         memory of the window holding N result rows
-  bench.py gen     [--kind mixed|small] [--files N] [--dir D]   only generates a tree
+  bench.py gen     [--kind mixed|small|deep] [--files N] [--dir D]   only generates a tree
+
+The deep kind is a chain of DEEP_LEVELS nested folders with the files spread
+along it (300 unless --files says otherwise).
 
 Trees are generated once per (kind, files, seed) under --dir (default
 /tmp/tessary-bench) and reused. --cold drops the page cache before every
@@ -104,6 +107,33 @@ def generate_small(root, files, seed):
         write(path, data)
 
 
+DEEP_LEVELS = 2000
+
+
+def generate_deep(root, files, seed):
+    """A chain of DEEP_LEVELS nested folders, one-letter names, with the
+    files spread evenly along it; about 20 % copies."""
+    rng = random.Random(seed)
+    originals = []
+    folder = root
+    level_of = [i * DEEP_LEVELS // files for i in range(files)]
+    next_file = 0
+    for level in range(DEEP_LEVELS):
+        folder = folder / "d"
+        folder.mkdir(parents=True, exist_ok=True)
+        while next_file < files and level_of[next_file] == level:
+            if originals and rng.random() < 0.2:
+                data = rng.choice(originals)
+            else:
+                data = rng.randbytes(rng.randint(1, 4000))
+                originals.append(data)
+            write(folder / f"f{next_file:04d}", data)
+            next_file += 1
+
+
+GENERATORS = {"mixed": generate_mixed, "small": generate_small, "deep": generate_deep}
+
+
 def tree_path(args, kind):
     return args.dir / f"{kind}-{args.files}-seed{args.seed}"
 
@@ -116,7 +146,7 @@ def ensure_tree(args, kind):
     if root.exists():
         shutil.rmtree(root)
     print(f"Generating {kind} tree of {args.files} files in {root} ...", file=sys.stderr)
-    (generate_mixed if kind == "mixed" else generate_small)(root, args.files, args.seed)
+    GENERATORS[kind](root, args.files, args.seed)
     done.touch()  # beside the tree, so that no search meets it
     return root
 
@@ -271,12 +301,11 @@ def check_groups(tools, rmlint_out):
 # ---------------------------------------------------------------- modes
 
 def tree_stats(root):
-    files = total = 0
-    for folder, _, names in os.walk(root):
-        for name in names:
-            files += 1
-            total += os.lstat(os.path.join(folder, name)).st_size
-    return files, total
+    """Files and bytes of the tree; find, not os.walk, which recurses once
+    per level and fails on the deep chain."""
+    sizes = subprocess.run(["find", str(root), "-type", "f", "-printf", "%s\n"],
+                           stdout=subprocess.PIPE, check=True).stdout.split()
+    return len(sizes), sum(int(size) for size in sizes)
 
 
 def run_compare(args):
@@ -347,11 +376,11 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("mode", choices=["compare", "memory", "window", "gen"])
     parser.add_argument("--files", type=int, default=None,
-                        help="files in the tree (100000 for compare, 1000000 for memory)")
+                        help="files in the tree (100000 for compare, 1000000 for memory, 300 deep)")
     parser.add_argument("--dir", type=Path, default=DEFAULT_DIR, help="where trees are kept")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=5, help="timed runs per tool")
-    parser.add_argument("--kind", choices=["mixed", "small"], default=None,
+    parser.add_argument("--kind", choices=list(GENERATORS), default=None,
                         help="the tree of compare and gen (default mixed)")
     parser.add_argument("--scanner", help="a tessary-scan binary (default: build one)")
     parser.add_argument("--threads", default=None,
@@ -372,7 +401,7 @@ def main():
     if args.kind is None:
         args.kind = "small" if args.mode == "memory" else "mixed"
     if args.files is None:
-        args.files = 1_000_000 if args.kind == "small" else 100_000
+        args.files = {"small": 1_000_000, "deep": 300}.get(args.kind, 100_000)
     if args.mode == "compare":
         run_compare(args)
     elif args.mode == "memory":

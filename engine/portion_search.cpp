@@ -1,6 +1,7 @@
 #include "engine/portion_search.h"
 
 #include "engine/content_compare.h"
+#include "engine/fd.h"
 #include "engine/portion_search_p.h"
 #include "engine/safe_open.h"
 #include "engine/search_workers_p.h"
@@ -28,7 +29,7 @@ bool ReadHead(const FileRecord &record, Head &head, const ReaderGates *gates)
     const int fd = OpenVerified(record.Path, record.id, record.Size);
     if (fd < 0)
         return false;
-    FdGuard guard(fd);
+    const UniqueFd guard(fd);
     const auto length
         = static_cast<std::size_t>(std::clamp<std::int64_t>(record.Size, 0, kHeadLength));
     return ReadInTurn(fd, 0, head.data(), length, gates, record.id.device);
