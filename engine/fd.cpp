@@ -1,13 +1,18 @@
 #include "engine/fd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace tessary::engine {
 
 namespace {
+
+constexpr std::size_t kCompareChunk = std::size_t{1} << 20;
 
 int OpenAt(int at, const std::string &path, int flags)
 {
@@ -31,6 +36,22 @@ std::size_t PieceEnd(std::string_view path, std::size_t pos)
         return slash;
     const std::size_t nameEnd = path.find('/', pos);
     return nameEnd == std::string_view::npos ? path.size() : nameEnd;
+}
+
+int readUpTo(int fd, char *buffer, std::size_t length, off_t offset, std::size_t &got)
+{
+    got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, buffer + got, length - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 } // namespace
@@ -76,6 +97,31 @@ int OpenLongPath(std::string_view path, int flags, int at)
 FileIdentity IdentityOf(const struct stat &st)
 {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+int CompareFileBytes(int a, int b, std::int64_t length)
+{
+    std::vector<char> left(kCompareChunk);
+    std::vector<char> right(kCompareChunk);
+    off_t offset = 0;
+    for (;;) {
+        std::size_t want = left.size();
+        if (length >= 0)
+            want = static_cast<std::size_t>(std::min<std::int64_t>(length - offset, kCompareChunk));
+        if (want == 0)
+            return 0;
+        std::size_t gotLeft = 0;
+        std::size_t gotRight = 0;
+        if (const int err = readUpTo(a, left.data(), want, offset, gotLeft))
+            return err;
+        if (const int err = readUpTo(b, right.data(), want, offset, gotRight))
+            return err;
+        if (gotLeft != gotRight || std::memcmp(left.data(), right.data(), gotLeft) != 0)
+            return EIO;
+        if (gotLeft < want)
+            return length < 0 ? 0 : EIO;
+        offset += static_cast<off_t>(gotLeft);
+    }
 }
 
 } // namespace tessary::engine

@@ -2,6 +2,7 @@
 
 #include "engine/file_table.h"
 
+#include <cstdint>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -67,6 +68,11 @@ private:
 // that a signal interrupts is repeated. Returns the descriptor, or -1 with
 // errno set.
 int OpenLongPath(std::string_view path, int flags, int at = AT_FDCWD);
+
+// Compares the bytes of two open files: the first length bytes of each, or
+// with a negative length every byte of both. 0 when they are the same, EIO
+// when they differ or one ends early, else the errno of a failed read.
+int CompareFileBytes(int a, int b, std::int64_t length);
 
 // The identity (device and inode) of what a stat described.
 FileIdentity IdentityOf(const struct stat &st);

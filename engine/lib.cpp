@@ -6,6 +6,16 @@
 
 namespace tessary::engine {
 
+bool IsAllDigits(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 std::string AppendIfMissing(std::string_view text, std::string_view suffix)
 {
     std::string result(text);

@@ -9,6 +9,8 @@ namespace tessary::engine {
 
 // Path helpers. "/" is the separator; positions are of the last occurrence.
 std::string AppendIfMissing(std::string_view text, std::string_view suffix);
+// True for a non-empty text of the digits 0-9 alone.
+bool IsAllDigits(std::string_view text);
 // The text after the last "/" (the whole text when there is none).
 std::string_view FileNameOf(std::string_view path);
 // The text up to and including the last "/" ("" when there is none).

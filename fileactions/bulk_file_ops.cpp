@@ -245,11 +245,4 @@ void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport
     context.host.message(summary);
 }
 
-BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice)
-{
-    BulkReport report = ActOnMarkedFiles(context, choice);
-    EndBulkOperation(context, choice, report);
-    return report;
-}
-
 } // namespace tessary::fileactions

@@ -153,7 +153,5 @@ BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice);
 // Then RemoveVanishedRows, RemoveResolvedGroups and the summary (none after
 // the user's own No).
 void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport &report);
-// Both, with one host.
-BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice);
 
 } // namespace tessary::fileactions

@@ -163,16 +163,6 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lower)
     return true;
 }
 
-bool AllDigits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // "True" or "False" in any letter case, or a whole number (nonzero is true).
 std::optional<bool> ParseBoolean(std::string_view text)
 {
@@ -183,7 +173,7 @@ std::optional<bool> ParseBoolean(std::string_view text)
     text = TrimSpaces(text);
     if (!text.empty() && (text.front() == '-' || text.front() == '+'))
         text.remove_prefix(1);
-    if (!AllDigits(text))
+    if (!engine::IsAllDigits(text))
         return std::nullopt;
     return text.find_first_not_of('0') != std::string_view::npos;
 }
@@ -192,7 +182,7 @@ std::optional<bool> ParseBoolean(std::string_view text)
 std::optional<std::int64_t> ParseNumber(std::string_view text, std::int64_t limit)
 {
     text = TrimSpaces(text);
-    if (!AllDigits(text))
+    if (!engine::IsAllDigits(text))
         return std::nullopt;
     std::int64_t value = 0;
     for (const char c : text) {
@@ -210,7 +200,8 @@ std::optional<std::int64_t> ParsePaddedNumber(std::string_view cell)
     const bool negative = !digits.empty() && digits.front() == '-';
     if (negative)
         digits.remove_prefix(1);
-    if (!AllDigits(digits) || digits.size() > 18 || (digits.size() > 1 && digits.front() == '0'))
+    if (!engine::IsAllDigits(digits) || digits.size() > 18
+        || (digits.size() > 1 && digits.front() == '0'))
         return std::nullopt;
     std::int64_t value = 0;
     for (const char c : digits)
@@ -656,16 +647,6 @@ std::string ErrorNumberText(int error)
     return "Error : #" + std::to_string(error) + " " + std::strerror(error);
 }
 
-std::uint64_t Mix(std::uint64_t value)
-{
-    value ^= value >> 33;
-    value *= 0xff51afd7ed558ccdULL;
-    value ^= value >> 33;
-    value *= 0xc4ceb9fe1a85ec53ULL;
-    value ^= value >> 33;
-    return value;
-}
-
 } // namespace
 
 bool IsStorableText(std::string_view text)
@@ -879,7 +860,7 @@ MarksDigest StoredMarksDigest(const ResultLists &lists)
             if (!row.marked || !IsStorableRow(row))
                 continue;
             ++digest.count;
-            digest.sum += Mix(hash(row.folder) * 31 + hash(row.name) + i);
+            digest.sum += engine::Mix64(hash(row.folder) * 31 + hash(row.name) + i);
         }
     }
     return digest;

@@ -336,8 +336,7 @@ TEST_F(Bulk, AFailedRequestShowsItsErrorAndTheSummaryCountsTheFailures)
     CountingService failing;
     failing.result = EACCES;
     visible().rows = {RowOf(tree.file("a.txt", "a"), 1, true)};
-    BulkContext bulk = context(failing);
-    const BulkReport report = DoBulkOperation(bulk, {kOperDelete, true, false, true, false, ""});
+    const BulkReport report = runCommand({kOperDelete, true, false, true, false, ""}, failing);
     EXPECT_EQ(report.result, EACCES);
     ASSERT_EQ(host.messages.size(), 2U);
     EXPECT_EQ(host.messages[0].text,

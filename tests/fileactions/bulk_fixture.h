@@ -63,10 +63,18 @@ protected:
                 [this](int list) { changedLists.push_back(list); },
                 fuzzy};
     }
+    // The whole command after "&Yes", both of its steps with one host.
     fileactions::BulkReport runCommand(const fileactions::BulkChoice &choice)
     {
-        fileactions::BulkContext bulk = context(service);
-        return fileactions::DoBulkOperation(bulk, choice);
+        return runCommand(choice, service);
+    }
+    fileactions::BulkReport runCommand(const fileactions::BulkChoice &choice,
+                                       shell::FileOperations &with)
+    {
+        fileactions::BulkContext bulk = context(with);
+        fileactions::BulkReport report = fileactions::ActOnMarkedFiles(bulk, choice);
+        fileactions::EndBulkOperation(bulk, choice, report);
+        return report;
     }
     [[nodiscard]] std::string summary() const
     {
