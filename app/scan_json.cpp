@@ -1,5 +1,7 @@
 #include "app/scan_json.h"
 
+#include "engine/case_fold.h"
+
 #include <array>
 #include <ctime>
 
@@ -11,45 +13,6 @@ using results::ResultList;
 using results::ResultListId;
 
 constexpr std::size_t kChunk = 1 << 20;
-
-bool inRange(unsigned char byte, unsigned char low, unsigned char high)
-{
-    return byte >= low && byte <= high;
-}
-
-// The length of the valid UTF-8 sequence that starts at bytes[at] (RFC 3629:
-// no overlong forms, no surrogates, nothing above U+10FFFF), or 0.
-std::size_t validSequenceLength(std::string_view bytes, std::size_t at)
-{
-    const auto byte = [&](std::size_t k) {
-        return at + k < bytes.size() ? static_cast<unsigned char>(bytes[at + k]) : 0;
-    };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    std::size_t length = 0;
-    if (inRange(lead, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (inRange(lead, 0xE0, 0xEF)) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (inRange(lead, 0xF0, 0xF4)) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (!inRange(byte(1), low, high))
-        return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if (!inRange(byte(k), 0x80, 0xBF))
-            return 0;
-    return length;
-}
 
 void appendHex4(std::string &out, unsigned value)
 {
@@ -155,7 +118,8 @@ std::string JsonString(std::string_view bytes)
     std::string out = "\"";
     out.reserve(bytes.size() + 2);
     for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t length = validSequenceLength(bytes, at);
+        char32_t codePoint = 0;
+        const std::size_t length = engine::DecodeUtf8(bytes, at, codePoint);
         if (length == 0) {
             out += "\\u";
             appendHex4(out, 0xDC00u + static_cast<unsigned char>(bytes[at]));

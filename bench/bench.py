@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Benchmark of tessary-scan against fdupes, jdupes and rmlint.
 
-  bench.py compare [--kind mixed|small|tails|head|large] [--files N] [--threads 1,2,4,8,16] [--cold]
+  bench.py compare [--kind mixed|small|deep|tails|head|large] [--files N] [--threads 1,2,4,8,16] [--cold]
                                       times the duplicate search, warm or from a cold cache
   bench.py memory  [--files N] [--threads 1,16]   peak memory on many small files
   bench.py window  [--rows N]         memory of the window holding N result rows
-  bench.py gen     [--kind mixed|small|tails|head|large] [--files N] [--dir D]   only generates a tree
+  bench.py gen     [--kind mixed|small|deep|tails|head|large] [--files N] [--dir D]   only generates a tree
+
+The deep kind is a chain of DEEP_LEVELS nested folders with the files spread
+along it (300 unless --files says otherwise).
 
 Trees are generated once per (kind, files, seed) under --dir (default
 /tmp/tessary-bench) and reused. --cold drops the page cache before every
@@ -104,6 +107,30 @@ def generate_small(root, files, seed):
         write(path, data)
 
 
+DEEP_LEVELS = 2000
+
+
+def generate_deep(root, files, seed):
+    """A chain of DEEP_LEVELS nested folders, one-letter names, with the
+    files spread evenly along it; about 20 % copies."""
+    rng = random.Random(seed)
+    originals = []
+    folder = root
+    level_of = [i * DEEP_LEVELS // files for i in range(files)]
+    next_file = 0
+    for level in range(DEEP_LEVELS):
+        folder = folder / "d"
+        folder.mkdir(parents=True, exist_ok=True)
+        while next_file < files and level_of[next_file] == level:
+            if originals and rng.random() < 0.2:
+                data = rng.choice(originals)
+            else:
+                data = rng.randbytes(rng.randint(1, 4000))
+                originals.append(data)
+            write(folder / f"f{next_file:04d}", data)
+            next_file += 1
+
+
 def generate_tails(root, files, seed):
     """Runs of 400 files of one size (about 138 KiB, 15 sizes for 6,000
     files) that all share their first 68 KiB and pair up only in their
@@ -143,10 +170,8 @@ def generate_large(root, files, seed):
         write(folder / "c.bin", data)
 
 
-GENERATORS = {"mixed": generate_mixed, "small": generate_small, "tails": generate_tails,
-              "head": generate_head, "large": generate_large}
-DEFAULT_FILES = {"mixed": 100_000, "small": 1_000_000, "tails": 6_000, "head": 20_000,
-                 "large": 57}
+GENERATORS = {"mixed": generate_mixed, "small": generate_small, "deep": generate_deep,
+              "tails": generate_tails, "head": generate_head, "large": generate_large}
 
 
 def tree_path(args, kind):
@@ -316,12 +341,11 @@ def check_groups(tools, rmlint_out):
 # ---------------------------------------------------------------- modes
 
 def tree_stats(root):
-    files = total = 0
-    for folder, _, names in os.walk(root):
-        for name in names:
-            files += 1
-            total += os.lstat(os.path.join(folder, name)).st_size
-    return files, total
+    """Files and bytes of the tree; find, not os.walk, which recurses once
+    per level and fails on the deep chain."""
+    sizes = subprocess.run(["find", str(root), "-type", "f", "-printf", "%s\n"],
+                           stdout=subprocess.PIPE, check=True).stdout.split()
+    return len(sizes), sum(int(size) for size in sizes)
 
 
 def run_compare(args):
@@ -392,11 +416,12 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("mode", choices=["compare", "memory", "window", "gen"])
     parser.add_argument("--files", type=int, default=None,
-                        help="files in the tree (100000 for compare, 1000000 for memory)")
+                        help="files in the tree (100000 for compare, 1000000 for memory, 300 deep, "
+                             "6000 tails, 20000 head, 57 large)")
     parser.add_argument("--dir", type=Path, default=DEFAULT_DIR, help="where trees are kept")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=5, help="timed runs per tool")
-    parser.add_argument("--kind", choices=sorted(GENERATORS), default=None,
+    parser.add_argument("--kind", choices=list(GENERATORS), default=None,
                         help="the tree of compare and gen (default mixed)")
     parser.add_argument("--scanner", help="a tessary-scan binary (default: build one)")
     parser.add_argument("--threads", default=None,
@@ -417,7 +442,8 @@ def main():
     if args.kind is None:
         args.kind = "small" if args.mode == "memory" else "mixed"
     if args.files is None:
-        args.files = DEFAULT_FILES[args.kind]
+        args.files = {"small": 1_000_000, "deep": 300, "tails": 6_000, "head": 20_000,
+                      "large": 57}.get(args.kind, 100_000)
     if args.mode == "compare":
         run_compare(args)
     elif args.mode == "memory":

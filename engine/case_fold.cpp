@@ -23,46 +23,6 @@ constexpr bool IsContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// Decodes one strict UTF-8 sequence at text[pos]. Returns its length, or 0
-// when the bytes there do not start a valid sequence.
-std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t &cp)
-{
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
-    const std::size_t left = text.size() - pos;
-    const unsigned char lead = at(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (left < length || at(1) < low || at(1) > high)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if (!IsContinuation(at(i)))
-            return 0;
-        cp = (cp << 6) | (at(i) & 0x3F);
-    }
-    return length;
-}
-
 std::size_t EncodeUtf8(char32_t cp, std::array<char, 4> &out)
 {
     if (cp < 0x80) {
@@ -141,6 +101,44 @@ private:
 
 } // namespace
 
+std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t &cp)
+{
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    const std::size_t left = text.size() - pos;
+    const unsigned char lead = at(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        cp = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (left < length || at(1) < low || at(1) > high)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!IsContinuation(at(i)))
+            return 0;
+        cp = (cp << 6) | (at(i) & 0x3F);
+    }
+    return length;
+}
+
 char32_t FoldCodePoint(char32_t c)
 {
     if (c < 0x80)
@@ -190,6 +188,16 @@ std::size_t NextFoldedUnit(std::string_view text, std::size_t pos, char32_t &uni
     }
     unit = FoldCodePoint(cp);
     return length;
+}
+
+void FoldedUnits(std::string_view text, std::u32string &units)
+{
+    units.clear();
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t unit = 0;
+        pos += NextFoldedUnit(text, pos, unit);
+        units.push_back(unit);
+    }
 }
 
 } // namespace tessary::engine

@@ -1,450 +1,570 @@
-#include "engine/directory_walk_p.h"
+// The walk of one folder for one pattern, depth first: a folder's sub-folders,
+// in listing order, before its own files.
+//
+// Listing a folder (opening it, reading its names, reading the status of its
+// files, closing it) is one task. With a pool of workers, the workers take the
+// tasks in the order of the walk, so that the folder the calling thread waits
+// for comes first; without one, the calling thread lists each folder when the
+// walk reaches it. The calling thread lists the entry's folder itself, and a
+// folder with a single sub-folder leaves that one to the thread that listed
+// it, so that a chain of folders stays on one thread. Either way the calling thread alone adds the
+// files to the collection and talks to the host, in the order of the walk, so that every thread
+// count gives the same files, notes and messages.
+//
+// A sub-folder is opened in its parent's descriptor, which the parent's task
+// hands over to the tasks of its sub-folders, so that no open resolves more
+// than one name. Where those descriptors would take too many, the sub-folder
+// is opened by its path.
+#include "engine/fd.h"
 #include "engine/file_table.h"
 #include "engine/lib.h"
+#include "engine/open_file_limit.h"
 #include "engine/path_entry.h"
 #include "engine/walk_common_p.h"
-#include "engine/wildcard.h"
+#include "engine/worker_pool.h"
 
+#include <queue>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstring>
-#include <deque>
+#include <condition_variable>
 #include <dirent.h>
-#include <fcntl.h>
-#include <functional>
-#include <optional>
-#include <sys/stat.h>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 #include <unordered_set>
 
 namespace tessary::engine {
 
-namespace detail {
 namespace {
 
-int RealStatAt(int dirFd, const char *name, struct stat *info)
-{
-    return ::fstatat(dirFd, name, info, AT_SYMLINK_NOFOLLOW);
-}
-
-std::atomic<StatAtFunction> g_statAt{&RealStatAt};
-
-unsigned char TypeFromMode(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return DT_DIR;
-    if (S_ISREG(mode))
-        return DT_REG;
-    return DT_LNK; // anything else is never walked nor taken
-}
-
-} // namespace
-
-int StatAt(int dirFd, const char *name, struct stat *info)
-{
-    return g_statAt.load(std::memory_order_relaxed)(dirFd, name, info);
-}
-
-void SetWalkStatReader(StatAtFunction reader)
-{
-    g_statAt.store(reader ? reader : &RealStatAt, std::memory_order_relaxed);
-}
-
-bool IsExpectedStatFailure(int error)
-{
-    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == EINVAL;
-}
-
-bool IsGoneFolder(int error)
-{
-    return error == ENOENT || error == ENOTDIR || error == ELOOP;
-}
-
-FileIdentity IdentityOf(const struct stat &info)
-{
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
-bool WalkCriteria::passes(const struct stat &info) const
-{
-    const std::int64_t kb = RoundedKb(static_cast<std::int64_t>(info.st_size));
-    if (kb <= minSz || (maxSz != -1 && kb >= maxSz))
-        return false;
-    return !since || info.st_mtim.tv_sec >= *since;
-}
-
-int ListFolder(int fd, int listFd, const WalkCriteria &criteria, Level &level)
-{
-    DIR *dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
-    if (dir == nullptr) {
-        const int error = errno;
-        if (listFd >= 0)
-            ::close(listFd);
-        return error;
-    }
-    int error = 0;
-    while (true) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (entry == nullptr) {
-            error = errno;
-            break;
-        }
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat info
-            {
-            };
-            if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
-                type = TypeFromMode(info.st_mode);
-        }
-        const bool descend = criteria.recursive && type == DT_DIR && !criteria.leavesOut(name);
-        const bool listed = MatchesPattern(name, criteria.pattern);
-        if (!descend && !listed)
-            continue;
-        const Level::Name stored{static_cast<std::uint32_t>(level.bytes.size()),
-                                 static_cast<std::uint16_t>(name.size()), type};
-        level.bytes.append(name);
-        level.bytes.push_back('\0');
-        if (descend)
-            level.folders.push_back(stored);
-        if (listed)
-            level.entries.push_back(stored);
-    }
-    ::closedir(dir);
-    return error;
-}
-
-void NoteUnreadableFolder(WalkContext &ctx, std::string_view folder, int error)
-{
-    std::string path(folder);
-    if (!ctx.unreadableFolders.insert(path).second)
-        return;
-    ++ctx.foldersSkipped;
-    ctx.host.folderSkipped(path, error);
-}
-
-void ReportStatFailure(WalkContext &ctx, const std::string &path, int error)
-{
-    ++ctx.filesSkipped;
-    if (ctx.messageShown)
-        return;
-    ctx.messageShown = true;
-    MsgRequest request;
-    request.text = "Error " + std::to_string(error) + ": " + std::strerror(error) + "\r\n"
-                   + "File: '" + path + "'" + "\r\n" + "Tessary will try to ignore this.";
-    request.icon = MsgIcon::Critical;
-    request.buttons = MsgButtons::OK;
-    ctx.host.message(request);
-}
-
-} // namespace detail
-
-namespace {
-
-using detail::IdentityOf;
-using detail::IsGoneFolder;
-using detail::kFolderFlags;
 using detail::Level;
 using detail::WalkCriteria;
 
-// One folder on the way from the entry's folder down to the folder being
-// walked. Only the deepest few keep their descriptor open; the others are
-// opened again when the walk comes back to them.
-struct Frame
+// A taken file, or a file whose status could not be read unexpectedly.
+struct FileFound
 {
-    Level level;
-    std::size_t nextFolder = 0; // the next sub-folder to walk
-    int fd = -1;                // -1 while closed to spare descriptors
-    bool readable = true;       // false once it could not be opened again
+    std::uint32_t nameOffset = 0;
+    int error = 0; // 0: taken
+    std::int64_t size = 0;
     FileIdentity id;
-    std::size_t pathLength = 0; // the length of its path (ending with "/") in the walker's path
 };
 
-// Folders open at once: the entry's folder and the deepest of the way down.
-// A deeper tree closes the folders above and opens them again on the way
-// back, so its depth is not bounded by the limit of open files.
-constexpr std::size_t kOpenLevels = 16;
-
-// The walk of one folder and one pattern, depth first: a folder's
-// sub-folders, in listing order, before its own files. It keeps a stack of
-// frames instead of recursing, so that no depth exhausts the stack.
-class Walker
+// A listed folder, kept for the tasks of its sub-folders until each has
+// opened its own: its path, and its descriptor while the walk's share of
+// descriptors allows (-1 otherwise).
+class ListedFolder
 {
 public:
-    Walker(colFiles &files, const ProtectDirSet &protect, const WalkCriteria &criteria,
-           WalkContext &ctx)
+    ListedFolder(std::string path, UniqueFd fd, std::atomic<std::size_t> &held)
+        : m_path(std::move(path))
+        , m_fd(std::move(fd))
+        , m_held(held)
+    {
+    }
+    ~ListedFolder()
+    {
+        if (m_fd.valid())
+            m_held.fetch_sub(1, std::memory_order_relaxed);
+    }
+    ListedFolder(const ListedFolder &) = delete;
+    ListedFolder &operator=(const ListedFolder &) = delete;
+    [[nodiscard]] const std::string &path() const { return m_path; }
+    [[nodiscard]] bool hasFd() const { return m_fd.valid(); }
+    [[nodiscard]] int fd() const { return m_fd.get(); }
+
+private:
+    std::string m_path; // ends with "/"
+    UniqueFd m_fd;
+    std::atomic<std::size_t> &m_held;
+};
+
+// One folder of the walk. The task that lists it writes everything below
+// `ready`; the calling thread reads it once `ready` is set.
+struct Node
+{
+    std::string name; // in its parent; the entry's folder: its path, ending with "/"
+    Node *parent = nullptr;
+    std::uint32_t depth = 0;
+    std::uint32_t ordinal = 0; // its place among its parent's sub-folders
+    FileIdentity id;           // what was opened
+    // The parent, until this folder is opened (none for the entry's folder).
+    std::shared_ptr<const ListedFolder> parentFolder;
+
+    int error = 0;         // the folder could not be opened or read: told, then skipped
+    bool skipped = false;  // gone, changed or met on its own way down: skipped without a word
+    int listError = 0;     // the listing stopped early; what it found is walked
+    bool byCaller = false; // listed by the calling thread when the walk reaches it
+    std::vector<std::unique_ptr<Node>> children;
+    std::string names; // the bytes of the files' names, each ending with NUL
+    std::vector<FileFound> files;
+    bool ready = false; // with workers, under the walk's mutex
+};
+
+// True when a comes before b in the walk (an ancestor before its
+// descendants, then listing order).
+bool Before(const Node *a, const Node *b)
+{
+    const Node *x = a;
+    const Node *y = b;
+    while (x->depth > y->depth)
+        x = x->parent;
+    while (y->depth > x->depth)
+        y = y->parent;
+    if (x == y)
+        return a->depth < b->depth;
+    while (x->parent != y->parent) {
+        x = x->parent;
+        y = y->parent;
+    }
+    return x->ordinal < y->ordinal;
+}
+
+struct LaterFirst
+{
+    bool operator()(const Node *a, const Node *b) const { return Before(b, a); }
+};
+
+// Files listed but not yet added, beyond which only one worker lists on
+// (the one that brings the folder the calling thread waits for), so that the
+// listing does not run far ahead of the collection.
+constexpr std::size_t kMaxFilesAhead = std::size_t{1} << 14;
+
+// The descriptors one task may hold at once: its folder, the listing's own,
+// and the pieces of a path longer than PATH_MAX.
+constexpr std::size_t kDescriptorsPerWalker = 4;
+// At most this many listed folders stay open for their sub-folders.
+constexpr std::size_t kMaxHeldFolders = 1024;
+constexpr int kOpenRetries = 200;
+
+// Runs open again while the limit of open files stops it, at most retries
+// times: other workers close their folders soon.
+template <typename Open> int OpenRetrying(int retries, Open open)
+{
+    int fd = open();
+    for (int attempt = 0; fd < 0 && (errno == EMFILE || errno == ENFILE) && attempt < retries;
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        fd = open();
+    }
+    return fd;
+}
+
+class Walk
+{
+public:
+    Walk(colFiles &files, const ProtectDirSet &protect, const WalkCriteria &criteria,
+         WalkContext &ctx)
         : m_files(files)
         , m_protect(protect)
         , m_criteria(criteria)
         , m_ctx(ctx)
+        , m_pool(ctx.workers)
     {
     }
-    ~Walker()
+    ~Walk()
     {
-        for (std::size_t i = 0; i < m_depth; ++i)
-            closeFrame(m_frames[i]);
+        try {
+            finishWorkers(false);
+        } catch (...) {
+            // A worker's failure is only thrown once, to a walk still going on.
+        }
     }
-    Walker(const Walker &) = delete;
-    Walker &operator=(const Walker &) = delete;
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
 
     // Walks folder (ending with "/"); false when cancelled.
-    bool walk(std::string_view folder)
-    {
-        m_path.assign(folder);
-        // The entry's own folder may be a link: the user named it.
-        const int fd = ::open(m_path.c_str(), kFolderFlags);
-        if (fd < 0) {
-            // A missing folder adds nothing and says nothing.
-            if (!IsGoneFolder(errno))
-                noteUnreadable(errno);
-            return true;
-        }
-        enter(fd);
-        while (m_depth > 0) {
-            Frame &top = m_frames[m_depth - 1];
-            if (top.readable && top.nextFolder < top.level.folders.size()) {
-                const Level::Name sub = top.level.folders[top.nextFolder++];
-                descend(top, sub);
-                if (m_ctx.host.cancelRequested())
-                    return false;
-                continue;
-            }
-            m_path.resize(top.pathLength);
-            const bool finished = !top.readable || addFiles(top.fd, top.level);
-            leave();
-            if (!finished)
-                return false;
-        }
-        return true;
-    }
+    bool walk(std::string_view folder);
 
 private:
-    void enter(int fd);
-    void descend(Frame &parent, const Level::Name &sub);
-    void leave();
-    void reopenParent(Frame &parent, const Frame &child);
-    int reopenFromAncestor(std::size_t index);
-    int openRoomFor(const std::function<int()> &open, int keep = -1);
-    bool closeShallowFrame(int keep);
-    void closeFrame(Frame &frame);
-    int listFolder(int fd, Level &level);
-    void noteUnreadable(int error);
-    void noteUnreadable(std::string_view folder, int error);
-    bool addFiles(int fd, const Level &level);
-    void considerFile(int fd, const char *name);
+    void shareDescriptors();
+    void startWorkers();
+    void work();
+    [[nodiscard]] Node *take();
+    void list(Node &node);
+    [[nodiscard]] int open(Node &node, const std::string &path) const;
+    void listChildren(Node &node, std::string &path, const Level &level);
+    void handOver(Node &node, std::string path, UniqueFd fd);
+    static bool inItsParent(const Node &node, int fd);
+    void dropIfItContainsItself(Node &node);
+    void statFiles(Node &node, int fd, const Level &level);
+    [[nodiscard]] Node *finished(Node &node, bool byCaller);
+    [[nodiscard]] int retries() const { return m_pool != nullptr ? kOpenRetries : 0; }
+
+    bool waitUntilReady(Node &node);
+    void enter(const Node &node);
+    bool addFiles(const Node &node);
+    void filesAdded(std::size_t count);
+    void finishWorkers(bool yielding);
 
     colFiles &m_files;
     const ProtectDirSet &m_protect;
     const WalkCriteria &m_criteria;
     WalkContext &m_ctx;
-    std::string m_path;         // the folder being walked, ending with "/"
-    std::deque<Frame> m_frames; // kept beyond m_depth, so that their buffers are reused
-    std::size_t m_depth = 0;    // frames in use: the way down from the entry's folder
-    std::unordered_set<FileIdentity, FileIdentityHash> m_chain; // their folders
+    WorkerPool *m_pool; // nullptr: the calling thread lists each folder itself
+    std::size_t m_walkers = 1;
+    std::size_t m_heldShare = 0;
+    std::atomic<std::size_t> m_held{0}; // outlives the nodes, whose folders it counts
+    std::unique_ptr<Node> m_root;
+    std::string m_path; // the calling thread's folder, ending with "/"
+    bool m_started = false;
+
+    std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::condition_variable m_listed; // the folder the calling thread waits for
+    const Node *m_waitingFor = nullptr;
+    std::unordered_set<FileIdentity, FileIdentityHash> m_metFolders;
+    std::priority_queue<Node *, std::vector<Node *>, LaterFirst> m_queue;
+    std::size_t m_busy = 0;       // folders being listed
+    std::size_t m_filesAhead = 0; // listed and not yet added
+    bool m_stop = false;
 };
 
-// Takes the folder of m_path, open as fd, onto the way down: lists it and
-// keeps its descriptor while it is among the deepest folders.
-void Walker::enter(int fd)
+// ---- Listing one folder (on a worker, or on the calling thread)
+
+void Walk::work()
 {
+    try {
+        while (Node *node = take()) {
+            while (node != nullptr) {
+                list(*node);
+                node = finished(*node, false);
+            }
+        }
+    } catch (...) {
+        // The folder being listed never becomes ready: the others stop too.
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_queued.notify_all();
+        throw;
+    }
+}
+
+// The next folder in walk order; nullptr once everything is listed or the
+// walk stops.
+Node *Walk::take()
+{
+    std::unique_lock lock(m_mutex);
+    m_queued.wait(lock, [this] {
+        return m_stop || m_busy == 0 || (!m_queue.empty() && m_filesAhead < kMaxFilesAhead);
+    });
+    if (m_stop || m_queue.empty())
+        return nullptr;
+    Node *node = m_queue.top();
+    m_queue.pop();
+    ++m_busy;
+    return node;
+}
+
+// Publishes a listed folder. A single sub-folder stays with the thread that
+// listed it: it is returned for a worker to list next, or left to the calling
+// thread. More sub-folders go to the queue.
+Node *Walk::finished(Node &node, bool byCaller)
+{
+    Node *next = nullptr;
+    bool waitedFor = false;
+    {
+        std::lock_guard lock(m_mutex);
+        dropIfItContainsItself(node);
+        m_filesAhead += node.files.size();
+        const bool keep
+            = node.children.size() == 1 && !m_stop && (byCaller || m_filesAhead < kMaxFilesAhead);
+        if (keep) {
+            next = node.children.front().get();
+            next->byCaller = byCaller;
+        } else {
+            for (const std::unique_ptr<Node> &child : node.children)
+                m_queue.push(child.get());
+            --m_busy;
+        }
+        node.ready = true;
+        waitedFor = m_waitingFor == &node;
+    }
+    if (next == nullptr)
+        m_queued.notify_all();
+    if (waitedFor)
+        m_listed.notify_one();
+    return next;
+}
+
+void Walk::list(Node &node)
+{
+    std::string path
+        = node.parent == nullptr ? node.name : node.parentFolder->path() + node.name + "/";
+    UniqueFd fd(open(node, path));
     struct stat info
     {
     };
-    if (::fstat(fd, &info) != 0) {
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
         const int error = errno;
-        ::close(fd);
-        noteUnreadable(error);
+        node.skipped = !fd.valid() && detail::IsGoneFolder(error);
+        node.error = node.skipped ? 0 : error;
         return;
     }
-    const FileIdentity id = IdentityOf(info);
-    // A folder that contains itself (a bind mount) would never end.
-    if (m_chain.count(id) != 0) {
-        ::close(fd);
+    node.id = IdentityOf(info);
+    // Not in the folder that was listed: a folder on its path was swapped for
+    // a link since.
+    if (!inItsParent(node, fd.get())) {
+        node.skipped = true;
         return;
     }
-    if (m_depth == m_frames.size())
-        m_frames.emplace_back();
-    Frame &frame = m_frames[m_depth];
-    frame.level.clear();
-    frame.nextFolder = 0;
-    frame.fd = fd;
-    frame.readable = true;
-    frame.id = id;
-    frame.pathLength = m_path.size();
-    ++m_depth;
-    m_chain.insert(id);
-    m_ctx.host.progress().ProgressMsg = "Searching " + m_path + std::string(m_criteria.pattern);
-    if (const int error = listFolder(fd, frame.level); error != 0)
-        noteUnreadable(error); // what was listed before the failure is still walked
-    if (m_depth > kOpenLevels)
-        closeFrame(m_frames[m_depth - kOpenLevels]);
+    Level level;
+    const int listFd
+        = OpenRetrying(retries(), [&fd] { return ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0); });
+    node.listError = listFd < 0 ? errno : detail::ListFolder(fd.get(), listFd, m_criteria, level);
+    listChildren(node, path, level);
+    statFiles(node, fd.get(), level);
+    handOver(node, std::move(path), std::move(fd));
 }
 
-void Walker::descend(Frame &parent, const Level::Name &sub)
+// The entry's own folder may be a link: the user named it. A sub-folder is
+// opened without following a link, in its parent's descriptor where the
+// parent's task left it one.
+int Walk::open(Node &node, const std::string &path) const
 {
-    m_path.resize(parent.pathLength);
-    m_path.append(parent.level.name(sub));
-    m_path.push_back('/');
-    if (m_protect.contains(m_path))
-        return;
-    const int fd = openRoomFor(
-        [&] { return ::openat(parent.fd, parent.level.cName(sub), kFolderFlags | O_NOFOLLOW); });
-    if (fd < 0) {
-        if (!IsGoneFolder(errno))
-            noteUnreadable(errno);
-        return;
+    if (node.parent == nullptr)
+        return OpenRetrying(retries(), [&] { return ::open(path.c_str(), kFolderToList); });
+    const std::shared_ptr<const ListedFolder> parent = std::move(node.parentFolder);
+    if (!parent->hasFd()) {
+        // A trailing "/" would follow a link.
+        const std::string_view folder = std::string_view(path).substr(0, path.size() - 1);
+        return OpenRetrying(retries(), [&] { return OpenLongPath(folder, kFolderBelowToList); });
     }
-    enter(fd);
+    return OpenRetrying(
+        retries(), [&] { return ::openat(parent->fd(), node.name.c_str(), kFolderBelowToList); });
 }
 
-// Takes the deepest folder off the way down, after opening its parent again
-// when the parent's descriptor was closed meanwhile.
-void Walker::leave()
+// A folder that contains itself (a bind mount) would never end: it is
+// skipped with its sub-folders. Only a folder met before in this walk can be
+// one, so the way down is searched for those alone. With workers, called
+// under the walk's mutex.
+void Walk::dropIfItContainsItself(Node &node)
 {
-    Frame &child = m_frames[m_depth - 1];
-    if (m_depth >= 2) {
-        Frame &parent = m_frames[m_depth - 2];
-        if (parent.fd < 0 && parent.readable)
-            reopenParent(parent, child);
+    if (node.error != 0 || node.skipped || m_metFolders.insert(node.id).second)
+        return;
+    for (const Node *above = node.parent; above != nullptr; above = above->parent) {
+        if (above->id == node.id) {
+            node.skipped = true;
+            node.children.clear();
+            node.files.clear();
+            return;
+        }
     }
-    m_chain.erase(child.id);
-    closeFrame(child);
-    --m_depth;
 }
 
-// The parent is opened through the child's "..", or else by its path from
-// the nearest open folder above. Either way it must be the folder that was
-// listed (same device and inode): a folder moved, or swapped for a link,
-// while the walk was below it is not walked further.
-void Walker::reopenParent(Frame &parent, const Frame &child)
+// The folder's ".." is its parent: also through a mount point, whose root
+// has the folder above the mount as "..".
+bool Walk::inItsParent(const Node &node, int fd)
 {
-    const std::size_t index = m_depth - 2;
-    int fd = -1;
-    if (child.fd >= 0)
-        fd = openRoomFor([&] { return ::openat(child.fd, "..", kFolderFlags); });
-    struct stat info
+    if (node.parent == nullptr)
+        return true;
+    struct stat above
     {
     };
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || IdentityOf(info) != parent.id)) {
-        ::close(fd);
-        fd = -1;
+    return ::fstatat(fd, "..", &above, 0) == 0 && IdentityOf(above) == node.parent->id;
+}
+
+// path is the folder's; it ends as it began.
+void Walk::listChildren(Node &node, std::string &path, const Level &level)
+{
+    const std::size_t length = path.size();
+    for (const Level::Name &sub : level.folders) {
+        path.resize(length);
+        path.append(level.name(sub));
+        path.push_back('/');
+        if (m_protect.contains(path))
+            continue;
+        auto child = std::make_unique<Node>();
+        child->name = level.name(sub);
+        child->parent = &node;
+        child->depth = node.depth + 1;
+        child->ordinal = static_cast<std::uint32_t>(node.children.size());
+        node.children.push_back(std::move(child));
     }
-    if (fd < 0)
-        fd = reopenFromAncestor(index);
-    int error = errno;
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || IdentityOf(info) != parent.id)) {
-        error = ESTALE;
-        ::close(fd);
-        fd = -1;
-    }
-    parent.fd = fd;
-    if (fd >= 0)
+    path.resize(length);
+}
+
+// Leaves the listed folder to its sub-folders: its path, and its descriptor
+// while the walk's share of descriptors allows.
+void Walk::handOver(Node &node, std::string path, UniqueFd fd)
+{
+    if (node.children.empty())
         return;
-    parent.readable = false;
-    noteUnreadable(std::string_view(m_path).substr(0, parent.pathLength), error);
-}
-
-// Opens the folder of frame index by its path relative to the deepest open
-// folder above it, without following a link at its last name.
-int Walker::reopenFromAncestor(std::size_t index)
-{
-    std::size_t above = index;
-    while (above > 0 && m_frames[above - 1].fd < 0)
-        --above;
-    if (above == 0) {
-        errno = EBADF;
-        return -1;
+    if (m_held.fetch_add(1, std::memory_order_relaxed) >= m_heldShare) {
+        m_held.fetch_sub(1, std::memory_order_relaxed);
+        fd.reset();
     }
-    const Frame &ancestor = m_frames[above - 1];
-    const Frame &target = m_frames[index];
-    std::string_view relative = std::string_view(m_path).substr(
-        ancestor.pathLength, target.pathLength - ancestor.pathLength - 1);
-    // A relative path longer than one system path is opened piece by piece.
-    int fd = ancestor.fd;
-    while (true) {
-        std::size_t cut = relative.size();
-        if (cut >= PATH_MAX) {
-            cut = relative.rfind('/', PATH_MAX - 1);
-            if (cut == std::string_view::npos)
-                cut = relative.find('/');
-        }
-        const bool last = cut >= relative.size();
-        const std::string piece(relative.substr(0, cut));
-        const int next = openRoomFor(
-            [&] { return ::openat(fd, piece.c_str(), kFolderFlags | (last ? O_NOFOLLOW : 0)); },
-            fd);
-        const int error = errno;
-        if (fd != ancestor.fd)
-            ::close(fd);
-        errno = error;
-        if (next < 0 || last)
-            return next;
-        fd = next;
-        relative.remove_prefix(cut + 1);
-    }
+    const auto folder
+        = std::make_shared<const ListedFolder>(std::move(path), std::move(fd), m_held);
+    for (const std::unique_ptr<Node> &child : node.children)
+        child->parentFolder = folder;
 }
 
-// Runs open; when the limit of open files stops it, closes the shallowest
-// folder that may be opened again (never keep, which open uses) and tries
-// once more.
-int Walker::openRoomFor(const std::function<int()> &open, int keep)
-{
-    int fd = open();
-    while (fd < 0 && (errno == EMFILE || errno == ENFILE) && closeShallowFrame(keep))
-        fd = open();
-    return fd;
-}
-
-// The entry's folder and the deepest one stay open.
-bool Walker::closeShallowFrame(int keep)
-{
-    for (std::size_t i = 1; i + 1 < m_depth; ++i) {
-        if (m_frames[i].fd >= 0 && m_frames[i].fd != keep) {
-            closeFrame(m_frames[i]);
-            return true;
-        }
-    }
-    return false;
-}
-
-void Walker::closeFrame(Frame &frame)
-{
-    if (frame.fd >= 0)
-        ::close(frame.fd);
-    frame.fd = -1;
-}
-
-// Lists the folder open as fd into level; returns 0, or the error that
-// stopped the listing.
-int Walker::listFolder(int fd, Level &level)
-{
-    const int listFd = openRoomFor([fd] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }, fd);
-    if (listFd < 0)
-        return errno;
-    return detail::ListFolder(fd, listFd, m_criteria, level);
-}
-
-void Walker::noteUnreadable(int error)
-{
-    noteUnreadable(m_path, error);
-}
-
-void Walker::noteUnreadable(std::string_view folder, int error)
-{
-    detail::NoteUnreadableFolder(m_ctx, folder, error);
-}
-
-bool Walker::addFiles(int fd, const Level &level)
+void Walk::statFiles(Node &node, int fd, const Level &level)
 {
     for (const Level::Name &entry : level.entries) {
         const bool candidate = entry.type == DT_REG || entry.type == DT_UNKNOWN;
-        if (candidate && !m_criteria.leavesOut(level.name(entry)))
-            considerFile(fd, level.cName(entry));
+        if (!candidate || m_criteria.leavesOut(level.name(entry)))
+            continue;
+        struct stat info
+        {
+        };
+        FileFound found;
+        if (detail::StatAt(fd, level.cName(entry), &info) != 0) {
+            found.error = errno;
+            if (detail::IsExpectedStatFailure(found.error))
+                continue;
+        } else if (!S_ISREG(info.st_mode) || !m_criteria.passes(info)) {
+            continue;
+        } else {
+            found.id = IdentityOf(info);
+            found.size = static_cast<std::int64_t>(info.st_size);
+        }
+        found.nameOffset = static_cast<std::uint32_t>(node.names.size());
+        node.names.append(level.name(entry));
+        node.names.push_back('\0');
+        node.files.push_back(found);
+    }
+}
+
+// ---- The calling thread
+
+// With workers, each may hold kDescriptorsPerWalker; half of what they leave
+// may keep listed folders open for their sub-folders. The calling thread
+// lists the entry's folder (and the chain of single sub-folders below it).
+void Walk::shareDescriptors()
+{
+    const std::size_t free = FreeDescriptorCount();
+    m_walkers = m_pool == nullptr
+                    ? 1
+                    : std::clamp<std::size_t>(free / kDescriptorsPerWalker, 1, m_pool->size());
+    const std::size_t spare = free - std::min(free, m_walkers * kDescriptorsPerWalker);
+    m_heldShare = std::min(spare / 2, kMaxHeldFolders);
+    m_root->byCaller = true;
+    m_busy = 1;
+}
+
+// The workers start once the calling thread has queued folders for them: a
+// chain of folders never starts them.
+void Walk::startWorkers()
+{
+    if (m_started || m_pool == nullptr)
+        return;
+    m_pool->start(static_cast<unsigned>(m_walkers), [this](unsigned) { work(); });
+    m_started = true;
+}
+
+bool Walk::walk(std::string_view folder)
+{
+    m_root = std::make_unique<Node>();
+    m_root->name.assign(folder);
+    shareDescriptors();
+
+    struct Step
+    {
+        Node *node;
+        std::size_t next;
+        std::size_t pathLength; // of its path in m_path
+    };
+    std::vector<Step> way;
+    const auto visit = [&](Node &node) {
+        if (!waitUntilReady(node))
+            return false;
+        if (way.empty()) {
+            m_path = node.name;
+        } else {
+            m_path.resize(way.back().pathLength);
+            m_path.append(node.name);
+            m_path.push_back('/');
+        }
+        if (node.error != 0)
+            detail::NoteUnreadableFolder(m_ctx, m_path, node.error);
+        else if (!node.skipped) {
+            enter(node);
+            way.push_back({&node, 0, m_path.size()});
+        }
+        return true;
+    };
+    if (!visit(*m_root))
+        return false;
+    while (!way.empty()) {
+        Step &step = way.back();
+        Node &node = *step.node;
+        if (step.next < node.children.size()) {
+            Node &child = *node.children[step.next++];
+            if (!visit(child) || m_ctx.host.cancelRequested())
+                return false;
+            continue;
+        }
+        m_path.resize(step.pathLength);
+        if (!addFiles(node))
+            return false;
+        filesAdded(node.files.size());
+        way.pop_back();
+        if (!way.empty())
+            way.back().node->children[way.back().next - 1].reset();
+    }
+    finishWorkers(true);
+    return true;
+}
+
+// Lists the folder now when it is the calling thread's (every folder before
+// it in the walk has been listed), or else waits for the worker that lists it.
+bool Walk::waitUntilReady(Node &node)
+{
+    if (m_pool == nullptr || node.byCaller) {
+        list(node);
+        if (m_pool == nullptr) {
+            dropIfItContainsItself(node);
+            for (const std::unique_ptr<Node> &child : node.children)
+                child->byCaller = true;
+            node.ready = true;
+        } else {
+            if (finished(node, true) == nullptr && !node.children.empty())
+                startWorkers();
+        }
+        return true;
+    }
+    std::unique_lock lock(m_mutex);
+    while (!node.ready) {
+        m_waitingFor = &node;
+        const bool listed = m_listed.wait_for(lock, std::chrono::milliseconds(20),
+                                              [&node] { return node.ready; });
+        m_waitingFor = nullptr;
+        if (listed)
+            break;
+        lock.unlock();
+        m_pool->wait(std::chrono::milliseconds(0)); // passes a worker's failure on
+        m_ctx.host.yieldToUi();
+        if (m_ctx.host.cancelRequested())
+            return false;
+        lock.lock();
+    }
+    return true;
+}
+
+void Walk::enter(const Node &node)
+{
+    m_ctx.host.progress().ProgressMsg = "Searching " + m_path + std::string(m_criteria.pattern);
+    // What was listed before the failure is still walked.
+    if (node.listError != 0)
+        detail::NoteUnreadableFolder(m_ctx, m_path, node.listError);
+}
+
+bool Walk::addFiles(const Node &node)
+{
+    const std::size_t length = m_path.size();
+    for (const FileFound &found : node.files) {
+        m_path.append(node.names.c_str() + found.nameOffset);
+        if (found.error != 0)
+            detail::ReportStatFailure(m_ctx, m_path, found.error);
+        else
+            m_files.Add(m_path, found.id, found.size, m_criteria.target);
+        m_path.resize(length);
         m_ctx.host.yieldToUi();
         if (m_ctx.host.cancelRequested())
             return false;
@@ -452,26 +572,35 @@ bool Walker::addFiles(int fd, const Level &level)
     return true;
 }
 
-void Walker::considerFile(int fd, const char *name)
+void Walk::filesAdded(std::size_t count)
 {
-    struct stat info
+    if (m_pool == nullptr)
+        return;
+    bool wake = false;
     {
-    };
-    if (detail::StatAt(fd, name, &info) != 0) {
-        const int error = errno;
-        if (!detail::IsExpectedStatFailure(error))
-            detail::ReportStatFailure(m_ctx, m_path + name, error);
-        return;
+        std::lock_guard lock(m_mutex);
+        wake = m_filesAhead >= kMaxFilesAhead && m_filesAhead - count < kMaxFilesAhead;
+        m_filesAhead -= count;
     }
-    if (!S_ISREG(info.st_mode) || !m_criteria.passes(info))
+    if (wake)
+        m_queued.notify_all();
+}
+
+// Stops the workers (they are done anyway after a whole walk) and waits for
+// them, so that no worker still reads a folder that is freed.
+void Walk::finishWorkers(bool yielding)
+{
+    if (!m_started)
         return;
-    const std::size_t folderLength = m_path.size();
-    m_path.append(name);
-    m_files.Add(m_path,
-                FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                             static_cast<std::uint64_t>(info.st_ino)},
-                static_cast<std::int64_t>(info.st_size), m_criteria.target);
-    m_path.resize(folderLength);
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_queued.notify_all();
+    m_started = false; // a wait that throws has seen every worker finish
+    while (!m_pool->wait(std::chrono::milliseconds(20)))
+        if (yielding)
+            m_ctx.host.yieldToUi();
 }
 
 } // namespace
@@ -496,13 +625,8 @@ std::int32_t colFiles::LoadFiles(const std::string &sFileSpec, std::int64_t minS
     criteria.recursive = bRecursive;
     criteria.hidden = bHidden;
     criteria.target = bSrchTarget;
-    if (ctx.workers != nullptr) {
-        if (!detail::WalkInParallel(*this, ProtectDir, criteria, ctx, FolderOf(sFileSpec)))
-            return 0;
-        return Count();
-    }
-    Walker walker(*this, ProtectDir, criteria, ctx);
-    if (!walker.walk(FolderOf(sFileSpec)))
+    Walk walk(*this, ProtectDir, criteria, ctx);
+    if (!walk.walk(FolderOf(sFileSpec)))
         return 0;
     return Count();
 }

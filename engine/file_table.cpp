@@ -9,17 +9,6 @@
 namespace tessary::engine {
 namespace {
 
-std::uint64_t MixIdentity(const FileIdentity &id)
-{
-    std::uint64_t x = id.inode ^ (id.device * 0x9E3779B97F4A7C15ull);
-    x ^= x >> 30;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 27;
-    x *= 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    return x;
-}
-
 constexpr bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -143,7 +132,7 @@ void colFiles::Clear()
 std::size_t colFiles::findSlot(const FileIdentity &id) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = static_cast<std::size_t>(MixIdentity(id)) & mask;
+    std::size_t slot = FileIdentityHash{}(id)&mask;
     while (m_slots[slot] != 0 && at(m_slots[slot] - 1).id != id)
         slot = (slot + 1) & mask;
     return slot;

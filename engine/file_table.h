@@ -24,11 +24,23 @@ struct FileIdentity
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 
+// Spreads the bits of a 64-bit value over the whole result (the finalizer of
+// SplitMix64), for hash tables indexed by the low bits.
+constexpr std::uint64_t Mix64(std::uint64_t x)
+{
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return x;
+}
+
 struct FileIdentityHash
 {
     std::size_t operator()(const FileIdentity &id) const noexcept
     {
-        return std::hash<std::uint64_t>{}(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+        return static_cast<std::size_t>(Mix64(id.inode ^ (id.device * 0x9E3779B97F4A7C15ull)));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "engine/file_version.h"
 
+#include "engine/fd.h"
 #include "engine/pe_version.h"
 #include "engine/safe_open.h"
 
@@ -12,7 +13,7 @@ std::string ReadFileVersion(const std::string &path)
     struct stat st
     {
     };
-    const FdGuard file(OpenRegularFile(path, st));
+    const UniqueFd file(OpenRegularFile(path, st));
     if (file.get() < 0 || st.st_size <= 0)
         return {};
     const int fd = file.get();

@@ -1,61 +1,19 @@
 #include "engine/lib.h"
 
-#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <sys/stat.h>
 
 namespace tessary::engine {
-namespace {
 
-struct PathParts
+bool IsAllDigits(std::string_view text)
 {
-    std::string_view folder; // with its "/"
-    std::string_view base;
-    std::string_view extension;
-    bool hasDot = false;
-};
-
-PathParts SplitParts(std::string_view path)
-{
-    PathParts parts;
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    parts.folder = path.substr(0, nameStart);
-    parts.hasDot = dot != std::string_view::npos && dot >= nameStart;
-    if (parts.hasDot) {
-        parts.base = path.substr(nameStart, dot - nameStart);
-        parts.extension = path.substr(dot + 1);
-    } else {
-        parts.base = path.substr(nameStart);
-    }
-    return parts;
-}
-
-bool IsExpectedLengthFailure(int error)
-{
-    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == EINVAL;
-}
-
-} // namespace
-
-std::string SplitPath(std::string_view path, int parts)
-{
-    const PathParts split = SplitParts(path);
-    std::string result;
-    if (parts & kFolder)
-        result.append(split.folder);
-    if (parts & kBaseName)
-        result.append(split.base);
-    if ((parts & kExtension) && split.hasDot) {
-        // The dot also follows an empty base name that was asked for, so that
-        // the name ".profile" comes back whole.
-        if (!result.empty() || (parts & kBaseName))
-            result.push_back('.');
-        result.append(split.extension);
-    }
-    return result;
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
 }
 
 std::string AppendIfMissing(std::string_view text, std::string_view suffix)
@@ -64,11 +22,6 @@ std::string AppendIfMissing(std::string_view text, std::string_view suffix)
     if (!text.ends_with(suffix))
         result.append(suffix);
     return result;
-}
-
-std::string TrimNull(std::string_view text)
-{
-    return std::string(text.substr(0, text.find('\0')));
 }
 
 std::string_view FileNameOf(std::string_view path)
@@ -85,8 +38,9 @@ std::string_view FolderOf(std::string_view path)
 
 std::string GetFileExt(std::string_view path)
 {
-    const PathParts split = SplitParts(path);
-    return split.hasDot ? std::string(split.extension) : std::string();
+    const std::string_view name = FileNameOf(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
 }
 
 std::vector<std::string> GetSystemFolders()
@@ -104,19 +58,6 @@ std::vector<std::string> GetSystemFolders()
             folders.push_back(std::string(candidate) + "/");
     }
     return folders;
-}
-
-std::int64_t SafeFileLen(const std::string &path, int &errorNumber)
-{
-    errorNumber = 0;
-    struct stat info
-    {
-    };
-    if (::stat(path.c_str(), &info) == 0)
-        return static_cast<std::int64_t>(info.st_size);
-    const int error = errno;
-    errorNumber = IsExpectedLengthFailure(error) ? 0 : error;
-    return -1;
 }
 
 std::int64_t RoundedKb(std::int64_t bytes)

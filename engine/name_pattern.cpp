@@ -1,6 +1,7 @@
 #include "engine/name_pattern.h"
 
 #include "engine/case_fold.h"
+#include "engine/glob_match_p.h"
 
 namespace tessary::engine {
 
@@ -22,16 +23,6 @@ std::string_view trimBlanks(std::string_view text)
 }
 
 } // namespace
-
-void FoldedUnits(std::string_view text, std::u32string &units)
-{
-    units.clear();
-    for (std::size_t pos = 0; pos < text.size();) {
-        char32_t unit = 0;
-        pos += NextFoldedUnit(text, pos, unit);
-        units.push_back(unit);
-    }
-}
 
 NamePattern::NamePattern(std::string_view pattern)
 {
@@ -110,30 +101,10 @@ bool NamePattern::matchesUnits(std::u32string_view name) const
         return false;
     if (m_everyName)
         return true;
-    // Every token but "*" takes exactly one unit, so one back-tracking point
-    // is enough: after a mismatch the last "*" swallows one more unit.
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t n = 0;
-    std::size_t t = 0;
-    std::size_t starT = kNone;
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        if (t < m_tokens.size() && m_tokens[t].kind == Kind::Star) {
-            starT = t++;
-            starN = n;
-        } else if (t < m_tokens.size() && matchesOne(m_tokens[t], name[n])) {
-            ++t;
-            ++n;
-        } else if (starT != kNone) {
-            t = starT + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (t < m_tokens.size() && m_tokens[t].kind == Kind::Star)
-        ++t;
-    return t == m_tokens.size();
+    return detail::GlobMatch(
+        name.size(), m_tokens.size(),
+        [this](std::size_t t) { return m_tokens[t].kind == Kind::Star; },
+        [&](std::size_t t, std::size_t n) { return matchesOne(m_tokens[t], name[n]); });
 }
 
 bool NamePattern::matches(std::string_view name) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/case_fold.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,7 @@ public:
     explicit NamePattern(std::string_view pattern);
 
     [[nodiscard]] bool matches(std::string_view name) const;
-    // The same on a name already turned into folded units (NextFoldedUnit).
+    // The same on a name already turned into folded units (FoldedUnits).
     [[nodiscard]] bool matchesUnits(std::u32string_view name) const;
 
 private:
@@ -53,9 +55,6 @@ private:
     bool m_empty = false;
     bool m_everyName = false;
 };
-
-// The folded units of a text, as the pattern compares them.
-void FoldedUnits(std::string_view text, std::u32string &units);
 
 // The parts of a pattern text: split at ";", each part trimmed of blanks. An
 // empty text gives no part; an empty part (as after a trailing ";") is kept

@@ -1,6 +1,7 @@
 #include "engine/portion_search.h"
 
 #include "engine/content_compare.h"
+#include "engine/fd.h"
 #include "engine/portion_search_p.h"
 #include "engine/safe_open.h"
 #include "engine/search_workers_p.h"
@@ -38,14 +39,14 @@ bool ReadHead(const FileRecord &record, HeadsOf &into, std::size_t i)
     const int fd = OpenVerified(record.Path, record.id, record.Size);
     if (fd < 0)
         return false;
-    FdGuard guard(fd);
+    const UniqueFd guard(fd);
     Head &head = into.heads[i];
     if (into.hash == nullptr) {
         const auto length
             = static_cast<std::size_t>(std::clamp<std::int64_t>(record.Size, 0, kHeadLength));
         return ReadInTurn(fd, 0, head.data(), length, into.gates, record.id.device);
     }
-    std::array<char, static_cast<std::size_t>(kFirstChunk)> chunk{};
+    std::array<char, static_cast<std::size_t>(kFirstChunk)> chunk; // overwritten by the read
     const auto length
         = static_cast<std::size_t>(std::clamp<std::int64_t>(record.Size, 0, kFirstChunk));
     if (!ReadInTurn(fd, 0, chunk.data(), length, into.gates, record.id.device))

@@ -1,6 +1,7 @@
 #include "engine/safe_open.h"
 
-#include <algorithm>
+#include "engine/fd.h"
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -12,7 +13,6 @@ namespace tessary::engine {
 namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // Closes fd keeping the errno of the failure that made the caller give up.
 int CloseWithError(int fd, int error)
@@ -26,35 +26,6 @@ int CloseWithError(int fd, int error)
 bool FitsOnePath(std::string_view path)
 {
     return path.size() < PATH_MAX;
-}
-
-// Opens a folder whose path may be longer than PATH_MAX: each piece that
-// fits is opened relative to the folder opened before it. Links in the
-// folders are followed, as a whole path would follow them.
-int OpenLongFolder(std::string_view folder)
-{
-    int fd = AT_FDCWD;
-    while (!folder.empty()) {
-        std::size_t cut = folder.size();
-        if (!FitsOnePath(folder)) {
-            cut = folder.rfind('/', PATH_MAX - 1);
-            if (cut == std::string_view::npos || cut == 0)
-                cut = folder.find('/', 1); // a single name never exceeds the limit
-        }
-        const std::string piece(folder.substr(0, cut == 0 ? 1 : cut));
-        const int next = ::openat(fd, piece.c_str(), kFolderFlags);
-        const int error = errno;
-        if (fd != AT_FDCWD)
-            ::close(fd);
-        if (next < 0) {
-            errno = error;
-            return -1;
-        }
-        fd = next;
-        folder.remove_prefix(cut == std::string_view::npos ? folder.size()
-                                                           : std::min(cut + 1, folder.size()));
-    }
-    return fd;
 }
 
 // The folder to open a long path's entry in, and the entry's name.
@@ -75,7 +46,7 @@ bool PlaceOf(std::string_view path, EntryPlace &place)
         errno = ENAMETOOLONG;
         return false;
     }
-    place.folderFd = OpenLongFolder(path.substr(0, slash == 0 ? 1 : slash));
+    place.folderFd = OpenLongPath(path.substr(0, slash == 0 ? 1 : slash), kFolderToLookUp);
     place.name = std::string(path.substr(slash + 1));
     return place.folderFd >= 0;
 }
@@ -102,8 +73,7 @@ int OpenAndStat(int folderFd, const char *name, struct stat &st)
 
 bool IsWalkedFile(const struct stat &st, const FileIdentity &id, std::int64_t expectedSize)
 {
-    return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_dev) == id.device
-           && static_cast<std::uint64_t>(st.st_ino) == id.inode
+    return S_ISREG(st.st_mode) && IdentityOf(st) == id
            && static_cast<std::int64_t>(st.st_size) == expectedSize;
 }
 
@@ -253,12 +223,6 @@ bool HasStamp(int fd, const FileStamp &stamp)
     {
     };
     return ::fstat(fd, &st) == 0 && StampOf(st) == stamp;
-}
-
-FdGuard::~FdGuard()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 } // namespace tessary::engine

@@ -64,21 +64,4 @@ PackedStamp PackedStampOf(const struct stat &st);
 // True when the open file still has the stamp.
 bool HasStamp(int fd, const FileStamp &stamp);
 
-// Closes on scope exit.
-class FdGuard
-{
-public:
-    explicit FdGuard(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~FdGuard();
-    FdGuard(const FdGuard &) = delete;
-    FdGuard &operator=(const FdGuard &) = delete;
-    [[nodiscard]] int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 } // namespace tessary::engine

@@ -153,7 +153,7 @@ void SearchSameName(const Passes &passes)
     progress.ProgressMsg
         = "Search files with same name in [value] of " + countText(N) + " files...";
     progress.pbMain = 0;
-    QuickSort(table, 0, lastIndex(table), ByName);
+    QuickSort(table, 0, lastIndex(table), ByName, &host);
     passes.sink.setListVisible(ResultListId::SameName, false);
     const auto sameName = [&table](std::int32_t i, std::int32_t j) {
         return CompareFileRecords(at(table, i), at(table, j), ByName) == 0;
@@ -381,7 +381,7 @@ bool RunPasses(const Passes &passes, ListedFiles &listed)
     if (passes.options.sameName && N >= 2)
         SearchSameName(passes);
 
-    QuickSort(table, 0, lastIndex(table), kBySize);
+    QuickSort(table, 0, lastIndex(table), kBySize, &host);
     progress.msgBar = "Searching duplicated files ...";
     progress.pbMain = 0;
     const std::int32_t s = ListZeroSize(passes);

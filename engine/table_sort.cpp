@@ -19,11 +19,14 @@ int CompareFileRecords(const FileRecord &a, const FileRecord &b, int key)
     }
 }
 
-void QuickSort(FileTable &table, std::int32_t lower, std::int32_t upper, int key)
+void QuickSort(FileTable &table, std::int32_t lower, std::int32_t upper, int key, SearchHost *host)
 {
     if (lower >= upper)
         return;
-    QuickSortBy(table, lower, upper, [key](const FileRecord &a, const FileRecord &b) {
+    std::uint32_t comparisons = 0;
+    QuickSortBy(table, lower, upper, [&](const FileRecord &a, const FileRecord &b) {
+        if (host != nullptr && ++comparisons % kComparisonsPerYield == 0)
+            host->yieldToUi();
         return CompareFileRecords(a, b, key);
     });
 }

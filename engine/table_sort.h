@@ -63,7 +63,12 @@ void QuickSortBy(std::vector<T> &items, std::int32_t lower, std::int32_t upper, 
     }
 }
 
-void QuickSort(FileTable &table, std::int32_t lower, std::int32_t upper, int key);
+// QuickSortBy on the records by key. With a host, it yields after every
+// kComparisonsPerYield comparisons, so that a window stays responsive while
+// a million records are sorted; the order is the same either way.
+constexpr std::uint32_t kComparisonsPerYield = 1U << 14;
+void QuickSort(FileTable &table, std::int32_t lower, std::int32_t upper, int key,
+               SearchHost *host = nullptr);
 
 // The run scan over lo..hi: equal(i, i - 1) tells whether record i shares the
 // key of the record before it. Every maximal run of two or more equal records

@@ -62,8 +62,6 @@ struct Level
     [[nodiscard]] const char *cName(const Name &n) const { return bytes.c_str() + n.offset; }
 };
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
 // Lists the folder open as fd through listFd, a descriptor of its own that
 // is closed here, so that fd stays open for the sub-folders and files.
 // Returns 0, or the error that stopped the listing (what was listed before
@@ -80,8 +78,6 @@ bool IsExpectedStatFailure(int error);
 // skipped without a word, as a file gone since the listing is.
 bool IsGoneFolder(int error);
 
-FileIdentity IdentityOf(const struct stat &info);
-
 // A folder that could not be read is counted and told once per search, also
 // when several patterns or entries meet it.
 void NoteUnreadableFolder(WalkContext &ctx, std::string_view folder, int error);
@@ -89,11 +85,5 @@ void NoteUnreadableFolder(WalkContext &ctx, std::string_view folder, int error);
 // Only the first unexpected failure to read a file's status is shown; the
 // others are counted, so that a broken disk does not bury the user under boxes.
 void ReportStatFailure(WalkContext &ctx, const std::string &path, int error);
-
-// The parallel walk of one folder (ending with "/") on ctx.workers; the files
-// reach the collection in the order of the walk on one thread. False when
-// cancelled.
-bool WalkInParallel(colFiles &files, const ProtectDirSet &protect, const WalkCriteria &criteria,
-                    WalkContext &ctx, std::string_view folder);
 
 } // namespace tessary::engine::detail

@@ -1,6 +1,7 @@
 #include "engine/wildcard.h"
 
 #include "engine/case_fold.h"
+#include "engine/glob_match_p.h"
 
 #include <string>
 
@@ -20,58 +21,25 @@ bool IsAscii(std::string_view text)
     return true;
 }
 
-// Glob match with one back-tracking point: after a mismatch the last "*"
-// swallows one more unit. Units are already folded where that is needed.
-template <typename Unit, typename Equal>
-bool GlobMatch(const Unit *name, std::size_t nameLen, const Unit *pattern, std::size_t patternLen,
-               Equal equal)
-{
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t n = 0;
-    std::size_t p = 0;
-    std::size_t starP = kNone;
-    std::size_t starN = 0;
-    while (n < nameLen) {
-        if (p < patternLen && pattern[p] == Unit('*')) {
-            starP = p++;
-            starN = n;
-        } else if (p < patternLen && (pattern[p] == Unit('?') || equal(pattern[p], name[n]))) {
-            ++p;
-            ++n;
-        } else if (starP != kNone) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < patternLen && pattern[p] == Unit('*'))
-        ++p;
-    return p == patternLen;
-}
-
-void ToFoldedUnits(std::string_view text, std::u32string &units)
-{
-    units.clear();
-    for (std::size_t pos = 0; pos < text.size();) {
-        char32_t unit = 0;
-        pos += NextFoldedUnit(text, pos, unit);
-        units.push_back(unit);
-    }
-}
-
 bool MatchOne(std::string_view name, std::string_view pattern)
 {
     if (IsAscii(name) && IsAscii(pattern))
-        return GlobMatch(name.data(), name.size(), pattern.data(), pattern.size(),
-                         [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
+        return detail::GlobMatch(
+            name.size(), pattern.size(), [&](std::size_t p) { return pattern[p] == '*'; },
+            [&](std::size_t p, std::size_t n) {
+                return pattern[p] == '?' || FoldAscii(pattern[p]) == FoldAscii(name[n]);
+            });
     // Reused between calls: the walk matches every name of a tree.
     thread_local std::u32string nameUnits;
     thread_local std::u32string patternUnits;
-    ToFoldedUnits(name, nameUnits);
-    ToFoldedUnits(pattern, patternUnits);
-    return GlobMatch(nameUnits.data(), nameUnits.size(), patternUnits.data(), patternUnits.size(),
-                     [](char32_t a, char32_t b) { return a == b; });
+    FoldedUnits(name, nameUnits);
+    FoldedUnits(pattern, patternUnits);
+    return detail::GlobMatch(
+        nameUnits.size(), patternUnits.size(),
+        [&](std::size_t p) { return patternUnits[p] == U'*'; },
+        [&](std::size_t p, std::size_t n) {
+            return patternUnits[p] == U'?' || patternUnits[p] == nameUnits[n];
+        });
 }
 
 } // namespace

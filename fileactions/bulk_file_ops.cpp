@@ -4,6 +4,7 @@
 #include "engine/path_entry.h"
 #include "shell/folder_access.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -227,6 +228,12 @@ BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice)
 void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport &report)
 {
     RemoveVanishedRows(context, report);
+    const bool anyDone
+        = std::any_of(report.files.begin(), report.files.end(), [](const ActedFile &f) {
+              return f.result.outcome == shell::FileOutcome::Done;
+          });
+    if (choice.OperType != kOperCopy && anyDone)
+        RemoveResolvedGroups(context, report);
     if (report.refused || report.files.empty())
         return;
     engine::MsgRequest summary;
@@ -236,13 +243,6 @@ void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport
         allDone = allDone && file.result.outcome == shell::FileOutcome::Done;
     summary.icon = allDone ? engine::MsgIcon::Information : engine::MsgIcon::Exclamation;
     context.host.message(summary);
-}
-
-BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice)
-{
-    BulkReport report = ActOnMarkedFiles(context, choice);
-    EndBulkOperation(context, choice, report);
-    return report;
 }
 
 } // namespace tessary::fileactions

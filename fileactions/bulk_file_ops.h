@@ -80,6 +80,7 @@ struct BulkReport
     int result = 0; // of the last request of the main operation (0 when none was made)
     std::vector<ActedFile> files;
     std::int64_t foldersRemoved = 0;
+    std::size_t groupsResolved = 0;      // groups left with one row, taken off their lists
     std::vector<SeenFolder> foldersSeen; // of the marked rows, before the command acted
     bool refused = false;                // the user said No to the confirmation
     bool cancelled = false;              // the user cancelled while it ran
@@ -123,6 +124,11 @@ void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &des
 // other rows of a deleted file go, those of a moved file follow it.
 void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &report);
 
+// After a delete or move: takes the groups of Duplicates, Portions and Same
+// Name that are left with one row off their lists (that file is no longer a
+// duplicate of anything listed) and counts them in report.groupsResolved.
+void RemoveResolvedGroups(BulkContext &context, BulkReport &report);
+
 // Drops the marked rows of the visible list whose files are truly gone: the
 // name is missing (ENOENT, ENOTDIR) and, for a row that knows its file's
 // device, the nearest folder that is left lies on that device (an unmounted
@@ -144,9 +150,8 @@ std::string BulkSummary(const BulkChoice &choice, const BulkReport &report);
 // in line with the disk.
 // First the operation, the emptied folders and the rows of the files acted on.
 BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice);
-// Then RemoveVanishedRows and the summary (none after the user's own No).
+// Then RemoveVanishedRows, RemoveResolvedGroups and the summary (none after
+// the user's own No).
 void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport &report);
-// Both, with one host.
-BulkReport DoBulkOperation(BulkContext &context, const BulkChoice &choice);
 
 } // namespace tessary::fileactions

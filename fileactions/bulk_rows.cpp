@@ -19,19 +19,6 @@ namespace tessary::fileactions {
 
 namespace {
 
-struct IdentityHash
-{
-    std::size_t operator()(const engine::FileIdentity &id) const noexcept
-    {
-        return engine::FileIdentityHash{}(id);
-    }
-};
-
-bool identityKnown(const engine::FileIdentity &id)
-{
-    return id.device != 0 || id.inode != 0;
-}
-
 std::string parentOf(const std::string &folder)
 {
     const std::size_t slash = folder.rfind('/');
@@ -107,9 +94,7 @@ bool mayRemove(const SeenFolder &folder, const std::set<std::pair<dev_t, ino_t>>
     if (!parent.valid() || ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0
         || !S_ISDIR(st.st_mode) || untouchable.count({st.st_dev, st.st_ino}) != 0)
         return false;
-    const engine::FileIdentity now{static_cast<std::uint64_t>(st.st_dev),
-                                   static_cast<std::uint64_t>(st.st_ino)};
-    return now == folder.id && !isMountPoint(parent.get(), name)
+    return engine::IdentityOf(st) == folder.id && !isMountPoint(parent.get(), name)
            && shell::FolderEmptiness(parent.get(), name) == 0;
 }
 
@@ -124,7 +109,7 @@ bool trulyGone(const results::ResultRow &row)
     const int err = shell::StatNoFollow(row.path(), st);
     if (err != ENOENT && err != ENOTDIR)
         return false;
-    if (!identityKnown(row.id))
+    if (!engine::IsKnown(row.id))
         return true;
     std::string folder = withoutTrailingSlash(row.folder);
     while (shell::StatNoFollow(folder, st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -238,7 +223,7 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
 {
     if (OperType == kOperCopy)
         return;
-    std::unordered_map<engine::FileIdentity, std::size_t, IdentityHash> byIdentity;
+    std::unordered_map<engine::FileIdentity, std::size_t, engine::FileIdentityHash> byIdentity;
     std::unordered_map<std::string, std::size_t> byPath;
     for (std::size_t i = 0; i < report.files.size(); ++i) {
         const ActedFile &file = report.files[i];
@@ -257,7 +242,7 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
         const bool removed = eraseRows(rows, [&](std::size_t r) {
             results::ResultRow &row = rows[r];
             std::size_t index = 0;
-            if (identityKnown(row.id)) {
+            if (engine::IsKnown(row.id)) {
                 const auto found = byIdentity.find(row.id);
                 if (found == byIdentity.end())
                     return false;
@@ -279,6 +264,18 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
         });
         if (removed || changed)
             noteChanged(context, report, l);
+    }
+}
+
+void RemoveResolvedGroups(BulkContext &context, BulkReport &report)
+{
+    for (const auto id : {results::ResultListId::Duplicates, results::ResultListId::Portions,
+                          results::ResultListId::SameName}) {
+        const std::size_t resolved = results::RemoveLoneGroups(context.lists.list(id));
+        if (resolved == 0)
+            continue;
+        report.groupsResolved += resolved;
+        noteChanged(context, report, static_cast<int>(id));
     }
 }
 

@@ -141,6 +141,9 @@ std::string BulkSummary(const BulkChoice &choice, const BulkReport &report)
     if (notReached > 0)
         text += "Not done" + std::string(report.cancelled ? " (cancelled)" : "") + ": "
                 + files(notReached) + ".\r\n";
+    if (report.groupsResolved > 0)
+        text += "Groups resolved (left with one file, so taken off the lists): "
+                + std::to_string(report.groupsResolved) + ".\r\n";
     if (report.foldersRemoved > 0)
         text += "Empty folders moved to the trash: " + std::to_string(report.foldersRemoved)
                 + ".\r\n";

@@ -2,6 +2,7 @@
 
 #include "engine/lib.h"
 #include "fileactions/file_writer.h"
+#include "fileactions/session_bounds.h"
 
 #include <array>
 #include <cerrno>
@@ -162,16 +163,6 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lower)
     return true;
 }
 
-bool AllDigits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // "True" or "False" in any letter case, or a whole number (nonzero is true).
 std::optional<bool> ParseBoolean(std::string_view text)
 {
@@ -182,7 +173,7 @@ std::optional<bool> ParseBoolean(std::string_view text)
     text = TrimSpaces(text);
     if (!text.empty() && (text.front() == '-' || text.front() == '+'))
         text.remove_prefix(1);
-    if (!AllDigits(text))
+    if (!engine::IsAllDigits(text))
         return std::nullopt;
     return text.find_first_not_of('0') != std::string_view::npos;
 }
@@ -191,7 +182,7 @@ std::optional<bool> ParseBoolean(std::string_view text)
 std::optional<std::int64_t> ParseNumber(std::string_view text, std::int64_t limit)
 {
     text = TrimSpaces(text);
-    if (!AllDigits(text))
+    if (!engine::IsAllDigits(text))
         return std::nullopt;
     std::int64_t value = 0;
     for (const char c : text) {
@@ -209,7 +200,8 @@ std::optional<std::int64_t> ParsePaddedNumber(std::string_view cell)
     const bool negative = !digits.empty() && digits.front() == '-';
     if (negative)
         digits.remove_prefix(1);
-    if (!AllDigits(digits) || digits.size() > 18 || (digits.size() > 1 && digits.front() == '0'))
+    if (!engine::IsAllDigits(digits) || digits.size() > 18
+        || (digits.size() > 1 && digits.front() == '0'))
         return std::nullopt;
     std::int64_t value = 0;
     for (const char c : digits)
@@ -446,6 +438,8 @@ public:
             outcome.line = fault.line != 0 ? fault.line : m_line;
             outcome.detail = "line " + std::to_string(outcome.line) + ": " + fault.detail;
         }
+        outcome.leftOutRows = m_leftOutRows;
+        outcome.droppedMarks = m_droppedMarks;
         m_host.progress().tmrProgress = false;
         return outcome;
     }
@@ -459,6 +453,7 @@ private:
             return LoadStatus::UnsupportedVersion;
         readOptions();
         readPathList(old);
+        m_bounds.emplace(m_content.lstPath, m_content.options.hidden);
         m_content.IncludeResults = old ? true : boolean(nextLine());
         startProgress();
         const std::string_view listCountLine = nextLine();
@@ -572,7 +567,9 @@ private:
         progress.pbItemsCnt = rowCount;
         list.rows.reserve(list.rows.size() + static_cast<std::size_t>(rowCount));
         for (std::int64_t r = 1; r <= rowCount; ++r) {
-            list.rows.push_back(parseRow(nextLine()));
+            ResultRow row = parseRow(nextLine());
+            if (admit(row))
+                list.rows.push_back(std::move(row));
             progress.position = r;
             m_host.yieldToUi();
             if (m_host.cancelRequested())
@@ -614,6 +611,23 @@ private:
         return row;
     }
 
+    // A row that no search of the session's own path entries could have
+    // found is left out. A row in a system folder keeps no mark, whatever
+    // the session's "Protect System Folder" says: the file sets that switch
+    // itself, and system files are often identical bytes.
+    bool admit(ResultRow &row)
+    {
+        if (!m_bounds->admits(row.folder, row.name)) {
+            ++m_leftOutRows;
+            return false;
+        }
+        if (row.marked && m_systemFolders.holds(row.folder)) {
+            row.marked = false;
+            ++m_droppedMarks;
+        }
+        return true;
+    }
+
     std::string_view m_text;
     SessionContent &m_content;
     ResultLists &m_lists;
@@ -622,21 +636,15 @@ private:
     std::int64_t m_line = 0;      // the number of the line read last
     std::int64_t m_linesLeft = 0; // complete lines after the cursor
     LocalTimes m_localTimes;
+    std::optional<SessionBounds> m_bounds; // from the path entries, once they are read
+    SystemFolderSet m_systemFolders;
+    std::size_t m_leftOutRows = 0;
+    std::size_t m_droppedMarks = 0;
 };
 
 std::string ErrorNumberText(int error)
 {
     return "Error : #" + std::to_string(error) + " " + std::strerror(error);
-}
-
-std::uint64_t Mix(std::uint64_t value)
-{
-    value ^= value >> 33;
-    value *= 0xff51afd7ed558ccdULL;
-    value ^= value >> 33;
-    value *= 0xc4ceb9fe1a85ec53ULL;
-    value ^= value >> 33;
-    return value;
 }
 
 } // namespace
@@ -769,7 +777,9 @@ LoadOutcome LoadSessionText(std::string_view text, SessionContent &content, Resu
         outcome.error = EFBIG;
         return outcome;
     }
-    return SessionReader(text, content, lists, host).run();
+    LoadOutcome outcome = SessionReader(text, content, lists, host).run();
+    lists.rememberSearchedFolders(content.lstPath);
+    return outcome;
 }
 
 LoadOutcome LoadSession(const std::string &fileName, SessionContent &content, ResultLists &lists,
@@ -822,6 +832,25 @@ std::string LeftOutRowsText(std::size_t count)
              "a carriage return or a line feed, which a search session file cannot store.";
 }
 
+std::string LoadCorrectionsText(const LoadOutcome &outcome)
+{
+    std::string text;
+    if (outcome.leftOutRows == 1)
+        text = "1 row was left out: its file lies outside what the session's path list searches.";
+    else if (outcome.leftOutRows > 1)
+        text = std::to_string(outcome.leftOutRows)
+               + " rows were left out: their files lie outside what the session's path list "
+                 "searches.";
+    if (outcome.droppedMarks == 0)
+        return text;
+    if (!text.empty())
+        text += "\r\n";
+    if (outcome.droppedMarks == 1)
+        return text + "1 mark was dropped: its file lies in a protected system folder.";
+    return text + std::to_string(outcome.droppedMarks)
+           + " marks were dropped: their files lie in protected system folders.";
+}
+
 MarksDigest StoredMarksDigest(const ResultLists &lists)
 {
     MarksDigest digest;
@@ -831,7 +860,7 @@ MarksDigest StoredMarksDigest(const ResultLists &lists)
             if (!row.marked || !IsStorableRow(row))
                 continue;
             ++digest.count;
-            digest.sum += Mix(hash(row.folder) * 31 + hash(row.name) + i);
+            digest.sum += engine::Mix64(hash(row.folder) * 31 + hash(row.name) + i);
         }
     }
     return digest;

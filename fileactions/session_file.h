@@ -82,10 +82,12 @@ enum class LoadStatus {
 struct LoadOutcome
 {
     LoadStatus status = LoadStatus::Loaded;
-    std::string versionLine; // the first line as read
-    int error = 0;           // errno; EINVAL for a file not in the session form
-    std::int64_t line = 0;   // the 1-based line at fault; 0 when the file could not be read
-    std::string detail;      // what is wrong, naming the line
+    std::string versionLine;      // the first line as read
+    int error = 0;                // errno; EINVAL for a file not in the session form
+    std::int64_t line = 0;        // the 1-based line at fault; 0 when the file could not be read
+    std::string detail;           // what is wrong, naming the line
+    std::size_t leftOutRows = 0;  // rows outside what the session's path list searches
+    std::size_t droppedMarks = 0; // marks of rows in protected system folders
 };
 
 // The largest file ReadWholeFile reads: the line cursor is 32-bit.
@@ -113,6 +115,10 @@ std::optional<std::string_view> NextLine(std::string_view text, std::int32_t &cu
 // list count as stored, pbItemsCnt, the row number as position) and yields
 // after each row; a cancel ends the load with what was read so far. What was
 // read before a failure stays in content and lists.
+// The file is untrusted: a row that the walk of the loaded path entries would
+// not admit (SessionBounds) is left out, and a row in a protected system
+// folder loads unmarked, whatever the file's "Protect System Folder" says.
+// Both are counted in the outcome.
 LoadOutcome LoadSession(const std::string &fileName, SessionContent &content,
                         results::ResultLists &lists, engine::SearchHost &host);
 LoadOutcome LoadSessionText(std::string_view text, SessionContent &content,
@@ -130,6 +136,9 @@ std::string SaveFailureText(int error);
 std::string RefusedEntryText(const engine::PathEntry &entry);
 // How many rows were left out of the file, and why.
 std::string LeftOutRowsText(std::size_t count);
+// How many rows the load left out and how many marks it dropped, and why;
+// "" when it did neither.
+std::string LoadCorrectionsText(const LoadOutcome &outcome);
 
 // ---- Marks -----------------------------------------------------------------------
 

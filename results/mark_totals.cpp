@@ -14,7 +14,7 @@ std::int64_t countedBytes(const ResultRow &row)
     return row.size > 0 ? row.size : 0;
 }
 
-// What one group of a Duplicates or Portions list holds, by group number.
+// What one group of a Duplicates, Portions or read-error list holds.
 struct GroupTally
 {
     std::int32_t dupNo = -1;
@@ -24,43 +24,63 @@ struct GroupTally
     bool largestAllMarked = false; // every row of the largest size is marked
 };
 
-// The groups in the order of their first row, whatever the list's sort.
-std::vector<GroupTally> tallyGroups(const ResultList &list)
+constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+
+// The groups in the order of their first row, whatever the list's sort, and
+// when asked, the group of every row (kNoGroup for a row without one).
+struct Grouping
 {
     std::vector<GroupTally> tallies;
-    const ResultListId id = list.id();
-    if (id != ResultListId::Duplicates && id != ResultListId::Portions)
-        return tallies;
-    std::unordered_map<std::int32_t, std::size_t> indexOf;
-    for (const ResultRow &row : list.rows) {
-        if (row.dupNo < 0)
-            continue;
-        const auto [it, added] = indexOf.try_emplace(row.dupNo, tallies.size());
-        if (added) {
-            tallies.push_back({row.dupNo, 1, row.marked, row.size, row.marked});
-            continue;
-        }
-        GroupTally &tally = tallies[it->second];
-        ++tally.rows;
-        tally.everyRowMarked = tally.everyRowMarked && row.marked;
-        if (row.size > tally.largest) {
-            tally.largest = row.size;
-            tally.largestAllMarked = row.marked;
-        } else if (row.size == tally.largest) {
-            tally.largestAllMarked = tally.largestAllMarked && row.marked;
-        }
+    std::vector<std::size_t> groupOf;
+};
+
+void addToTally(GroupTally &tally, const ResultRow &row)
+{
+    ++tally.rows;
+    tally.everyRowMarked = tally.everyRowMarked && row.marked;
+    if (row.size > tally.largest) {
+        tally.largest = row.size;
+        tally.largestAllMarked = row.marked;
+    } else if (row.size == tally.largest) {
+        tally.largestAllMarked = tally.largestAllMarked && row.marked;
     }
-    return tallies;
 }
 
-// In Duplicates every row is a copy; in Portions the largest files are the
-// copies of the content, the smaller ones its beginnings. A lone row is no
-// group.
-// A group left with one row (its other files deleted or moved away since the
-// search) counts too: that row may be the last copy there is.
+// Duplicates and Portions group by number; a file that could not be read has
+// no known copy, so each read-error row is a group of its own.
+Grouping groupRows(const ResultList &list, bool withRowGroups)
+{
+    Grouping grouping;
+    const ResultListId id = list.id();
+    const bool eachRowAlone = id == ResultListId::ReadErrors;
+    if (id != ResultListId::Duplicates && id != ResultListId::Portions && !eachRowAlone)
+        return grouping;
+    if (withRowGroups)
+        grouping.groupOf.assign(list.rows.size(), kNoGroup);
+    std::unordered_map<std::int32_t, std::size_t> indexOf;
+    for (std::size_t r = 0; r < list.rows.size(); ++r) {
+        const ResultRow &row = list.rows[r];
+        if (!eachRowAlone && row.dupNo < 0)
+            continue;
+        std::size_t index = grouping.tallies.size();
+        if (!eachRowAlone)
+            index = indexOf.try_emplace(row.dupNo, index).first->second;
+        if (index == grouping.tallies.size())
+            grouping.tallies.push_back({row.dupNo, 0, true, row.size, true});
+        addToTally(grouping.tallies[index], row);
+        if (withRowGroups)
+            grouping.groupOf[r] = index;
+    }
+    return grouping;
+}
+
+// In Portions the largest files are the copies of the content, the smaller
+// ones its beginnings; elsewhere every row is a copy. A group left with one
+// row (its other files deleted or moved away since the search) counts too:
+// that row may be the last copy there is.
 bool losesEveryCopy(ResultListId id, const GroupTally &tally)
 {
-    return id == ResultListId::Duplicates ? tally.everyRowMarked : tally.largestAllMarked;
+    return id == ResultListId::Portions ? tally.largestAllMarked : tally.everyRowMarked;
 }
 
 } // namespace
@@ -124,29 +144,28 @@ std::string GetSizeStr(std::int64_t bytes)
 
 std::vector<FullyMarkedGroup> GroupsWithEveryCopyMarked(const ResultList &list)
 {
-    const std::vector<GroupTally> tallies = tallyGroups(list);
-    std::unordered_map<std::int32_t, std::size_t> lostIndex;
+    const Grouping grouping = groupRows(list, true);
+    std::vector<std::size_t> lostIndex(grouping.tallies.size(), kNoGroup);
     std::vector<FullyMarkedGroup> lost;
-    for (const GroupTally &tally : tallies) {
-        if (losesEveryCopy(list.id(), tally)) {
-            lostIndex.emplace(tally.dupNo, lost.size());
-            lost.push_back({tally.dupNo, {}});
-            lost.back().rows.reserve(tally.rows);
-        }
+    for (std::size_t g = 0; g < grouping.tallies.size(); ++g) {
+        const GroupTally &tally = grouping.tallies[g];
+        if (!losesEveryCopy(list.id(), tally))
+            continue;
+        lostIndex[g] = lost.size();
+        lost.push_back({tally.dupNo, {}});
+        lost.back().rows.reserve(tally.rows);
     }
-    if (lost.empty())
-        return lost;
-    for (std::size_t r = 0; r < list.rows.size(); ++r) {
-        const auto found = lostIndex.find(list.rows[r].dupNo);
-        if (list.rows[r].dupNo >= 0 && found != lostIndex.end())
-            lost[found->second].rows.push_back(r);
+    for (std::size_t r = 0; r < grouping.groupOf.size(); ++r) {
+        const std::size_t g = grouping.groupOf[r];
+        if (g != kNoGroup && lostIndex[g] != kNoGroup)
+            lost[lostIndex[g]].rows.push_back(r);
     }
     return lost;
 }
 
 std::size_t CountGroupsWithEveryCopyMarked(const ResultList &list)
 {
-    const std::vector<GroupTally> tallies = tallyGroups(list);
+    const std::vector<GroupTally> tallies = groupRows(list, false).tallies;
     return static_cast<std::size_t>(
         std::count_if(tallies.begin(), tallies.end(),
                       [&](const GroupTally &tally) { return losesEveryCopy(list.id(), tally); }));

@@ -17,8 +17,8 @@ struct MarkStats
     std::int64_t selectedBytes = 0;
     std::int64_t markedCount = 0;
     std::int64_t markedBytes = 0;
-    // Groups whose marks would lose every copy of their content (Duplicates
-    // and Portions only; see GroupsWithEveryCopyMarked).
+    // Groups whose marks would lose every copy of their content (Duplicates,
+    // Portions and read errors; see GroupsWithEveryCopyMarked).
     std::int64_t groupsWithEveryCopyMarked = 0;
 };
 
@@ -42,9 +42,11 @@ std::string GetSizeStr(std::int64_t bytes);
 // largest file is (the smaller ones are its beginnings; of several largest
 // files of one size, all). A group left with one row, because its other files
 // were deleted or moved since the search, counts when that row is marked.
-// Groups are found by group number whatever the list's sort order; rows are indexes into
-// list.rows, in list order, and the groups come in the order of their first
-// row. Other lists hold no copies and give none.
+// A file of the read-error list has no known copy: each marked read-error row
+// is a group of its own that loses its only copy. Groups are found by group
+// number whatever the list's sort order; rows are indexes into list.rows, in
+// list order, and the groups come in the order of their first row. Zero Size
+// and Same Name hold no copies to lose and give none.
 struct FullyMarkedGroup
 {
     std::int32_t dupNo = -1;

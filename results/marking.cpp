@@ -11,6 +11,10 @@ namespace {
 
 bool sameGroupKey(const ResultList &list, const ResultRow &a, const ResultRow &b)
 {
+    // Files that could not be read are not known to be copies of anything:
+    // each is a group of its own.
+    if (list.id() == ResultListId::ReadErrors)
+        return false;
     if (list.id() == ResultListId::SameName)
         return engine::EqualFolded(a.name, b.name);
     return a.dupNo == b.dupNo;
@@ -161,8 +165,7 @@ std::vector<RowRange> FindGroups(const ResultList &list)
     for (std::size_t i = 1; i <= n; ++i) {
         if (i < n && sameGroupKey(list, list.rows[i - 1], list.rows[i]))
             continue;
-        if (i - start >= 2)
-            groups.push_back({start, i - 1});
+        groups.push_back({start, i - 1});
         start = i;
     }
     return groups;

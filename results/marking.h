@@ -36,8 +36,8 @@ struct GroupCriterion
 };
 
 // The column whose key makes the groups: "Name" in Same Name, else
-// "Duplicate #" (in Zero Size and the read errors every row carries the same
-// number, so all rows form one group).
+// "Duplicate #" (in Zero Size every row carries the same number, so all rows
+// form one group).
 [[nodiscard]] int GroupKeyColumn(ResultListId id);
 // Sorts the list ascending by its group key; the order marker moves there.
 void SortByGroupKey(ResultList &list);
@@ -49,10 +49,12 @@ struct RowRange
     std::size_t last = 0;
 };
 
-// The groups of a list sorted by its group key, in one pass: runs of two or
-// more consecutive rows with equal keys ("Duplicate #" exactly, names with
-// letter case ignored). Rows whose key equals neither neighbour's belong to
-// none.
+// The groups of a list sorted by its group key, in one pass: runs of
+// consecutive rows with equal keys ("Duplicate #" exactly, names with letter
+// case ignored). A row whose key equals neither neighbour's is a group of one
+// (the other files of its group were deleted or moved), and in the read
+// errors every row is a group of its own: the marking rules treat such a row
+// as the only copy of its content.
 [[nodiscard]] std::vector<RowRange> FindGroups(const ResultList &list);
 
 // The row of the group that stays unmarked: the first, in list order, of the

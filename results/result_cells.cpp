@@ -1,3 +1,4 @@
+#include "engine/lib.h"
 #include "engine/safe_open.h"
 #include "results/result_lists.h"
 
@@ -12,20 +13,10 @@ namespace {
 constexpr std::size_t kNumberWidth = 10;
 constexpr std::size_t kVersionPartWidth = 5;
 
-bool isDigits(const std::string &text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // Version parts go up to 65535, so five digits make text order numeric order.
 std::string versionPartKey(const std::string &part)
 {
-    if (!isDigits(part) || part.size() >= kVersionPartWidth)
+    if (!engine::IsAllDigits(part) || part.size() >= kVersionPartWidth)
         return part;
     return std::string(kVersionPartWidth - part.size(), '0') + part;
 }

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <ctime>
 #include <numeric>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 
 namespace tessary::results {
 
@@ -194,6 +197,16 @@ void ResultLists::clearAll()
     UpdateCount(-1);
 }
 
+void ResultLists::rememberSearchedFolders(const std::vector<engine::PathEntry> &entries)
+{
+    searchedFolders.clear();
+    for (const engine::PathEntry &entry : entries) {
+        const std::size_t slash = entry.text.rfind('/');
+        if (!entry.isExclusion() && slash != std::string::npos)
+            searchedFolders.push_back(entry.text.substr(0, slash + 1));
+    }
+}
+
 std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkipped)
 {
     engine::SearchOutcome outcome;
@@ -254,6 +267,55 @@ std::int64_t ExtraCopyBytes(const ResultList &duplicates)
             extra += std::max<std::int64_t>(row.size, 0);
     }
     return extra;
+}
+
+namespace {
+
+// Marks the rows whose key no other row of the list shares. The counts look
+// at the keys where they lie, so a text key is not copied again.
+template <typename KeyOf>
+std::vector<char> rowsAlone(const std::vector<ResultRow> &rows, KeyOf keyOf)
+{
+    using Key = std::decay_t<decltype(keyOf(rows.front()))>;
+    using KeyView = std::conditional_t<std::is_same_v<Key, std::string>, std::string_view, Key>;
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    for (const ResultRow &row : rows)
+        keys.push_back(keyOf(row));
+    std::unordered_map<KeyView, std::size_t> members;
+    members.reserve(rows.size());
+    for (const Key &key : keys)
+        ++members[KeyView(key)];
+    std::vector<char> alone(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        alone[r] = members.find(KeyView(keys[r]))->second == 1 ? 1 : 0;
+    return alone;
+}
+
+} // namespace
+
+std::size_t RemoveLoneGroups(ResultList &list)
+{
+    std::vector<ResultRow> &rows = list.rows;
+    if (!countsGroups(list.id()) || rows.empty())
+        return 0;
+    // The same keys as sameGroup: the number, or the name case-folded
+    // (equal folded texts are exactly the names EqualFolded calls equal).
+    const std::vector<char> alone
+        = groupsByNumber(list.id())
+              ? rowsAlone(rows, [](const ResultRow &row) { return row.dupNo; })
+              : rowsAlone(rows, [](const ResultRow &row) { return engine::FoldCase(row.name); });
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (alone[r] != 0)
+            continue;
+        if (kept != r)
+            rows[kept] = std::move(rows[r]);
+        ++kept;
+    }
+    const std::size_t removed = rows.size() - kept;
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
+    return removed;
 }
 
 } // namespace tessary::results

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/path_entry.h"
 #include "engine/safe_open.h"
 #include "engine/search_driver.h"
 #include "engine/search_host.h"
@@ -138,6 +139,8 @@ public:
     // markers removed, counts anew, the searched folders forgotten. The
     // version flags stay.
     void clearAll();
+    // Remembers the folders of the included entries as the searched folders.
+    void rememberSearchedFolders(const std::vector<engine::PathEntry> &entries);
 
 private:
     std::int32_t countGroups(const ResultList &list) const;
@@ -158,6 +161,14 @@ std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkippe
 // kept: the sum over the groups of size × (members - 1), each file counted
 // once, whatever the list's sort order.
 std::int64_t ExtraCopyBytes(const ResultList &duplicates);
+
+// Removes from a Duplicates, Portions or Same Name list every group left with
+// a single row (its other files deleted, moved or linked away): that file is
+// no longer a duplicate of anything listed. Groups are keyed as sameGroup
+// keys them, whatever the list's sort order; the other rows keep their order.
+// Returns how many groups were removed; other lists are left as they are.
+// The caller refreshes the counts with ResultLists::UpdateCount.
+std::size_t RemoveLoneGroups(ResultList &list);
 
 // Version key: every part of the version text filled with leading zeros to
 // five digits, joined without separator; parts that are not plain digits or

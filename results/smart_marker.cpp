@@ -2,6 +2,8 @@
 
 #include "engine/name_pattern.h"
 
+#include <algorithm>
+#include <numeric>
 #include <unordered_set>
 
 namespace tessary::results {
@@ -139,6 +141,27 @@ std::size_t MarkerFolders::find(std::string_view folder) const
     return found == m_index.end() ? npos : found->second;
 }
 
+void MarkerFolders::sortByPath()
+{
+    std::vector<std::size_t> order(m_folders.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // std::string compares its bytes as unsigned values, as memcmp does.
+    std::sort(order.begin(), order.end(),
+              [this](std::size_t a, std::size_t b) { return m_folders[a] < m_folders[b]; });
+    std::deque<std::string> folders;
+    std::vector<std::int64_t> rowsIn;
+    rowsIn.reserve(order.size());
+    for (const std::size_t i : order) {
+        folders.push_back(std::move(m_folders[i]));
+        rowsIn.push_back(m_rowsIn[i]);
+    }
+    m_folders = std::move(folders);
+    m_rowsIn = std::move(rowsIn);
+    m_index.clear();
+    for (std::size_t i = 0; i < m_folders.size(); ++i)
+        m_index.emplace(m_folders[i], i);
+}
+
 void MarkerFolders::countRowsBelow()
 {
     m_rowsBelow.assign(m_folders.size(), 0);
@@ -166,6 +189,7 @@ MarkerFolders CollectFolders(const ResultList &list)
         if (index != MarkerFolders::npos)
             ++folders.m_rowsIn[index];
     }
+    folders.sortByPath();
     folders.countRowsBelow();
     return folders;
 }

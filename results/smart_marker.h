@@ -15,9 +15,9 @@
 namespace tessary::results {
 
 // The folders of a result list as the Smart Marker lists them: every folder
-// a row lies in and every folder above it, up to "/", in the order of
-// insertion. Folders are texts ending in "/" and compare exactly, byte by
-// byte (Linux names are case-sensitive, and need not be UTF-8).
+// a row lies in and every folder above it, up to "/". Folders are texts
+// ending in "/" and compare exactly, byte by byte (Linux names are
+// case-sensitive, and need not be UTF-8).
 class MarkerFolders
 {
 public:
@@ -31,8 +31,8 @@ public:
     MarkerFolders(MarkerFolders &&) = default;
     MarkerFolders &operator=(MarkerFolders &&) = default;
 
-    // Adds the folder, then the folders above it: "/home/a/b/" adds
-    // "/home/a/b/", "/home/a/", "/home/" and "/". The climb stops at the
+    // Adds the folder, then the folders above it, at the end: "/home/a/b/"
+    // adds "/home/a/b/", "/home/a/", "/home/" and "/". The climb stops at the
     // first folder already present, whose parents are present too. Returns
     // the index of the folder itself (npos for a text without "/").
     std::size_t AddParentFolders(std::string_view folder);
@@ -48,6 +48,7 @@ public:
 
 private:
     friend MarkerFolders CollectFolders(const ResultList &list);
+    void sortByPath();
     void countRowsBelow();
 
     std::deque<std::string> m_folders; // a deque never moves its texts
@@ -56,8 +57,9 @@ private:
     std::vector<std::int64_t> m_rowsBelow;
 };
 
-// AddParentFolders for the folder of every row, in list order, with the
-// row counts of every folder.
+// AddParentFolders for the folder of every row, with the row counts of
+// every folder; the folders come sorted by their text, byte by byte, so a
+// folder follows the folder above it.
 MarkerFolders CollectFolders(const ResultList &list);
 
 // Get selections: the folders of the selected rows, in list order, each

@@ -238,7 +238,8 @@ FileOperOutcome frmFileOper::use(int mode, const FileOperUse &target)
                                         target.mIntCurFrame,
                                         target.ClrPreview,
                                         target.setListVisible,
-                                        target.rowsChanged};
+                                        target.rowsChanged,
+                                        target.fuzzy};
     };
     target.runOperation(OperationKind::BulkFileOperation, [&](engine::SearchHost &host) {
         fileactions::BulkContext context = contextOn(host);

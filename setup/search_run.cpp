@@ -187,6 +187,7 @@ frmMain::SearchRun frmMain::runSearch()
     EnterSrchMode();
 
     const std::vector<engine::PathEntry> entries = pathFrame->entries();
+    m_results.rememberSearchedFolders(entries);
     SearchRun run;
     if (chkProtectWinDir->isChecked())
         run.protectedFolders = protectedEntryFolders(entries);

@@ -136,6 +136,9 @@ bool SessionCommands::LoadSessionFile(const std::string &fileName)
     IncludeResults = content.IncludeResults;
     m_window.applySearchParameters(content);
     m_window.ShowResults();
+    const std::string corrections = fileactions::LoadCorrectionsText(outcome);
+    if (!corrections.empty() && outcome.status != LoadStatus::Failed)
+        show(Text(corrections), kSessionTitle, shell::MsgIcon::Exclamation, shell::MsgButtons::OK);
     switch (outcome.status) {
     case LoadStatus::Loaded:
         SessionFile = fileName;

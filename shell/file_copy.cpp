@@ -1,5 +1,6 @@
 #include "shell/file_copy.h"
 
+#include "engine/fd.h"
 #include "shell/folder_access.h"
 #include "shell/free_name.h"
 
@@ -110,51 +111,6 @@ int copyBytes(int in, int out, off_t size)
     return ::ftruncate(out, size) == 0 ? 0 : errno;
 }
 
-int readFully(int fd, char *buffer, std::size_t length, off_t offset, std::size_t &got)
-{
-    got = 0;
-    while (got < length) {
-        const ssize_t n = ::pread(fd, buffer + got, length - got, offset + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-} // namespace
-
-int CompareFileBytes(int a, int b, std::int64_t length)
-{
-    std::vector<char> left(kChunk);
-    std::vector<char> right(kChunk);
-    off_t offset = 0;
-    for (;;) {
-        std::size_t want = left.size();
-        if (length >= 0)
-            want = static_cast<std::size_t>(std::min<std::int64_t>(length - offset, kChunk));
-        if (want == 0)
-            return 0;
-        std::size_t gotLeft = 0;
-        std::size_t gotRight = 0;
-        if (const int err = readFully(a, left.data(), want, offset, gotLeft))
-            return err;
-        if (const int err = readFully(b, right.data(), want, offset, gotRight))
-            return err;
-        if (gotLeft != gotRight || std::memcmp(left.data(), right.data(), gotLeft) != 0)
-            return EIO;
-        if (gotLeft < want)
-            return length < 0 ? 0 : EIO;
-        offset += static_cast<off_t>(gotLeft);
-    }
-}
-
-namespace {
-
 struct Target
 {
     UniqueFd fd;
@@ -234,7 +190,7 @@ CopyResult CopyFileInto(int srcParent, const std::string &name, const struct sta
         return fail(errno, "");
     // Read back from the medium, not from the pages just written.
     ::posix_fadvise(out, 0, 0, POSIX_FADV_DONTNEED);
-    if (const int err = CompareFileBytes(in.get(), out, -1))
+    if (const int err = engine::CompareFileBytes(in.get(), out, -1))
         return fail(err, err == EIO ? "the copy does not read back as the original" : "");
     struct stat now
     {

@@ -34,11 +34,6 @@ CopyResult CopyFileInto(int srcParent, const std::string &name, const struct sta
                         int dstFolder, const std::string &wantedName, bool renameOnCollision,
                         bool keepOwner);
 
-// Compares the bytes of two open files: the first length bytes of each, or
-// with a negative length every byte of both. 0 when they are the same, EIO
-// when they differ or one ends early, else the errno of a failed read.
-int CompareFileBytes(int a, int b, std::int64_t length);
-
 // The source still is the file that was copied: same inode, size,
 // modification and change time.
 bool UnchangedSince(const struct stat &before, const struct stat &now);

@@ -21,16 +21,6 @@ namespace tessary::shell {
 
 namespace {
 
-engine::FileIdentity identityOf(const struct stat &st)
-{
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-bool identityKnown(const engine::FileIdentity &id)
-{
-    return id.device != 0 || id.inode != 0;
-}
-
 FileOpResult failed(int error, std::string reason = {})
 {
     FileOpResult result;
@@ -283,7 +273,8 @@ bool RequestRun::passesCheck(std::size_t index, int parent, const std::string &n
     case SourceCheck::SameFile:
         return MatchesExpected(check, st);
     case SourceCheck::EmptyFolder:
-        return S_ISDIR(st.st_mode) && (!identityKnown(check.id) || identityOf(st) == check.id)
+        return S_ISDIR(st.st_mode)
+               && (!engine::IsKnown(check.id) || engine::IdentityOf(st) == check.id)
                && FolderEmptiness(parent, name) == 0;
     case SourceCheck::AnyRegularFile:
         break;
@@ -333,11 +324,11 @@ std::optional<FileOpResult> RequestRun::holdCopy(std::size_t index, int parent,
     if (!file.valid() || !SameInode(file.st, st)
         || engine::PackedStampOf(file.st) != engine::PackedStampOf(st)
         || file.st.st_size != st.st_size)
-        return outcome(FileOutcome::Changed, identityOf(st));
+        return outcome(FileOutcome::Changed, engine::IdentityOf(st));
     FileOutcome why = FileOutcome::LastCopy;
     m_held = FindKeptCopy(checkOf(index), file, m_request.stampsTakenAfter, why);
     if (!m_held)
-        return outcome(why, identityOf(st));
+        return outcome(why, engine::IdentityOf(st));
     return std::nullopt;
 }
 
@@ -356,7 +347,7 @@ std::optional<FileOpResult> RequestRun::renameAside(int parent, const std::strin
             = renameUnsupported(err)
                   ? failed(err, "this file system cannot rename it aside first, so it is kept")
                   : failed(err);
-        failure.id = identityOf(st);
+        failure.id = engine::IdentityOf(st);
         return failure;
     }
     struct stat now
@@ -365,7 +356,7 @@ std::optional<FileOpResult> RequestRun::renameAside(int parent, const std::strin
     if (::fstatat(parent, aside.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(now, st))
         return std::nullopt;
     // The name led to another file by the time it was renamed.
-    return putBack(parent, aside, parent, {}, name, FileOutcome::Changed, identityOf(st));
+    return putBack(parent, aside, parent, {}, name, FileOutcome::Changed, engine::IdentityOf(st));
 }
 
 FileOpResult RequestRun::putBack(int fromFolder, const std::string &from, int folder,
@@ -384,7 +375,7 @@ FileOpResult RequestRun::putBack(int fromFolder, const std::string &from, int fo
         };
         if (::fstatat(folder, candidate.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
             result.putBack = true;
-            result.newId = identityOf(back);
+            result.newId = engine::IdentityOf(back);
             result.newStamp = engine::PackedStampOf(back);
             result.newSize = back.st_size;
             if (candidate != name && !folderPath.empty())
@@ -401,7 +392,7 @@ FileOpResult RequestRun::putBack(int fromFolder, const std::string &from, int fo
 FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::string &name,
                                     const std::string &path, const struct stat &st)
 {
-    const engine::FileIdentity id = identityOf(st);
+    const engine::FileIdentity id = engine::IdentityOf(st);
     if (!flag(FOF_ALLOWUNDO))
         return deletePermanently(index, parent, name, st);
     // Never deleted instead: a file that cannot go to the trash stays.
@@ -423,7 +414,7 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
         };
         if (::fstatat(parent, restored.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
             result.putBack = true;
-            result.newId = identityOf(back);
+            result.newId = engine::IdentityOf(back);
             result.newStamp = engine::PackedStampOf(back);
             result.newSize = back.st_size;
             if (restored != name)
@@ -443,7 +434,7 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
 FileOpResult RequestRun::deletePermanently(std::size_t index, int parent, const std::string &name,
                                            const struct stat &st)
 {
-    const engine::FileIdentity id = identityOf(st);
+    const engine::FileIdentity id = engine::IdentityOf(st);
     std::string aside;
     if (std::optional<FileOpResult> notAside = renameAside(parent, name, st, aside))
         return *notAside;
@@ -512,7 +503,7 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
     if (::fstat(parent, &parentSt) == 0 && ::fstat(folder, &folderSt) == 0
         && SameInode(parentSt, folderSt) && wanted == name)
         return failed(EINVAL, "the destination is the file's own folder");
-    const engine::FileIdentity id = identityOf(st);
+    const engine::FileIdentity id = engine::IdentityOf(st);
     const bool renameOnCollision = flag(FOF_RENAMEONCOLLISION);
     if (m_request.wFunc == FO_COPY) {
         const CopyResult copy = CopyFileInto(parent, name, st, folder, wanted, renameOnCollision,
@@ -520,7 +511,7 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
         if (copy.error != 0)
             return copy.changed ? outcome(FileOutcome::Changed, id)
                                 : failed(copy.error, copy.reason);
-        return done(id, folderPath + copy.name, identityOf(copy.target));
+        return done(id, folderPath + copy.name, engine::IdentityOf(copy.target));
     }
     for (int n = 1; n <= kMaxNameTries; ++n) {
         const std::string candidate = CandidateName(wanted, n);
@@ -554,7 +545,7 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
                                         const struct stat &st, int folder,
                                         const std::string &folderPath, const std::string &wanted)
 {
-    const engine::FileIdentity id = identityOf(st);
+    const engine::FileIdentity id = engine::IdentityOf(st);
     const CopyResult copy = CopyFileInto(parent, name, st, folder, wanted,
                                          flag(FOF_RENAMEONCOLLISION), /*keepOwner*/ true);
     if (copy.error != 0)
@@ -593,7 +584,7 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
         }
         return failure;
     }
-    FileOpResult result = done(id, folderPath + copy.name, identityOf(copy.target));
+    FileOpResult result = done(id, folderPath + copy.name, engine::IdentityOf(copy.target));
     result.newStamp = engine::PackedStampOf(copy.target);
     result.newSize = copy.target.st_size;
     return result;

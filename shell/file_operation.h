@@ -108,13 +108,12 @@ struct FileOpResult
 std::string FileList(const std::vector<std::string> &paths);
 std::vector<std::string> SplitFileList(const std::string &list);
 
-// One request. The first six fields are those of the shell's request, in
-// its order; the rest are Tessary's own.
+// One request: the operation, its sources and targets, its flags, and what
+// each source must still be.
 struct SHFILEOPSTRUCT
 {
-    const void *hwnd = nullptr; // the owner window; the service shows none of its own
-    int wFunc = 0;              // FO_MOVE, FO_COPY or FO_DELETE
-    std::string pFrom;          // source paths (absolute), in the list form
+    int wFunc = 0;     // FO_MOVE, FO_COPY or FO_DELETE
+    std::string pFrom; // source paths (absolute), in the list form
     // Empty for a delete; the destination folder as typed (made absolute and
     // normal; it must be a folder); or with FOF_MULTIDESTFILES one target
     // path per source, in the list form.

@@ -16,8 +16,6 @@ namespace tessary::shell {
 
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
 int retryOpenAt(int dirFd, const char *path, int flags, mode_t mode = 0)
 {
     int fd = -1;
@@ -25,21 +23,6 @@ int retryOpenAt(int dirFd, const char *path, int flags, mode_t mode = 0)
         fd = ::openat(dirFd, path, flags, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-// The next piece of path from pos that a lookup accepts: whole parts, shorter
-// than PATH_MAX. A single part longer than that is returned whole, so that the
-// lookup itself reports ENAMETOOLONG.
-std::size_t pieceEnd(const std::string &path, std::size_t pos)
-{
-    const std::size_t limit = pos + PATH_MAX - 1;
-    if (path.size() <= limit)
-        return path.size();
-    const std::size_t slash = path.rfind('/', limit);
-    if (slash != std::string::npos && slash > pos)
-        return slash;
-    const std::size_t partEnd = path.find('/', pos);
-    return partEnd == std::string::npos ? path.size() : partEnd;
 }
 
 bool isPlainPart(const std::string &part)
@@ -57,7 +40,7 @@ std::atomic<bool> g_useOpenat2{true};
 int openNoSymlinks(int dirFd, const std::string &relative)
 {
     open_how how{};
-    how.flags = static_cast<std::uint64_t>(kFolderFlags | O_NOFOLLOW);
+    how.flags = static_cast<std::uint64_t>(engine::kFolderBelowToList);
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
     long fd = -1;
     do {
@@ -89,7 +72,7 @@ UniqueFd openPartByPart(int dirFd, const std::string &relative)
             errno = EINVAL;
             return {};
         }
-        current = UniqueFd(retryOpenAt(current.get(), part.c_str(), kFolderFlags | O_NOFOLLOW));
+        current = UniqueFd(retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList));
     }
     return current;
 }
@@ -110,16 +93,6 @@ bool hasDotParts(const std::string &relative)
 }
 
 } // namespace
-
-void UniqueFd::reset(int fd)
-{
-    if (m_fd >= 0) {
-        const int saved = errno;
-        ::close(m_fd);
-        errno = saved;
-    }
-    m_fd = fd;
-}
 
 void UseOpenat2(bool use)
 {
@@ -172,17 +145,7 @@ UniqueFd OpenFolder(const std::string &path)
         errno = ENOENT;
         return {};
     }
-    if (path.size() < PATH_MAX)
-        return UniqueFd(retryOpenAt(AT_FDCWD, path.c_str(), kFolderFlags));
-    UniqueFd current(retryOpenAt(AT_FDCWD, path.front() == '/' ? "/" : ".", kFolderFlags));
-    std::size_t pos = path.find_first_not_of('/');
-    while (current.valid() && pos != std::string::npos && pos < path.size()) {
-        const std::size_t end = pieceEnd(path, pos);
-        const std::string piece = path.substr(pos, end - pos);
-        current = UniqueFd(retryOpenAt(current.get(), piece.c_str(), kFolderFlags));
-        pos = path.find_first_not_of('/', end);
-    }
-    return current;
+    return UniqueFd(engine::OpenLongPath(path, engine::kFolderToList));
 }
 
 UniqueFd OpenParent(const std::string &path, std::string &name)
@@ -226,11 +189,11 @@ UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative)
             errno = EINVAL;
             return {};
         }
-        int fd = retryOpenAt(current.get(), part.c_str(), kFolderFlags | O_NOFOLLOW);
+        int fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
         if (fd < 0 && errno == ENOENT) {
             if (::mkdirat(current.get(), part.c_str(), 0777) != 0 && errno != EEXIST)
                 return {};
-            fd = retryOpenAt(current.get(), part.c_str(), kFolderFlags | O_NOFOLLOW);
+            fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
         }
         current = UniqueFd(fd);
     }
@@ -239,7 +202,7 @@ UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative)
 
 int FolderEmptiness(int parentFd, const std::string &name)
 {
-    const int fd = retryOpenAt(parentFd, name.c_str(), kFolderFlags | O_NOFOLLOW);
+    const int fd = retryOpenAt(parentFd, name.c_str(), engine::kFolderBelowToList);
     if (fd < 0)
         return errno;
     DIR *folder = ::fdopendir(fd);

@@ -1,47 +1,13 @@
 #pragma once
 
+#include "engine/fd.h"
+
 #include <string>
 #include <sys/stat.h>
 
 namespace tessary::shell {
 
-// Owns one file descriptor and closes it; movable, not copyable.
-class UniqueFd
-{
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~UniqueFd() { reset(); }
-    UniqueFd(UniqueFd &&other) noexcept
-        : m_fd(other.release())
-    {
-    }
-    UniqueFd &operator=(UniqueFd &&other) noexcept
-    {
-        if (this != &other)
-            reset(other.release());
-        return *this;
-    }
-    UniqueFd(const UniqueFd &) = delete;
-    UniqueFd &operator=(const UniqueFd &) = delete;
-
-    [[nodiscard]] int get() const { return m_fd; }
-    [[nodiscard]] bool valid() const { return m_fd >= 0; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-    // Closes the descriptor held (errno stays as it was) and holds fd.
-    void reset(int fd = -1);
-
-private:
-    int m_fd = -1;
-};
+using engine::UniqueFd;
 
 // Opens a folder for the *at calls and for listing. Links in the path are
 // followed as in any path lookup; a path longer than PATH_MAX is opened piece

@@ -17,16 +17,6 @@ constexpr std::int64_t kNsPerSecond = 1000000000;
 // kernels that keep times at tick granularity.
 constexpr std::int64_t kRecentNs = 2 * kNsPerSecond;
 
-engine::FileIdentity identityOf(const struct stat &st)
-{
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-bool identityKnown(const engine::FileIdentity &id)
-{
-    return id.device != 0 || id.inode != 0;
-}
-
 // File systems whose change time no program can set back and that keep
 // times to the nanosecond.
 bool keepsTrueTimes(int fd)
@@ -59,7 +49,7 @@ bool sameFileElsewhere(const struct stat &a, const struct stat &b)
 
 bool sameState(const struct stat &a, const struct stat &b)
 {
-    return identityOf(a) == identityOf(b) && a.st_size == b.st_size
+    return engine::IdentityOf(a) == engine::IdentityOf(b) && a.st_size == b.st_size
            && engine::PackedStampOf(a) == engine::PackedStampOf(b);
 }
 
@@ -116,7 +106,7 @@ bool MatchesExpected(const ExpectedFile &expected, const struct stat &st)
 {
     if (!S_ISREG(st.st_mode) || static_cast<std::int64_t>(st.st_size) != expected.size)
         return false;
-    if (identityKnown(expected.id) && identityOf(st) != expected.id)
+    if (engine::IsKnown(expected.id) && engine::IdentityOf(st) != expected.id)
         return false;
     if (expected.stamp.known())
         return engine::PackedStampOf(st) == expected.stamp;
@@ -144,11 +134,12 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                 note(outcome, FileOutcome::CopyUnreadable);
             continue;
         }
-        if (identityOf(kept.st) == identityOf(file.st) || sameFileElsewhere(kept.st, file.st))
+        if (engine::IdentityOf(kept.st) == engine::IdentityOf(file.st)
+            || sameFileElsewhere(kept.st, file.st))
             continue; // two names of the file about to go
         const bool unchanged
             = S_ISREG(kept.st.st_mode) && fitsRule(source.copyRule, file.st, kept.st)
-              && (!identityKnown(copy.file.id) || identityOf(kept.st) == copy.file.id);
+              && (!engine::IsKnown(copy.file.id) || engine::IdentityOf(kept.st) == copy.file.id);
         const bool stampHolds = MatchesExpected(copy.file, kept.st);
         if (!unchanged || (source.copyRule == CopyRule::Similar && !stampHolds)) {
             note(outcome, FileOutcome::CopyChanged);
@@ -159,7 +150,7 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                 || StampsCannotProve(copy.file, kept.fd.get(), stampsTakenAfter))) {
             const std::int64_t length
                 = source.copyRule == CopyRule::BeginsWith ? file.st.st_size : -1;
-            const int err = CompareFileBytes(file.fd.get(), kept.fd.get(), length);
+            const int err = engine::CompareFileBytes(file.fd.get(), kept.fd.get(), length);
             struct stat after
             {
             };

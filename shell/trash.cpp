@@ -14,7 +14,6 @@ namespace tessary::shell {
 
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 
 std::string homeFolder()
@@ -47,14 +46,14 @@ void makeFolders(const std::string &path)
 UniqueFd openTrashFolder(int parentFd, const std::string &name, const std::string &shownPath,
                          int &error, std::string &reason)
 {
-    int fd = ::openat(parentFd, name.c_str(), kFolderFlags);
+    int fd = ::openat(parentFd, name.c_str(), engine::kFolderBelowToList);
     if (fd < 0 && errno == ENOENT) {
         if (::mkdirat(parentFd, name.c_str(), 0700) != 0 && errno != EEXIST) {
             error = errno;
             reason = "the trash folder " + shownPath + " cannot be made";
             return {};
         }
-        fd = ::openat(parentFd, name.c_str(), kFolderFlags);
+        fd = ::openat(parentFd, name.c_str(), engine::kFolderBelowToList);
     }
     if (fd < 0) {
         error = errno;
@@ -235,7 +234,7 @@ TrashCans::Can TrashCans::topdirCan(int parentFd, const std::string &name,
     const std::string uid = std::to_string(::geteuid());
 
     // $topdir/.Trash is shared: only a real sticky folder may hold our $uid folder.
-    const UniqueFd shared(::openat(top.get(), ".Trash", kFolderFlags));
+    const UniqueFd shared(::openat(top.get(), ".Trash", engine::kFolderBelowToList));
     struct stat st
     {
     };
@@ -324,7 +323,8 @@ TrashResult TrashCans::moveToTrash(int parentFd, const std::string &name, const 
 int TrashCans::putBack(int parentFd, const std::string &name, const TrashResult &trashed,
                        std::string &restoredName)
 {
-    const Can &can = canFor(parentFd, name);
+    // The name is free now; the file was renamed within the folder's mount.
+    const Can &can = canFor(parentFd, "");
     if (!can.files.valid() || !can.info.valid())
         return can.error != 0 ? can.error : EPERM;
     for (int n = 1; n <= kMaxNameTries; ++n) {

@@ -1,17 +1,22 @@
 // The walk of deep trees, of folders that cannot be read and of folders that
 // change under it.
+#include "engine/directory_walk_p.h"
 #include "engine/file_table.h"
 #include "engine/path_entry.h"
 #include "engine/search_driver.h"
+#include "engine/worker_pool.h"
 #include "tests/engine/child_process.h"
 #include "tests/engine/file_run_fixture.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/resource.h>
@@ -55,7 +60,9 @@ public:
     }
 };
 
-class DeepWalk : public ::testing::Test
+// With no worker thread and with several. A pool's threads start with the
+// walk, so a test may fork before it.
+class DeepWalk : public ::testing::TestWithParam<unsigned>
 {
 protected:
     testing::TempTree tree;
@@ -63,6 +70,13 @@ protected:
     WalkContext ctx{host};
     colFiles files;
     ProtectDirSet protect;
+    std::optional<WorkerPool> pool;
+
+    void SetUp() override
+    {
+        if (GetParam() > 1)
+            ctx.workers = &pool.emplace(GetParam());
+    }
 
     void walk(const std::string &pattern = "*.*")
     {
@@ -87,7 +101,7 @@ protected:
 
 // With one descriptor per level, a tree deeper than the limit of open files
 // lost its lower part without a word.
-TEST_F(DeepWalk, ATreeDeeperThanTheLimitOfOpenFilesIsWalkedToTheBottom)
+TEST_P(DeepWalk, ATreeDeeperThanTheLimitOfOpenFilesIsWalkedToTheBottom)
 {
     const std::string chain = Chain(150);
     tree.file(chain + "bottom.txt", "b");
@@ -112,7 +126,7 @@ TEST_F(DeepWalk, ATreeDeeperThanTheLimitOfOpenFilesIsWalkedToTheBottom)
 
 // With only a few descriptors left, the walk closes folders above to make
 // room and opens them again on the way back.
-TEST_F(DeepWalk, AFewFreeDescriptorsAreEnoughForADeepTree)
+TEST_P(DeepWalk, AFewFreeDescriptorsAreEnoughForADeepTree)
 {
     tree.file(Chain(40) + "bottom.txt", "b");
     tree.file(Chain(20) + "middle.txt", "m");
@@ -130,9 +144,9 @@ TEST_F(DeepWalk, AFewFreeDescriptorsAreEnoughForADeepTree)
     EXPECT_EQ(seen, "3 files, 0 skipped");
 }
 
-// A folder moved away while the walk is below it: its parent is opened again
-// by its path, and the parent's own files are still taken.
-TEST_F(DeepWalk, AParentLeftByTheWalkIsOpenedAgainByItsPath)
+// A folder moved away while the walk is below it: its parent's own files and
+// its other sub-folders are still taken.
+TEST_P(DeepWalk, AFolderMovedWhileTheWalkIsBelowItKeepsItsParentsFiles)
 {
     const std::string chain = Chain(25);
     tree.file(chain + "bottom.txt", "b");
@@ -151,42 +165,91 @@ TEST_F(DeepWalk, AParentLeftByTheWalkIsOpenedAgainByItsPath)
     EXPECT_EQ(ctx.foldersSkipped, 0);
 }
 
-// A folder swapped for a link to a look-alike while the walk is below it:
-// the look-alike is never taken for it, and the folders that can no longer
-// be reached safely are counted.
-TEST_F(DeepWalk, AFolderSwappedForALinkIsNotFollowedOnTheWayBack)
+std::string g_root;
+std::string g_decoy;
+std::atomic<bool> g_swapped{false};
+
+// When the files of l5 are read, before anything below l5 is opened, l3 is
+// swapped for a link to a look-alike that has l4/l5/l6 of its own.
+int StatSwappingAnAncestor(int dirFd, const char *name, struct stat *info)
 {
-    const std::string chain = Chain(25);
-    tree.file(chain + "bottom.txt", "b");
-    tree.file(Chain(5) + "five.txt", "real");
-    tree.file(Chain(4) + "four.txt", "real");
-    // The look-alike of l3, outside the tree: the same names below it.
+    if (std::strcmp(name, "five.txt") == 0 && !g_swapped.exchange(true)) {
+        fs::rename(g_root + "/" + Chain(3), g_root + "/l3-real");
+        const std::string l3 = g_root + "/" + Chain(3);
+        fs::create_directory_symlink(g_decoy, l3.substr(0, l3.size() - 1));
+    }
+    return ::fstatat(dirFd, name, info, AT_SYMLINK_NOFOLLOW);
+}
+
+// A folder on the way down swapped for a link to a look-alike.
+class DeepWalkSwap : public DeepWalk
+{
+protected:
     testing::TempTree decoy;
-    const std::string decoyFivePath = decoy.file("l4/l5/five.txt", "decoy");
-    decoy.file("l4/four.txt", "decoy");
-    struct stat decoyFive
+
+    void SetUp() override
+    {
+        DeepWalk::SetUp();
+        tree.file(Chain(25) + "bottom.txt", "b");
+        tree.file(Chain(5) + "five.txt", "real");
+        decoy.file("l4/l5/five.txt", "decoy");
+        decoy.file("l4/l5/l6/six.txt", "decoy");
+        g_root = tree.root();
+        g_decoy = decoy.root();
+        g_swapped = false;
+        detail::SetWalkStatReader(&StatSwappingAnAncestor);
+    }
+    void TearDown() override { detail::SetWalkStatReader(nullptr); }
+    [[nodiscard]] std::string walked()
+    {
+        walk();
+        std::string text = g_swapped ? "swapped:" : "not swapped:";
+        for (const std::string &path : collected())
+            text += " " + path;
+        return text + ", " + std::to_string(ctx.foldersSkipped) + " skipped";
+    }
+};
+
+// The folders below are opened in their parents' descriptors: the walk goes
+// on in the real folders, and the look-alike is never taken.
+TEST_P(DeepWalkSwap, TheWalkGoesOnInTheFoldersItListed)
+{
+    const std::string seen = walked();
+    EXPECT_EQ(seen, "swapped: " + Chain(5) + "five.txt " + Chain(25) + "bottom.txt, 0 skipped");
+    struct stat bottom
     {
     };
-    ASSERT_EQ(::lstat(decoyFivePath.c_str(), &decoyFive), 0);
-    bool swapped = false;
-    host.onYield = [&] {
-        if (std::exchange(swapped, true))
-            return;
-        // l6 leaves l5, so that l5 must be opened again through l3.
-        fs::rename(tree.path(Chain(6)), tree.path("moved"));
-        fs::rename(tree.path(Chain(3)), tree.path("l3-real"));
-        const std::string l3 = tree.path(Chain(3));
-        fs::create_directory_symlink(decoy.root(), l3.substr(0, l3.size() - 1));
-    };
-    walk();
-    EXPECT_TRUE(swapped);
-    EXPECT_FALSE(collectedFile(decoyFive));
-    for (const std::string &path : collected())
-        EXPECT_EQ(path.find("four.txt"), std::string::npos) << path;
-    EXPECT_GE(ctx.foldersSkipped, 1);
-    for (const auto &[folder, error] : host.skipped)
-        EXPECT_TRUE(folder.rfind(tree.root() + "/" + Chain(3), 0) == 0) << folder;
+    ASSERT_EQ(
+        ::lstat(
+            (tree.root() + "/l3-real/" + Chain(25).substr(Chain(3).size()) + "bottom.txt").c_str(),
+            &bottom),
+        0);
+    EXPECT_TRUE(collectedFile(bottom));
 }
+
+// With too few descriptors to keep the listed folders open, a sub-folder is
+// opened by its path: one reached through the link is not in the folder that
+// was listed, and nothing below it is taken.
+TEST_P(DeepWalkSwap, WithFewDescriptorsAFolderReachedThroughTheLinkIsNotWalked)
+{
+    const std::string seen = testing::InChild([&] {
+        const auto allowed = static_cast<rlim_t>(testing::OpenDescriptorCount() + 5);
+        const rlimit limit{allowed, allowed};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return std::string("cannot lower the limit");
+        return walked();
+    });
+    EXPECT_EQ(seen, "swapped: " + Chain(5) + "five.txt, 0 skipped");
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, DeepWalk, ::testing::Values(1u, 4u),
+                         [](const ::testing::TestParamInfo<unsigned> &tested) {
+                             return std::to_string(tested.param) + "Threads";
+                         });
+INSTANTIATE_TEST_SUITE_P(Walk, DeepWalkSwap, ::testing::Values(1u, 4u),
+                         [](const ::testing::TestParamInfo<unsigned> &tested) {
+                             return std::to_string(tested.param) + "Threads";
+                         });
 
 // As a user without root: a folder without permissions is counted and told
 // once, although two patterns walk the tree; the rest is searched.

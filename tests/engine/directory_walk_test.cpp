@@ -1,6 +1,7 @@
 #include "engine/directory_walk_p.h"
 #include "engine/file_table.h"
 #include "engine/path_entry.h"
+#include "engine/worker_pool.h"
 #include "tests/engine/param_names.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
@@ -12,8 +13,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <set>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -41,7 +44,14 @@ protected:
     WalkContext ctx{host};
     colFiles files;
     ProtectDirSet protect;
+    std::optional<WorkerPool> pool;
 
+    // More than one thread lists the folders on workers.
+    void useThreads(unsigned threads)
+    {
+        if (threads > 1)
+            ctx.workers = &pool.emplace(threads);
+    }
     // Walks folder (relative to the tree, "" for its root) with one pattern.
     std::int32_t walk(const std::string &folder, const std::string &pattern,
                       const WalkOptions &options = {})
@@ -70,6 +80,21 @@ protected:
                                         - list.begin());
     }
 };
+
+// The walk with no worker thread and with several: the same files, notes
+// and messages.
+class DirectoryWalkThreads : public DirectoryWalk, public ::testing::WithParamInterface<unsigned>
+{
+protected:
+    void SetUp() override { useThreads(GetParam()); }
+};
+
+std::string ThreadsName(const ::testing::TestParamInfo<unsigned> &tested)
+{
+    return std::to_string(tested.param) + "Threads";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, DirectoryWalkThreads, ::testing::Values(1u, 4u), ThreadsName);
 
 struct SizeRow
 {
@@ -122,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                     + " max " + std::to_string(tested.param.maxSz));
     });
 
-TEST_F(DirectoryWalk, DateTakesFilesModifiedAtOrAfterTheMoment)
+TEST_P(DirectoryWalkThreads, DateTakesFilesModifiedAtOrAfterTheMoment)
 {
     std::tm parts{};
     parts.tm_year = 2020 - 1900;
@@ -146,7 +171,7 @@ TEST_F(DirectoryWalk, DateTakesFilesModifiedAtOrAfterTheMoment)
     EXPECT_FALSE(ctx.dateInvalid);
 }
 
-TEST_F(DirectoryWalk, DateThatDoesNotConvertStopsTheWalk)
+TEST_P(DirectoryWalkThreads, DateThatDoesNotConvertStopsTheWalk)
 {
     tree.file("a.txt", "a");
     WalkOptions options;
@@ -156,7 +181,7 @@ TEST_F(DirectoryWalk, DateThatDoesNotConvertStopsTheWalk)
     EXPECT_EQ(files.Count(), 0);
 }
 
-TEST_F(DirectoryWalk, HiddenNamesNeedTheHiddenOptionExceptTheEntrysOwnFolder)
+TEST_P(DirectoryWalkThreads, HiddenNamesNeedTheHiddenOptionExceptTheEntrysOwnFolder)
 {
     tree.file("seen.txt", "1");
     tree.file(".dot.txt", "2");
@@ -219,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         return testing::ParamName(tested.index, "pattern " + tested.param.pattern);
     });
 
-TEST_F(DirectoryWalk, ProtectedFolderIsSkippedWithEverythingBelowIt)
+TEST_P(DirectoryWalkThreads, ProtectedFolderIsSkippedWithEverythingBelowIt)
 {
     tree.file("Temp/a.txt", "1");
     tree.file("Temp/deep/b.txt", "2");
@@ -232,7 +257,7 @@ TEST_F(DirectoryWalk, ProtectedFolderIsSkippedWithEverythingBelowIt)
               (std::set<std::string>{"other/Temp/c.txt", "Temporary/d.txt", "top.txt"}));
 }
 
-TEST_F(DirectoryWalk, TakesOnlyRegularFilesAndFollowsNoLinks)
+TEST_P(DirectoryWalkThreads, TakesOnlyRegularFilesAndFollowsNoLinks)
 {
     tree.file("real.txt", "r");
     tree.file("bad\xFF\xFEname.txt", "n");
@@ -259,7 +284,7 @@ TEST_F(DirectoryWalk, TakesOnlyRegularFilesAndFollowsNoLinks)
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(DirectoryWalk, EntryFolderGivenAsALinkIsWalked)
+TEST_P(DirectoryWalkThreads, EntryFolderGivenAsALinkIsWalked)
 {
     tree.file("real/f.txt", "f");
     tree.file("real/sub/g.txt", "g");
@@ -268,7 +293,7 @@ TEST_F(DirectoryWalk, EntryFolderGivenAsALinkIsWalked)
     EXPECT_EQ(collectedSet(), (std::set<std::string>{"alias/f.txt", "alias/sub/g.txt"}));
 }
 
-TEST_F(DirectoryWalk, OneFileReachedTwiceIsCollectedOnceUnderTheFirstPath)
+TEST_P(DirectoryWalkThreads, OneFileReachedTwiceIsCollectedOnceUnderTheFirstPath)
 {
     tree.file("a/one.txt", "1");
     tree.folder("b");
@@ -288,7 +313,7 @@ TEST_F(DirectoryWalk, OneFileReachedTwiceIsCollectedOnceUnderTheFirstPath)
         EXPECT_TRUE(item.SrchTarget) << item.Path;
 }
 
-TEST_F(DirectoryWalk, SubFoldersAreWalkedDepthFirstBeforeTheFoldersOwnFiles)
+TEST_P(DirectoryWalkThreads, SubFoldersAreWalkedDepthFirstBeforeTheFoldersOwnFiles)
 {
     tree.file("r1.txt", "r");
     tree.file("r2.txt", "r");
@@ -333,7 +358,7 @@ TEST_F(DirectoryWalk, ProgressTextNamesTheFolderBeingWalked)
     EXPECT_EQ(host.state.ProgressMsg, "Searching " + tree.root() + "/missing/*.jpg");
 }
 
-TEST_F(DirectoryWalk, MissingFolderOrFileGivenAsFolderAddsNothingSilently)
+TEST_P(DirectoryWalkThreads, MissingFolderOrFileGivenAsFolderAddsNothingSilently)
 {
     tree.file("plain", "p");
     tree.symlink(tree.path("nowhere"), "dangling");
@@ -367,17 +392,23 @@ TEST_F(DirectoryWalk, FolderThatCannotBeListedIsSkippedAndTheWalkGoesOn)
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(DirectoryWalk, FileGoneBetweenListingAndStatIsSkippedSilently)
+// Each of the two files removes the other when its status is read: one is
+// taken, and the one gone since the listing is skipped without a word.
+int StatRemovingTheOther(int dirFd, const char *name, struct stat *info)
+{
+    const std::string_view own(name);
+    if (own == "a.txt" || own == "b.txt")
+        ::unlinkat(dirFd, own == "a.txt" ? "b.txt" : "a.txt", 0);
+    return ::fstatat(dirFd, name, info, AT_SYMLINK_NOFOLLOW);
+}
+
+TEST_P(DirectoryWalkThreads, FileGoneBetweenListingAndStatIsSkippedSilently)
 {
     tree.file("a.txt", "a");
     tree.file("b.txt", "b");
-    host.onYield = [this](testing::RecordingHost &h) {
-        if (h.yields == 1) {
-            fs::remove(tree.path("a.txt"));
-            fs::remove(tree.path("b.txt"));
-        }
-    };
+    detail::SetWalkStatReader(&StatRemovingTheOther);
     walk("", "*.*");
+    detail::SetWalkStatReader(nullptr);
     EXPECT_EQ(files.Count(), 1);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(ctx.filesSkipped, 0);
@@ -397,14 +428,20 @@ int FaultyStat(int dirFd, const char *name, struct stat *info)
     return ::fstatat(dirFd, name, info, AT_SYMLINK_NOFOLLOW);
 }
 
-class DirectoryWalkFaults : public DirectoryWalk
+class DirectoryWalkFaults : public DirectoryWalkThreads
 {
 protected:
-    void SetUp() override { detail::SetWalkStatReader(&FaultyStat); }
+    void SetUp() override
+    {
+        DirectoryWalkThreads::SetUp();
+        detail::SetWalkStatReader(&FaultyStat);
+    }
     void TearDown() override { detail::SetWalkStatReader(nullptr); }
 };
 
-TEST_F(DirectoryWalkFaults, FirstUnexpectedFailureOfTheSearchShowsOneMessage)
+INSTANTIATE_TEST_SUITE_P(Walk, DirectoryWalkFaults, ::testing::Values(1u, 4u), ThreadsName);
+
+TEST_P(DirectoryWalkFaults, FirstUnexpectedFailureOfTheSearchShowsOneMessage)
 {
     tree.file("bad1", "1");
     tree.file("bad2", "2");

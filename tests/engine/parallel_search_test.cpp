@@ -445,7 +445,8 @@ TEST_F(ParallelWalk, CollectsInTheOrderOfTheWalkOnOneThread)
 }
 
 // A folder swapped for a link after its parent was listed is not followed:
-// its look-alike elsewhere is not taken for it.
+// its sub-folder is opened in the folder that was listed, and the look-alike
+// elsewhere is not taken for it.
 TEST_F(ParallelWalk, AFolderSwappedForALinkIsNotFollowed)
 {
     tree.file("a/f.txt", "real");
@@ -466,10 +467,19 @@ TEST_F(ParallelWalk, AFolderSwappedForALinkIsNotFollowed)
         }
         return ::fstatat(fd, name, info, AT_SYMLINK_NOFOLLOW);
     });
-    const std::vector<std::string> got = walk(ctx);
+    colFiles collection;
+    collection.LoadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, ctx);
     detail::SetWalkStatReader(nullptr);
     EXPECT_TRUE(swapped);
-    EXPECT_EQ(got, std::vector<std::string>{"a/f.txt"});
+    struct stat real
+    {
+    };
+    ASSERT_EQ(::lstat(tree.path("a-real/b/g.txt").c_str(), &real), 0);
+    const FileTable items = collection.Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Path, tree.path("a/b/g.txt"));
+    EXPECT_EQ(items[0].id, (FileIdentity{static_cast<std::uint64_t>(real.st_dev),
+                                         static_cast<std::uint64_t>(real.st_ino)}));
     EXPECT_EQ(ctx.foldersSkipped, 0);
 }
 

@@ -1,3 +1,4 @@
+#include "engine/fd.h"
 #include "engine/safe_open.h"
 #include "tests/support/temp_tree.h"
 
@@ -27,7 +28,7 @@ TEST(OpenVerified, OpensTheFileTheWalkSaw)
     const std::string path = tree.file("a.bin", "hello");
     const int fd = OpenVerified(path, IdentityOf(path), 5);
     ASSERT_GE(fd, 0);
-    FdGuard guard(fd);
+    const UniqueFd guard(fd);
     char buffer[5] = {};
     EXPECT_TRUE(ReadFully(fd, 0, buffer, sizeof buffer));
     EXPECT_EQ(std::string(buffer, 5), "hello");
@@ -91,7 +92,7 @@ TEST(ReadFully, FailsOnAnEarlyEnd)
     };
     const int fd = OpenRegularFile(path, st);
     ASSERT_GE(fd, 0);
-    FdGuard guard(fd);
+    const UniqueFd guard(fd);
     char buffer[8] = {};
     EXPECT_TRUE(ReadFully(fd, 2, buffer, 4));
     EXPECT_EQ(std::string(buffer, 4), "cdef");

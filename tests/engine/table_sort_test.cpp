@@ -81,6 +81,25 @@ TEST(QuickSort, SortingAPermutationGivesTheSameOrderAsSortingTheRecords)
                        [](const FileRecord &a, const FileRecord &b) { return a.Size < b.Size; }));
 }
 
+TEST(QuickSort, YieldsWhileItSortsALargeTableAndSortsItAsWithoutAHost)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 20000; ++i)
+        names.push_back("/f/" + std::to_string((i * 7919) % 20000) + (i % 3 == 0 ? "A" : "a"));
+    FileTable quiet;
+    for (const std::string &name : names)
+        quiet.push_back(record(name, static_cast<std::int64_t>(name.size() % 7)));
+    FileTable yielding = quiet;
+    RecordingHost host;
+    for (const int key : {ByName, kBySize}) {
+        QuickSort(quiet, 0, static_cast<std::int32_t>(quiet.size()) - 1, key);
+        const long long before = host.yields;
+        QuickSort(yielding, 0, static_cast<std::int32_t>(yielding.size()) - 1, key, &host);
+        EXPECT_EQ(pathsOf(yielding), pathsOf(quiet));
+        EXPECT_GT(host.yields, before);
+    }
+}
+
 TEST(ScanRuns, HandsOnMaximalRunsOfEqualKeys)
 {
     struct Case

@@ -105,8 +105,12 @@ TEST_F(Bulk, EachModeActsOnTheMarkedFilesAndTheRowsFollowTheDisk)
             EXPECT_EQ(contentOf(dest + relative), "same");
         }
         EXPECT_EQ(exists(t.path("data/Trash/files/b.txt")), c.toTrash);
-        ASSERT_EQ(visible().rows.size(), c.rowsStay ? 2U : 1U);
-        EXPECT_EQ(visible().rows.back().marked, c.rowsStay) << "copied rows stay marked";
+        // Left with one file, the group is resolved and leaves the list.
+        ASSERT_EQ(visible().rows.size(), c.rowsStay ? 2U : 0U);
+        if (c.rowsStay) {
+            EXPECT_TRUE(visible().rows.back().marked) << "copied rows stay marked";
+        }
+        EXPECT_EQ(contains(summary(), "Groups resolved"), !c.rowsStay) << summary();
         EXPECT_TRUE(contains(summary(), ": 1 of 1 file.")) << summary();
     }
     EXPECT_GT(previewCleared, 0);
@@ -165,7 +169,8 @@ TEST_F(Bulk, AFileChangedAfterTheSearchIsSkippedAndReported)
 {
     const std::string changed = tree.file("a.txt", "searched");
     const std::string fine = tree.file("b.txt", "searched");
-    visible().rows = {RowOf(changed, 1, true), RowOf(fine, 1, true)};
+    const std::string third = tree.file("c.txt", "searched");
+    visible().rows = {RowOf(changed, 1, true), RowOf(fine, 1, true), RowOf(third, 1, false)};
     tree.file("a.txt", "written after the search");
     runCommand({kOperDelete, true, false, true, false, ""});
     EXPECT_EQ(contentOf(changed), "written after the search");
@@ -173,7 +178,7 @@ TEST_F(Bulk, AFileChangedAfterTheSearchIsSkippedAndReported)
     EXPECT_TRUE(contains(summary(), "Moved to the trash: 1 of 2 files.\r\nSkipped: 1 file.\r\n"
                                         + changed + ": changed since the search\r\n"))
         << summary();
-    ASSERT_EQ(visible().rows.size(), 1U);
+    ASSERT_EQ(visible().rows.size(), 2U);
     EXPECT_TRUE(visible().rows[0].marked) << "its row stays, still marked";
     EXPECT_EQ(host.messages.back().icon, engine::MsgIcon::Exclamation);
 }
@@ -237,10 +242,12 @@ TEST_F(Bulk, RowsOfAFileThatWentAwayLeaveEveryListAndMovedOnesFollowIt)
 {
     const std::string deleted = tree.file("x/photo.jpg", "p");
     const std::string moved = tree.file("x/song.mp3", "s");
-    const std::string other = tree.file("y/photo.jpg", "q");
+    const std::string other = tree.file("y/photo.jpg", "p");
+    const std::string otherSong = tree.file("y/song.mp3", "s");
     for (const auto id : {ResultListId::Duplicates, ResultListId::SameName, ResultListId::Portions})
-        listOf(id).rows = {RowOf(deleted, 1, id == ResultListId::Duplicates),
-                           RowOf(moved, 2, false), RowOf(other, 3, false)};
+        listOf(id).rows
+            = {RowOf(deleted, 1, id == ResultListId::Duplicates), RowOf(moved, 2, false),
+               RowOf(other, 1, false), RowOf(otherSong, 2, false)};
     // A row loaded from a session is found by its path.
     listOf(ResultListId::SameName).rows[0].id = {};
     runCommand({kOperDelete, true, false, true, false, ""});
@@ -253,13 +260,13 @@ TEST_F(Bulk, RowsOfAFileThatWentAwayLeaveEveryListAndMovedOnesFollowIt)
     listOf(ResultListId::Duplicates).rows[0].marked = true;
     const std::string dest = tree.folder("dest");
     runCommand({kOperMove, true, false, true, false, dest});
-    EXPECT_EQ(listOf(ResultListId::Duplicates).rows.size(), 1U);
+    EXPECT_EQ(listOf(ResultListId::Duplicates).rows.size(), 0U) << "its group is resolved";
     for (const auto id : {ResultListId::SameName, ResultListId::Portions}) {
         ASSERT_EQ(listOf(id).rows.size(), 2U);
         EXPECT_EQ(listOf(id).rows[0].path(), dest + "song.mp3");
         EXPECT_EQ(listOf(id).rows[0].id, testing::IdentityOf(dest + "song.mp3"));
     }
-    EXPECT_EQ(changedLists.size(), 6U);
+    EXPECT_EQ(changedLists.size(), 10U);
 }
 
 TEST_F(Bulk, RemoveEmptyDirsTakesOnlyTrulyEmptyFoldersOnce)
@@ -329,8 +336,7 @@ TEST_F(Bulk, AFailedRequestShowsItsErrorAndTheSummaryCountsTheFailures)
     CountingService failing;
     failing.result = EACCES;
     visible().rows = {RowOf(tree.file("a.txt", "a"), 1, true)};
-    BulkContext bulk = context(failing);
-    const BulkReport report = DoBulkOperation(bulk, {kOperDelete, true, false, true, false, ""});
+    const BulkReport report = runCommand({kOperDelete, true, false, true, false, ""}, failing);
     EXPECT_EQ(report.result, EACCES);
     ASSERT_EQ(host.messages.size(), 2U);
     EXPECT_EQ(host.messages[0].text,

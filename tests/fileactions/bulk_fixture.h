@@ -60,12 +60,21 @@ protected:
                 frame,
                 [this] { ++previewCleared; },
                 [this](bool shown) { visibility.push_back(shown); },
-                [this](int list) { changedLists.push_back(list); }};
+                [this](int list) { changedLists.push_back(list); },
+                fuzzy};
     }
+    // The whole command after "&Yes", both of its steps with one host.
     fileactions::BulkReport runCommand(const fileactions::BulkChoice &choice)
     {
-        fileactions::BulkContext bulk = context(service);
-        return fileactions::DoBulkOperation(bulk, choice);
+        return runCommand(choice, service);
+    }
+    fileactions::BulkReport runCommand(const fileactions::BulkChoice &choice,
+                                       shell::FileOperations &with)
+    {
+        fileactions::BulkContext bulk = context(with);
+        fileactions::BulkReport report = fileactions::ActOnMarkedFiles(bulk, choice);
+        fileactions::EndBulkOperation(bulk, choice, report);
+        return report;
     }
     [[nodiscard]] std::string summary() const
     {
@@ -74,6 +83,7 @@ protected:
 
     results::ResultLists lists;
     int frame = static_cast<int>(engine::ResultListId::Duplicates);
+    bool fuzzy = false;
     int previewCleared = 0;
     std::vector<bool> visibility;
     std::vector<int> changedLists;

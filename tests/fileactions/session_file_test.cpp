@@ -149,9 +149,11 @@ TEST_F(SessionFile, ReadsEveryFieldOfAVersion3File)
         " 1 ",
         "0",
         " 2 ",
-        " 2 ",
+        " 4 ",
         "/home/ann/Photos/*.jpg;*.png|-No|-10|-2000|-2024-03-01|-No|-True",
-        "/home/ann/Photos/Old/|-Yes|-False",
+        "/home/ann/Photos/Old/Raw/|-Yes|-False",
+        "/home/ann/*.*|-Yes|-|-|-|-Yes|-True",
+        "/srv/*.bin|-No|-|-|-|-Yes|-True",
         "True",
         " 4 ",
         " 1 ",
@@ -179,10 +181,13 @@ TEST_F(SessionFile, ReadsEveryFieldOfAVersion3File)
     EXPECT_TRUE(options.isTolerant);
     EXPECT_FALSE(options.hidden);
     EXPECT_TRUE(options.protectSystemDirs); // 2, a greyed box, shows checked
-    ExpectSameEntries(loaded.lstPath, {{"/home/ann/Photos/*.jpg;*.png",
-                                        {"No", "10", "2000", "2024-03-01", "No"},
-                                        PathEntry::kIncludeIcon},
-                                       Excluded("/home/ann/Photos/Old/")});
+    ExpectSameEntries(loaded.lstPath,
+                      {{"/home/ann/Photos/*.jpg;*.png",
+                        {"No", "10", "2000", "2024-03-01", "No"},
+                        PathEntry::kIncludeIcon},
+                       Excluded("/home/ann/Photos/Old/Raw/"),
+                       Included("/home/ann/*.*"),
+                       {"/srv/*.bin", {"No", "", "", "", "Yes"}, PathEntry::kIncludeIcon}});
     EXPECT_TRUE(loaded.IncludeResults);
 
     const ResultList &zero = loadedLists.lstResult[0];
@@ -327,8 +332,10 @@ TEST_F(SessionFile, DatesAreLocalTimesAlsoAcrossClockChanges)
         "2024/10/27 02:30:00", // happens twice: either moment shows this text
     };
     std::vector<std::string> lines
-        = {"3.0.0", "True", "True", "True", "False", " 0 ",  " 0 ", " 1 ",
-           " 0 ",   "True", " 3 ",  " 0 ",  "",      " 10 ", ""};
+        = {"3.0.0", "True", "True", "True", "False",
+           " 0 ",   " 0 ",  " 1 ",  " 1 ",  "/d/*.*|-No|-|-|-|-Yes|-True",
+           "True",  " 3 ",  " 0 ",  "",     " 10 ",
+           ""};
     for (const std::string &date : dates)
         lines.push_back("f|-/d/|-         1|-         1|-" + date + "|-|-False");
     lines.push_back(" 1 ");
@@ -392,7 +399,7 @@ Session VersionSession()
 Session ExclusionSession()
 {
     Session s = MarkedSession();
-    s.content.lstPath.push_back(Excluded("/home/ann/b/"));
+    s.content.lstPath.push_back(Excluded("/home/ann/d/"));
     s.content.lstPath.push_back(Included("/srv/*.txt;*.md", "", "", "2024-02-03 04:05:06", false));
     s.content.options = {false, true, false, true, true, true, false};
     return s;
@@ -402,6 +409,8 @@ Session ForeignBytesSession()
 {
     Session s = MarkedSession();
     s.content.lstPath.push_back(Included("/home/\xc3(ann/\xff*.*"));
+    s.content.lstPath.push_back(Included("/home/\xe9t\xe9/\xff*.*"));
+    s.content.lstPath.push_back(Included("/ x /*.*"));
     s.lists.lstResult[1].rows.push_back(
         FileRow("\xff\xfe.bin", "/home/\xe9t\xe9/", 2, 12, 9, true));
     s.lists.lstResult[2].rows.push_back(FileRow(" lead and trail ", "/ x /", -1, 1, 9));

@@ -110,8 +110,7 @@ TEST(GroupsWithEveryCopyMarked, PortionsCountGroupsWhoseLargestFileIsMarked)
 
 TEST(GroupsWithEveryCopyMarked, ListsWithoutCopiesAndRowsWithoutGroupsGiveNone)
 {
-    for (ResultListId id :
-         {ResultListId::ZeroSize, ResultListId::SameName, ResultListId::ReadErrors}) {
+    for (ResultListId id : {ResultListId::ZeroSize, ResultListId::SameName}) {
         ResultList list(id);
         list.rows = {groupRow(1, 10, true), groupRow(1, 10, true)};
         EXPECT_TRUE(lostGroups(list).empty()) << static_cast<int>(id);
@@ -132,7 +131,25 @@ TEST(GroupsWithEveryCopyMarked, ARowLeftAloneInItsGroupIsTheLastCopyWhenMarked)
     }
 }
 
-TEST(MarkStatusText, CountsTheGroupsWithEveryCopyMarkedInDuplicatesAndPortions)
+TEST(GroupsWithEveryCopyMarked, EachMarkedReadErrorRowIsAGroupOfItsOwn)
+{
+    // Every read-error row carries the same number; none is a copy of another.
+    ResultList list(ResultListId::ReadErrors);
+    list.rows = {groupRow(-3, 10, true), groupRow(-3, 20, false), groupRow(-3, 30, true),
+                 groupRow(-3, 40, true)};
+    const auto groups = GroupsWithEveryCopyMarked(list);
+    ASSERT_EQ(groups.size(), 3U);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        EXPECT_EQ(groups[g].dupNo, -3);
+        EXPECT_EQ(groups[g].rows.size(), 1U);
+    }
+    EXPECT_EQ(groups[0].rows.front(), 0U);
+    EXPECT_EQ(groups[1].rows.front(), 2U);
+    EXPECT_EQ(groups[2].rows.front(), 3U);
+    EXPECT_EQ(CountGroupsWithEveryCopyMarked(list), 3U);
+}
+
+TEST(MarkStatusText, CountsTheGroupsWithEveryCopyMarked)
 {
     struct Case
     {
@@ -158,6 +175,11 @@ TEST(MarkStatusText, CountsTheGroupsWithEveryCopyMarkedInDuplicatesAndPortions)
          ResultListId::Duplicates,
          {groupRow(1, 512, true), groupRow(1, 512, false)},
          "1 files (512 Bytes) marked, 0 files (0 Bytes) selected, out of 2 files."},
+        {"read errors: each marked row is its own group",
+         ResultListId::ReadErrors,
+         {groupRow(-3, 512, true), groupRow(-3, 512, true), groupRow(-3, 512, false)},
+         "2 files (1024 Bytes) marked (2 groups with every copy marked), 0 files (0 Bytes) "
+         "selected, out of 3 files."},
         {"Same Name holds no copies",
          ResultListId::SameName,
          {groupRow(1, 512, true), groupRow(1, 512, true)},

@@ -119,11 +119,11 @@ TEST(MarkByCriterion, FindsGroupsByTheKeyOfTheList)
          {dated("p", -1, kYear2003), dated("q", -1, kYear2005), dated("r", -1, kYear2001)},
          {"p", "q", "r"},
          {"p", "r"}},
-        {"read errors: every row in one group",
+        {"read errors: every row a group of its own, nothing marked",
          ResultListId::ReadErrors,
          {dated("p", -3, kYear2005), dated("q", -3, kYear2003)},
          {"p", "q"},
-         {"q"}},
+         {}},
         {"A, A, B: one group of the two A rows, B untouched",
          ResultListId::SameName,
          {dated("b.txt", -1, kYear2001), dated("a.txt", -1, kYear2001),
@@ -141,6 +141,85 @@ TEST(MarkByCriterion, FindsGroupsByTheKeyOfTheList)
         EXPECT_EQ(markedNames(list), c.marked);
         const int key = GroupKeyColumn(c.id);
         EXPECT_EQ(list.headers[static_cast<std::size_t>(key - 1)].substr(0, 2), "^ ");
+    }
+}
+
+TEST(MarkByCriterion, ALoneRowAndEveryReadErrorRowAreGroupsOfTheirOwn)
+{
+    struct Case
+    {
+        const char *what;
+        ResultListId id;
+        std::vector<ResultRow> rows;
+        GroupCriterion criterion;
+        Names marked;
+        int groups;
+    };
+    const auto portion = [](std::string name, std::int32_t dupNo, std::int64_t size) {
+        return sized(std::move(name), dupNo, size, true);
+    };
+    const Case cases[] = {
+        {"Duplicates, at least one: the lone marked row is unmarked",
+         ResultListId::Duplicates,
+         {dated("lone", 2, kYear2001, true), dated("old", 1, kYear2001, true),
+          dated("new", 1, kYear2003, true)},
+         kKeepNewestAtLeastOne,
+         {"old"},
+         2},
+        {"Duplicates, by date: the lone row is kept",
+         ResultListId::Duplicates,
+         {dated("lone", 2, kYear2001, true), dated("old", 1, kYear2001),
+          dated("new", 1, kYear2003)},
+         kKeepNewest,
+         {"old"},
+         2},
+        {"Same Name, at least one: the lone name is unmarked",
+         ResultListId::SameName,
+         {dated("x", -1, kYear2001, true), dated("lone", -1, kYear2001, true),
+          dated("X", -1, kYear2003, true)},
+         kKeepNewestAtLeastOne,
+         {"x"},
+         2},
+        {"Portions, at least one: a lone beginning or whole file is unmarked",
+         ResultListId::Portions,
+         {portion("lone", 2, 30000), portion("whole", 1, 90000), portion("part", 1, 30000)},
+         kKeepNewestAtLeastOne,
+         {"part"},
+         2},
+        {"Zero Size, at least one: a lone row is unmarked",
+         ResultListId::ZeroSize,
+         {dated("lone", -1, kYear2001, true)},
+         kKeepNewestAtLeastOne,
+         {},
+         1},
+        {"read errors, at least one: every row unmarked",
+         ResultListId::ReadErrors,
+         {dated("p", -3, kYear2005, true), dated("q", -3, kYear2003, true),
+          dated("r", -3, kYear2001, true)},
+         kKeepNewestAtLeastOne,
+         {},
+         3},
+        {"read errors, by size: nothing marked",
+         ResultListId::ReadErrors,
+         {sized("big", -3, 900), sized("small", -3, 100)},
+         {true, MarkCell::Size, false},
+         {},
+         2},
+        {"read errors, by version: nothing marked",
+         ResultListId::ReadErrors,
+         {versioned("v1", -3, "1.0"), versioned("v2", -3, "2.0")},
+         {false, MarkCell::Version, false},
+         {},
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultList list(c.id);
+        list.rows = c.rows;
+        testing::RecordingHost host;
+        MarkByCriterion(list, c.criterion, host);
+        EXPECT_EQ(markedNames(list), c.marked);
+        EXPECT_EQ(host.yields, c.groups); // once after each group
     }
 }
 

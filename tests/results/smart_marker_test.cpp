@@ -51,16 +51,22 @@ TEST(MarkerFolders, ClimbsToTheRootAndStopsAtAFolderAlreadyPresent)
         Texts collected;
     };
     const Case cases[] = {
-        {"a folder and every folder above it, up to /",
+        {"a folder and every folder above it, up to /, sorted by path",
          {"/home/a/b/", "/home/a/c/"},
-         {"/home/a/b/", "/home/a/", "/home/", "/", "/home/a/c/"}},
+         {"/", "/home/", "/home/a/", "/home/a/b/", "/home/a/c/"}},
         {"rows all in / give / alone", {"/", "/"}, {"/"}},
-        {"letter case makes two folders",
-         {"/d/Pics/", "/d/pics/"},
-         {"/d/Pics/", "/d/", "/", "/d/pics/"}},
-        {"a name that is not UTF-8 is kept as its bytes",
+        {"parents met after their children still come first",
+         {"/z/", "/a/b/", "/a/"},
+         {"/", "/a/", "/a/b/", "/z/"}},
+        {"letter case makes two folders, capitals first",
+         {"/d/pics/", "/d/Pics/"},
+         {"/", "/d/", "/d/Pics/", "/d/pics/"}},
+        {"bytes compare unsigned: a space before the slash",
+         {"/home/a/x/", "/home/a b/"},
+         {"/", "/home/", "/home/a b/", "/home/a/", "/home/a/x/"}},
+        {"a name that is not UTF-8 is kept as its bytes, ordered by them",
          {"/d/caf\xE9/", "/d/caf\xC3\xA9/"},
-         {"/d/caf\xE9/", "/d/", "/", "/d/caf\xC3\xA9/"}},
+         {"/", "/d/", "/d/caf\xC3\xA9/", "/d/caf\xE9/"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,6 +82,16 @@ TEST(MarkerFolders, ClimbsToTheRootAndStopsAtAFolderAlreadyPresent)
     folders.AddParentFolders("/d/Pics/");
     EXPECT_EQ(folders.find("/d/PICS/"), MarkerFolders::npos);
     EXPECT_EQ(folders.find("/d/Pics"), MarkerFolders::npos);
+}
+
+TEST(MarkerFolders, AddParentFoldersAppendsUntilAFolderAlreadyPresent)
+{
+    MarkerFolders folders;
+    EXPECT_EQ(folders.AddParentFolders("/home/a/b/"), 0U);
+    EXPECT_EQ(folders.AddParentFolders("/home/a/c/"), 4U);
+    EXPECT_EQ(folders.AddParentFolders("/home/"), 2U);
+    EXPECT_EQ(folders.AddParentFolders("no-slash"), MarkerFolders::npos);
+    EXPECT_EQ(folderTexts(folders), (Texts{"/home/a/b/", "/home/a/", "/home/", "/", "/home/a/c/"}));
 }
 
 TEST(MarkerFolders, CountsTheRowsInEachFolderAndBelowIt)
@@ -154,13 +170,13 @@ TEST(SmartMark, MarksByFolderAndPatternThenKeepsOnePerGroup)
     SmartMarkCriteria keepOldest = subFolder;
     keepOldest.leaveDate = KeepDate::KeepOldestFiles;
     const Case cases[] = {
-        {"below /A/: both files of group 1 marked, the newer kept",
+        {"below /A/: both files of group 1 marked, the newer kept, the lone row kept",
          subFolder,
-         {"a-old.jpg", "lone.txt"}},
+         {"a-old.jpg"}},
         {"exactly /A/: only rows whose folder is /A/, not /A/B/ or /a/",
          exact,
          {"a-old.jpg", "lone.txt"}},
-        {"keep the oldest instead", keepOldest, {"a-new.jpg", "lone.txt"}},
+        {"keep the oldest instead", keepOldest, {"a-new.jpg"}},
         {"without keep at least one both stay marked",
          noKeep,
          {"a-old.jpg", "a-new.jpg", "lone.txt"}},
@@ -209,13 +225,13 @@ TEST(SmartMark, GroupCriteriaRewriteTheMarksOfGroupsOnly)
         return row;
     };
     const Case cases[] = {
-        {"Newer File: the 2001 file stays, both 2003 files are marked, the lone row keeps its "
-         "folder mark",
+        {"Newer File: the 2001 file stays, both 2003 files are marked, the lone row is a group "
+         "and stays unmarked",
          ResultListId::Duplicates,
          {fileIn("/d/", "2003a", 1, kYear2003, false), fileIn("/d/", "2001", 1, kYear2001, true),
           fileIn("/d/", "2003b", 1, kYear2003, false), fileIn("/d/", "lone", 2)},
          newerFile,
-         {"2003a", "2003b", "lone"}},
+         {"2003a", "2003b"}},
         {"Keep Newest Version keeps the highest version",
          ResultListId::Duplicates,
          {v("one", "1.00.0000"), v("two", "2.00.0000")},
@@ -251,7 +267,35 @@ TEST(SmartMark, AfterMarkAllTheDefaultsUnmarkTheNewestFileOfEveryGroup)
     SetAllMarks(list, true);
     testing::RecordingHost host;
     SmartMark(list, defaults(), host);
-    EXPECT_EQ(markedNames(list), (Texts{"a-old.jpg", "lower.jpg", "lone.txt"}));
+    EXPECT_EQ(markedNames(list), (Texts{"a-old.jpg", "lower.jpg"}));
+}
+
+TEST(SmartMark, APatternNeverMarksTheLastCopyOfAGroupWithTheDefaults)
+{
+    // Group 2 lost its other files to a delete; group 1 still has two.
+    for (const ResultListId id : {ResultListId::Duplicates, ResultListId::Portions}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        ResultList list(id);
+        list.rows = {fileIn("/p/", "last.jpg", 2), fileIn("/p/", "one.jpg", 1, kYear2001),
+                     fileIn("/q/", "two.jpg", 1, kYear2003)};
+        SmartMarkCriteria pattern = defaults();
+        pattern.pattern = "*.jpg";
+        testing::RecordingHost host;
+        SmartMark(list, pattern, host);
+        EXPECT_EQ(markedNames(list), (Texts{"one.jpg"}));
+    }
+}
+
+TEST(SmartMark, KeepAtLeastOneLeavesEveryReadErrorRowUnmarked)
+{
+    ResultList list(ResultListId::ReadErrors);
+    list.rows = {fileIn("/r/", "a.jpg", -3, kYear2001), fileIn("/r/", "b.jpg", -3, kYear2003)};
+    SmartMarkCriteria all = defaults();
+    all.folders = {"/"};
+    all.byDate = ByDate::NewerFile;
+    testing::RecordingHost host;
+    SmartMark(list, all, host);
+    EXPECT_TRUE(markedNames(list).empty());
 }
 
 TEST(SmartMark, NothingChangesWithoutAKeepCriterionOrAfterACancel)
@@ -270,7 +314,7 @@ TEST(SmartMark, NothingChangesWithoutAKeepCriterionOrAfterACancel)
     // marked by folder: a half-applied pass would leave group 1 all marked.
     SmartMarkCriteria all = defaults();
     all.folders = {"/"};
-    host.onYield = [](testing::RecordingHost &h) { h.cancel = h.yields == 2; };
+    host.onYield = [](testing::RecordingHost &h) { h.cancel = h.yields == 3; };
     outcome = SmartMark(list, all, host);
     EXPECT_EQ(outcome.status, SmartMarkStatus::Cancelled);
     EXPECT_TRUE(markedNames(list).empty());

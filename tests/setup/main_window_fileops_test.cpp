@@ -195,16 +195,20 @@ TEST_F(WindowFileOps, DeleteToTheTrashDropsTheRowsInEveryListAndCountsAnew)
     EXPECT_EQ(contentOf(trash() + "/files/report.txt"), "quarterly numbers\n");
     EXPECT_TRUE(exists(trash() + "/info/report.txt.trashinfo"));
     EXPECT_TRUE(exists(trash() + "/files/photo copy.jpg"));
-    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(2/2)"));
-    EXPECT_EQ(caption(kSameName), QStringLiteral("Same Name(1/0)"))
-        << "the row of the deleted file left the other list too";
+    // Each group is left with one file: no longer a duplicate of anything listed.
+    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(0/0)"));
+    EXPECT_EQ(caption(kSameName), QStringLiteral("Same Name(0/0)"))
+        << "the row of the deleted file left the other list too, and its group with it";
+    EXPECT_TRUE(messages.shown[1].text.contains(
+        QStringLiteral("Groups resolved (left with one file, so taken off the lists): 3.")))
+        << messages.shown[1].text.toStdString();
     EXPECT_EQ(rowOf(kSameName, tree.path("docs/b/report.txt")), nullptr);
     expectListsMatchTheDisk();
     EXPECT_TRUE(view(kDuplicates)->isVisible());
     EXPECT_FALSE(window->isBusy());
     EXPECT_FALSE(window->fileOperDialog()->isVisible());
     EXPECT_EQ(window->msgBar->text(),
-              QStringLiteral("0 files (0 Bytes) marked, 0 files (0 Bytes) selected, out of 2 "
+              QStringLiteral("0 files (0 Bytes) marked, 0 files (0 Bytes) selected, out of 0 "
                              "files."));
 }
 
@@ -222,7 +226,7 @@ TEST_F(WindowFileOps, DeletePermanentlyLeavesNothingInTheTrash)
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Deleted: 1 of 1 file.")));
     EXPECT_FALSE(exists(tree.path("docs/a/photo.jpg")));
     EXPECT_FALSE(exists(trash() + "/files/photo.jpg"));
-    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(3/2)"));
+    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(2/1)"));
     expectListsMatchTheDisk();
 }
 
@@ -260,7 +264,7 @@ TEST_P(WindowMove, MovesTheFilesAndTheRowsOfOtherListsFollow)
     const std::string target = keepStructure ? dest + source.substr(1) : dest + "report.txt";
     EXPECT_FALSE(exists(source));
     EXPECT_EQ(contentOf(target), "quarterly numbers\n");
-    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(3/2)"));
+    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(2/1)"));
     EXPECT_EQ(caption(kSameName), QStringLiteral("Same Name(2/1)"));
     EXPECT_EQ(rowOf(kSameName, source), nullptr);
     EXPECT_NE(rowOf(kSameName, target), nullptr) << "the row follows the file";
@@ -435,7 +439,7 @@ TEST_F(WindowFileOps, ACancelStopsBetweenFilesAndTheListsShowWhatWasDone)
         ASSERT_NE(row, nullptr) << kept;
         EXPECT_TRUE(row->marked) << kept;
     }
-    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(5/3)"));
+    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
     expectListsMatchTheDisk();
     EXPECT_FALSE(window->isBusy());
     EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));

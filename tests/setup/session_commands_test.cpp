@@ -100,7 +100,8 @@ protected:
     {
         SessionContent content;
         content.IncludeResults = true;
-        content.lstPath = {engine::MakeExcludedEntry("/srv/old/")};
+        content.lstPath
+            = {engine::MakeExcludedEntry("/srv/old/"), engine::MakeIncludedEntry("/srv/", {})};
         content.options.portions = true;
         results::ResultLists lists;
         lists.lstResult[2].rows
@@ -143,7 +144,7 @@ TEST_F(SessionCommandsTest, LoadAsksForAFileAndFillsTheWindow)
                                                       "ShowResults"}));
     EXPECT_EQ(commands.SessionFile, file);
     EXPECT_TRUE(commands.IncludeResults);
-    ASSERT_EQ(window.parameters.lstPath.size(), 1U);
+    ASSERT_EQ(window.parameters.lstPath.size(), 2U);
     EXPECT_EQ(window.parameters.lstPath[0].text, "/srv/old/");
     EXPECT_TRUE(window.parameters.options.portions);
     EXPECT_TRUE(window.lists.lstResult[1].rows.empty());
@@ -157,6 +158,37 @@ TEST_F(SessionCommandsTest, LoadAsksForAFileAndFillsTheWindow)
     commands.mnuLoadResultList_Click();
     EXPECT_TRUE(window.calls.empty());
     EXPECT_EQ(commands.SessionFile, file);
+}
+
+TEST_F(SessionCommandsTest, LoadSaysOnceWhatItLeftOutAndWhichMarksItDropped)
+{
+    SessionContent content;
+    content.IncludeResults = true;
+    content.lstPath
+        = {engine::MakeIncludedEntry("/srv/", {}), engine::MakeIncludedEntry("/etc/", {})};
+    results::ResultLists lists;
+    lists.lstResult[1].rows
+        = {testing::Row("x", 0, 5, "/srv/"), testing::Row("hosts", 0, 5, "/etc/"),
+           testing::Row("y", 1, 5, "/root/"), testing::Row("z", 1, 5, "/root/")};
+    for (results::ResultRow &row : lists.lstResult[1].rows)
+        row.marked = row.name != "x";
+    const std::string file = tree.path("crafted.Tessary");
+    ASSERT_EQ(fileactions::SaveSession(file, content, lists).status,
+              fileactions::SaveStatus::Saved);
+
+    messages.answers = {MsgOK};
+    ASSERT_TRUE(commands.LoadSessionFile(file));
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("2 rows were left out: their files lie outside what the session's "
+                             "path list searches.\r\n1 mark was dropped: its file lies in a "
+                             "protected system folder."));
+    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    ASSERT_EQ(window.lists.lstResult[1].rows.size(), 2U);
+    EXPECT_FALSE(window.lists.lstResult[1].rows[0].marked);
+    EXPECT_FALSE(window.lists.lstResult[1].rows[1].marked);
+    EXPECT_FALSE(commands.hasUnsavedMarks());
 }
 
 TEST_F(SessionCommandsTest, FailedLoadLeavesNoSessionFileThatSaveCouldOverwrite)

@@ -191,17 +191,17 @@ TEST_F(SmartMarkerDialog, ListsTheFoldersWithTheirRowCountsAndShowsTheLoadingInT
     auto dialog = open(list);
     EXPECT_EQ(
         folderRows(*dialog),
-        (QStringList{QStringLiteral("/data/a/b/"), QStringLiteral("/data/a/"),
-                     QStringLiteral("/data/"), QStringLiteral("/"), QStringLiteral("/data/a/c/")}));
+        (QStringList{QStringLiteral("/"), QStringLiteral("/data/"), QStringLiteral("/data/a/"),
+                     QStringLiteral("/data/a/b/"), QStringLiteral("/data/a/c/")}));
     EXPECT_EQ(dialog->lstFolder->model()->headerData(0, Qt::Horizontal).toString(),
               QStringLiteral("Folders"));
     EXPECT_EQ(folderRows(*dialog, 1),
-              (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                           QStringLiteral("4"), QStringLiteral("1")}));
+              (QStringList{QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("3"),
+                           QStringLiteral("2"), QStringLiteral("1")}));
     dialog->chkSubFolder->setChecked(false);
     EXPECT_EQ(folderRows(*dialog, 1),
-              (QStringList{QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"),
-                           QStringLiteral("0"), QStringLiteral("1")}));
+              (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"),
+                           QStringLiteral("2"), QStringLiteral("1")}));
 
     EXPECT_EQ(host.state.ProgressMsg, "Smart Marker - loading [value] of 5 folders...");
     EXPECT_EQ(host.state.pbItemsCnt, 5);
@@ -237,7 +237,7 @@ TEST_F(SmartMarkerDialog, GetSelectionsSelectsTheFoldersOfTheSelectedRows)
     selectFolders(*dialog, {QStringLiteral("/C/")});
     dialog->cmdGetSelections->click();
     // Folders selected before stay; the list shows them in its own order.
-    EXPECT_EQ(dialog->selectedFolders(), (Texts{"/C/", "/D/", "/A/B/"}));
+    EXPECT_EQ(dialog->selectedFolders(), (Texts{"/A/B/", "/C/", "/D/"}));
     EXPECT_TRUE(dialog->lstFolder->hasFocus());
 
     dialog->cmdClrAll->click();

@@ -216,6 +216,20 @@ TEST_F(FileOperation, ARowWithoutIdentityIsCheckedByTypeSizeAndSecond)
     EXPECT_EQ(outcome(0), FileOutcome::Changed);
 }
 
+TEST(UniqueFd, ClosingKeepsTheErrnoOfTheFailureBeforeIt)
+{
+    UniqueFd fd(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(fd.valid());
+    errno = ENOENT;
+    fd.reset(-1);
+    EXPECT_EQ(errno, ENOENT);
+    errno = ELOOP;
+    {
+        const UniqueFd closing(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    EXPECT_EQ(errno, ELOOP);
+}
+
 TEST_F(FileOperation, MovingIntoTheFilesOwnFolderIsRefusedNotRenamed)
 {
     const std::string source = tree.file("src/a.txt", "a");
@@ -437,6 +451,36 @@ TEST_F(AcrossFileSystems, AMoveCopiesChecksKeepsTimeAndModeThenRemovesTheSource)
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(after.st_mode & 07777, 0640U);
     EXPECT_EQ(request.results[0].newId, testing::IdentityOf(dest + "a.bin"));
+}
+
+TEST_F(AcrossFileSystems, ASparseFileKeepsItsHoles)
+{
+    // 8 MiB long, 8 KiB of data: it fits in the 64 KiB destination only with its holes.
+    const std::string source = tree.file("src/sparse.img", "");
+    const int fd = ::open(source.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string data(4096, 'd');
+    ASSERT_EQ(::pwrite(fd, data.data(), data.size(), 1 << 20), 4096);
+    ASSERT_EQ(::pwrite(fd, data.data(), data.size(), 6 << 20), 4096);
+    ASSERT_EQ(::ftruncate(fd, 8 << 20), 0);
+    ::close(fd);
+    for (const int op : {FO_COPY, FO_MOVE}) {
+        SCOPED_TRACE(op);
+        ASSERT_EQ(run(op, {source}, dest, kQuiet, {CheckOf(source)}), 0);
+        EXPECT_EQ(outcome(0), FileOutcome::Done);
+        const std::string copy = request.results[0].newPath;
+        const struct stat st = StatOf(copy);
+        EXPECT_EQ(st.st_size, 8 << 20);
+        EXPECT_LE(st.st_blocks * 512, 64 * 1024);
+        const std::optional<std::string> bytes = contentOf(copy);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->substr(1 << 20, 4096), data);
+        EXPECT_EQ(bytes->substr(6 << 20, 4096), data);
+        EXPECT_EQ(bytes->substr(0, 4096), std::string(4096, '\0'));
+        if (op == FO_COPY)
+            ::unlink(copy.c_str());
+    }
+    EXPECT_FALSE(exists(source));
 }
 
 TEST_F(AcrossFileSystems, AFullDiskLeavesTheSourceAndNoHalfFile)

@@ -155,6 +155,13 @@ TEST_F(Trash, PlantedTrashFoldersAreRefusedAndTheFileStays)
              t.file("data/Trash/info", "");
          },
          false},
+        {"info/ is a link",
+         [](testing::TempTree &t) {
+             t.folder("elsewhere");
+             ::mkdir(t.path("data/Trash").c_str(), 0700);
+             t.symlink("../../elsewhere", "data/Trash/info");
+         },
+         false},
         {"Trash is group-writable",
          [](testing::TempTree &t) {
              ::mkdir(t.path("data/Trash").c_str(), 0700);
@@ -185,10 +192,34 @@ TEST_F(Trash, PlantedTrashFoldersAreRefusedAndTheFileStays)
         EXPECT_NE(service.run(request, command), 0);
         EXPECT_EQ(outcome(0), FileOutcome::Failed);
         EXPECT_NE(request.results[0].reason.find("trash"), std::string::npos);
+        EXPECT_NE(request.results[0].error, EBADF) << request.results[0].reason;
         EXPECT_EQ(contentOf(file), "keep me");
         EXPECT_FALSE(exists(fresh.path("elsewhere/keep.txt")));
         EXPECT_FALSE(exists(fresh.path("elsewhere/keep.txt.trashinfo")));
     }
+}
+
+TEST_F(Trash, TheHomeTrashFollowsOnlyAnAbsoluteDataHomeThatIsAFolder)
+{
+    {
+        testing::ScopedEnv relative("XDG_DATA_HOME", "relative/data");
+        EXPECT_EQ(HomeTrashPath(), tree.folder("home") + "/.local/share/Trash");
+        const std::string file = tree.file("docs/a.txt", "a");
+        EXPECT_EQ(run(FO_DELETE, {file}, "", kQuiet | FOF_ALLOWUNDO), 0);
+        EXPECT_TRUE(exists(tree.path("home/.local/share/Trash/files/a.txt")));
+        EXPECT_FALSE(exists(tree.path("relative")));
+    }
+    const std::string notAFolder = tree.file("data-file", "");
+    testing::ScopedEnv data("XDG_DATA_HOME", notAFolder);
+    TrashCans cans;
+    const std::string file = tree.file("docs/b.txt", "b");
+    std::string name;
+    const UniqueFd parent = OpenParent(file, name);
+    const TrashResult result = cans.moveToTrash(parent.get(), name, file, StatOf(file));
+    EXPECT_NE(result.error, 0);
+    EXPECT_NE(result.reason.find(notAFolder), std::string::npos) << result.reason;
+    EXPECT_EQ(contentOf(file), "b");
+    EXPECT_TRUE(result.trashedPath.empty()) << "never the trash at the top of its mount";
 }
 
 TEST_F(Trash, FilesOfAnotherMountGoToThatMountsOwnTrash)

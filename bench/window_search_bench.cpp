@@ -1,0 +1,103 @@
+// The longest time the window leaves its events unanswered during a search
+// (an accessibility query is answered at the same point as a timer event):
+// a timer that fires every 10 ms notes the longest gap between two firings
+// while "Search" runs over FOLDER. Run by hand:
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARY_BENCH=ON
+//   cmake --build build-bench -j8 --target window_search_bench
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/window_search_bench FOLDER
+#include "engine/path_entry.h"
+#include "setup/main_window.h"
+#include "setup/my_msg_box.h"
+#include "setup/path_list.h"
+#include "shell/desktop_launcher.h"
+#include "shell/message_service.h"
+#include "shell/shell_dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+using namespace tessary;
+
+class SilentMyMsgBox final : public setup::MyMsgBoxService
+{
+public:
+    int ShowMyMsgBox(const QString &, const QString &, int) override { return setup::kRtnOK; }
+};
+
+class NoMessages final : public shell::MessageService
+{
+public:
+    int show(const shell::MessageRequest &) override { return engine::MsgOK; }
+    std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
+};
+
+class NoLauncher final : public shell::DesktopLauncher
+{
+public:
+    bool openUrl(const QUrl &) override { return false; }
+    bool startDetached(const QString &, const QStringList &) override { return false; }
+};
+
+class NoDialogs final : public shell::ShellDialogs
+{
+public:
+    QString chooseFolder(const shell::FolderRequest &) override { return {}; }
+    QString chooseFile(const shell::FileRequest &) override { return {}; }
+    bool confirmReplace(QWidget *, const QString &) override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("window.ini")), QSettings::IniFormat);
+    store.setValue(QStringLiteral("Options/Show Tips at Startup"), 0);
+    store.setValue(QStringLiteral("Options/DontShowTipOrgNDup"), 1);
+    NoMessages messages;
+    SilentMyMsgBox silent;
+    NoLauncher launcher;
+    NoDialogs dialogs;
+    setup::frmMain window({messages, silent, launcher, dialogs, store, dir.path()});
+    window.Load();
+    window.show();
+    window.pathFrame->setEntries({engine::MakeIncludedEntry(
+        engine::NormalizeFolderText(argv[1], engine::CurrentFolder()), {})});
+    QCoreApplication::processEvents();
+
+    QElapsedTimer sinceLast;
+    QElapsedTimer running;
+    qint64 longest = 0;
+    qint64 longestAt = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 gap = sinceLast.restart();
+        if (gap > longest) {
+            longest = gap;
+            longestAt = running.elapsed();
+        }
+    });
+    running.start();
+    sinceLast.start();
+    probe.start();
+    window.cmdSrch->click();
+    probe.stop();
+    std::printf("search in the window %.2f s; longest wait of an event: %lld ms, %.2f s in\n",
+                static_cast<double>(running.elapsed()) / 1000.0, static_cast<long long>(longest),
+                static_cast<double>(longestAt) / 1000.0);
+    return 0;
+}
