@@ -514,7 +514,8 @@ std::vector<Members> SplitByHash(RunContext &ctx, const Members &members, std::i
     for (const std::int32_t k : members) {
         if (ctx.cancelled())
             break;
-        std::optional<std::uint64_t> hash = offset == 0 ? ctx.knownFirstHash(k) : std::nullopt;
+        const bool firstChunk = offset == 0 && length == std::min(ctx.size(k), kFirstChunk);
+        std::optional<std::uint64_t> hash = firstChunk ? ctx.knownFirstHash(k) : std::nullopt;
         if (!hash) {
             if (!ctx.read(k, offset, static_cast<std::size_t>(length), *bytes))
                 continue;
