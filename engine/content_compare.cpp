@@ -27,8 +27,9 @@ constexpr std::size_t kMaxSlices = 100;
 // chunks: 4 KiB, 64 KiB, then 1 MiB.
 constexpr int kChunkGrowthShift = 4;
 constexpr int kLastGrowthRound = 2;
-// From this many records a class is split through a hash of the chunk; fewer
-// are compared directly with the representatives.
+// From this many records a class is split by hashes of its chunks alone, and
+// a byte comparison finds a record's representative through the hash of the
+// chunk; fewer are compared directly with the representatives.
 constexpr std::size_t kHashFromMembers = 9;
 constexpr int kReadsPerYield = 64;
 
