@@ -581,7 +581,7 @@ results::ResultList &frmMain::visibleList()
 
 void frmMain::cmdNewSrch_Click()
 {
-    if (!isBusy())
+    if (!isBusy() && m_session->commands.QueryNewSearch())
         Init();
 }
 

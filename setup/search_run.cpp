@@ -10,6 +10,7 @@
 #include "setup/main_window.h"
 #include "setup/my_msg_box.h"
 #include "setup/path_list.h"
+#include "setup/session_window.h"
 #include "shell/message_service.h"
 
 #include <QCheckBox>
@@ -150,7 +151,7 @@ void frmMain::cmdSrch_Click()
         ConfirmCancelSearch();
         return;
     }
-    if (!checkSearchPreconditions())
+    if (!checkSearchPreconditions() || !m_session->commands.QueryNewSearch())
         return;
     if (!chkProtectWinDir->isChecked()
         && !MyMsgBox(m_services.myMsgBox, m_settings.DontShowWarmProtWin,
