@@ -688,6 +688,21 @@ void frmMain::enlargeForResults()
     move(frame.topLeft());
 }
 
+// The lists a user came for first: copies, then beginnings, then names,
+// then empty files. The read-error report is never chosen.
+void frmMain::showFirstListWithRows()
+{
+    using engine::ResultListId;
+    for (const ResultListId id : {ResultListId::Duplicates, ResultListId::Portions,
+                                  ResultListId::SameName, ResultListId::ZeroSize}) {
+        const int list = static_cast<int>(id);
+        if (!m_results.lstResult[static_cast<std::size_t>(list)].rows.empty()) {
+            tabMain->setCurrentIndex(list);
+            return;
+        }
+    }
+}
+
 void frmMain::ShowResults()
 {
     enlargeForResults();
@@ -695,12 +710,7 @@ void frmMain::ShowResults()
     for (results::ResultListModel *model : resultModels)
         model->reloadAfterSort();
     refreshTabCaptions();
-    if (visibleList().rows.empty()) {
-        for (int i = 0; i <= 3; ++i) {
-            if (!m_results.lstResult[static_cast<std::size_t>(i)].rows.empty())
-                tabMain->setCurrentIndex(i);
-        }
-    }
+    showFirstListWithRows();
     // Both menus are on again unless an operation (a session load) still runs.
     mnuSrchSession->setEnabled(!isBusy());
     mnuFile->setEnabled(!isBusy());

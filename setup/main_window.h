@@ -330,6 +330,7 @@ private:
     [[nodiscard]] QString elapsedText() const;
 
     void ShowResults();
+    void showFirstListWithRows();
     void enlargeForResults();
     void refreshTabCaptions();
     void reloadAllLists();
