@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -160,6 +161,10 @@ void frmSelPath::buildPathTab()
     chkExclude->setObjectName(QStringLiteral("chkExclude"));
     PrepareHistoryCombo(txtPath);
     PrepareHistoryCombo(txtExt);
+    for (QComboBox *box : {txtPath, txtExt}) {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
     txtPath->setEditText(InitialFolderText());
     txtExt->setEditText(QStringLiteral("*.*"));
     txtPath->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -470,8 +475,26 @@ bool frmSelPath::CheckSizeBox(QLineEdit *box)
     return false;
 }
 
+// Enter in the path box or the file-type box adds what was typed: a typed
+// path is not yet in the list that a search reads.
+bool frmSelPath::pressesAdd(QObject *watched, QEvent *event) const
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const bool typingBox = watched == txtPath || watched == txtPath->lineEdit() || watched == txtExt
+                           || watched == txtExt->lineEdit();
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    return typingBox && enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 bool frmSelPath::eventFilter(QObject *watched, QEvent *event)
 {
+    if (pressesAdd(watched, event)) {
+        if (cmdAdd->isEnabled())
+            cmdAdd->click();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn && watched == txtDate) {
         QTimer::singleShot(0, txtDate, &QLineEdit::selectAll);
     } else if (event->type() == QEvent::FocusOut && (watched == txtMinSz || watched == txtMaxSz)) {

@@ -65,9 +65,9 @@ TEST_F(WindowUse, EnterPressesTheFocusedButtonElseSearch)
     EXPECT_TRUE(frame.entries().empty()) << "Enter on New Search clears";
     EXPECT_TRUE(messages.shown.empty());
 
-    // Elsewhere (a check box, the path box) Enter presses "&Search".
-    for (QWidget *focused : {static_cast<QWidget *>(window->chkHidden),
-                             static_cast<QWidget *>(frame.txtPath->lineEdit())}) {
+    // Elsewhere (a check box, the search types) Enter presses "&Search".
+    for (QWidget *focused :
+         {static_cast<QWidget *>(window->chkHidden), static_cast<QWidget *>(window->lstSrchType)}) {
         SCOPED_TRACE(focused->metaObject()->className());
         messages.shown.clear();
         messages.answers = {MsgOK};
@@ -77,6 +77,36 @@ TEST_F(WindowUse, EnterPressesTheFocusedButtonElseSearch)
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Select Path"));
     }
     EXPECT_TRUE(window->cmdSrch->isDefault());
+}
+
+// A path typed and Enter: the path is added, no search starts. The same in
+// the file-type box, and with the Enter of the keypad.
+TEST_F(WindowUse, EnterInThePathOrFileTypeBoxPressesAdd)
+{
+    frmSelPath &frame = *window->pathFrame;
+    struct Case
+    {
+        QComboBox *box;
+        Qt::Key key;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {frame.txtPath, Qt::Key_Return, 1},
+        {frame.txtExt, Qt::Key_Return, 2},
+        {frame.txtPath, Qt::Key_Enter, 3},
+    };
+    const char *folders[] = {"docs/a", "docs/b", "docs"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(i);
+        frame.txtPath->setEditText(Q(tree.path(folders[i])));
+        c.box->setFocus();
+        QTest::keyClick(c.box->lineEdit(), c.key,
+                        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(frame.entries().size(), c.entries);
+        EXPECT_TRUE(messages.shown.empty()) << "no search, no refusal";
+        EXPECT_FALSE(window->isBusy());
+    }
 }
 
 // ---- Search options --------------------------------------------------------
