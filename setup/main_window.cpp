@@ -10,6 +10,7 @@
 #include "setup/options_dialog.h"
 #include "setup/path_list.h"
 #include "setup/session_window.h"
+#include "setup/tab_accessibility.h"
 #include "setup/tip_dialog.h"
 #include "setup/tooltips.h"
 #include "shell/file_operation.h"
@@ -90,6 +91,7 @@ frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
     , m_services(services)
     , m_flashWait(WaitSeconds)
 {
+    InstallTabBarAccessibility();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessary - No Duplicate Files"));
     buildWindow();
