@@ -702,13 +702,13 @@ TEST_F(WindowExport, WritesTheVisibleListInItsOrderWithoutTheHiddenColumn)
     const std::string file = tree.path("list.csv");
     const std::vector<std::string> lines = exportVisible(file, MsgYes);
     ASSERT_EQ(lines.size(), 1U + 5U);
-    EXPECT_EQ(lines[0], "Name,In Folder,Size (Bytes),Date Modified,File version");
+    EXPECT_EQ(lines[0], "Name,In Folder,Size (Bytes),Date Modified,File version,Marked");
     const results::ResultList &list = window->resultLists().lstResult[1];
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
         const results::ResultRow &row = list.rows[r];
         const std::string size = row.name == "report.txt" ? "18" : "16";
-        EXPECT_EQ(lines[r + 1],
-                  "\"" + row.name + "\",\"" + row.folder + "\"," + size + ",2001/09/09 01:46:40")
+        EXPECT_EQ(lines[r + 1], "\"" + row.name + "\",\"" + row.folder + "\"," + size
+                                    + ",2001/09/09 01:46:40,," + (row.marked ? "True" : "False"))
             << "row " << r;
     }
     EXPECT_EQ(lines[1].substr(0, 12), "\"report.txt\"") << "the largest first";
@@ -727,8 +727,9 @@ TEST_F(WindowExport, WritesTheVisibleListInItsOrderWithoutTheHiddenColumn)
     window->tabMain->setCurrentIndex(0);
     const std::vector<std::string> zero = exportVisible(tree.path("zero.csv"), MsgNo);
     ASSERT_EQ(zero.size(), 2U);
-    EXPECT_EQ(zero[0], "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File Version");
-    EXPECT_EQ(zero[1], "\"empty.dat\",\"" + tree.path("docs/a") + "/\",,0,2001/09/09 01:46:40");
+    EXPECT_EQ(zero[0], "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File Version,Marked");
+    EXPECT_EQ(zero[1],
+              "\"empty.dat\",\"" + tree.path("docs/a") + "/\",,0,2001/09/09 01:46:40,,False");
     EXPECT_EQ(launcher.urls.size(), 1U) << "No opens nothing";
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("list.csv"))
         << "the last export's name";
