@@ -21,7 +21,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -204,9 +206,67 @@ TEST_F(WindowUse, ARenameShowsTheNewNameInEveryList)
 TEST_F(WindowUse, ResultsNeverMakeTheWindowSmaller)
 {
     searchIn({"docs"});
-    window->resize(1000, 760);
+    const QRect work = window->screen()->availableGeometry();
+    const QSize tall(1000, work.height() - (window->frameGeometry().height() - window->height()));
+    window->resize(tall);
     runSearch();
-    EXPECT_EQ(window->size(), QSize(1000, 760));
+    EXPECT_EQ(window->size(), tall);
+}
+
+// The first results get at least half the screen's height below the path
+// list, with "In Folder" taking the width the other columns leave.
+TEST_F(WindowUse, TheFirstResultsTakeHalfTheScreenAndTheFolderColumnTheRest)
+{
+    searchIn({"docs"});
+    ASSERT_EQ(window->height(), window->compactHeight());
+    runSearch();
+    QTest::qWait(20);
+    const QRect work = window->screen()->availableGeometry();
+    EXPECT_GE(window->splitResults->widget(1)->height(), work.height() / 2 - 40)
+        << "the result area";
+    EXPECT_LE(window->frameGeometry().height(), work.height());
+    QTableView *list = view(1);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+    const int version = list->columnWidth(5);
+    window->resize(window->width() + 600, window->height());
+    QTest::qWait(20);
+    int others = 0;
+    for (int c = 0; c < results::kColumnCount; ++c)
+        others += c == 1 ? 0 : list->columnWidth(c);
+    ASSERT_GT(list->viewport()->width(), others + 100);
+    EXPECT_EQ(list->columnWidth(1), list->viewport()->width() - others)
+        << "the folders take what is left";
+    EXPECT_EQ(list->columnWidth(5), version);
+}
+
+// The divider between the path list and the results is kept where the
+// user left it, across a restart.
+TEST_F(WindowUse, TheDividerAboveTheResultsIsRemembered)
+{
+    searchIn({"docs"});
+    runSearch();
+    QTest::qWait(20);
+    QSplitter *divider = window->splitResults;
+    const int pathArea = divider->widget(0)->height();
+    const int total = divider->height() - divider->handleWidth();
+    const int moved = pathArea - 60;
+    divider->setSizes({moved, total - moved});
+    emit divider->splitterMoved(moved, 1);
+    ASSERT_EQ(divider->widget(0)->height(), moved);
+    EXPECT_EQ(divider->widget(1)->height(), total - moved) << "the results got the room";
+    ASSERT_TRUE(window->close());
+    store->sync();
+    EXPECT_EQ(store->value(QStringLiteral("Options/PathAreaHeight")).toInt(), moved);
+
+    open();
+    window->show();
+    searchIn({"docs"});
+    runSearch();
+    QTest::qWait(20);
+    EXPECT_EQ(window->splitResults->widget(0)->height(), moved);
+    window->resize(window->width(), window->height() - 30);
+    QTest::qWait(20);
+    EXPECT_EQ(window->splitResults->widget(0)->height(), moved) << "a resize keeps it";
 }
 
 TEST_F(WindowUse, TheFirstWindowIsWideEnoughForEveryTabAndColumn)

@@ -9,7 +9,6 @@
 #include "tests/support/scripted_messages.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
