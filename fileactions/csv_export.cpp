@@ -33,7 +33,7 @@ int ExportCsv(const std::string &fileName, const results::ResultList &list,
 
 std::string ExportFailureText(int error)
 {
-    return "Result list export failed. File may already opened by other programs. If so, close "
+    return "Result list export failed. File may already be opened by other programs. If so, close "
            "it.\r\nError : #"
            + std::to_string(error) + " " + std::strerror(error);
 }

@@ -17,7 +17,7 @@ namespace tessary::fileactions {
 [[nodiscard]] int ExportCsv(const std::string &fileName, const results::ResultList &list,
                             const results::VisibleColumns &visible);
 
-// "Result list export failed. File may already opened by other programs. If
+// "Result list export failed. File may already be opened by other programs. If
 // so, close it." CR LF "Error : #N description"
 std::string ExportFailureText(int error);
 

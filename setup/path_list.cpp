@@ -49,7 +49,7 @@ constexpr int kPathEntryRole = Qt::UserRole + 78;
 const QString kPersonalDataAdvice = QStringLiteral(
     "Searching the whole hard drive is only recommended for advanced user. It is recommended to "
     "search personal data for duplicate files as you know what the files are. You can select 'My "
-    "documents' in the path list or add path containing your persoanl data. ");
+    "documents' in the path list or add path containing your personal data. ");
 
 void showBox(shell::MessageService &messages, const QString &text, const QString &title,
              shell::MsgIcon icon)

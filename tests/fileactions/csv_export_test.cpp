@@ -108,9 +108,10 @@ TEST_F(CsvExport, FailsInAReadOnlyFolder)
     const int error
         = ExportAsOrdinaryUser(folder + "list.csv", TwoRows(results::ResultListId::ZeroSize));
     EXPECT_EQ(error, EACCES);
-    EXPECT_EQ(ExportFailureText(EACCES),
-              "Result list export failed. File may already opened by other programs. If so, close "
-              "it.\r\nError : #13 Permission denied");
+    EXPECT_EQ(
+        ExportFailureText(EACCES),
+        "Result list export failed. File may already be opened by other programs. If so, close "
+        "it.\r\nError : #13 Permission denied");
 }
 
 } // namespace

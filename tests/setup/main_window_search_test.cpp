@@ -209,8 +209,8 @@ TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
                              "No. of same-name files: 2, 1 group(s)\r\n"
                              "No. of truncated files(file portions): 0, 0 group(s)\r\n"
                              "No. of files with reading error: 0\r\n"
-                             "\r\nINFO: Duplicate files are grouped by unquie 'Duplicate #' and "
-                             "different colours (not unqiue)."));
+                             "\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
+                             "different colours (not unique)."));
     EXPECT_TRUE(QRegularExpression(
                     QStringLiteral("^Completed in \\d\\d:\\d\\d:\\d\\d, searched 4 files\\.$"))
                     .match(window->msgBar->text())
@@ -249,9 +249,8 @@ TEST_F(WindowSearch, TheFirstListWithRowsIsShown)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < 4; ++i)
-            window->lstSrchType->item(i)->setCheckState(c.types[static_cast<std::size_t>(i)]
-                                                            ? Qt::Checked
-                                                            : Qt::Unchecked);
+            window->lstSrchType->item(i)->setCheckState(
+                c.types[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
         window->tabMain->setCurrentIndex(c.shownBefore);
         runSearch();
         EXPECT_EQ(window->mIntCurFrame, c.shown);

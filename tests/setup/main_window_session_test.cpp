@@ -745,7 +745,7 @@ TEST_F(WindowExport, FailureIsToldAndNothingIsOffered)
     window->mnuExport->trigger();
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().text,
-              QStringLiteral("Result list export failed. File may already opened by other "
+              QStringLiteral("Result list export failed. File may already be opened by other "
                              "programs. If so, close it.\r\nError : #2 No such file or directory"));
     EXPECT_EQ(messages.shown.back().title, QStringLiteral("Failed"));
     EXPECT_TRUE(launcher.urls.empty());

@@ -433,7 +433,7 @@ TEST_F(SessionCommandsTest, FailedExportIsToldWithoutTheQuestion)
     commands.mnuExport_Click();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
-              QStringLiteral("Result list export failed. File may already opened by other "
+              QStringLiteral("Result list export failed. File may already be opened by other "
                              "programs. If so, close it.\r\nError : #2 No such file or directory"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Failed"));
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);
