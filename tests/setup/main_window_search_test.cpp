@@ -258,6 +258,44 @@ TEST_F(WindowSearch, TheFirstListWithRowsIsShown)
     }
 }
 
+// The boxes before a search are answered while it waits: its time starts
+// when it starts. (A box held open for a second would otherwise be counted.)
+TEST_F(WindowSearch, TheSearchTimeStartsAfterTheBoxesBeforeIt)
+{
+    class TimedMessages final : public shell::MessageService
+    {
+    public:
+        explicit TimedMessages(testing::ScriptedMessages &inner)
+            : m_inner(inner)
+        {
+        }
+        int show(const shell::MessageRequest &request) override
+        {
+            if (request.title == kBePatient)
+                answeredAt = std::chrono::steady_clock::now();
+            return m_inner.show(request);
+        }
+        std::optional<QString> input(const shell::InputRequest &request) override
+        {
+            return m_inner.input(request);
+        }
+        std::chrono::steady_clock::time_point answeredAt{};
+
+    private:
+        testing::ScriptedMessages &m_inner;
+    };
+    TimedMessages timed(messages);
+    MessagesMyMsgBoxService timedBox(timed);
+    window = std::make_unique<frmMain>(
+        MainWindowServices{timed, timedBox, launcher, dialogs, *store, programDir.path(), {}});
+    window->Load();
+    searchIn({"docs"});
+    runSearch();
+    ASSERT_EQ(shownTitles().value(0), kBePatient);
+    EXPECT_GE(window->progressState.mStartTime, timed.answeredAt);
+    window.reset(); // before the boxes it was given
+}
+
 TEST_F(WindowSearch, SilencedTipsStaySilent)
 {
     searchIn({"docs"});
