@@ -340,7 +340,7 @@ namespace {
 constexpr ControlTooltip kMainWindowTooltips[] = {
     {"cmdNewSrch", "Start a new search, clearing current settings"},
     {"cmdSrch", "Start the search"},
-    {"chkTolerant", "Tolerate little diff. in duplictes and portions search type. WARNING: This "
+    {"chkTolerant", "Tolerate little diff. in duplicates and portions search type. WARNING: This "
                     "may not correctly duplicated files (especially for small file)"},
     {"lstSrchType", "Note: Searching file portions can be slow, be patient."},
     {"cmdTask", "Click here to open, mark, delete and rename."},

@@ -315,7 +315,7 @@ TEST(MainWindowTooltips, HoldTheTenTexts)
 {
     const auto texts = MainWindowTooltips();
     ASSERT_EQ(texts.size(), 10U);
-    EXPECT_STREQ(texts[2].text, "Tolerate little diff. in duplictes and portions search type. "
+    EXPECT_STREQ(texts[2].text, "Tolerate little diff. in duplicates and portions search type. "
                                 "WARNING: This may not correctly duplicated files (especially "
                                 "for small file)");
     EXPECT_STREQ(texts[9].control, "chkProtectWinDir");
