@@ -55,24 +55,6 @@ bool cTooltip::AddTool(QWidget *control, const QString &text)
     return true;
 }
 
-void cTooltip::RemoveTool(QWidget *control)
-{
-    if (!m_texts.contains(control))
-        return;
-    disconnect(control, &QObject::destroyed, this, &cTooltip::forget);
-    for (auto it = m_watched.begin(); it != m_watched.end();) {
-        if (it.value() == control) {
-            it.key()->removeEventFilter(this);
-            it = m_watched.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    m_texts.remove(control);
-    if (m_shownFor == control)
-        QToolTip::hideText();
-}
-
 void cTooltip::forget(QObject *control)
 {
     // The control is being destroyed: its filters go with it.

@@ -200,9 +200,6 @@ TEST(cTooltip, RegistersEachControlOnce)
     EXPECT_FALSE(tooltip.AddTool(button, QStringLiteral("again")));
     EXPECT_EQ(tooltip.ToolText(button), QStringLiteral("Start the search"));
     EXPECT_EQ(tooltip.ToolCount(), 1);
-    tooltip.RemoveTool(button);
-    EXPECT_EQ(tooltip.ToolCount(), 0);
-    EXPECT_EQ(tooltip.ToolText(button), QString());
 }
 
 TEST(cTooltip, ForgetsADestroyedControl)
