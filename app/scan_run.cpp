@@ -26,7 +26,7 @@ constexpr const char *kProgramPrefix = "tessary-scan: ";
 constexpr const char *kWholeDriveAdvice
     = "Searching the whole hard drive is only recommended for advanced user. It is recommended to "
       "search personal data for duplicate files as you know what the files are. You can select 'My "
-      "documents' in the path list or add path containing your persoanl data. ";
+      "documents' in the path list or add path containing your personal data. ";
 
 extern "C" void onCancelSignal(int signalNumber)
 {

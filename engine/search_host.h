@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tessary::engine {
@@ -48,6 +49,9 @@ struct MsgRequest
     std::string title; // empty: the application title "Tessary"
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::OK;
+    // The button that Enter presses: OK or Yes unless this names the other
+    // button of the box (MsgCancel with OKCancel, MsgNo with YesNo).
+    std::optional<MsgResult> defaultButton;
 };
 
 class SearchHost

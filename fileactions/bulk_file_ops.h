@@ -115,9 +115,15 @@ std::vector<SeenFolder> FoldersOfMarkedRows(const BulkContext &context);
 // operation left truly empty (no entries at all, hidden ones included) and
 // that are still the folders seen. Never "/", a mount point, the home
 // folder, or the destination and the folders above it. A folder that
-// cannot be trashed stays.
-void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &destination,
-                     BulkReport &report);
+// cannot be trashed stays. Unless yesToAll, it asks first, naming them.
+void RemoveEmptyDirs(BulkContext &context, bool yesToAll, bool filesDeletedPermanently,
+                     const std::string &destination, BulkReport &report);
+
+// The question before the emptied folders go: the folders (the first ten,
+// then how many more) and, after a permanent delete, that they go to the
+// trash.
+std::string EmptiedFoldersQuestion(const std::vector<std::string> &folders,
+                                   bool filesDeletedPermanently);
 
 // Brings the rows of the files deleted or moved in line in all five lists
 // (by identity where the row has one, else by path): the row acted on goes;

@@ -185,8 +185,8 @@ std::vector<SeenFolder> FoldersOfMarkedRows(const BulkContext &context)
     return folders;
 }
 
-void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &destination,
-                     BulkReport &report)
+void RemoveEmptyDirs(BulkContext &context, bool yesToAll, bool filesDeletedPermanently,
+                     const std::string &destination, BulkReport &report)
 {
     const auto untouchable = untouchableFolders(destination);
     std::vector<std::string> folders;
@@ -203,6 +203,14 @@ void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &des
     }
     if (folders.empty())
         return;
+    if (!yesToAll) {
+        engine::MsgRequest question;
+        question.text = EmptiedFoldersQuestion(folders, filesDeletedPermanently);
+        question.icon = engine::MsgIcon::Question;
+        question.buttons = engine::MsgButtons::YesNo;
+        if (context.host.message(question) != engine::MsgYes)
+            return;
+    }
     shell::FileOpCommand command(context.host);
     command.total = static_cast<std::int64_t>(folders.size());
     command.progressText
@@ -210,8 +218,8 @@ void RemoveEmptyDirs(BulkContext &context, bool yesToAll, const std::string &des
     shell::SHFILEOPSTRUCT request;
     request.wFunc = shell::FO_DELETE;
     request.pFrom = shell::FileList(folders);
-    request.fFlags = shell::FOF_RENAMEONCOLLISION | shell::FOF_ALLOWUNDO
-                     | (yesToAll ? shell::FOF_NOCONFIRMATION : 0U);
+    request.fFlags
+        = shell::FOF_RENAMEONCOLLISION | shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION;
     request.checks = std::move(checks);
     ShellFileOp(context.service, command, request);
     for (const shell::FileOpResult &result : request.results)

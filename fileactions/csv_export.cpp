@@ -19,9 +19,9 @@ int ExportCsv(const std::string &fileName, const results::ResultList &list,
     if (fd < 0)
         return errno;
     BufferedFdWriter out(fd);
-    out.append(results::CsvHeaderLine(list, visible));
+    out.append(results::CsvHeaderLine(list, visible, results::CsvMarks::Included));
     for (const results::ResultRow &row : list.rows)
-        out.append(results::CsvRowLine(row, visible));
+        out.append(results::CsvRowLine(row, visible, results::CsvMarks::Included));
     int error = out.flush();
     // Some file systems report a full disk only when the data reach it.
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
@@ -33,7 +33,7 @@ int ExportCsv(const std::string &fileName, const results::ResultList &list,
 
 std::string ExportFailureText(int error)
 {
-    return "Result list export failed. File may already opened by other programs. If so, close "
+    return "Result list export failed. File may already be opened by other programs. If so, close "
            "it.\r\nError : #"
            + std::to_string(error) + " " + std::strerror(error);
 }

@@ -41,24 +41,28 @@ bool shown(const VisibleColumns &visible, int column)
 
 } // namespace
 
-std::string CsvHeaderLine(const ResultList &list, const VisibleColumns &visible)
+std::string CsvHeaderLine(const ResultList &list, const VisibleColumns &visible, CsvMarks marks)
 {
     std::string line = StripOrderMarker(list.headers[0]);
     for (int column = ColFolder; column <= kColumnCount; ++column)
         if (shown(visible, column))
             line += "," + StripOrderMarker(list.headers[static_cast<std::size_t>(column - 1)]);
+    if (marks == CsvMarks::Included)
+        line += ",Marked";
     return line + kLineEnd;
 }
 
-std::string CsvRowLine(const ResultRow &row, const VisibleColumns &visible)
+std::string CsvRowLine(const ResultRow &row, const VisibleColumns &visible, CsvMarks marks)
 {
     std::string line = quoted(row.name);
     if (shown(visible, ColFolder))
         line += "," + quoted(trimBlanks(row.folder));
-    const int lastCell = row.hasVersion ? 5 : 4;
-    for (int k = 2; k <= lastCell; ++k)
+    // Cell 5, the version, is empty for a row without one.
+    for (int k = 2; k <= 5; ++k)
         if (shown(visible, k + 1))
             line += "," + plainField(trimBlanks(row.cell(k)));
+    if (marks == CsvMarks::Included)
+        line += row.marked ? ",True" : ",False";
     return line + kLineEnd;
 }
 

@@ -193,9 +193,15 @@ std::string PadNumber(std::int64_t value);
 // is shown (width greater than zero); column 1 is always written. Name and
 // folder are quoted with inner quotes doubled; a hidden "In Folder" column
 // leaves the folder out of the rows too; other cells are trimmed of blanks
-// and quoted only when they hold a comma, a quote or a line break.
+// and quoted only when they hold a comma, a quote or a line break. Every row
+// has as many fields as the header: a row without a version has an empty
+// version field. With CsvMarks::Included a last column "Marked" says True or
+// False for each row.
 using VisibleColumns = std::array<bool, kColumnCount>;
-std::string CsvHeaderLine(const ResultList &list, const VisibleColumns &visible);
-std::string CsvRowLine(const ResultRow &row, const VisibleColumns &visible);
+enum class CsvMarks { LeftOut, Included };
+std::string CsvHeaderLine(const ResultList &list, const VisibleColumns &visible,
+                          CsvMarks marks = CsvMarks::LeftOut);
+std::string CsvRowLine(const ResultRow &row, const VisibleColumns &visible,
+                       CsvMarks marks = CsvMarks::LeftOut);
 
 } // namespace tessary::results

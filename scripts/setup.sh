@@ -28,21 +28,31 @@ tessary_install_packages() {
   [ "${#missing[@]}" -eq 0 ] && return 0
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  # Another package manager (an automatic update on a fresh machine) may hold
+  # the lock: wait for it rather than stop.
+  local wait_lock=(-o DPkg::Lock::Timeout=300)
   echo "Installing: ${missing[*]}" >&2
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
-    "${missing[@]}"
+  "${sudo[@]}" apt-get "${wait_lock[@]}" update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait_lock[@]}" install -y -q \
+    --no-install-recommends "${missing[@]}"
 }
 
 # Build messages go to standard error, so that the output of the scanner
 # started by ./tessary scan stays clean.
+#   tessary_build [--target NAME]... [CMAKE_ARGS...]
+# builds only the named targets when some are given, else everything.
 tessary_build() {
   local build_dir="$TESSARY_ROOT/build"
+  local targets=()
+  while [ "${1:-}" = --target ]; do
+    targets+=(--target "$2")
+    shift 2
+  done
   local log
   if ! log=$(cmake -S "$TESSARY_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "$@" 2>&1); then
     printf '%s\n' "$log" >&2
     return 1
   fi
-  cmake --build "$build_dir" >&2
+  cmake --build "$build_dir" "${targets[@]}" >&2
 }

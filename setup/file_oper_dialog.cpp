@@ -2,6 +2,7 @@
 
 #include "engine/folders.h"
 #include "engine/path_entry.h"
+#include "results/mark_totals.h"
 #include "setup/form_helpers.h"
 #include "shell/file_operation.h"
 #include "shell/folder_browser.h"
@@ -64,6 +65,17 @@ const ModeTexts &textsOf(int mode)
 QString fromBytes(const std::string &bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// "506 files, 23.20 MB": how much the operation acts on, above the paths.
+QString markedAmount(const results::ResultList &list)
+{
+    results::MarkStats stats;
+    results::CountMarkedRows(list, stats);
+    const QString files = stats.markedCount == 1
+                              ? QStringLiteral("1 file")
+                              : QStringLiteral("%1 files").arg(stats.markedCount);
+    return files + QStringLiteral(", ") + fromBytes(results::GetSizeStr(stats.markedBytes));
 }
 
 // The label shows line breaks for the CR LF of the texts.
@@ -197,6 +209,12 @@ void frmFileOper::PrepareDialog(int mode, const FileOperUse &target)
     const ModeTexts &texts = textsOf(mode);
     setWindowTitle(QString::fromLatin1(texts.caption));
     const bool deleting = mode == kOperDelete;
+    // A delete never starts from the last one's choices: a permanent delete
+    // with "Yes to All" must not be what a single Enter repeats.
+    if (deleting) {
+        optRecycleBin->setChecked(true);
+        chkYesToAll->setChecked(false);
+    }
     imgWarning->setVisible(deleting);
     lblNotes->setVisible(deleting);
     fraDel->setVisible(deleting);
@@ -208,10 +226,11 @@ void frmFileOper::PrepareDialog(int mode, const FileOperUse &target)
     chkDirStruct->setText(QString::fromLatin1(texts.dirStruct));
     chkOpenDestDir->setText(QString::fromLatin1(texts.openDestDir));
     chkRemoveEmptyDir->setText(QString::fromLatin1(texts.removeEmptyDir));
-    const QString preview = fromBytes(fileactions::GetPrevList(
-        target.lists.lstResult[static_cast<std::size_t>(target.mIntCurFrame)]));
-    const QString question = QString::fromLatin1(texts.question);
+    const results::ResultList &list
+        = target.lists.lstResult[static_cast<std::size_t>(target.mIntCurFrame)];
     const QString crlf = QStringLiteral("\r\n");
+    const QString preview = markedAmount(list) + crlf + fromBytes(fileactions::GetPrevList(list));
+    const QString question = QString::fromLatin1(texts.question);
     lblMsg->setText(shownLines(deleting ? kWarning + crlf + crlf + question + crlf + preview
                                         : question + crlf + preview));
     adjustSize();

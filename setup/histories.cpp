@@ -130,12 +130,6 @@ void HistoryComboClick(QComboBox *combo, int index, const PresetList &presets)
         combo->setEditText(QString());
 }
 
-void ConnectHistoryCombo(QComboBox *combo, const PresetList &presets)
-{
-    QObject::connect(combo, &QComboBox::activated, combo,
-                     [combo, presets](int index) { HistoryComboClick(combo, index, presets); });
-}
-
 void ClearHistoryEntries(QComboBox *combo)
 {
     while (combo->count() > 0 && combo->itemText(0) != kHistorySeparator)

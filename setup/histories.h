@@ -46,9 +46,6 @@ void AddToHistory(QComboBox *combo, const PresetList &presets);
 // stays as it is.
 void HistoryComboClick(QComboBox *combo, int index, const PresetList &presets);
 
-// Connects the combo's item choice to HistoryComboClick.
-void ConnectHistoryCombo(QComboBox *combo, const PresetList &presets);
-
 // Removes every history entry of the combo (the items above the separator)
 // and empties its text.
 void ClearHistoryEntries(QComboBox *combo);

@@ -10,6 +10,7 @@
 #include "setup/options_dialog.h"
 #include "setup/path_list.h"
 #include "setup/session_window.h"
+#include "setup/tab_accessibility.h"
 #include "setup/tip_dialog.h"
 #include "setup/tooltips.h"
 #include "shell/file_operation.h"
@@ -35,6 +36,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -69,6 +71,14 @@ constexpr int kUpdateCheckDays = 45;
 
 const QString kSearchCaption = QStringLiteral("&Search");
 
+// The folder column's share when the window is as wide as all columns need.
+constexpr int kFolderColumnWidth = 260;
+
+int versionColumnWidth(const QFontMetrics &metrics)
+{
+    return metrics.horizontalAdvance(QStringLiteral("^ File version")) + 24;
+}
+
 QString versionText()
 {
     return QStringLiteral("%1.%2.%3")
@@ -90,6 +100,7 @@ frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
     , m_services(services)
     , m_flashWait(WaitSeconds)
 {
+    InstallTabBarAccessibility();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessary - No Duplicate Files"));
     buildWindow();
@@ -138,6 +149,7 @@ void frmMain::applyMinimumSize()
 {
     setMinimumWidth(twips(kMinimumWidth));
     setMinimumHeight(compactHeight());
+    m_pathArea->setMaximumHeight(m_pathArea->sizeHint().height());
 }
 
 frmMain::~frmMain() = default;
@@ -156,8 +168,13 @@ void frmMain::buildWindow()
                                m_settings, m_presets, top);
     topLayout->addWidget(pathFrame, 1);
     topLayout->addWidget(buildSearchOptions());
-    top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    layout->addWidget(top);
+    // The divider may make it lower than it would be (down to what its
+    // controls need), never higher.
+    top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    splitResults = new QSplitter(Qt::Vertical, central);
+    splitResults->setObjectName(QStringLiteral("splitResults"));
+    splitResults->setChildrenCollapsible(false);
+    splitResults->addWidget(top);
 
     auto *bottom = new QWidget(central);
     bottom->setObjectName(QStringLiteral("bottomArea"));
@@ -169,10 +186,21 @@ void frmMain::buildWindow()
     // compact height only the path frame, the options and the status bar show.
     bottom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     bottom->setMinimumHeight(0);
-    layout->addWidget(bottom, 1);
-    // Takes the space of the result area while that is hidden.
-    layout->addStretch(0);
+    splitResults->addWidget(bottom);
+    // A taller window gives its room to the results; the divider gives them
+    // what the path list does not need.
+    splitResults->setStretchFactor(0, 0);
+    splitResults->setStretchFactor(1, 1);
+    splitResults->handle(1)->setAccessibleName(QStringLiteral("Divider above the results"));
+    connect(splitResults, &QSplitter::splitterMoved, this, [this] {
+        m_settings.pathAreaHeight = m_pathArea->height();
+        m_placeDivider = false;
+    });
+    splitResults->installEventFilter(this);
+    // While the result area is hidden, the rest of the divider's room stays empty.
+    layout->addWidget(splitResults, 1);
     m_resultArea = bottom;
+    m_pathArea = top;
     setCentralWidget(central);
 }
 
@@ -261,13 +289,18 @@ void frmMain::wireResultList(int index)
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
     view->horizontalHeader()->setSectionsClickable(true);
     view->horizontalHeader()->setHighlightSections(false);
-    view->horizontalHeader()->setStretchLastSection(true);
+    // "In Folder" takes the room the other columns leave, and a long folder
+    // loses its middle: its end, next to the name, stays readable.
+    view->horizontalHeader()->setStretchLastSection(false);
+    view->setTextElideMode(Qt::ElideMiddle);
     const QFontMetrics metrics = view->fontMetrics();
     view->setColumnWidth(0, 220);
-    view->setColumnWidth(1, 260);
+    view->setColumnWidth(1, kFolderColumnWidth);
     view->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("^ Duplicate #")) + 24);
     view->setColumnWidth(3, metrics.horizontalAdvance(QStringLiteral("^ Size (Bytes)")) + 24);
     view->setColumnWidth(4, metrics.horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 24);
+    view->setColumnWidth(5, versionColumnWidth(metrics));
+    view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     view->setMouseTracking(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     lstResult[i] = view;
@@ -524,6 +557,31 @@ void frmMain::restoreWindowPlace()
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+// The divider where the user left it, once the result area shows. The
+// divider's own height follows a change of the window's size only when the
+// layout has run: it is placed now and again at its next resize.
+void frmMain::applyPathAreaHeight()
+{
+    const int wanted = m_settings.pathAreaHeight;
+    m_placeDivider = wanted > 0 && !m_resultArea->isHidden();
+    if (!m_placeDivider)
+        return;
+    const int top
+        = std::clamp(wanted, m_pathArea->minimumSizeHint().height(), m_pathArea->maximumHeight());
+    const int total = splitResults->height() - splitResults->handleWidth();
+    splitResults->setSizes({top, std::max(0, total - top)});
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == splitResults && event->type() == QEvent::Resize && m_placeDivider) {
+        const bool handled = QMainWindow::eventFilter(watched, event);
+        applyPathAreaHeight();
+        return handled;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void frmMain::rememberWindowPlace()
 {
     m_settings.windowPlace = isMaximized() || isMinimized() ? normalGeometry() : geometry();
@@ -536,8 +594,8 @@ int frmMain::fullWidth() const
     const QFontMetrics metrics = view->fontMetrics();
     int columns = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c + 1 < results::kColumnCount; ++c)
-        columns += view->columnWidth(c);
-    columns += metrics.horizontalAdvance(QStringLiteral("^ File version")) + 24;
+        columns += c == 1 ? kFolderColumnWidth : view->columnWidth(c);
+    columns += versionColumnWidth(metrics);
     int tabs = 0;
     const QFontMetrics tabMetrics = tabMain->fontMetrics();
     for (int i = 0; i < tabMain->count(); ++i)
@@ -562,7 +620,17 @@ void frmMain::resizeEvent(QResizeEvent *event)
 void frmMain::showResultAreaWhenItFits()
 {
     constexpr int kResultAreaMinimum = 800 - 160;
-    m_resultArea->setVisible(height() - compactHeight() >= twips(kResultAreaMinimum));
+    const bool fits = height() - compactHeight() >= twips(kResultAreaMinimum);
+    if (fits == !m_resultArea->isHidden())
+        return;
+    m_resultArea->setVisible(fits);
+    // The divider learns its new bounds from the area shown or hidden only
+    // after this resize was laid out: its room is laid out once more then.
+    QTimer::singleShot(0, this, [this] {
+        centralWidget()->layout()->invalidate();
+        centralWidget()->layout()->activate();
+        applyPathAreaHeight();
+    });
 }
 
 int frmMain::compactHeight() const
@@ -581,7 +649,7 @@ results::ResultList &frmMain::visibleList()
 
 void frmMain::cmdNewSrch_Click()
 {
-    if (!isBusy())
+    if (!isBusy() && m_session->commands.QueryNewSearch())
         Init();
 }
 
@@ -676,10 +744,16 @@ void frmMain::enlargeForResults()
 {
     if (windowState() != Qt::WindowNoState)
         return;
-    // The lists need room below the path frame even where it is taller than planned.
-    const int wanted = std::max(twips(kResultsHeight), compactHeight() + 260);
-    resize(width(), std::max(height(), wanted));
+    // The lists need room below the path frame even where it is taller than
+    // planned, and at least half the screen's height, as far as it fits.
     const QRect work = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    int wanted = std::max(twips(kResultsHeight), compactHeight() + 260);
+    if (work.isValid()) {
+        const int titleAndFrame = frameGeometry().height() - height();
+        wanted = std::min(std::max(wanted, compactHeight() + work.height() / 2),
+                          work.height() - titleAndFrame);
+    }
+    resize(width(), std::max(height(), wanted));
     QRect frame = frameGeometry();
     if (work.isValid() && frame.bottom() > work.bottom())
         frame.moveTop(twips(kEdgeOffset));
@@ -688,19 +762,30 @@ void frmMain::enlargeForResults()
     move(frame.topLeft());
 }
 
+// The lists a user came for first: copies, then beginnings, then names,
+// then empty files. The read-error report is never chosen.
+void frmMain::showFirstListWithRows()
+{
+    using engine::ResultListId;
+    for (const ResultListId id : {ResultListId::Duplicates, ResultListId::Portions,
+                                  ResultListId::SameName, ResultListId::ZeroSize}) {
+        const int list = static_cast<int>(id);
+        if (!m_results.lstResult[static_cast<std::size_t>(list)].rows.empty()) {
+            tabMain->setCurrentIndex(list);
+            return;
+        }
+    }
+}
+
 void frmMain::ShowResults()
 {
     enlargeForResults();
+    applyPathAreaHeight();
     m_results.ShowResults();
     for (results::ResultListModel *model : resultModels)
         model->reloadAfterSort();
     refreshTabCaptions();
-    if (visibleList().rows.empty()) {
-        for (int i = 0; i <= 3; ++i) {
-            if (!m_results.lstResult[static_cast<std::size_t>(i)].rows.empty())
-                tabMain->setCurrentIndex(i);
-        }
-    }
+    showFirstListWithRows();
     // Both menus are on again unless an operation (a session load) still runs.
     mnuSrchSession->setEnabled(!isBusy());
     mnuFile->setEnabled(!isBusy());

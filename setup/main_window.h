@@ -29,6 +29,7 @@ class QProgressBar;
 class QPushButton;
 class QSettings;
 class QShortcut;
+class QSplitter;
 class QStackedWidget;
 class QTabBar;
 class QTableView;
@@ -232,6 +233,9 @@ public:
     QCheckBox *chkVer = nullptr;
     QPushButton *cmdSrch = nullptr;
     QPushButton *cmdNewSrch = nullptr;
+    // The divider between the path list with the search options and the
+    // result area; its place is kept in the settings.
+    QSplitter *splitResults = nullptr;
     QTabBar *tabMain = nullptr;
     QStackedWidget *frmResult = nullptr;
     std::array<QTableView *, results::kListCount> lstResult{};
@@ -287,6 +291,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class Operation;
@@ -330,6 +335,7 @@ private:
     [[nodiscard]] QString elapsedText() const;
 
     void ShowResults();
+    void showFirstListWithRows();
     void enlargeForResults();
     void refreshTabCaptions();
     void reloadAllLists();
@@ -354,6 +360,7 @@ private:
     void applyMinimumSize();
     void showResultAreaWhenItFits();
     void restoreWindowPlace();
+    void applyPathAreaHeight();
     void rememberWindowPlace();
     void showNewVersionReminder();
     void openWebPage(const QString &url);
@@ -370,6 +377,8 @@ private:
     QString m_lastMsgBar;
     int m_lastPbMain = -1;
     QWidget *m_resultArea = nullptr;
+    QWidget *m_pathArea = nullptr;
+    bool m_placeDivider = false; // the remembered divider place is still to be given
     qint64 m_yieldIntervalMs = 25;
     std::function<void(double)> m_flashWait;
     // The delete, move and copy of marked files.

@@ -37,6 +37,7 @@ bool mnuClearMarks_Click(results::ResultList &list, shell::MessageService &messa
     question.text = QStringLiteral("Clear all %1 marks?").arg(marked);
     question.icon = shell::MsgIcon::Question;
     question.buttons = shell::MsgButtons::YesNo;
+    question.defaultButton = engine::MsgNo; // marks are work that a stray Enter must not undo
     if (messages.show(question) != engine::MsgYes)
         return false;
     return results::SetAllMarks(list, false) > 0;

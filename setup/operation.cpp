@@ -125,9 +125,11 @@ public:
     }
     int message(const engine::MsgRequest &request) override
     {
-        return m_window.m_services.messages.show({QString::fromStdString(request.text),
-                                                  QString::fromStdString(request.title),
-                                                  request.icon, request.buttons});
+        shell::MessageRequest shown(QString::fromStdString(request.text),
+                                    QString::fromStdString(request.title), request.icon,
+                                    request.buttons);
+        shown.defaultButton = request.defaultButton;
+        return m_window.m_services.messages.show(shown);
     }
     void pathRowSelected(int row) override
     {

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -48,7 +49,7 @@ constexpr int kPathEntryRole = Qt::UserRole + 78;
 const QString kPersonalDataAdvice = QStringLiteral(
     "Searching the whole hard drive is only recommended for advanced user. It is recommended to "
     "search personal data for duplicate files as you know what the files are. You can select 'My "
-    "documents' in the path list or add path containing your persoanl data. ");
+    "documents' in the path list or add path containing your personal data. ");
 
 void showBox(shell::MessageService &messages, const QString &text, const QString &title,
              shell::MsgIcon icon)
@@ -160,6 +161,10 @@ void frmSelPath::buildPathTab()
     chkExclude->setObjectName(QStringLiteral("chkExclude"));
     PrepareHistoryCombo(txtPath);
     PrepareHistoryCombo(txtExt);
+    for (QComboBox *box : {txtPath, txtExt}) {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
     txtPath->setEditText(InitialFolderText());
     txtExt->setEditText(QStringLiteral("*.*"));
     txtPath->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -470,8 +475,26 @@ bool frmSelPath::CheckSizeBox(QLineEdit *box)
     return false;
 }
 
+// Enter in the path box or the file-type box adds what was typed: a typed
+// path is not yet in the list that a search reads.
+bool frmSelPath::pressesAdd(QObject *watched, QEvent *event) const
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const bool typingBox = watched == txtPath || watched == txtPath->lineEdit() || watched == txtExt
+                           || watched == txtExt->lineEdit();
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    return typingBox && enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 bool frmSelPath::eventFilter(QObject *watched, QEvent *event)
 {
+    if (pressesAdd(watched, event)) {
+        if (cmdAdd->isEnabled())
+            cmdAdd->click();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn && watched == txtDate) {
         QTimer::singleShot(0, txtDate, &QLineEdit::selectAll);
     } else if (event->type() == QEvent::FocusOut && (watched == txtMinSz || watched == txtMaxSz)) {

@@ -95,6 +95,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool pressesAdd(QObject *watched, QEvent *event) const;
 
 private:
     void buildPathTab();

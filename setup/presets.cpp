@@ -6,18 +6,6 @@
 
 namespace tessary::setup {
 
-QString GetSpecialFolder(int CSIDL)
-{
-    switch (CSIDL) {
-    case kCsidlPersonal:
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    case kCsidlDesktop:
-        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    default:
-        return {};
-    }
-}
-
 std::vector<UserFolder> DesktopUserFolders()
 {
     struct Location

@@ -14,11 +14,6 @@ inline constexpr int kFileTypePresetCount = 5;
 inline constexpr int kPathHistoryLength = 6;
 inline constexpr int kFileTypeHistoryLength = 4;
 
-// The special folders a path preset may name.
-inline constexpr int kCsidlDesktop = 0;
-inline constexpr int kCsidlPersonal = 5;
-inline constexpr int kCsidlFavorites = 6;
-
 // The presets of one history combo: a description and its value share an
 // index. historyLength is how many history entries the combo keeps when a
 // new text comes (a longer saved history is not cut): 6 for paths and 4 for
@@ -49,10 +44,6 @@ struct Presets
         return {FileTypeDizArr, FileTypeArr, kFileTypeHistoryLength};
     }
 };
-
-// The folder of a special folder: the documents and desktop folders as the
-// desktop reports them; favourites and unknown numbers give "".
-QString GetSpecialFolder(int CSIDL);
 
 // A path preset: one of the desktop's user folders.
 struct UserFolder

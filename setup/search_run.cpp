@@ -10,6 +10,7 @@
 #include "setup/main_window.h"
 #include "setup/my_msg_box.h"
 #include "setup/path_list.h"
+#include "setup/session_window.h"
 #include "shell/message_service.h"
 
 #include <QCheckBox>
@@ -150,7 +151,7 @@ void frmMain::cmdSrch_Click()
         ConfirmCancelSearch();
         return;
     }
-    if (!checkSearchPreconditions())
+    if (!checkSearchPreconditions() || !m_session->commands.QueryNewSearch())
         return;
     if (!chkProtectWinDir->isChecked()
         && !MyMsgBox(m_services.myMsgBox, m_settings.DontShowWarmProtWin,
@@ -160,7 +161,7 @@ void frmMain::cmdSrch_Click()
     MyMsgBox(m_services.myMsgBox, m_settings.DontShowTipLongSrch,
              QStringLiteral("The search can be a lengthy process, the more files to search, the "
                             "longer the search time is. It may require hours of search time and "
-                            "may not response for a few minutes for very large files. Please be "
+                            "may not respond for a few minutes for very large files. Please be "
                             "patient and wait for completion."),
              QStringLiteral("Be patient"), kMsgBoxTip);
 
@@ -238,8 +239,8 @@ void frmMain::showSearchSummary(const SearchRun &run)
             + QString::fromStdString(results::GetReportCountStr(m_results, run.outcome));
     if (!run.protectedFolders.empty())
         text += protectedFoldersLine(run.protectedFolders);
-    text += QStringLiteral("\r\nINFO: Duplicate files are grouped by unquie 'Duplicate #' and "
-                           "different colours (not unqiue).");
+    text += QStringLiteral("\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
+                           "different colours (not unique).");
     const QString title
         = run.cancelled ? QStringLiteral("Search cancelled") : QStringLiteral("Search completed");
     m_services.messages.show({text, title, shell::MsgIcon::Information, shell::MsgButtons::OK});

@@ -114,6 +114,8 @@ void SessionCommands::Init()
 
 void SessionCommands::mnuLoadResultList_Click()
 {
+    if (!QueryLoad())
+        return;
     const QString chosen = shell::ShowFileDialog(
         m_dialogs, SessionFilter(), m_window.dialogOwner(), true,
         QStringLiteral("Tessary - load search session"), QStringLiteral("Untitled.Tessary"),
@@ -248,7 +250,8 @@ void SessionCommands::mnuExport_Click()
         shell::ShellOpenPath(m_launcher, LastExportFile, m_window.dialogOwner());
 }
 
-// ---- Quitting ----------------------------------------------------------------------------------
+// ---- Before the marks go
+// ----------------------------------------------------------------------------------
 
 bool SessionCommands::hasUnsavedMarks() const
 {
@@ -258,11 +261,30 @@ bool SessionCommands::hasUnsavedMarks() const
 
 bool SessionCommands::QueryUnload()
 {
+    return querySave(QStringLiteral("Save the search session before quitting?"),
+                     QStringLiteral("Quit"));
+}
+
+bool SessionCommands::QueryNewSearch()
+{
+    return querySave(QStringLiteral("Save the search session before starting a new search?"),
+                     QStringLiteral("New Search"));
+}
+
+bool SessionCommands::QueryLoad()
+{
+    return querySave(QStringLiteral("Save the search session before loading another?"),
+                     QStringLiteral("Load Search Session"));
+}
+
+// Yes saves with the results (to the current session file, or to one the
+// save dialog names), No goes on without saving, Cancel stays.
+bool SessionCommands::querySave(const QString &question, const QString &title)
+{
     if (!hasUnsavedMarks())
         return true;
     const int answer
-        = show(QStringLiteral("Save the search session before quitting?"), QStringLiteral("Quit"),
-               shell::MsgIcon::Question, shell::MsgButtons::YesNoCancel);
+        = show(question, title, shell::MsgIcon::Question, shell::MsgButtons::YesNoCancel);
     if (answer == engine::MsgNo)
         return true;
     if (answer != engine::MsgYes)

@@ -95,10 +95,17 @@ public:
     // quitting?" (Yes saves with the results, No quits, Cancel stays). True
     // when the window may close.
     bool QueryUnload();
+    // The same question before the lists are emptied: "Save the search
+    // session before starting a new search?" (a search, a new search) and
+    // "Save the search session before loading another?" (a load). True when
+    // the command may go on; Cancel, or a save that did not happen, stops it.
+    bool QueryNewSearch();
+    bool QueryLoad();
     // True when the lists hold marks that the current session file does not.
     [[nodiscard]] bool hasUnsavedMarks() const;
 
 private:
+    bool querySave(const QString &question, const QString &title);
     std::string chooseSaveName();
     bool saveTo(const std::string &fileName);
     int show(const QString &text, const QString &title, shell::MsgIcon icon,

@@ -19,6 +19,7 @@ const QString kDefaultEditorKey = QStringLiteral("DefaultEditor");
 const QString kWindowLeftKey = QStringLiteral("WindowLeft");
 const QString kWindowTopKey = QStringLiteral("WindowTop");
 const QString kWindowWidthKey = QStringLiteral("WindowWidth");
+const QString kPathAreaHeightKey = QStringLiteral("PathAreaHeight");
 const QString kWindowHeightKey = QStringLiteral("WindowHeight");
 const QString kWindowMaximizedKey = QStringLiteral("WindowMaximized");
 
@@ -95,6 +96,8 @@ void readWindowPlace(Settings &settings, QSettings &store)
     if (left && top && width && height && *width > 0 && *height > 0)
         settings.windowPlace = QRect(*left, *top, *width, *height);
     readSmallInt(store, kWindowMaximizedKey, 0, settings.windowMaximized);
+    const auto pathArea = readInt(store, kPathAreaHeightKey);
+    settings.pathAreaHeight = pathArea && *pathArea > 0 ? *pathArea : 0;
 }
 
 void writeWindowPlace(const Settings &settings, QSettings &store)
@@ -107,6 +110,8 @@ void writeWindowPlace(const Settings &settings, QSettings &store)
     store.setValue(optionKey(kWindowWidthKey), QString::number(place.width()));
     store.setValue(optionKey(kWindowHeightKey), QString::number(place.height()));
     store.setValue(optionKey(kWindowMaximizedKey), QString::number(settings.windowMaximized));
+    if (settings.pathAreaHeight > 0)
+        store.setValue(optionKey(kPathAreaHeightKey), QString::number(settings.pathAreaHeight));
 }
 
 void readOptions(Settings &settings, QSettings &store)

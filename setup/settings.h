@@ -43,6 +43,9 @@ struct Settings
     // "WindowHeight"; invalid until first saved), and "WindowMaximized".
     QRect windowPlace;
     std::int16_t windowMaximized = 0;
+    // The height the user gave the path list and search options by the
+    // divider above the results ("PathAreaHeight"; 0 until it was moved).
+    int pathAreaHeight = 0;
 };
 
 // The main window's two history combos; either may be null.

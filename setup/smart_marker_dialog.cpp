@@ -35,6 +35,7 @@ namespace tessary::setup {
 namespace {
 
 const QString kUnspecified = QStringLiteral("(Unspecified)");
+constexpr int kFolderPage = 1; // "&More": the pattern, the folders and "Keep at least one"
 
 constexpr ControlTooltip kSmartMarkerTooltips[] = {
     {"cmbPattern", "e.g.: *.jpg; a*.gif"},
@@ -187,6 +188,8 @@ frmSmartDel::frmSmartDel(const SmartMarkerServices &services, QWidget *parent)
     QFont bold = cmdMark->font();
     bold.setBold(true);
     cmdMark->setFont(bold);
+    // Enter marks, wherever in the dialog it is pressed.
+    cmdMark->setDefault(true);
 
     auto *heading = new QLabel(QStringLiteral("Marking Criteria"), this);
     heading->setFont(bold);
@@ -415,6 +418,10 @@ void frmSmartDel::showEvent(QShowEvent *event)
     if (QScreen *shown = screen())
         move(shown->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
+    // The folders are what a user picks first: their page is shown and the
+    // list has the focus.
+    TabOptions->setCurrentIndex(kFolderPage);
+    lstFolder->setFocus(Qt::OtherFocusReason);
 }
 
 void frmSmartDel::TabOptions_Click(int index)

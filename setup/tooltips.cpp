@@ -55,24 +55,6 @@ bool cTooltip::AddTool(QWidget *control, const QString &text)
     return true;
 }
 
-void cTooltip::RemoveTool(QWidget *control)
-{
-    if (!m_texts.contains(control))
-        return;
-    disconnect(control, &QObject::destroyed, this, &cTooltip::forget);
-    for (auto it = m_watched.begin(); it != m_watched.end();) {
-        if (it.value() == control) {
-            it.key()->removeEventFilter(this);
-            it = m_watched.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    m_texts.remove(control);
-    if (m_shownFor == control)
-        QToolTip::hideText();
-}
-
 void cTooltip::forget(QObject *control)
 {
     // The control is being destroyed: its filters go with it.
@@ -340,7 +322,7 @@ namespace {
 constexpr ControlTooltip kMainWindowTooltips[] = {
     {"cmdNewSrch", "Start a new search, clearing current settings"},
     {"cmdSrch", "Start the search"},
-    {"chkTolerant", "Tolerate little diff. in duplictes and portions search type. WARNING: This "
+    {"chkTolerant", "Tolerate little diff. in duplicates and portions search type. WARNING: This "
                     "may not correctly duplicated files (especially for small file)"},
     {"lstSrchType", "Note: Searching file portions can be slow, be patient."},
     {"cmdTask", "Click here to open, mark, delete and rename."},

@@ -40,7 +40,6 @@ public:
     // Registers a control with its text; false when the object was not
     // created or the control is already registered.
     bool AddTool(QWidget *control, const QString &text = QString());
-    void RemoveTool(QWidget *control);
     [[nodiscard]] bool HasTool(const QWidget *control) const;
     [[nodiscard]] QString ToolText(const QWidget *control) const;
     // Changes the text of a registered control; a hint on show is updated.

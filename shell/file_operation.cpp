@@ -197,6 +197,8 @@ bool RequestRun::confirm()
         question.text = flag(FOF_ALLOWUNDO)
                             ? "Are you sure you want to move " + what + " to the trash?"
                             : "Are you sure you want to delete " + what + " permanently?";
+        if (!flag(FOF_ALLOWUNDO))
+            question.defaultButton = engine::MsgNo; // nothing brings these files back
         break;
     case FO_MOVE:
         question.text = "Are you sure you want to move " + what + " to "

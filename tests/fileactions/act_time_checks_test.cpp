@@ -132,7 +132,7 @@ TEST_F(ActTimeChecks, EmptiedFoldersGoOnlyWhileTheyAreTheFoldersSeen)
     ::unlink(marked.c_str());
     ::rmdir(tree.path("s/sub").c_str());
     tree.symlink("../outside/sub", "s/sub");
-    RemoveEmptyDirs(bulk, choice.yesToAll, "", report);
+    RemoveEmptyDirs(bulk, choice.yesToAll, false, "", report);
     EXPECT_EQ(report.foldersRemoved, 0);
     EXPECT_TRUE(exists(tree.path("outside/sub")));
     EXPECT_TRUE(exists(kept));

@@ -290,6 +290,36 @@ TEST_F(Bulk, RemoveEmptyDirsTakesOnlyTrulyEmptyFoldersOnce)
     EXPECT_TRUE(contains(summary(), "Empty folders moved to the trash: 1.")) << summary();
 }
 
+TEST(EmptiedFoldersQuestion, NamesTheFoldersAndSaysWhereTheyGo)
+{
+    std::vector<std::string> twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve.push_back("/home/ann/f" + std::to_string(i));
+    EXPECT_EQ(EmptiedFoldersQuestion({"/home/ann/old"}, false),
+              "Move this emptied folder to the trash?\r\n\r\n/home/ann/old\r\n");
+    const std::string many = EmptiedFoldersQuestion(twelve, true);
+    EXPECT_EQ(many.rfind("The marked files were deleted permanently. The folders they left empty "
+                         "go to the trash, not deleted permanently.\r\n\r\nMove these 12 "
+                         "emptied folders to the trash?\r\n\r\n/home/ann/f1\r\n",
+                         0),
+              0U)
+        << many;
+    EXPECT_TRUE(contains(many, "/home/ann/f10\r\nand 2 more folders\r\n")) << many;
+    EXPECT_FALSE(contains(many, "/home/ann/f11"));
+}
+
+TEST_F(Bulk, TheEmptiedFoldersAreNamedBeforeTheyGo)
+{
+    const std::string file = tree.file("gone/a.txt", "a");
+    visible().rows = {RowOf(file, 1, true)};
+    host.answers = {engine::MsgYes, engine::MsgNo}; // the files, then the folders
+    runCommand({kOperDelete, false, false, false, true, ""});
+    ASSERT_GE(host.messages.size(), 2U);
+    EXPECT_EQ(host.messages[0].defaultButton, engine::MsgNo) << "a permanent delete";
+    EXPECT_TRUE(contains(host.messages[1].text, tree.path("gone"))) << host.messages[1].text;
+    EXPECT_TRUE(exists(tree.path("gone"))) << "No keeps the folder";
+}
+
 TEST_F(Bulk, RemoveEmptyDirsNeverTakesAMountPoint)
 {
     const std::string point = tree.folder("usb");

@@ -41,6 +41,7 @@ protected:
         list.rows[0].dupNo = 7;
         list.rows[0].size = 20;
         list.rows[0].modified = 86400;
+        list.rows[0].marked = true;
         return list;
     }
 
@@ -58,9 +59,9 @@ TEST_F(CsvExport, WritesEachListWithAHiddenAndASortedColumn)
         const std::string file = tree.path("list" + std::to_string(id) + ".csv");
         ASSERT_EQ(ExportCsv(file, list, visible), 0);
         const std::string version = id == 0 ? "File Version" : "File version";
-        EXPECT_EQ(contentOf(file), "Name,In Folder,Duplicate #,Size (Bytes)," + version + "\r\n"
-                                       + "\"a,b.txt\",\"/data/\",7,20,1.00\r\n"
-                                       + "\"e\",\"/d/\",,0\r\n");
+        EXPECT_EQ(contentOf(file), "Name,In Folder,Duplicate #,Size (Bytes)," + version
+                                       + ",Marked\r\n" + "\"a,b.txt\",\"/data/\",7,20,1.00,True\r\n"
+                                       + "\"e\",\"/d/\",,0,,False\r\n");
     }
 }
 
@@ -72,9 +73,9 @@ TEST_F(CsvExport, SortedFirstColumnLeavesTheMarkerOutAndAnOldFileIsReplaced)
     ASSERT_EQ(list.headers[0], "^ Name");
     ASSERT_EQ(ExportCsv(file, list, kAllShown), 0);
     EXPECT_EQ(contentOf(file),
-              "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File version\r\n"
-              "\"a,b.txt\",\"/data/\",7,20,1970/01/02 00:00:00,1.00\r\n"
-              "\"e\",\"/d/\",,0,1970/01/01 00:00:00\r\n");
+              "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File version,Marked\r\n"
+              "\"a,b.txt\",\"/data/\",7,20,1970/01/02 00:00:00,1.00,True\r\n"
+              "\"e\",\"/d/\",,0,1970/01/01 00:00:00,,False\r\n");
 }
 
 TEST_F(CsvExport, AFullDiskIsNeverAWrittenFile)
@@ -107,9 +108,10 @@ TEST_F(CsvExport, FailsInAReadOnlyFolder)
     const int error
         = ExportAsOrdinaryUser(folder + "list.csv", TwoRows(results::ResultListId::ZeroSize));
     EXPECT_EQ(error, EACCES);
-    EXPECT_EQ(ExportFailureText(EACCES),
-              "Result list export failed. File may already opened by other programs. If so, close "
-              "it.\r\nError : #13 Permission denied");
+    EXPECT_EQ(
+        ExportFailureText(EACCES),
+        "Result list export failed. File may already be opened by other programs. If so, close "
+        "it.\r\nError : #13 Permission denied");
 }
 
 } // namespace

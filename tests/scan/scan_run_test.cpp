@@ -203,7 +203,7 @@ TEST(ScanPathList, AdvisesOnceAgainstSearchingAWholeDrive)
               "note: Searching the whole hard drive is only recommended for advanced user. It is "
               "recommended to search personal data for duplicate files as you know what the "
               "files are. You can select 'My documents' in the path list or add path containing "
-              "your persoanl data. ");
+              "your personal data. ");
 }
 
 TEST(ScanPathList, FixedDriveRootIsTheRootOrALocalDiskMount)

@@ -95,7 +95,8 @@ TEST_F(FileOperDialog, EachModeHasItsCaptionTextsAndControls)
          "Are you sure to copy the marked files to destination folder?"},
     };
     markFiles(2);
-    const QString preview = q(visible().rows[0].path() + "\n" + visible().rows[1].path() + "\n");
+    const QString preview = QStringLiteral("2 files, 2 Bytes\n")
+                            + q(visible().rows[0].path() + "\n" + visible().rows[1].path() + "\n");
     dialog.show();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption);
@@ -149,10 +150,37 @@ TEST_F(FileOperDialog, ThePreviewListsTenFilesThenAndMore)
         markFiles(count);
         dialog.PrepareDialog(kOperCopy, use());
         const QStringList lines = dialog.lblMsg->text().split(QLatin1Char('\n'));
-        // The question, the paths, "and more ..." when more, and the empty rest.
-        ASSERT_EQ(lines.size(), count == 10 ? 12 : 13);
-        EXPECT_EQ(lines[10], q(visible().rows[9].path()));
-        EXPECT_EQ(lines[11], count == 10 ? QString() : QStringLiteral("and more ..."));
+        // The question, how much, the paths, "and more ..." when more, and the empty rest.
+        ASSERT_EQ(lines.size(), count == 10 ? 13 : 14);
+        EXPECT_EQ(lines[1], QStringLiteral("%1 files, %1 Bytes").arg(count));
+        EXPECT_EQ(lines[11], q(visible().rows[9].path()));
+        EXPECT_EQ(lines[12], count == 10 ? QString() : QStringLiteral("and more ..."));
+    }
+}
+
+TEST_F(FileOperDialog, TheAmountCountsEveryMarkedFileWithItsSize)
+{
+    struct Case
+    {
+        std::vector<std::size_t> sizes;
+        const char *amount;
+    };
+    const Case cases[] = {
+        {{5}, "1 file, 5 Bytes"},
+        {{1024, 1024, 1024}, "3 files, 3.00 KB"},
+        {std::vector<std::size_t>(12, 2 * 1024 * 1024), "12 files, 24.00 MB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amount);
+        visible().rows.clear();
+        for (std::size_t i = 0; i < c.sizes.size(); ++i)
+            visible().rows.push_back(
+                RowOf(tree.file("s/" + std::to_string(i), std::string(c.sizes[i], 'x')), -1, true));
+        visible().rows.push_back(RowOf(tree.file("s/unmarked", "y"), -1, false));
+        dialog.PrepareDialog(kOperDelete, use());
+        EXPECT_TRUE(dialog.lblMsg->text().contains(
+            QStringLiteral("?\n%1\n").arg(QString::fromLatin1(c.amount))))
+            << dialog.lblMsg->text().toStdString();
     }
 }
 
@@ -245,6 +273,39 @@ TEST_F(FileOperDialog, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsThem)
     EXPECT_TRUE(dialog.optRecycleBin->isChecked());
 }
 
+// After a permanent delete with "Yes to All", the next delete starts again
+// at the trash and asks; the destination and the other choices stay.
+TEST_F(FileOperDialog, EveryDeleteStartsAtTheTrashWithoutYesToAll)
+{
+    markFiles(1);
+    const QString dest = q(tree.folder("dest"));
+    openAnd(kOperCopy, [&](frmFileOper &d) {
+        d.txtDestination->setText(dest);
+        d.chkDirStruct->setChecked(true);
+        d.chkOpenDestDir->setChecked(true);
+        d.OKButton->click();
+    });
+    openAnd(kOperDelete, [](frmFileOper &d) {
+        d.optDelPermanently->setChecked(true);
+        d.chkYesToAll->setChecked(true);
+        d.OKButton->click();
+    });
+    EXPECT_TRUE(visible().rows.empty());
+    markFiles(1);
+    bool trashChosen = false;
+    bool yesToAllTicked = true;
+    openAnd(kOperDelete, [&](frmFileOper &d) {
+        trashChosen = d.optRecycleBin->isChecked();
+        yesToAllTicked = d.chkYesToAll->isChecked();
+        d.CancelButton->click();
+    });
+    EXPECT_TRUE(trashChosen);
+    EXPECT_FALSE(yesToAllTicked);
+    EXPECT_EQ(dialog.txtDestination->text(), dest);
+    EXPECT_TRUE(dialog.chkDirStruct->isChecked());
+    EXPECT_TRUE(dialog.chkOpenDestDir->isChecked());
+}
+
 TEST_F(FileOperDialog, BrowseStartsAtTheHomeFolderWhenNoDestinationIsKnown)
 {
     markFiles(1);
@@ -281,7 +342,10 @@ TEST_F(FileOperDialog, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAll
     EXPECT_TRUE(exists(a));
 
     messages.answers = {engine::MsgYes};
-    openAnd(kOperDelete, [](frmFileOper &d) { d.OKButton->click(); });
+    openAnd(kOperDelete, [](frmFileOper &d) {
+        d.chkYesToAll->setChecked(true);
+        d.OKButton->click();
+    });
     EXPECT_EQ(messages.shown.size(), 2U);
     EXPECT_FALSE(exists(a));
     EXPECT_FALSE(exists(b));

@@ -172,12 +172,11 @@ TEST_F(HistoryCombo, HistoryLengthsDoNotDependOnHowManyUserFoldersThereAre)
     }
 }
 
-TEST_F(HistoryCombo, ConnectedComboReactsToTheUsersChoice)
+TEST_F(HistoryCombo, ChoosingAPresetPutsItsValueInTheBox)
 {
     fill(presets.fileTypePresets());
-    ConnectHistoryCombo(&combo, used);
     combo.setCurrentIndex(3);
-    emit combo.activated(3);
+    HistoryComboClick(&combo, 3, used);
     EXPECT_EQ(combo.currentText(),
               QStringLiteral("*.mp4;*.mkv;*.webm;*.avi;*.mov;*.wmv;*.mpg;*.mpeg;*.m4v"));
 }

@@ -2,7 +2,10 @@
 // menu items, the one dialog and the window's operation state, on a tree with
 // its own trash; afterwards the lists, their counts, the tab captions and the
 // disk agree.
+#include "fileactions/session_file.h"
 #include "setup/file_oper_dialog.h"
+#include "setup/path_list.h"
+#include "setup/session_commands.h"
 #include "tests/setup/dialog_driver.h"
 #include "tests/setup/main_window_fixture.h"
 #include "tests/shell/fileops_fixture.h"
@@ -13,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,8 +24,10 @@
 #include <QShortcut>
 #include <QTabBar>
 
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessary::setup {
 namespace {
@@ -33,6 +39,7 @@ using testing::contentOf;
 using testing::exists;
 
 constexpr int kDuplicates = 1;
+constexpr int kPortions = 3;
 constexpr int kSameName = 2;
 
 // Calls back when the watched widget is hidden.
@@ -467,6 +474,106 @@ TEST_F(WindowFileOps, TheDialogIsBuiltOnceAndTheMarksAreAskedForFirst)
     }
     EXPECT_TRUE(exists(tree.path("docs/a/photo.jpg")));
     EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
+}
+
+// Rewrites a file in place with bytes of the same length and puts its
+// modification time back, as taggers, rsync -t and touch -r do.
+void RewriteKeepingItsDate(const std::string &path, const std::string &bytes)
+{
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+}
+
+// After a search, a file of a group changed in place with its date put
+// back: neither the kept copy nor the marked copy is deleted as a copy.
+TEST_F(WindowFileOps, AnEditThatKeepsTheDateNeverCostsTheOnlyCopy)
+{
+    for (const bool editKept : {true, false}) {
+        SCOPED_TRACE(editKept ? "the kept copy edited" : "the marked copy edited");
+        tree.file("docs/a/report.txt", "quarterly numbers\n");
+        tree.file("docs/b/report.txt", "quarterly numbers\n");
+        search();
+        mark(kDuplicates, "docs/b/report.txt");
+        RewriteKeepingItsDate(tree.path(editKept ? "docs/a/report.txt" : "docs/b/report.txt"),
+                              "QUARTERLY NUMBERS\n");
+        messages.answers = {MsgOK};
+        command(window->mnuDelete, [](frmFileOper &d) {
+            d.optDelPermanently->setChecked(true);
+            d.chkYesToAll->setChecked(true);
+            d.OKButton->click();
+        });
+        EXPECT_TRUE(exists(tree.path("docs/a/report.txt")));
+        EXPECT_TRUE(exists(tree.path("docs/b/report.txt")));
+        ASSERT_FALSE(messages.shown.empty());
+        const QString summary = messages.shown.back().text;
+        EXPECT_TRUE(summary.contains(editKept ? QStringLiteral(": its copy changed")
+                                              : QStringLiteral(": changed since the search")))
+            << summary.toStdString();
+    }
+}
+
+TEST_F(WindowFileOps, AMarkedBeginningStaysWhenTheLargerFileWasRewritten)
+{
+    const std::string lines(30000, 'l');
+    tree.file("docs/log/app.log.1", lines);
+    tree.file("docs/log/app.log", lines + lines);
+    window->lstSrchType->item(3)->setCheckState(Qt::Checked);
+    searchIn({"docs"});
+    runSearch();
+    window->tabMain->setCurrentIndex(kPortions);
+    messages.shown.clear();
+    mark(kPortions, "docs/log/app.log.1");
+    RewriteKeepingItsDate(tree.path("docs/log/app.log"), "L" + lines.substr(1) + lines);
+    messages.answers = {MsgOK};
+    command(window->mnuDelete, [](frmFileOper &d) {
+        d.optDelPermanently->setChecked(true);
+        d.chkYesToAll->setChecked(true);
+        d.OKButton->click();
+    });
+    EXPECT_EQ(contentOf(tree.path("docs/log/app.log.1")), lines);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_TRUE(messages.shown.back().text.contains(QStringLiteral(": its copy changed")))
+        << messages.shown.back().text.toStdString();
+}
+
+// A session from anywhere lists a file outside its own folders as a marked
+// copy: it never loads, so the delete that follows removes nothing.
+TEST_F(WindowFileOps, ACraftedSessionRemovesNothingOutsideItsFolders)
+{
+    search();
+    const std::string outside = tree.file("outside/victim.txt", "quarterly numbers\n");
+    fileactions::SessionContent content;
+    content.IncludeResults = true;
+    content.options.duplicates = true;
+    content.lstPath = window->pathFrame->entries();
+    results::ResultLists crafted;
+    results::ResultRow victim = *rowOf(kDuplicates, tree.path("docs/a/report.txt"));
+    victim.name = "victim.txt";
+    victim.folder = tree.path("outside") + "/";
+    victim.marked = true;
+    victim.id = {};
+    crafted.lstResult[kDuplicates].rows
+        = {victim, *rowOf(kDuplicates, tree.path("docs/b/report.txt"))};
+    const std::string file = tree.path("crafted.Tessary");
+    ASSERT_EQ(fileactions::SaveSession(file, content, crafted).status,
+              fileactions::SaveStatus::Saved);
+    messages.answers = {MsgOK, MsgOK};
+    window->sessionCommands().LoadSessionFile(file);
+    EXPECT_EQ(rowOf(kDuplicates, outside), nullptr);
+    window->tabMain->setCurrentIndex(kDuplicates);
+    messages.shown.clear();
+    messages.answers = {MsgOK, MsgOK, MsgOK};
+    window->mnuDelete->trigger();
+    EXPECT_EQ(contentOf(outside), "quarterly numbers\n");
+    messages.answers.clear(); // the load's and the command's boxes, however many there were
 }
 
 } // namespace

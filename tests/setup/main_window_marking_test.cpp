@@ -244,6 +244,8 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Clear all 4 marks?"));
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].defaultButton, std::optional<engine::MsgResult>(MsgNo))
+        << "Enter keeps the marks";
     EXPECT_EQ(tickedInView().size(), 4U) << "No keeps every mark";
     EXPECT_FALSE(window->markStatus->tmrUpdate->isActive());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before")) << "nothing copied";

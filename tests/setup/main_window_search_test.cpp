@@ -209,29 +209,91 @@ TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
                              "No. of same-name files: 2, 1 group(s)\r\n"
                              "No. of truncated files(file portions): 0, 0 group(s)\r\n"
                              "No. of files with reading error: 0\r\n"
-                             "\r\nINFO: Duplicate files are grouped by unquie 'Duplicate #' and "
-                             "different colours (not unqiue)."));
+                             "\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
+                             "different colours (not unique)."));
     EXPECT_TRUE(QRegularExpression(
                     QStringLiteral("^Completed in \\d\\d:\\d\\d:\\d\\d, searched 4 files\\.$"))
                     .match(window->msgBar->text())
                     .hasMatch())
         << window->msgBar->text().toStdString();
     EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
-    EXPECT_EQ(window->mIntCurFrame, 0); // the zero-size tab had rows already
+    EXPECT_EQ(window->mIntCurFrame, 1); // Duplicates has rows
     EXPECT_GT(window->height(), compact);
     EXPECT_GE(window->height(), 8000 / 15);
     EXPECT_TRUE(window->tabMain->isVisible());
-    EXPECT_TRUE(view(0)->isVisible());
+    EXPECT_TRUE(view(1)->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(WindowSearch, AnEmptyVisibleListGivesWayToTheLastListWithRows)
+// After a search the first of Duplicates, Portions, Same Name and Zero
+// Size with rows is shown, whichever tab was shown before.
+TEST_F(WindowSearch, TheFirstListWithRowsIsShown)
 {
+    struct Case
+    {
+        const char *name;
+        std::array<bool, 4> types; // Zero Size, Duplicates, Same File Name, Portions
+        int shownBefore;
+        int shown;
+    };
+    const Case cases[] = {
+        {"every type", {true, true, true, true}, 0, 1},
+        {"no duplicates searched", {true, false, true, true}, 1, 3},
+        {"names and empty files", {true, false, true, false}, 3, 2},
+        {"empty files only", {true, false, false, false}, 2, 0},
+    };
+    const std::string film(30000, 'f');
+    tree.file("docs/c/film.part", film);
+    tree.file("docs/c/film.mkv", film + std::string(10000, 'g'));
     searchIn({"docs"});
-    window->tabMain->setCurrentIndex(3); // Portions, which this search leaves empty
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i)
+            window->lstSrchType->item(i)->setCheckState(
+                c.types[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+        window->tabMain->setCurrentIndex(c.shownBefore);
+        runSearch();
+        EXPECT_EQ(window->mIntCurFrame, c.shown);
+        EXPECT_EQ(window->tabMain->currentIndex(), c.shown);
+    }
+}
+
+// The boxes before a search are answered while it waits: its time starts
+// when it starts. (A box held open for a second would otherwise be counted.)
+TEST_F(WindowSearch, TheSearchTimeStartsAfterTheBoxesBeforeIt)
+{
+    class TimedMessages final : public shell::MessageService
+    {
+    public:
+        explicit TimedMessages(testing::ScriptedMessages &inner)
+            : m_inner(inner)
+        {
+        }
+        int show(const shell::MessageRequest &request) override
+        {
+            if (request.title == kBePatient)
+                answeredAt = std::chrono::steady_clock::now();
+            return m_inner.show(request);
+        }
+        std::optional<QString> input(const shell::InputRequest &request) override
+        {
+            return m_inner.input(request);
+        }
+        std::chrono::steady_clock::time_point answeredAt{};
+
+    private:
+        testing::ScriptedMessages &m_inner;
+    };
+    TimedMessages timed(messages);
+    MessagesMyMsgBoxService timedBox(timed);
+    window = std::make_unique<frmMain>(
+        MainWindowServices{timed, timedBox, launcher, dialogs, *store, programDir.path(), {}});
+    window->Load();
+    searchIn({"docs"});
     runSearch();
-    EXPECT_EQ(window->mIntCurFrame, 2);
-    EXPECT_EQ(window->tabMain->currentIndex(), 2);
+    ASSERT_EQ(shownTitles().value(0), kBePatient);
+    EXPECT_GE(window->progressState.mStartTime, timed.answeredAt);
+    window.reset(); // before the boxes it was given
 }
 
 TEST_F(WindowSearch, SilencedTipsStaySilent)

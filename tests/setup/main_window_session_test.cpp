@@ -393,6 +393,120 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestion, ::testing::ValuesIn(kQuitCases),
                              return CaseName(param.param.name);
                          });
 
+// ---- The question before a new search or a load -------------------------------------------------
+
+enum class Replacing { NewSearchButton, SearchButton, Enter, SearchItem, Load };
+
+struct DropCase
+{
+    const char *name;
+    Replacing command;
+    int answer;
+};
+
+void PrintTo(const DropCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MarksDropQuestion : public WindowSession, public ::testing::WithParamInterface<DropCase>
+{
+protected:
+    void run(Replacing command)
+    {
+        switch (command) {
+        case Replacing::NewSearchButton:
+            window->cmdNewSrch->click();
+            break;
+        case Replacing::SearchButton:
+            window->cmdSrch->click();
+            break;
+        case Replacing::Enter:
+            window->lstSrchType->setFocus();
+            QTest::keyClick(window.get(), Qt::Key_Return);
+            break;
+        case Replacing::SearchItem:
+            window->mnuSrch->trigger();
+            break;
+        case Replacing::Load:
+            window->mnuLoadResultList->trigger();
+            break;
+        }
+    }
+};
+
+// Unsaved marks are offered for saving, as before quitting: Yes saves them
+// to the session file, No goes on without, Cancel leaves all as it was.
+TEST_P(MarksDropQuestion, AsksBeforeTheMarksGo)
+{
+    const DropCase &c = GetParam();
+    setSearch();
+    runSearch();
+    const std::string file = tree.path("s.Tessary");
+    saveAs(file);
+    markRows();
+    const fileactions::MarksDigest marks = fileactions::StoredMarksDigest(window->resultLists());
+    ASSERT_GT(marks.count, 0U);
+    messages.shown.clear();
+    messages.answers.push_back(c.answer);
+    const bool goesOn = c.answer != MsgCancel;
+    const bool searches = c.command == Replacing::SearchButton || c.command == Replacing::Enter
+                          || c.command == Replacing::SearchItem;
+    if (goesOn && searches)
+        messages.answers.insert(messages.answers.end(), {MsgOK, MsgOK, MsgOK});
+    if (goesOn && c.command == Replacing::Load)
+        dialogs.fileAnswers = {Q(file)};
+
+    run(c.command);
+
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown[0].text,
+              c.command == Replacing::Load
+                  ? QStringLiteral("Save the search session before loading another?")
+                  : QStringLiteral("Save the search session before starting a new search?"));
+    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNoCancel);
+    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Question);
+    if (!goesOn) {
+        EXPECT_EQ(messages.shown.size(), 1U) << "nothing else happens";
+        EXPECT_EQ(fileactions::StoredMarksDigest(window->resultLists()), marks);
+        EXPECT_EQ(window->sessionCommands().SessionFile, file);
+    } else if (searches) {
+        EXPECT_TRUE(shownTitles().contains(QStringLiteral("Search completed")));
+    } else if (c.command == Replacing::Load) {
+        EXPECT_TRUE(dialogs.fileAnswers.empty()) << "the open dialog came";
+    } else {
+        EXPECT_TRUE(window->resultLists().lstResult[1].rows.empty());
+    }
+    fileactions::SessionContent content;
+    results::ResultLists saved;
+    testing::RecordingHost host;
+    ASSERT_EQ(fileactions::LoadSession(file, content, saved, host).status,
+              fileactions::LoadStatus::Loaded);
+    EXPECT_EQ(fileactions::StoredMarksDigest(saved) == marks, c.answer == MsgYes)
+        << "only Yes writes the marks";
+}
+
+const DropCase kDropCases[] = {
+    {"new search no", Replacing::NewSearchButton, MsgNo},
+    {"new search cancel", Replacing::NewSearchButton, MsgCancel},
+    {"new search yes", Replacing::NewSearchButton, MsgYes},
+    {"search no", Replacing::SearchButton, MsgNo},
+    {"search cancel", Replacing::SearchButton, MsgCancel},
+    {"search yes", Replacing::SearchButton, MsgYes},
+    {"enter cancel", Replacing::Enter, MsgCancel},
+    {"enter no", Replacing::Enter, MsgNo},
+    {"search item cancel", Replacing::SearchItem, MsgCancel},
+    {"search item yes", Replacing::SearchItem, MsgYes},
+    {"load no", Replacing::Load, MsgNo},
+    {"load cancel", Replacing::Load, MsgCancel},
+    {"load yes", Replacing::Load, MsgYes},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, MarksDropQuestion, ::testing::ValuesIn(kDropCases),
+                         [](const ::testing::TestParamInfo<DropCase> &param) {
+                             return CaseName(param.param.name);
+                         });
+
 TEST_F(WindowSession, QuitAfterAFailedSaveStays)
 {
     setSearch();
@@ -588,13 +702,13 @@ TEST_F(WindowExport, WritesTheVisibleListInItsOrderWithoutTheHiddenColumn)
     const std::string file = tree.path("list.csv");
     const std::vector<std::string> lines = exportVisible(file, MsgYes);
     ASSERT_EQ(lines.size(), 1U + 5U);
-    EXPECT_EQ(lines[0], "Name,In Folder,Size (Bytes),Date Modified,File version");
+    EXPECT_EQ(lines[0], "Name,In Folder,Size (Bytes),Date Modified,File version,Marked");
     const results::ResultList &list = window->resultLists().lstResult[1];
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
         const results::ResultRow &row = list.rows[r];
         const std::string size = row.name == "report.txt" ? "18" : "16";
-        EXPECT_EQ(lines[r + 1],
-                  "\"" + row.name + "\",\"" + row.folder + "\"," + size + ",2001/09/09 01:46:40")
+        EXPECT_EQ(lines[r + 1], "\"" + row.name + "\",\"" + row.folder + "\"," + size
+                                    + ",2001/09/09 01:46:40,," + (row.marked ? "True" : "False"))
             << "row " << r;
     }
     EXPECT_EQ(lines[1].substr(0, 12), "\"report.txt\"") << "the largest first";
@@ -613,8 +727,9 @@ TEST_F(WindowExport, WritesTheVisibleListInItsOrderWithoutTheHiddenColumn)
     window->tabMain->setCurrentIndex(0);
     const std::vector<std::string> zero = exportVisible(tree.path("zero.csv"), MsgNo);
     ASSERT_EQ(zero.size(), 2U);
-    EXPECT_EQ(zero[0], "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File Version");
-    EXPECT_EQ(zero[1], "\"empty.dat\",\"" + tree.path("docs/a") + "/\",,0,2001/09/09 01:46:40");
+    EXPECT_EQ(zero[0], "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File Version,Marked");
+    EXPECT_EQ(zero[1],
+              "\"empty.dat\",\"" + tree.path("docs/a") + "/\",,0,2001/09/09 01:46:40,,False");
     EXPECT_EQ(launcher.urls.size(), 1U) << "No opens nothing";
     EXPECT_EQ(dialogs.fileRequests.back().initialName, QStringLiteral("list.csv"))
         << "the last export's name";
@@ -630,7 +745,7 @@ TEST_F(WindowExport, FailureIsToldAndNothingIsOffered)
     window->mnuExport->trigger();
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().text,
-              QStringLiteral("Result list export failed. File may already opened by other "
+              QStringLiteral("Result list export failed. File may already be opened by other "
                              "programs. If so, close it.\r\nError : #2 No such file or directory"));
     EXPECT_EQ(messages.shown.back().title, QStringLiteral("Failed"));
     EXPECT_TRUE(launcher.urls.empty());

@@ -21,7 +21,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -65,9 +67,9 @@ TEST_F(WindowUse, EnterPressesTheFocusedButtonElseSearch)
     EXPECT_TRUE(frame.entries().empty()) << "Enter on New Search clears";
     EXPECT_TRUE(messages.shown.empty());
 
-    // Elsewhere (a check box, the path box) Enter presses "&Search".
-    for (QWidget *focused : {static_cast<QWidget *>(window->chkHidden),
-                             static_cast<QWidget *>(frame.txtPath->lineEdit())}) {
+    // Elsewhere (a check box, the search types) Enter presses "&Search".
+    for (QWidget *focused :
+         {static_cast<QWidget *>(window->chkHidden), static_cast<QWidget *>(window->lstSrchType)}) {
         SCOPED_TRACE(focused->metaObject()->className());
         messages.shown.clear();
         messages.answers = {MsgOK};
@@ -77,6 +79,36 @@ TEST_F(WindowUse, EnterPressesTheFocusedButtonElseSearch)
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Select Path"));
     }
     EXPECT_TRUE(window->cmdSrch->isDefault());
+}
+
+// A path typed and Enter: the path is added, no search starts. The same in
+// the file-type box, and with the Enter of the keypad.
+TEST_F(WindowUse, EnterInThePathOrFileTypeBoxPressesAdd)
+{
+    frmSelPath &frame = *window->pathFrame;
+    struct Case
+    {
+        QComboBox *box;
+        Qt::Key key;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {frame.txtPath, Qt::Key_Return, 1},
+        {frame.txtExt, Qt::Key_Return, 2},
+        {frame.txtPath, Qt::Key_Enter, 3},
+    };
+    const char *folders[] = {"docs/a", "docs/b", "docs"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(i);
+        frame.txtPath->setEditText(Q(tree.path(folders[i])));
+        c.box->setFocus();
+        QTest::keyClick(c.box->lineEdit(), c.key,
+                        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(frame.entries().size(), c.entries);
+        EXPECT_TRUE(messages.shown.empty()) << "no search, no refusal";
+        EXPECT_FALSE(window->isBusy());
+    }
 }
 
 // ---- Search options --------------------------------------------------------
@@ -174,9 +206,67 @@ TEST_F(WindowUse, ARenameShowsTheNewNameInEveryList)
 TEST_F(WindowUse, ResultsNeverMakeTheWindowSmaller)
 {
     searchIn({"docs"});
-    window->resize(1000, 760);
+    const QRect work = window->screen()->availableGeometry();
+    const QSize tall(1000, work.height() - (window->frameGeometry().height() - window->height()));
+    window->resize(tall);
     runSearch();
-    EXPECT_EQ(window->size(), QSize(1000, 760));
+    EXPECT_EQ(window->size(), tall);
+}
+
+// The first results get at least half the screen's height below the path
+// list, with "In Folder" taking the width the other columns leave.
+TEST_F(WindowUse, TheFirstResultsTakeHalfTheScreenAndTheFolderColumnTheRest)
+{
+    searchIn({"docs"});
+    ASSERT_EQ(window->height(), window->compactHeight());
+    runSearch();
+    QTest::qWait(20);
+    const QRect work = window->screen()->availableGeometry();
+    EXPECT_GE(window->splitResults->widget(1)->height(), work.height() / 2 - 40)
+        << "the result area";
+    EXPECT_LE(window->frameGeometry().height(), work.height());
+    QTableView *list = view(1);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+    const int version = list->columnWidth(5);
+    window->resize(window->width() + 600, window->height());
+    QTest::qWait(20);
+    int others = 0;
+    for (int c = 0; c < results::kColumnCount; ++c)
+        others += c == 1 ? 0 : list->columnWidth(c);
+    ASSERT_GT(list->viewport()->width(), others + 100);
+    EXPECT_EQ(list->columnWidth(1), list->viewport()->width() - others)
+        << "the folders take what is left";
+    EXPECT_EQ(list->columnWidth(5), version);
+}
+
+// The divider between the path list and the results is kept where the
+// user left it, across a restart.
+TEST_F(WindowUse, TheDividerAboveTheResultsIsRemembered)
+{
+    searchIn({"docs"});
+    runSearch();
+    QTest::qWait(20);
+    QSplitter *divider = window->splitResults;
+    const int pathArea = divider->widget(0)->height();
+    const int total = divider->height() - divider->handleWidth();
+    const int moved = pathArea - 60;
+    divider->setSizes({moved, total - moved});
+    emit divider->splitterMoved(moved, 1);
+    ASSERT_EQ(divider->widget(0)->height(), moved);
+    EXPECT_EQ(divider->widget(1)->height(), total - moved) << "the results got the room";
+    ASSERT_TRUE(window->close());
+    store->sync();
+    EXPECT_EQ(store->value(QStringLiteral("Options/PathAreaHeight")).toInt(), moved);
+
+    open();
+    window->show();
+    searchIn({"docs"});
+    runSearch();
+    QTest::qWait(20);
+    EXPECT_EQ(window->splitResults->widget(0)->height(), moved);
+    window->resize(window->width(), window->height() - 30);
+    QTest::qWait(20);
+    EXPECT_EQ(window->splitResults->widget(0)->height(), moved) << "a resize keeps it";
 }
 
 TEST_F(WindowUse, TheFirstWindowIsWideEnoughForEveryTabAndColumn)

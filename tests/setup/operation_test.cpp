@@ -223,6 +223,31 @@ TEST_F(OperationKinds, ClosingIsRefusedWhileAnyRunsWithItsReason)
               QStringLiteral("Please cancel your search before quitting."));
 }
 
+// A question asked from inside an operation keeps its text, buttons and the
+// button that Enter presses.
+TEST_F(OperationKinds, AQuestionFromInsideKeepsItsDefaultButton)
+{
+    std::optional<Operation> op = window->beginOperation(OperationKind::BulkFileOperation);
+    ASSERT_TRUE(op.has_value());
+    for (const std::optional<engine::MsgResult> button :
+         {std::optional<engine::MsgResult>(), std::optional<engine::MsgResult>(engine::MsgNo)}) {
+        engine::MsgRequest question;
+        question.text = "Are you sure you want to delete this file permanently?";
+        question.title = "Delete";
+        question.icon = engine::MsgIcon::Question;
+        question.buttons = engine::MsgButtons::YesNo;
+        question.defaultButton = button;
+        messages.answers = {engine::MsgNo};
+        EXPECT_EQ(op->host().message(question), engine::MsgNo);
+        ASSERT_FALSE(messages.shown.empty());
+        const shell::MessageRequest &shown = messages.shown.back();
+        EXPECT_EQ(shown.text, QString::fromStdString(question.text));
+        EXPECT_EQ(shown.title, QStringLiteral("Delete"));
+        EXPECT_EQ(shown.buttons, shell::MsgButtons::YesNo);
+        EXPECT_EQ(shown.defaultButton, button);
+    }
+}
+
 TEST_F(OperationKinds, ConstructingASecondOneThrows)
 {
     std::optional<Operation> op = window->beginOperation(OperationKind::FileVersions);

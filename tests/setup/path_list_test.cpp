@@ -35,7 +35,7 @@ using shell::MsgIcon;
 const QString kAdvice = QStringLiteral(
     "Searching the whole hard drive is only recommended for advanced user. It is recommended to "
     "search personal data for duplicate files as you know what the files are. You can select 'My "
-    "documents' in the path list or add path containing your persoanl data. ");
+    "documents' in the path list or add path containing your personal data. ");
 
 QString Q(const std::string &text)
 {

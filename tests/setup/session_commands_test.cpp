@@ -420,6 +420,7 @@ TEST_F(SessionCommandsTest, FailedSaveOrASaveWithoutResultsDoesNotQuit)
 
 TEST_F(SessionCommandsTest, ExportWritesTheVisibleListAndOffersToOpenIt)
 {
+    constexpr results::CsvMarks kWithMarks = results::CsvMarks::Included;
     commands.SessionFile = tree.path("s.Tessary");
     window.columns[results::ColDate - 1] = false;
     for (const int answer : {MsgNo, MsgYes}) {
@@ -429,10 +430,11 @@ TEST_F(SessionCommandsTest, ExportWritesTheVisibleListAndOffersToOpenIt)
     }
     const std::string file = tree.path("list.csv");
     EXPECT_EQ(commands.LastExportFile, file);
-    EXPECT_EQ(contentOf(file),
-              results::CsvHeaderLine(window.visibleList(), window.columns)
-                  + results::CsvRowLine(window.lists.lstResult[1].rows[0], window.columns)
-                  + results::CsvRowLine(window.lists.lstResult[1].rows[1], window.columns));
+    EXPECT_EQ(
+        contentOf(file),
+        results::CsvHeaderLine(window.visibleList(), window.columns, kWithMarks)
+            + results::CsvRowLine(window.lists.lstResult[1].rows[0], window.columns, kWithMarks)
+            + results::CsvRowLine(window.lists.lstResult[1].rows[1], window.columns, kWithMarks));
     ASSERT_EQ(messages.shown.size(), 2U);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Result list is successfully exported, open it now? \r\n") + q(file));
@@ -463,7 +465,7 @@ TEST_F(SessionCommandsTest, FailedExportIsToldWithoutTheQuestion)
     commands.mnuExport_Click();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
-              QStringLiteral("Result list export failed. File may already opened by other "
+              QStringLiteral("Result list export failed. File may already be opened by other "
                              "programs. If so, close it.\r\nError : #2 No such file or directory"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Failed"));
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);

@@ -4,6 +4,7 @@
 #include "setup/settings.h"
 #include "setup/smart_marker_dialog.h"
 #include "setup/tooltips.h"
+#include "tests/setup/dialog_driver.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/scripted_messages.h"
 
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -88,7 +90,8 @@ protected:
         };
     }
 
-    std::unique_ptr<frmSmartDel> open(ResultList &list)
+    // Built and loaded; shown unless it is to be opened with exec().
+    std::unique_ptr<frmSmartDel> open(ResultList &list, bool show = true)
     {
         SmartMarkerServices services{
             list,
@@ -105,7 +108,8 @@ protected:
         };
         auto dialog = std::make_unique<frmSmartDel>(services);
         EXPECT_TRUE(dialog->LoadSmartMarker());
-        dialog->show();
+        if (show)
+            dialog->show();
         return dialog;
     }
 
@@ -171,12 +175,17 @@ TEST_F(SmartMarkerDialog, OpensWithItsDefaultsAndEnablesTheListsThatApply)
         EXPECT_EQ(dialog->lstLeaveDate->currentText(), QStringLiteral("Keep Newest Files"));
         EXPECT_TRUE(dialog->chkSubFolder->isChecked());
         EXPECT_TRUE(dialog->chkLeaveAtLeast1->isChecked());
-        EXPECT_EQ(dialog->mIntCurOptFrame, 0);
-        EXPECT_TRUE(dialog->frmOptions[0]->isVisible());
-        EXPECT_FALSE(dialog->frmOptions[1]->isVisible());
+        // It opens on the page of the folders (the pattern and "Keep at least one").
+        EXPECT_EQ(dialog->mIntCurOptFrame, 1);
+        EXPECT_FALSE(dialog->frmOptions[0]->isVisible());
+        EXPECT_TRUE(dialog->frmOptions[1]->isVisible());
     }
     ResultList list = duplicates();
     auto dialog = open(list);
+    dialog->TabOptions->setCurrentIndex(0);
+    EXPECT_EQ(dialog->mIntCurOptFrame, 0);
+    EXPECT_TRUE(dialog->frmOptions[0]->isVisible());
+    EXPECT_FALSE(dialog->frmOptions[1]->isVisible());
     dialog->TabOptions->setCurrentIndex(1);
     EXPECT_EQ(dialog->mIntCurOptFrame, 1);
     EXPECT_FALSE(dialog->frmOptions[0]->isVisible());
@@ -272,6 +281,33 @@ TEST_F(SmartMarkerDialog, MarksTheRowsAndRemembersThePattern)
     auto again = open(list);
     EXPECT_EQ(again->cmbPattern->itemText(0), QStringLiteral("*.jpg; a*.gif"));
     EXPECT_EQ(again->cmbPattern->itemText(1), kHistorySeparator);
+}
+
+// The dialog opens with the focus on the folder list, and Enter there (or
+// in the pattern box) presses "Mark".
+TEST_F(SmartMarkerDialog, OpensOnTheFolderListAndEnterMarks)
+{
+    for (const bool inPattern : {false, true}) {
+        SCOPED_TRACE(inPattern);
+        ResultList list = duplicates();
+        auto dialog = open(list, false);
+        EXPECT_TRUE(dialog->cmdMark->isDefault());
+        QWidget *focused = nullptr;
+        testing::WhenModalOpens([&](QDialog *) {
+            focused = dialog->focusWidget();
+            selectFolders(*dialog, {QStringLiteral("/A/")});
+            dialog->cmbPattern->setEditText(QStringLiteral("*.jpg; a*.gif"));
+            QWidget *target = inPattern ? dialog->cmbPattern->lineEdit()
+                                        : static_cast<QWidget *>(dialog->lstFolder);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+        EXPECT_EQ(focused, dialog->lstFolder);
+        EXPECT_EQ(markedNames(list), (Texts{"old.txt", "photo.JPG", "Anim.GIF"}));
+    }
 }
 
 TEST_F(SmartMarkerDialog, AnEmptyPatternDoesNotEnterTheHistory)

@@ -200,9 +200,6 @@ TEST(cTooltip, RegistersEachControlOnce)
     EXPECT_FALSE(tooltip.AddTool(button, QStringLiteral("again")));
     EXPECT_EQ(tooltip.ToolText(button), QStringLiteral("Start the search"));
     EXPECT_EQ(tooltip.ToolCount(), 1);
-    tooltip.RemoveTool(button);
-    EXPECT_EQ(tooltip.ToolCount(), 0);
-    EXPECT_EQ(tooltip.ToolText(button), QString());
 }
 
 TEST(cTooltip, ForgetsADestroyedControl)
@@ -315,7 +312,7 @@ TEST(MainWindowTooltips, HoldTheTenTexts)
 {
     const auto texts = MainWindowTooltips();
     ASSERT_EQ(texts.size(), 10U);
-    EXPECT_STREQ(texts[2].text, "Tolerate little diff. in duplictes and portions search type. "
+    EXPECT_STREQ(texts[2].text, "Tolerate little diff. in duplicates and portions search type. "
                                 "WARNING: This may not correctly duplicated files (especially "
                                 "for small file)");
     EXPECT_STREQ(texts[9].control, "chkProtectWinDir");
