@@ -2,9 +2,9 @@
 // Usage: tessary [FILE.Tessary]
 #include "app/data_folder.h"
 #include "engine/open_file_limit.h"
-#include "setup/main_window.h"
-#include "setup/my_msg_box.h"
-#include "setup/settings.h"
+#include "window/main_window.h"
+#include "window/my_msg_box.h"
+#include "window/settings.h"
 #include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
 #include "shell/shell_dialogs.h"
@@ -29,13 +29,13 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Tessary"));
     QApplication::setApplicationName(QStringLiteral("Tessary"));
 
-    const std::unique_ptr<QSettings> store = tessary::setup::OpenSettingsStore();
+    const std::unique_ptr<QSettings> store = tessary::window::OpenSettingsStore();
     tessary::shell::QtMessageService messages;
-    tessary::setup::DialogMyMsgBoxService myMsgBox;
+    tessary::window::DialogMyMsgBoxService myMsgBox;
     tessary::shell::QtDesktopLauncher launcher;
     tessary::shell::QtShellDialogs dialogs;
     const QString dataFolder = tessary::app::FindDataFolder(QCoreApplication::applicationDirPath());
-    tessary::setup::frmMain window({messages, myMsgBox, launcher, dialogs, *store, dataFolder});
+    tessary::window::frmMain window({messages, myMsgBox, launcher, dialogs, *store, dataFolder});
     window.Load();
     window.show();
     // A session file given as the one argument (a file manager opens

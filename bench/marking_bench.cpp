@@ -10,12 +10,12 @@
 #include "results/mark_totals.h"
 #include "results/marking.h"
 #include "results/smart_marker.h"
-#include "setup/main_window.h"
-#include "setup/marking_commands.h"
-#include "setup/my_msg_box.h"
-#include "setup/presets.h"
-#include "setup/settings.h"
-#include "setup/smart_marker_dialog.h"
+#include "window/main_window.h"
+#include "window/marking_commands.h"
+#include "window/my_msg_box.h"
+#include "window/presets.h"
+#include "window/settings.h"
+#include "window/smart_marker_dialog.h"
 #include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
 #include "shell/shell_dialogs.h"
@@ -69,10 +69,10 @@ private:
 };
 
 // Answers every MyMsgBox at once, as a silenced advice would.
-class SilentMyMsgBox final : public setup::MyMsgBoxService
+class SilentMyMsgBox final : public window::MyMsgBoxService
 {
 public:
-    int ShowMyMsgBox(const QString &, const QString &, int) override { return setup::kRtnOK; }
+    int ShowMyMsgBox(const QString &, const QString &, int) override { return window::kRtnOK; }
 };
 
 // Answers Yes to a question ("Clear all N marks?"), OK to anything else.
@@ -107,7 +107,7 @@ void MarkWhenTheSmartMarkerShows()
     auto *timer = new QTimer;
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [timer] {
-        auto *dialog = qobject_cast<setup::frmSmartDel *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<window::frmSmartDel *>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             return;
         timer->stop();
@@ -180,7 +180,7 @@ void timeTheWindow(const ResultList &list, int repeats)
     SilentMyMsgBox silent;
     NoLauncher launcher;
     NoDialogs dialogs;
-    setup::frmMain window({messages, silent, launcher, dialogs, store, dir.path()});
+    window::frmMain window({messages, silent, launcher, dialogs, store, dir.path()});
     window.Load();
     window.resultLists().lstResult[1] = list;
     window.rowsChanged(1);
@@ -219,11 +219,11 @@ int main(int argc, char **argv)
     std::printf("%zu rows, %zu groups, best of %d runs\n", list.rows.size(),
                 results::FindGroups(list).size(), repeats);
 
-    setup::Settings settings;
+    window::Settings settings;
     settings.DontShowTipOrgNDup = 1;
     SilentMyMsgBox silent;
     report("Mark all (mnuMarkAll_Click, advice silenced)",
-           millis([&] { setup::mnuMarkAll_Click(list, settings, silent); }, repeats,
+           millis([&] { window::mnuMarkAll_Click(list, settings, silent); }, repeats,
                   [&] { results::SetAllMarks(list, false); }));
 
     BenchHost host;
@@ -249,25 +249,25 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QSettings store(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat);
     NoMessages messages;
-    const setup::Presets presets = setup::BuildPresets();
+    const window::Presets presets = window::BuildPresets();
     report("Smart Marker LoadSmartMarker (whole dialog)",
            millis(
                [&] {
-                   setup::SmartMarkerServices services{
+                   window::SmartMarkerServices services{
                        list,
                        settings,
                        store,
                        presets.fileTypePresets(),
                        messages,
                        silent,
-                       [&](setup::OperationKind, const setup::SmartMarkerStep &step) {
+                       [&](window::OperationKind, const window::SmartMarkerStep &step) {
                            step(host);
                            return true;
                        },
                        QString(),
                        nullptr,
                        nullptr};
-                   setup::frmSmartDel dialog(services);
+                   window::frmSmartDel dialog(services);
                    dialog.LoadSmartMarker();
                },
                repeats));

@@ -7,12 +7,12 @@
 // Built by hand against a Release build, e.g.
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 //         -DTESSARY_WITH_QT=OFF && cmake --build build-rel --target tessary_fileops
-//   g++ -O2 -std=c++20 -I. bench/removal_bench.cpp build-rel/shell/libtessary_fileops.a
+//   g++ -O2 -std=c++20 -I. bench/removal_bench.cpp build-rel/fileops/libtessary_fileops.a
 //       build-rel/engine/libtessary_engine.a -o /tmp/removal_bench
 //   /tmp/removal_bench /var/tmp/rb 10000 2048 [cold]
 //   /tmp/removal_bench /var/tmp/rb 20 209715200 [cold]
 #include "engine/safe_open.h"
-#include "shell/file_operation.h"
+#include "fileops/file_operation.h"
 
 #include <chrono>
 #include <cstdio>

@@ -12,10 +12,10 @@
 #include "engine/file_table.h"
 #include "engine/path_entry.h"
 #include "results/result_list_model.h"
-#include "setup/main_window.h"
-#include "setup/my_msg_box.h"
-#include "setup/path_list.h"
-#include "setup/settings.h"
+#include "window/main_window.h"
+#include "window/my_msg_box.h"
+#include "window/path_list.h"
+#include "window/settings.h"
 #include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
 #include "shell/shell_dialogs.h"
@@ -46,10 +46,10 @@ public:
     std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
 };
 
-class SilentMyMsgBox final : public setup::MyMsgBoxService
+class SilentMyMsgBox final : public window::MyMsgBoxService
 {
 public:
-    int ShowMyMsgBox(const QString &, const QString &, int) override { return setup::kRtnOK; }
+    int ShowMyMsgBox(const QString &, const QString &, int) override { return window::kRtnOK; }
 };
 
 class NoLauncher final : public shell::DesktopLauncher
@@ -78,7 +78,7 @@ double MemoryMiB(const char *field)
     return 0;
 }
 
-void Paint(setup::frmMain &window)
+void Paint(window::frmMain &window)
 {
     window.show();
     for (int i = 0; i < 20; ++i)
@@ -125,13 +125,13 @@ int main(int argc, char **argv)
     }
     QTemporaryDir programDir;
     QSettings store(programDir.filePath(QStringLiteral("Tessary.ini")), QSettings::IniFormat);
-    store.setValue(setup::kOptionsSection + QLatin1Char('/') + setup::kShowTipsAtStartupKey, 0);
+    store.setValue(window::kOptionsSection + QLatin1Char('/') + window::kShowTipsAtStartupKey, 0);
     NoMessages messages;
     SilentMyMsgBox myMsgBox;
     NoLauncher launcher;
     NoDialogs dialogs;
-    auto window = std::make_unique<setup::frmMain>(
-        setup::MainWindowServices{messages, myMsgBox, launcher, dialogs, store, programDir.path()});
+    auto window = std::make_unique<window::frmMain>(
+        window::MainWindowServices{messages, myMsgBox, launcher, dialogs, store, programDir.path()});
     window->Load();
     Paint(*window);
     const double before = MemoryMiB("VmRSS");

@@ -6,9 +6,9 @@
 //   cmake --build build-bench -j8 --target window_search_bench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/window_search_bench FOLDER
 #include "engine/path_entry.h"
-#include "setup/main_window.h"
-#include "setup/my_msg_box.h"
-#include "setup/path_list.h"
+#include "window/main_window.h"
+#include "window/my_msg_box.h"
+#include "window/path_list.h"
 #include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
 #include "shell/shell_dialogs.h"
@@ -26,10 +26,10 @@ namespace {
 
 using namespace tessary;
 
-class SilentMyMsgBox final : public setup::MyMsgBoxService
+class SilentMyMsgBox final : public window::MyMsgBoxService
 {
 public:
-    int ShowMyMsgBox(const QString &, const QString &, int) override { return setup::kRtnOK; }
+    int ShowMyMsgBox(const QString &, const QString &, int) override { return window::kRtnOK; }
 };
 
 class NoMessages final : public shell::MessageService
@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     SilentMyMsgBox silent;
     NoLauncher launcher;
     NoDialogs dialogs;
-    setup::frmMain window({messages, silent, launcher, dialogs, store, dir.path()});
+    window::frmMain window({messages, silent, launcher, dialogs, store, dir.path()});
     window.Load();
     window.show();
     window.pathFrame->setEntries({engine::MakeIncludedEntry(

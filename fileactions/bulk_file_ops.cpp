@@ -2,7 +2,7 @@
 
 #include "engine/lib.h"
 #include "engine/path_entry.h"
-#include "shell/folder_access.h"
+#include "fileops/folder_access.h"
 
 #include <algorithm>
 #include <cerrno>

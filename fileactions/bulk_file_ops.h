@@ -2,7 +2,7 @@
 
 #include "engine/search_host.h"
 #include "results/result_lists.h"
-#include "shell/file_operation.h"
+#include "fileops/file_operation.h"
 
 #include <array>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // went elsewhere or away.
 #include "engine/lib.h"
 #include "fileactions/bulk_file_ops.h"
-#include "shell/folder_access.h"
-#include "shell/mount_table.h"
+#include "fileops/folder_access.h"
+#include "fileops/mount_table.h"
 
 #include <cerrno>
 #include <climits>

@@ -42,7 +42,7 @@ expected=(
   share/man/man1/tessary-scan.1
   share/bash-completion/completions/tessary-scan
 )
-for page in "$root"/setup/help/*.htm; do
+for page in "$root"/window/help/*.htm; do
   expected+=("share/tessary/help/$(basename "$page")")
 done
 icon_sizes=(16 22 24 32 48 64 128 256)

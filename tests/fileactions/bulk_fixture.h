@@ -2,7 +2,7 @@
 
 #include "engine/lib.h"
 #include "fileactions/bulk_file_ops.h"
-#include "tests/shell/fileops_fixture.h"
+#include "tests/fileops/fileops_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/scan_json.h"
+#include "scan/scan_json.h"
 #include "tests/scan/scan_output.h"
 #include "tests/scan/scan_process.h"
 #include "tests/support/temp_tree.h"

@@ -1,4 +1,4 @@
-#include "app/scan_options.h"
+#include "scan/scan_options.h"
 
 #include <gtest/gtest.h>
 #include <regex>

@@ -1,4 +1,4 @@
-#include "app/scan_run.h"
+#include "scan/scan_run.h"
 #include "tests/engine/child_process.h"
 #include "tests/support/temp_tree.h"
 

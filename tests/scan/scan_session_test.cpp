@@ -1,5 +1,5 @@
-#include "app/scan_options.h"
-#include "app/scan_run.h"
+#include "scan/scan_options.h"
+#include "scan/scan_run.h"
 #include "fileactions/session_file.h"
 #include "tests/scan/scan_process.h"
 #include "tests/support/recording_host.h"

@@ -1,5 +1,5 @@
 // The same search with one thread and with several gives the same bytes.
-#include "app/scan_run.h"
+#include "scan/scan_run.h"
 #include "tests/engine/child_process.h"
 #include "tests/support/temp_tree.h"
 

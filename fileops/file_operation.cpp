@@ -1,0 +1,628 @@
+#include "fileops/file_operation.h"
+
+#include "engine/lib.h"
+#include "engine/path_entry.h"
+#include "engine/safe_open.h"
+#include "fileops/file_copy.h"
+#include "fileops/folder_access.h"
+#include "fileops/free_name.h"
+#include "fileops/kept_copy.h"
+#include "fileops/trash.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessary::shell {
+
+namespace {
+
+FileOpResult failed(int error, std::string reason = {})
+{
+    FileOpResult result;
+    result.outcome = FileOutcome::Failed;
+    result.error = error != 0 ? error : EIO;
+    result.reason = std::move(reason);
+    return result;
+}
+
+FileOpResult outcome(FileOutcome what, const engine::FileIdentity &id = {})
+{
+    FileOpResult result;
+    result.outcome = what;
+    result.id = id;
+    return result;
+}
+
+FileOpResult done(const engine::FileIdentity &id, std::string newPath,
+                  const engine::FileIdentity &newId)
+{
+    FileOpResult result = outcome(FileOutcome::Done, id);
+    result.newPath = std::move(newPath);
+    result.newId = newId;
+    return result;
+}
+
+bool renameUnsupported(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM;
+}
+
+// A name in the file's own folder that the removal renames it to first, so
+// that what is unlinked is the very inode that was checked. Recognisable
+// after a crash, and never longer than a name may be.
+std::string asideName()
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    unsigned char random[8] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        const auto seed = static_cast<std::uint64_t>(::getpid())
+                          ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&random));
+        for (std::size_t i = 0; i < sizeof random; ++i)
+            random[i] = static_cast<unsigned char>(seed >> (8 * i));
+    }
+    std::string name = ".tessary-";
+    for (const unsigned char byte : random) {
+        name.push_back(kHex[byte >> 4U]);
+        name.push_back(kHex[byte & 0x0FU]);
+    }
+    return name;
+}
+
+std::string countText(std::int64_t count, bool folders)
+{
+    const char *one = folders ? "this folder" : "this file";
+    if (count == 1)
+        return one;
+    return "these " + std::to_string(count) + (folders ? " folders" : " files");
+}
+
+std::string shownFolder(const std::string &folder)
+{
+    return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+class RequestRun
+{
+public:
+    RequestRun(SHFILEOPSTRUCT &request, FileOpCommand &command)
+        : m_request(request)
+        , m_command(command)
+        , m_host(command.host)
+        , m_sources(SplitFileList(request.pFrom))
+    {
+    }
+
+    int run();
+
+private:
+    [[nodiscard]] bool isMoveOrCopy() const
+    {
+        return m_request.wFunc == FO_MOVE || m_request.wFunc == FO_COPY;
+    }
+    [[nodiscard]] bool flag(unsigned bit) const { return (m_request.fFlags & bit) != 0; }
+    int openDestination();
+    bool confirm();
+    void showProgress(const std::string &path);
+    [[nodiscard]] const SourceCheck &checkOf(std::size_t index) const
+    {
+        static const SourceCheck kAnyRegularFile;
+        return index < m_request.checks.size() ? m_request.checks[index] : kAnyRegularFile;
+    }
+    [[nodiscard]] bool removes() const
+    {
+        return m_request.wFunc == FO_DELETE || m_request.wFunc == FO_MOVE;
+    }
+    FileOpResult actOn(std::size_t index);
+    [[nodiscard]] bool passesCheck(std::size_t index, int parent, const std::string &name,
+                                   const struct stat &st) const;
+    // Opens the file and finds the copy its removal counts on; an outcome
+    // when it must stay.
+    std::optional<FileOpResult> holdCopy(std::size_t index, int parent, const std::string &name,
+                                         const struct stat &st);
+    // After the file left its name: its copy is still there unchanged.
+    [[nodiscard]] bool copyStillThere(std::size_t index) const;
+    FileOpResult deleteFile(std::size_t index, int parent, const std::string &name,
+                            const std::string &path, const struct stat &st);
+    FileOpResult deletePermanently(std::size_t index, int parent, const std::string &name,
+                                   const struct stat &st);
+    FileOpResult moveOrCopy(std::size_t index, int parent, const std::string &name,
+                            const struct stat &st);
+    FileOpResult copyThenRemove(std::size_t index, int parent, const std::string &name,
+                                const struct stat &st, int folder, const std::string &folderPath,
+                                const std::string &wanted);
+    // Takes name out of its folder under a hidden name and checks that it is
+    // the inode of st; the hidden name, or a result when it is not done.
+    std::optional<FileOpResult> renameAside(int parent, const std::string &name,
+                                            const struct stat &st, std::string &aside);
+    // Renames from (in fromFolder) back to name in folder, or when that is
+    // taken meanwhile to the first free name made from it.
+    FileOpResult putBack(int fromFolder, const std::string &from, int folder,
+                         const std::string &folderPath, const std::string &name, FileOutcome why,
+                         const engine::FileIdentity &id);
+    // The folder a source goes to, its path (ending with "/") and the name it asks for.
+    bool targetOf(std::size_t index, const std::string &name, int &folder, std::string &folderPath,
+                  std::string &wanted, FileOpResult &failure);
+
+    SHFILEOPSTRUCT &m_request;
+    FileOpCommand &m_command;
+    engine::SearchHost &m_host;
+    std::vector<std::string> m_sources;
+    std::vector<std::string> m_targets;
+    UniqueFd m_destination;
+    std::string m_destinationPath; // absolute and normal, ending with "/"
+    std::string m_lastFolder;      // the last target folder below the destination
+    UniqueFd m_lastFolderFd;
+    TrashCans m_trash;
+    std::optional<HeldCopy> m_held; // the copy the current removal counts on
+};
+
+int RequestRun::openDestination()
+{
+    m_targets = SplitFileList(m_request.pTo);
+    std::string typed;
+    if (flag(FOF_MULTIDESTFILES)) {
+        if (m_targets.size() != m_sources.size() || m_request.destRoot.empty())
+            return EINVAL;
+        typed = m_request.destRoot;
+    } else {
+        if (m_targets.size() != 1)
+            return EINVAL;
+        typed = m_targets.front();
+    }
+    m_destinationPath = engine::NormalizeFolderText(typed, engine::CurrentFolder());
+    m_destination = OpenFolder(m_destinationPath);
+    return m_destination.valid() ? 0 : errno;
+}
+
+bool RequestRun::confirm()
+{
+    if (flag(FOF_NOCONFIRMATION) || m_command.confirmed)
+        return true;
+    const std::int64_t count
+        = m_command.total > 0 ? m_command.total : static_cast<std::int64_t>(m_sources.size());
+    bool folders = !m_request.checks.empty();
+    for (const SourceCheck &check : m_request.checks)
+        folders = folders && check.kind == SourceCheck::EmptyFolder;
+    const std::string what = countText(count, folders);
+    engine::MsgRequest question;
+    question.icon = engine::MsgIcon::Question;
+    question.buttons = engine::MsgButtons::YesNo;
+    switch (m_request.wFunc) {
+    case FO_DELETE:
+        question.text = flag(FOF_ALLOWUNDO)
+                            ? "Are you sure you want to move " + what + " to the trash?"
+                            : "Are you sure you want to delete " + what + " permanently?";
+        if (!flag(FOF_ALLOWUNDO))
+            question.defaultButton = engine::MsgNo; // nothing brings these files back
+        break;
+    case FO_MOVE:
+        question.text = "Are you sure you want to move " + what + " to "
+                        + shownFolder(m_destinationPath) + "?";
+        break;
+    default:
+        question.text = "Are you sure you want to copy " + what + " to "
+                        + shownFolder(m_destinationPath) + "?";
+        break;
+    }
+    if (m_host.message(question) != engine::MsgYes) {
+        m_command.refused = true;
+        return false;
+    }
+    m_command.confirmed = true;
+    return true;
+}
+
+void RequestRun::showProgress(const std::string &path)
+{
+    engine::ProgressState &progress = m_host.progress();
+    ++m_command.position;
+    progress.position = m_command.position;
+    const std::int64_t total
+        = m_command.total > 0 ? m_command.total : static_cast<std::int64_t>(m_sources.size());
+    progress.pbMain = total > 0 ? static_cast<int>(m_command.position * 100 / total) : 0;
+    progress.ProgressMsg = m_command.progressText + path;
+}
+
+int RequestRun::run()
+{
+    m_request.results.assign(m_sources.size(), FileOpResult{});
+    m_request.fAnyOperationsAborted = false;
+    if (m_request.wFunc != FO_MOVE && m_request.wFunc != FO_COPY && m_request.wFunc != FO_DELETE)
+        return EINVAL;
+    if (m_command.refused) {
+        m_request.fAnyOperationsAborted = true;
+        return ECANCELED;
+    }
+    if (isMoveOrCopy()) {
+        if (const int err = openDestination()) {
+            for (FileOpResult &result : m_request.results)
+                result = failed(err, "the destination cannot be opened as a folder");
+            return err;
+        }
+    }
+    if (m_sources.empty())
+        return 0;
+    if (!confirm()) {
+        m_request.fAnyOperationsAborted = true;
+        return ECANCELED;
+    }
+    int lastError = 0;
+    for (std::size_t i = 0; i < m_sources.size(); ++i) {
+        // Between two files, never inside one.
+        if (m_host.cancelRequested()) {
+            m_request.fAnyOperationsAborted = true;
+            return ECANCELED;
+        }
+        showProgress(m_sources[i]);
+        m_request.results[i] = actOn(i);
+        if (m_request.results[i].outcome == FileOutcome::Failed)
+            lastError = m_request.results[i].error;
+        m_host.yieldToUi();
+    }
+    return lastError;
+}
+
+bool RequestRun::passesCheck(std::size_t index, int parent, const std::string &name,
+                             const struct stat &st) const
+{
+    const SourceCheck &check = checkOf(index);
+    switch (check.kind) {
+    case SourceCheck::SameFile:
+        return MatchesExpected(check, st);
+    case SourceCheck::EmptyFolder:
+        return S_ISDIR(st.st_mode)
+               && (!engine::IsKnown(check.id) || engine::IdentityOf(st) == check.id)
+               && FolderEmptiness(parent, name) == 0;
+    case SourceCheck::AnyRegularFile:
+        break;
+    }
+    return S_ISREG(st.st_mode);
+}
+
+FileOpResult RequestRun::actOn(std::size_t index)
+{
+    const std::string &path = m_sources[index];
+    if (path.empty() || path.front() != '/')
+        return failed(EINVAL, "its path is not absolute");
+    const SourceCheck &check = checkOf(index);
+    std::string name;
+    const UniqueFd parent = OpenParentBelow(check.root.empty() ? "/" : check.root, path, name);
+    if (!parent.valid()) {
+        const int err = errno;
+        if (err == ENOENT || err == ELOOP || err == ENOTDIR)
+            return outcome(FileOutcome::Changed); // gone, or a folder swapped for a link
+        return failed(err, err == EXDEV ? "it lies outside its searched folder" : "");
+    }
+    struct stat st
+    {
+    };
+    if (::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int err = errno;
+        return err == ENOENT ? outcome(FileOutcome::Changed) : failed(err);
+    }
+    if (!passesCheck(index, parent.get(), name, st)) {
+        const bool expected = check.kind != SourceCheck::AnyRegularFile;
+        return expected ? outcome(FileOutcome::Changed)
+                        : failed(EINVAL, "it is not a regular file");
+    }
+    m_held.reset();
+    if (removes() && check.copyRule != CopyRule::None && check.copies && !check.copies->empty())
+        if (std::optional<FileOpResult> stays = holdCopy(index, parent.get(), name, st))
+            return *stays;
+    if (m_request.wFunc == FO_DELETE)
+        return deleteFile(index, parent.get(), name, path, st);
+    return moveOrCopy(index, parent.get(), name, st);
+}
+
+std::optional<FileOpResult> RequestRun::holdCopy(std::size_t index, int parent,
+                                                 const std::string &name, const struct stat &st)
+{
+    const OpenFile file = OpenForReading(parent, name);
+    if (!file.valid() || !SameInode(file.st, st)
+        || engine::PackedStampOf(file.st) != engine::PackedStampOf(st)
+        || file.st.st_size != st.st_size)
+        return outcome(FileOutcome::Changed, engine::IdentityOf(st));
+    FileOutcome why = FileOutcome::LastCopy;
+    m_held = FindKeptCopy(checkOf(index), file, m_request.stampsTakenAfter, why);
+    if (!m_held)
+        return outcome(why, engine::IdentityOf(st));
+    return std::nullopt;
+}
+
+bool RequestRun::copyStillThere(std::size_t index) const
+{
+    return !m_held || CopyStillThere(checkOf(index), *m_held);
+}
+
+std::optional<FileOpResult> RequestRun::renameAside(int parent, const std::string &name,
+                                                    const struct stat &st, std::string &aside)
+{
+    aside = asideName();
+    const int err = RenameNoReplaceAt(parent, name, parent, aside);
+    if (err != 0) {
+        FileOpResult failure
+            = renameUnsupported(err)
+                  ? failed(err, "this file system cannot rename it aside first, so it is kept")
+                  : failed(err);
+        failure.id = engine::IdentityOf(st);
+        return failure;
+    }
+    struct stat now
+    {
+    };
+    if (::fstatat(parent, aside.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(now, st))
+        return std::nullopt;
+    // The name led to another file by the time it was renamed.
+    return putBack(parent, aside, parent, {}, name, FileOutcome::Changed, engine::IdentityOf(st));
+}
+
+FileOpResult RequestRun::putBack(int fromFolder, const std::string &from, int folder,
+                                 const std::string &folderPath, const std::string &name,
+                                 FileOutcome why, const engine::FileIdentity &id)
+{
+    int err = EEXIST;
+    for (int n = 1; n <= kMaxNameTries && err == EEXIST; ++n) {
+        const std::string candidate = CandidateName(name, n);
+        err = RenameNoReplaceAt(fromFolder, from, folder, candidate);
+        if (err != 0)
+            continue;
+        FileOpResult result = outcome(why, id);
+        struct stat back
+        {
+        };
+        if (::fstatat(folder, candidate.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
+            result.putBack = true;
+            result.newId = engine::IdentityOf(back);
+            result.newStamp = engine::PackedStampOf(back);
+            result.newSize = back.st_size;
+            if (candidate != name && !folderPath.empty())
+                result.newPath = folderPath + candidate;
+        }
+        return result;
+    }
+    FileOpResult failure
+        = failed(err, "it was renamed to " + from + " and cannot be renamed back to " + name);
+    failure.id = id;
+    return failure;
+}
+
+FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::string &name,
+                                    const std::string &path, const struct stat &st)
+{
+    const engine::FileIdentity id = engine::IdentityOf(st);
+    if (!flag(FOF_ALLOWUNDO))
+        return deletePermanently(index, parent, name, st);
+    // Never deleted instead: a file that cannot go to the trash stays.
+    const TrashResult trashed = m_trash.moveToTrash(parent, name, path, st);
+    if (trashed.error == 0) {
+        if (copyStillThere(index))
+            return done(id, trashed.trashedPath, id);
+        std::string restored;
+        if (const int err = m_trash.putBack(parent, name, trashed, restored)) {
+            FileOpResult failure
+                = failed(err, "its copy changed, and it cannot be brought back from "
+                                  + trashed.trashedPath + " to " + path);
+            failure.id = id;
+            return failure;
+        }
+        FileOpResult result = outcome(FileOutcome::CopyChanged, id);
+        struct stat back
+        {
+        };
+        if (::fstatat(parent, restored.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
+            result.putBack = true;
+            result.newId = engine::IdentityOf(back);
+            result.newStamp = engine::PackedStampOf(back);
+            result.newSize = back.st_size;
+            if (restored != name)
+                result.newPath = std::string(engine::FolderOf(path)) + restored;
+        }
+        return result;
+    }
+    if (trashed.swapped)
+        return outcome(FileOutcome::Changed, id);
+    FileOpResult failure = failed(trashed.error, "it cannot be moved to the trash");
+    if (!trashed.reason.empty())
+        failure.reason += ": " + trashed.reason;
+    failure.id = id;
+    return failure;
+}
+
+FileOpResult RequestRun::deletePermanently(std::size_t index, int parent, const std::string &name,
+                                           const struct stat &st)
+{
+    const engine::FileIdentity id = engine::IdentityOf(st);
+    std::string aside;
+    if (std::optional<FileOpResult> notAside = renameAside(parent, name, st, aside))
+        return *notAside;
+    if (!copyStillThere(index))
+        return putBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
+    if (::unlinkat(parent, aside.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
+        const int err = errno;
+        FileOpResult failure = putBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
+        if (failure.putBack)
+            failure.error = err;
+        return failure;
+    }
+    return done(id, {}, {});
+}
+
+bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folder,
+                          std::string &folderPath, std::string &wanted, FileOpResult &failure)
+{
+    if (!flag(FOF_MULTIDESTFILES)) {
+        folder = m_destination.get();
+        folderPath = m_destinationPath;
+        wanted = name;
+        return true;
+    }
+    const std::string &target = m_targets[index];
+    if (target.compare(0, m_destinationPath.size(), m_destinationPath) != 0) {
+        failure = failed(EINVAL, "its target lies outside the destination");
+        return false;
+    }
+    const std::string relative = target.substr(m_destinationPath.size());
+    const std::size_t slash = relative.rfind('/');
+    const std::string relativeFolder = slash == std::string::npos ? "" : relative.substr(0, slash);
+    wanted = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    if (wanted.empty() || wanted == "." || wanted == "..") {
+        failure = failed(EINVAL, "its target has no file name");
+        return false;
+    }
+    if (!m_lastFolderFd.valid() || relativeFolder != m_lastFolder) {
+        m_lastFolderFd = OpenOrMakeBelow(m_destination.get(), relativeFolder);
+        if (!m_lastFolderFd.valid()) {
+            failure = failed(errno, "its target folder cannot be made");
+            return false;
+        }
+        m_lastFolder = relativeFolder;
+    }
+    folder = m_lastFolderFd.get();
+    folderPath = m_destinationPath + relativeFolder + (relativeFolder.empty() ? "" : "/");
+    return true;
+}
+
+FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::string &name,
+                                    const struct stat &st)
+{
+    int folder = -1;
+    std::string folderPath;
+    std::string wanted;
+    FileOpResult failure;
+    if (!targetOf(index, name, folder, folderPath, wanted, failure))
+        return failure;
+    struct stat parentSt
+    {
+    };
+    struct stat folderSt
+    {
+    };
+    if (::fstat(parent, &parentSt) == 0 && ::fstat(folder, &folderSt) == 0
+        && SameInode(parentSt, folderSt) && wanted == name)
+        return failed(EINVAL, "the destination is the file's own folder");
+    const engine::FileIdentity id = engine::IdentityOf(st);
+    const bool renameOnCollision = flag(FOF_RENAMEONCOLLISION);
+    if (m_request.wFunc == FO_COPY) {
+        const CopyResult copy = CopyFileInto(parent, name, st, folder, wanted, renameOnCollision,
+                                             /*keepOwner*/ false);
+        if (copy.error != 0)
+            return copy.changed ? outcome(FileOutcome::Changed, id)
+                                : failed(copy.error, copy.reason);
+        return done(id, folderPath + copy.name, engine::IdentityOf(copy.target));
+    }
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const std::string candidate = CandidateName(wanted, n);
+        const int err = RenameNoReplaceAt(parent, name, folder, candidate);
+        if (err == EEXIST && renameOnCollision)
+            continue;
+        if (err == EXDEV)
+            return copyThenRemove(index, parent, name, st, folder, folderPath, wanted);
+        if (err != 0)
+            return failed(err);
+        struct stat moved
+        {
+        };
+        const bool same = ::fstatat(folder, candidate.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0
+                          && SameInode(moved, st);
+        if (same && copyStillThere(index)) {
+            FileOpResult result = done(id, folderPath + candidate, id);
+            result.newStamp = engine::PackedStampOf(moved);
+            result.newSize = moved.st_size;
+            return result;
+        }
+        // Another file took the name between the check and the rename, or
+        // the copy went meanwhile: put it back.
+        return putBack(folder, candidate, parent, {}, name,
+                       same ? FileOutcome::CopyChanged : FileOutcome::Changed, id);
+    }
+    return failed(EEXIST, "no free name is left at the destination");
+}
+
+FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std::string &name,
+                                        const struct stat &st, int folder,
+                                        const std::string &folderPath, const std::string &wanted)
+{
+    const engine::FileIdentity id = engine::IdentityOf(st);
+    const CopyResult copy = CopyFileInto(parent, name, st, folder, wanted,
+                                         flag(FOF_RENAMEONCOLLISION), /*keepOwner*/ true);
+    if (copy.error != 0)
+        return copy.changed ? outcome(FileOutcome::Changed, id) : failed(copy.error, copy.reason);
+    const auto dropCopy = [&] { ::unlinkat(folder, copy.name.c_str(), 0); };
+    // The original leaves its name first, so that what is removed is the
+    // very file that was copied.
+    std::string aside;
+    if (std::optional<FileOpResult> notAside = renameAside(parent, name, copy.source, aside)) {
+        dropCopy(); // the original is still there, under its name or the hidden one
+        return *notAside;
+    }
+    // The rename moved its change time; its size and modification time
+    // still show a write since the copy.
+    struct stat now
+    {
+    };
+    if (::fstatat(parent, aside.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0
+        || now.st_size != copy.source.st_size
+        || engine::PackedStampOf(now).modifiedNs != engine::PackedStampOf(copy.source).modifiedNs) {
+        dropCopy();
+        return putBack(parent, aside, parent, {}, name, FileOutcome::Changed, id);
+    }
+    if (!copyStillThere(index)) {
+        dropCopy();
+        return putBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
+    }
+    if (::unlinkat(parent, aside.c_str(), 0) != 0) {
+        // Both stay: the copy is complete, the original could not be removed.
+        const int err = errno;
+        FileOpResult failure = putBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
+        if (failure.putBack) {
+            failure.error = err;
+            failure.reason = "it was copied to " + folderPath + copy.name
+                             + ", but the original cannot be removed";
+        }
+        return failure;
+    }
+    FileOpResult result = done(id, folderPath + copy.name, engine::IdentityOf(copy.target));
+    result.newStamp = engine::PackedStampOf(copy.target);
+    result.newSize = copy.target.st_size;
+    return result;
+}
+
+} // namespace
+
+std::string FileList(const std::vector<std::string> &paths)
+{
+    std::string list;
+    for (const std::string &path : paths) {
+        list += path;
+        list.push_back('\0');
+    }
+    list.push_back('\0');
+    return list;
+}
+
+std::vector<std::string> SplitFileList(const std::string &list)
+{
+    std::vector<std::string> paths;
+    std::size_t pos = 0;
+    while (pos < list.size()) {
+        const std::size_t end = list.find('\0', pos);
+        const std::size_t stop = end == std::string::npos ? list.size() : end;
+        if (stop == pos)
+            break; // the closing NUL
+        paths.push_back(list.substr(pos, stop - pos));
+        pos = stop + 1;
+    }
+    return paths;
+}
+
+int LocalFileOperations::run(SHFILEOPSTRUCT &request, FileOpCommand &command)
+{
+    return RequestRun(request, command).run();
+}
+
+} // namespace tessary::shell

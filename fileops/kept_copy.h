@@ -1,0 +1,57 @@
+#pragma once
+
+#include "fileops/file_operation.h"
+#include "fileops/folder_access.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <sys/stat.h>
+
+namespace tessary::shell {
+
+// The checks of the copies that a removal counts on.
+
+// A file opened for reading without following a link or blocking, with its
+// fstat; not valid when it cannot be opened (errno set).
+struct OpenFile
+{
+    UniqueFd fd;
+    struct stat st
+    {
+    };
+    [[nodiscard]] bool valid() const { return fd.valid(); }
+};
+OpenFile OpenForReading(int parentFd, const std::string &name);
+
+// The file still is what check expects (see ExpectedFile).
+bool MatchesExpected(const ExpectedFile &expected, const struct stat &st);
+
+// Whether stamps alone cannot prove that a file holds the bytes it was
+// compared with: it has no stamp, lies on a file system whose times can be
+// set back or are coarse (anything but ext2/3/4, XFS, btrfs, tmpfs and
+// f2fs), or changed within two seconds of stampsTakenAfter.
+bool StampsCannotProve(const ExpectedFile &expected, int fd, std::int64_t stampsTakenAfter);
+
+// The copy found for a file about to go: its index in the copies and its
+// fstat when it was checked.
+struct HeldCopy
+{
+    std::size_t index = 0;
+    struct stat st
+    {
+    };
+};
+
+// Looks for a copy of file (open, checked against source) among
+// source.copies that is another file, is unchanged and, unless the stamps of
+// both prove it, holds its bytes by the source's rule (compared through both
+// open descriptors). Returns the copy, or in outcome why the file must stay.
+std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &file,
+                                     std::int64_t stampsTakenAfter, FileOutcome &outcome);
+
+// After the file left its name: the copy is still there by its name, the
+// same file with the same stamp as when it was checked.
+bool CopyStillThere(const SourceCheck &source, const HeldCopy &held);
+
+} // namespace tessary::shell

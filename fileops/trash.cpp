@@ -1,0 +1,345 @@
+#include "fileops/trash.h"
+
+#include "fileops/free_name.h"
+#include "fileops/mount_table.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace tessary::shell {
+
+namespace {
+
+constexpr std::string_view kInfoSuffix = ".trashinfo";
+
+std::string homeFolder()
+{
+    const char *home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return home;
+    const passwd *entry = ::getpwuid(::getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+bool isUnreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+           || c == '.' || c == '_' || c == '~';
+}
+
+// Creates the missing folders of an absolute path, mode 700.
+void makeFolders(const std::string &path)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    ::mkdir(path.c_str(), 0700);
+}
+
+// Opens the trash folder name in parentFd, making it (mode 700) when missing.
+// A link, anything but a folder, a folder of another user and one that its
+// group or others may write are refused: another user could have planted it.
+UniqueFd openTrashFolder(int parentFd, const std::string &name, const std::string &shownPath,
+                         int &error, std::string &reason)
+{
+    int fd = ::openat(parentFd, name.c_str(), engine::kFolderBelowToList);
+    if (fd < 0 && errno == ENOENT) {
+        if (::mkdirat(parentFd, name.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = errno;
+            reason = "the trash folder " + shownPath + " cannot be made";
+            return {};
+        }
+        fd = ::openat(parentFd, name.c_str(), engine::kFolderBelowToList);
+    }
+    if (fd < 0) {
+        error = errno;
+        reason = error == ELOOP || error == ENOTDIR
+                     ? "the trash folder " + shownPath + " is not a real folder"
+                     : "the trash folder " + shownPath + " cannot be opened";
+        return {};
+    }
+    UniqueFd folder(fd);
+    struct stat st
+    {
+    };
+    if (::fstat(folder.get(), &st) != 0 || st.st_uid != ::geteuid()
+        || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        error = EPERM;
+        reason = "the trash folder " + shownPath
+                 + " belongs to another user or can be written by others";
+        return {};
+    }
+    return folder;
+}
+
+// Opens files/ and info/ below an opened trash folder.
+bool openTrashParts(int trashFd, const std::string &trashPath, UniqueFd &files, UniqueFd &info,
+                    int &error, std::string &reason)
+{
+    files = openTrashFolder(trashFd, "files", trashPath + "/files", error, reason);
+    if (!files.valid())
+        return false;
+    info = openTrashFolder(trashFd, "info", trashPath + "/info", error, reason);
+    if (!info.valid())
+        files.reset(); // a trash without its info/ cannot take a file
+    return info.valid();
+}
+
+// The path below topdir, or "" when path does not lie below it.
+std::string relativeTo(const std::string &path, const std::string &topdir)
+{
+    if (topdir == "/")
+        return path.size() > 1 && path.front() == '/' ? path.substr(1) : std::string();
+    if (path.size() > topdir.size() + 1 && path.compare(0, topdir.size(), topdir) == 0
+        && path[topdir.size()] == '/')
+        return path.substr(topdir.size() + 1);
+    return {};
+}
+
+bool writeAll(int fd, const std::string &text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written == 0)
+            errno = EIO; // a write that writes nothing sets no errno of its own
+        if (written <= 0)
+            return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes the .trashinfo under a new name; 0, EEXIST when the name is taken,
+// or the errno.
+int writeInfo(int infoFd, const std::string &infoName, const std::string &text)
+{
+    const int fd = ::openat(infoFd, infoName.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const bool written = writeAll(fd, text);
+    const int writeError = errno;
+    if (::close(fd) != 0 || !written) {
+        const int err = written ? errno : writeError;
+        ::unlinkat(infoFd, infoName.c_str(), 0);
+        return err != 0 ? err : EIO;
+    }
+    return 0;
+}
+
+// The mount of the nearest folder at or above path that can be opened.
+std::optional<std::uint64_t> mountOfNearestFolder(std::string path)
+{
+    for (;;) {
+        const std::size_t slash = path.rfind('/');
+        path = slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+        const UniqueFd folder = OpenFolder(path);
+        if (folder.valid())
+            return MountIdOf(folder.get(), "");
+        if (path == "/")
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::string HomeTrashPath()
+{
+    const char *dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/')
+        return std::string(dataHome) + "/Trash";
+    const std::string home = homeFolder();
+    return home.empty() ? std::string() : home + "/.local/share/Trash";
+}
+
+std::string PercentEncodePath(std::string_view path)
+{
+    static constexpr std::array<char, 17> kHex = {"0123456789ABCDEF"};
+    std::string encoded;
+    encoded.reserve(path.size());
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isUnreserved(byte) || c == '/') {
+            encoded.push_back(c);
+            continue;
+        }
+        encoded.push_back('%');
+        encoded.push_back(kHex[byte >> 4U]);
+        encoded.push_back(kHex[byte & 0x0FU]);
+    }
+    return encoded;
+}
+
+std::string TrashInfoText(std::string_view encodedPath, std::time_t deletionDate)
+{
+    std::tm local{};
+    ::localtime_r(&deletionDate, &local);
+    std::array<char, 32> date{};
+    std::strftime(date.data(), date.size(), "%Y-%m-%dT%H:%M:%S", &local);
+    return "[Trash Info]\nPath=" + std::string(encodedPath) + "\nDeletionDate=" + date.data()
+           + "\n";
+}
+
+void TrashCans::lookUpHome()
+{
+    m_homeLooked = true;
+    const std::string trashPath = HomeTrashPath();
+    if (trashPath.empty()) {
+        m_home.error = ENOENT;
+        m_home.reason = "there is no home folder for the trash";
+        return;
+    }
+    const std::string dataHome = trashPath.substr(0, trashPath.size() - 6);
+    makeFolders(dataHome);
+    const UniqueFd dataHomeFd = OpenFolder(dataHome);
+    if (!dataHomeFd.valid()) {
+        m_home.error = errno;
+        m_home.reason = "the folder " + dataHome + " of the trash cannot be opened";
+        // The files of its mount get this reason rather than the trash at the
+        // top of that mount.
+        m_homeMount = mountOfNearestFolder(dataHome);
+        return;
+    }
+    m_homeMount = MountIdOf(dataHomeFd.get(), "");
+    const UniqueFd trash
+        = openTrashFolder(dataHomeFd.get(), "Trash", trashPath, m_home.error, m_home.reason);
+    if (!trash.valid()
+        || !openTrashParts(trash.get(), trashPath, m_home.files, m_home.info, m_home.error,
+                           m_home.reason))
+        return;
+    m_homeMount = MountIdOf(trash.get(), "");
+    m_home.filesPath = trashPath + "/files/";
+}
+
+TrashCans::Can TrashCans::topdirCan(int parentFd, const std::string &name,
+                                    std::uint64_t mountId) const
+{
+    Can can;
+    const std::optional<MountPoint> mount = MountOf(parentFd, name);
+    const UniqueFd top = mount ? OpenFolder(mount->path) : UniqueFd();
+    if (!top.valid() || MountIdOf(top.get(), "") != mountId) {
+        can.error = ENOENT;
+        can.reason = "the top folder of its mount cannot be found";
+        return can;
+    }
+    can.topdir = mount->path;
+    const std::string base = can.topdir == "/" ? std::string() : can.topdir;
+    const std::string uid = std::to_string(::geteuid());
+
+    // $topdir/.Trash is shared: only a real sticky folder may hold our $uid folder.
+    const UniqueFd shared(::openat(top.get(), ".Trash", engine::kFolderBelowToList));
+    struct stat st
+    {
+    };
+    if (shared.valid() && ::fstat(shared.get(), &st) == 0 && (st.st_mode & S_ISVTX) != 0) {
+        const std::string path = base + "/.Trash/" + uid;
+        int error = 0;
+        std::string reason;
+        const UniqueFd own = openTrashFolder(shared.get(), uid, path, error, reason);
+        if (own.valid() && openTrashParts(own.get(), path, can.files, can.info, error, reason)) {
+            can.filesPath = path + "/files/";
+            return can;
+        }
+    }
+    const std::string path = base + "/.Trash-" + uid;
+    const UniqueFd own = openTrashFolder(top.get(), ".Trash-" + uid, path, can.error, can.reason);
+    if (own.valid() && openTrashParts(own.get(), path, can.files, can.info, can.error, can.reason))
+        can.filesPath = path + "/files/";
+    return can;
+}
+
+const TrashCans::Can &TrashCans::canFor(int parentFd, const std::string &name)
+{
+    if (!m_homeLooked)
+        lookUpHome();
+    const std::optional<std::uint64_t> mountId = MountIdOf(parentFd, name);
+    if (!mountId) {
+        m_unknownMount.error = errno != 0 ? errno : EINVAL;
+        m_unknownMount.reason = "its mount cannot be told";
+        return m_unknownMount;
+    }
+    if (m_homeMount && *mountId == *m_homeMount)
+        return m_home;
+    auto found = m_byMount.find(*mountId);
+    if (found == m_byMount.end())
+        found = m_byMount.emplace(*mountId, topdirCan(parentFd, name, *mountId)).first;
+    return found->second;
+}
+
+TrashResult TrashCans::moveToTrash(int parentFd, const std::string &name, const std::string &path,
+                                   const struct stat &checked)
+{
+    const Can &can = canFor(parentFd, name);
+    if (!can.files.valid() || !can.info.valid())
+        return {can.error != 0 ? can.error : EPERM, false, can.reason, {}, {}, {}};
+    std::string shown = path;
+    if (!can.topdir.empty()) {
+        // Relative to the mount, so that the entry restores wherever the drive is mounted.
+        shown = relativeTo(path, can.topdir);
+        if (shown.empty())
+            shown = relativeTo(PathOfFd(parentFd) + "/" + name, can.topdir);
+        if (shown.empty())
+            shown = path;
+    }
+    const std::string info = TrashInfoText(PercentEncodePath(shown), std::time(nullptr));
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const std::string candidate = CandidateName(name, n, NAME_MAX - kInfoSuffix.size());
+        const std::string infoName = candidate + std::string(kInfoSuffix);
+        const int infoError = writeInfo(can.info.get(), infoName, info);
+        if (infoError == EEXIST)
+            continue;
+        if (infoError != 0)
+            return {infoError, false, "its trash information cannot be written", {}, {}, {}};
+        const int moveError = RenameNoReplaceAt(parentFd, name, can.files.get(), candidate);
+        if (moveError != 0) {
+            ::unlinkat(can.info.get(), infoName.c_str(), 0);
+            if (moveError == EEXIST)
+                continue; // an orphan in files/ holds the name
+            return {moveError, false, {}, {}, {}, {}};
+        }
+        struct stat moved
+        {
+        };
+        const bool same
+            = ::fstatat(can.files.get(), candidate.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0
+              && SameInode(moved, checked);
+        if (same)
+            return {0, false, {}, can.filesPath + candidate, candidate, infoName};
+        // The name led to another file by the time it was renamed: put that one back.
+        if (RenameNoReplaceAt(can.files.get(), candidate, parentFd, name) == 0)
+            ::unlinkat(can.info.get(), infoName.c_str(), 0);
+        return {ESTALE, true, {}, {}, {}, {}};
+    }
+    return {EEXIST, false, "no free name is left in the trash", {}, {}, {}};
+}
+
+int TrashCans::putBack(int parentFd, const std::string &name, const TrashResult &trashed,
+                       std::string &restoredName)
+{
+    // The name is free now; the file was renamed within the folder's mount.
+    const Can &can = canFor(parentFd, "");
+    if (!can.files.valid() || !can.info.valid())
+        return can.error != 0 ? can.error : EPERM;
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const std::string candidate = CandidateName(name, n);
+        const int err
+            = RenameNoReplaceAt(can.files.get(), trashed.trashedName, parentFd, candidate);
+        if (err == EEXIST)
+            continue;
+        if (err != 0)
+            return err;
+        ::unlinkat(can.info.get(), trashed.infoName.c_str(), 0);
+        restoredName = candidate;
+        return 0;
+    }
+    return EEXIST;
+}
+
+} // namespace tessary::shell

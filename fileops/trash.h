@@ -1,0 +1,84 @@
+#pragma once
+
+#include "fileops/folder_access.h"
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace tessary::shell {
+
+// What became of one file or folder sent to the trash.
+struct TrashResult
+{
+    int error = 0;           // 0: it is in the trash
+    bool swapped = false;    // the name no longer led to the checked file; it was left alone
+    std::string reason;      // why it could not go, when the errno alone does not say it
+    std::string trashedPath; // where it is now
+    std::string trashedName; // its name in the trash's files/ folder
+    std::string infoName;    // its .trashinfo in info/
+};
+
+// The trash of the desktop, laid out as the freedesktop.org desktops lay
+// it out: files/ and info/*.trashinfo in the home trash for what lies on the
+// home trash's mount, else in $topdir/.Trash/$uid (when $topdir/.Trash is a
+// real sticky folder) or $topdir/.Trash-$uid of the file's own mount. Trash
+// folders on shared mounts can be planted by another user, so every one is
+// opened without following a link and must belong to this user and be
+// writable by nobody else; missing ones are made with mode 700. The folders
+// are looked up once per mount and then used through their descriptors.
+class TrashCans
+{
+public:
+    // Moves name in parentFd (path: its absolute path; checked: its fstatat
+    // of a moment ago) into the trash. The .trashinfo is written first, with
+    // O_EXCL under a free name; then the file is renamed in without replacing
+    // anything. A file that cannot be trashed stays where it is.
+    TrashResult moveToTrash(int parentFd, const std::string &name, const std::string &path,
+                            const struct stat &checked);
+
+    // Brings a file that moveToTrash put in the trash back into parentFd
+    // under name or, when that is taken meanwhile, under the first free name
+    // made from it; the .trashinfo goes. 0 (restored: the name it got), or
+    // the errno when it stays in the trash.
+    int putBack(int parentFd, const std::string &name, const TrashResult &trashed,
+                std::string &restoredName);
+
+private:
+    struct Can
+    {
+        UniqueFd files;
+        UniqueFd info;
+        std::string filesPath; // ends with "/"
+        std::string topdir;    // "" for the home trash
+        int error = 0;
+        std::string reason;
+    };
+
+    const Can &canFor(int parentFd, const std::string &name);
+    void lookUpHome();
+    [[nodiscard]] Can topdirCan(int parentFd, const std::string &name, std::uint64_t mountId) const;
+
+    bool m_homeLooked = false;
+    Can m_home;
+    std::optional<std::uint64_t> m_homeMount;
+    std::map<std::uint64_t, Can> m_byMount;
+    Can m_unknownMount;
+};
+
+// The home trash: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when the
+// variable is unset, empty or not absolute.
+std::string HomeTrashPath();
+
+// The Path value of a .trashinfo: every byte percent-encoded except the
+// unreserved ones (letters, digits, "-", ".", "_", "~") and "/".
+std::string PercentEncodePath(std::string_view path);
+
+// The text of a .trashinfo file; the deletion date is local time.
+std::string TrashInfoText(std::string_view encodedPath, std::time_t deletionDate);
+
+} // namespace tessary::shell

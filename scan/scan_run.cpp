@@ -1,0 +1,431 @@
+#include "scan/scan_run.h"
+
+#include "scan/scan_json.h"
+#include "scan/scan_session.h"
+#include "engine/lib.h"
+#include "engine/protected_folders.h"
+#include "engine/search_driver.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace tessary::scan {
+
+volatile std::sig_atomic_t bCancelSrch = 0;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char *kProgramPrefix = "tessary-scan: ";
+constexpr const char *kWholeDriveAdvice
+    = "Searching the whole hard drive is only recommended for advanced user. It is recommended to "
+      "search personal data for duplicate files as you know what the files are. You can select 'My "
+      "documents' in the path list or add path containing your personal data. ";
+
+extern "C" void onCancelSignal(int signalNumber)
+{
+    if (bCancelSrch != 0) {
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+        return;
+    }
+    bCancelSrch = 1;
+}
+
+bool sameEntry(const engine::PathEntry &a, const engine::PathEntry &b)
+{
+    return a.icon == b.icon && a.text == b.text;
+}
+
+// False when an equal entry is already there.
+bool appendUnlessPresent(std::vector<engine::PathEntry> &entries, engine::PathEntry entry)
+{
+    const auto same = [&entry](const engine::PathEntry &e) { return sameEntry(e, entry); };
+    if (std::any_of(entries.begin(), entries.end(), same))
+        return false;
+    entries.push_back(std::move(entry));
+    return true;
+}
+
+struct PathListBuilder
+{
+    const ScanRequest &request;
+    const std::string &cwd;
+    PathListBuild build;
+    bool advised = false;
+
+    // Returns the normalized folder, or "" after recording the refusal.
+    std::string checkedFolder(const std::string &typed)
+    {
+        const std::string folder = engine::NormalizeFolderText(typed, cwd);
+        const int error = engine::FolderError(folder);
+        if (error == 0)
+            return folder;
+        build.error = "Path '" + typed + "' ";
+        if (error == ENOENT)
+            build.error += "does not exist and is not added.";
+        else if (error == ENOTDIR)
+            build.error += "is not a folder and is not added.";
+        else
+            build.error += std::string("cannot be read: ") + std::strerror(error);
+        return {};
+    }
+
+    void noteIncluded(const std::string &folder)
+    {
+        const std::string systemFolder = request.options.protectSystemDirs
+                                             ? engine::ProtectedSystemFolderOf(folder)
+                                             : std::string();
+        if (!systemFolder.empty())
+            build.notes.push_back("note: '" + folder + "' lies in the protected system folder '"
+                                  + systemFolder
+                                  + "' and is not searched; use --no-protect to search it.");
+        if (!advised && IsFixedDrive(folder)) {
+            build.notes.push_back(std::string("note: ") + kWholeDriveAdvice);
+            advised = true;
+        }
+    }
+
+    bool addIncluded(const std::string &typed, bool searchTarget)
+    {
+        const std::string folder = checkedFolder(typed);
+        if (folder.empty())
+            return false;
+        engine::IncludedEntryCriteria criteria = request.criteria;
+        criteria.searchTarget = searchTarget;
+        if (appendUnlessPresent(build.entries, engine::MakeIncludedEntry(folder, criteria)))
+            noteIncluded(folder);
+        return true;
+    }
+
+    bool addExcluded(const std::string &typed)
+    {
+        const std::string folder = checkedFolder(typed);
+        if (folder.empty())
+            return false;
+        (void)appendUnlessPresent(build.entries, engine::MakeExcludedEntry(folder));
+        return true;
+    }
+
+    PathListBuild run()
+    {
+        for (const std::string &typed : request.targets)
+            if (!addIncluded(typed, true))
+                return build;
+        for (const std::string &typed : request.areas)
+            if (!addIncluded(typed, false))
+                return build;
+        for (const std::string &typed : request.exclusions)
+            if (!addExcluded(typed))
+                return build;
+        return build;
+    }
+};
+
+void writeLine(std::FILE *stream, const std::string &line)
+{
+    std::fputs((line + "\n").c_str(), stream);
+}
+
+// Texts built for message boxes use CR LF; a terminal wants LF.
+std::string withUnixLineEnds(std::string text)
+{
+    std::string::size_type at = 0;
+    while ((at = text.find("\r\n", at)) != std::string::npos)
+        text.erase(at, 1);
+    return text;
+}
+
+std::size_t terminalWidth(std::FILE *stream)
+{
+    winsize size{};
+    if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 1)
+        return size.ws_col - 1u;
+    return 79;
+}
+
+long long signalYieldFromEnvironment()
+{
+    const char *value = std::getenv("TESSARY_SCAN_TEST_SIGINT_AT_YIELD");
+    return value == nullptr ? 0 : std::atoll(value);
+}
+
+class BufferedWriter
+{
+public:
+    explicit BufferedWriter(std::FILE *out)
+        : m_out(out)
+    {
+        m_buffer.reserve(kChunk + 4096);
+    }
+    ~BufferedWriter() { flush(); }
+    BufferedWriter(const BufferedWriter &) = delete;
+    BufferedWriter &operator=(const BufferedWriter &) = delete;
+
+    void append(const std::string &text)
+    {
+        m_buffer += text;
+        if (m_buffer.size() >= kChunk)
+            flush();
+    }
+    void flush()
+    {
+        if (!m_buffer.empty())
+            std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out);
+        m_buffer.clear();
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 20;
+    std::FILE *m_out;
+    std::string m_buffer;
+};
+
+void printUsageError(std::FILE *err, const std::string &error)
+{
+    writeLine(err, kProgramPrefix + error);
+}
+
+void printSummary(std::FILE *err, const results::ResultLists &lists, std::int32_t fileCount,
+                  const engine::SearchOutcome &outcome, Clock::duration elapsed)
+{
+    if (bCancelSrch != 0)
+        writeLine(err,
+                  std::string(kProgramPrefix) + "interrupted; the results found so far are shown.");
+    else if (fileCount == 0) {
+        writeLine(err, "No Files found.");
+        return;
+    }
+    writeLine(err, "Completed in " + FormatElapsed(elapsed) + ", searched "
+                       + std::to_string(fileCount) + " files.");
+    std::fputs(withUnixLineEnds(results::GetReportCountStr(lists, outcome)).c_str(), err);
+}
+
+struct SearchRun
+{
+    std::int32_t fileCount = 0;
+    engine::SearchOutcome outcome;
+    Clock::duration elapsed{};
+};
+
+SearchRun runSearch(const ScanRequest &request, const std::vector<engine::PathEntry> &entries,
+                    results::ResultLists &lists, std::FILE *err)
+{
+    ScanHost host(err, ::isatty(::fileno(err)) != 0);
+    host.progress().msgBar = "Start ...";
+    lists.chkVer = request.showVersions;
+    SearchRun run;
+    const Clock::time_point start = Clock::now();
+    host.progress().mStartTime = start;
+    try {
+        run.fileCount = engine::ExecSrch(entries, request.options, engine::IsAllSrchTarget(entries),
+                                         host, lists, &run.outcome);
+    } catch (...) {
+        host.clearProgressLine();
+        throw;
+    }
+    host.clearProgressLine();
+    run.elapsed = Clock::now() - start;
+    return run;
+}
+
+int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::FILE *out,
+                   std::FILE *err)
+{
+    results::ResultLists lists;
+    SearchRun run;
+    try {
+        run = runSearch(request, built.entries, lists, err);
+        lists.ShowResults();
+    } catch (const std::exception &failure) {
+        writeLine(err, std::string(kProgramPrefix) + "the search failed: " + failure.what());
+        return kExitFailure;
+    } catch (...) {
+        writeLine(err, std::string(kProgramPrefix) + "the search failed.");
+        return kExitFailure;
+    }
+    bool writeFailed = false;
+    int writeError = 0;
+    if (!request.quiet) {
+        errno = 0;
+        if (request.format == OutputFormat::Json)
+            WriteJsonLines(lists,
+                           {run.fileCount, run.outcome.filesSkipped, bCancelSrch != 0, run.elapsed},
+                           out);
+        else
+            WriteResultLists(lists, request.showVersions, out);
+        writeFailed = std::fflush(out) != 0 || std::ferror(out) != 0;
+        writeError = errno;
+        printSummary(err, lists, run.fileCount, run.outcome, run.elapsed);
+    }
+    if (writeFailed)
+        writeLine(err, std::string(kProgramPrefix) + "cannot write the results: "
+                           + std::strerror(writeError != 0 ? writeError : EIO));
+    if (!request.sessionFile.empty() && !WriteScanSession(request, built.entries, lists, err))
+        writeFailed = true;
+    if (writeFailed)
+        return kExitFailure;
+    return bCancelSrch != 0 ? kExitInterrupted : kExitOk;
+}
+
+} // namespace
+
+void InstallCancelHandlers()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onCancelSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+PathListBuild BuildPathList(const ScanRequest &request, const std::string &cwd)
+{
+    return PathListBuilder{request, cwd, {}}.run();
+}
+
+std::string FormatElapsed(std::chrono::steady_clock::duration elapsed)
+{
+    const long long total
+        = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() % (24 * 3600);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60,
+                  total % 60);
+    return text;
+}
+
+std::string ProgressLineText(const engine::ProgressState &state,
+                             std::chrono::steady_clock::time_point now)
+{
+    if (state.ProgressMsg.empty())
+        return state.msgBar;
+    const std::string position = state.position >= 0 ? std::to_string(state.position) : "";
+    const std::string value
+        = position + " - " + FormatElapsed(now - state.mStartTime) + " elapsed.";
+    static const std::string placeholder = "[value]";
+    std::string text = state.ProgressMsg;
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+ScanHost::ScanHost(std::FILE *err, bool progressLine)
+    : m_err(err)
+    , m_progressLine(progressLine)
+    , m_lastDraw(Clock::now())
+    , m_signalAtYield(signalYieldFromEnvironment())
+{
+}
+
+void ScanHost::yieldToUi()
+{
+    ++m_yields;
+    if (m_yields == m_signalAtYield)
+        std::raise(SIGINT);
+    if (!m_progressLine)
+        return;
+    const Clock::time_point now = Clock::now();
+    if (now - m_lastDraw >= std::chrono::seconds(1))
+        drawProgressLine(now);
+}
+
+void ScanHost::drawProgressLine(Clock::time_point now)
+{
+    m_lastDraw = now;
+    std::string text = ProgressLineText(m_progress, now);
+    text.resize(std::min(text.size(), terminalWidth(m_err)));
+    std::string line = "\r" + text;
+    if (text.size() < m_drawnLength)
+        line.append(m_drawnLength - text.size(), ' ');
+    m_drawnLength = text.size();
+    std::fputs(line.c_str(), m_err);
+    std::fflush(m_err);
+}
+
+void ScanHost::clearProgressLine()
+{
+    if (m_drawnLength == 0)
+        return;
+    std::fputs(("\r" + std::string(m_drawnLength, ' ') + "\r").c_str(), m_err);
+    std::fflush(m_err);
+    m_drawnLength = 0;
+}
+
+int ScanHost::message(const engine::MsgRequest &request)
+{
+    clearProgressLine();
+    writeLine(m_err, kProgramPrefix + withUnixLineEnds(request.text));
+    return request.buttons == engine::MsgButtons::YesNo ? engine::MsgYes : engine::MsgOK;
+}
+
+void ScanHost::folderSkipped(const std::string &folder, int error)
+{
+    clearProgressLine();
+    writeLine(m_err, kProgramPrefix + ("cannot read the folder '" + folder + "' (skipped): ")
+                         + std::strerror(error));
+}
+
+void WriteResultLists(const results::ResultLists &lists, bool showVersions, std::FILE *out)
+{
+    results::VisibleColumns visible{};
+    visible.fill(true);
+    visible[results::ColVersion - 1] = showVersions;
+    BufferedWriter writer(out);
+    for (const results::ResultList &list : lists.lstResult) {
+        if (list.rows.empty())
+            continue;
+        writer.append("[" + list.caption + "]\r\n");
+        writer.append(results::CsvHeaderLine(list, visible));
+        for (const results::ResultRow &row : list.rows)
+            writer.append(results::CsvRowLine(row, visible));
+        writer.append("\r\n");
+    }
+}
+
+int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err)
+{
+    const ParseOutcome parsed = ParseScanArgs(args);
+    switch (parsed.action) {
+    case ParseAction::ShowHelp:
+        std::fputs(UsageText().c_str(), out);
+        return std::fflush(out) == 0 ? kExitOk : kExitFailure;
+    case ParseAction::ShowVersion:
+        writeLine(out, VersionText());
+        return std::fflush(out) == 0 ? kExitOk : kExitFailure;
+    case ParseAction::BadUsage:
+        printUsageError(err, parsed.error);
+        return kExitUsage;
+    case ParseAction::NoFolder:
+        if (!parsed.error.empty())
+            printUsageError(err, parsed.error);
+        std::fputs(UsageText().c_str(), err);
+        return kExitUsage;
+    case ParseAction::Run:
+        break;
+    }
+    const PathListBuild built = BuildPathList(parsed.request, engine::CurrentFolder());
+    if (!built.error.empty()) {
+        printUsageError(err, built.error);
+        return kExitUsage;
+    }
+    for (const std::string &note : built.notes)
+        writeLine(err, kProgramPrefix + note);
+    if (const std::string refused = CheckSessionEntries(parsed.request, built.entries);
+        !refused.empty()) {
+        writeLine(err, kProgramPrefix + refused);
+        return kExitFailure;
+    }
+    return searchAndWrite(parsed.request, built, out, err);
+}
+
+} // namespace tessary::scan

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "scan/scan_options.h"
+#include "engine/folders.h"
+#include "engine/path_entry.h"
+#include "engine/search_host.h"
+#include "results/result_lists.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tessary::scan {
+
+// Set by SIGINT and SIGTERM; the host's cancelRequested() reads it, so the
+// engine stops at its next yield point as the window's Cancel does.
+extern volatile std::sig_atomic_t bCancelSrch;
+
+// Installs the handlers that set bCancelSrch. A second signal while the flag
+// is set ends the program at once with the signal's default action.
+void InstallCancelHandlers();
+
+struct PathListBuild
+{
+    std::vector<engine::PathEntry> entries;
+    std::vector<std::string> notes; // one line each, for standard error
+    std::string error;              // the first refused folder; entries are then incomplete
+};
+
+// Builds the path list as the window's Add does: every folder made absolute
+// against cwd and lexically normal, refused when it is not a readable
+// folder; targets in the order given, then areas, then exclusions. An entry
+// equal to one already built is left out. Notes tell about folders inside
+// protected system folders and about the root of a local disk.
+PathListBuild BuildPathList(const ScanRequest &request, const std::string &cwd);
+
+using engine::IsFixedDrive;
+using engine::PathExists;
+
+// The text of the progress line: ProgressMsg with "[value]" replaced as the
+// window's ticker does, or msgBar when there is no ProgressMsg.
+std::string ProgressLineText(const engine::ProgressState &state,
+                             std::chrono::steady_clock::time_point now);
+// "hh:mm:ss" of a duration, starting again at 00:00:00 after 24 hours.
+std::string FormatElapsed(std::chrono::steady_clock::duration elapsed);
+
+// The host of a command-line search: no events to process, cancel from the
+// signal flag, a throttled progress line on a terminal, messages on stderr.
+class ScanHost final : public engine::SearchHost
+{
+public:
+    // Messages go to err; with progressLine, so does the progress line.
+    ScanHost(std::FILE *err, bool progressLine);
+
+    engine::ProgressState &progress() override { return m_progress; }
+    [[nodiscard]] bool cancelRequested() const override { return bCancelSrch != 0; }
+    void yieldToUi() override;
+    int message(const engine::MsgRequest &request) override;
+    // One note per folder on standard error, with the reason.
+    void folderSkipped(const std::string &folder, int error) override;
+
+    // Removes the progress line from the terminal.
+    void clearProgressLine();
+    [[nodiscard]] long long yields() const { return m_yields; }
+
+private:
+    void drawProgressLine(std::chrono::steady_clock::time_point now);
+
+    engine::ProgressState m_progress;
+    std::FILE *m_err;
+    bool m_progressLine;
+    std::chrono::steady_clock::time_point m_lastDraw;
+    std::size_t m_drawnLength = 0;
+    long long m_yields = 0;
+    long long m_signalAtYield = 0; // test hook: raise SIGINT at this yield (0 = never)
+};
+
+// Writes every list with rows, in tab order: "[caption]", the CSV header and
+// rows as the export writes them, and an empty line; every line ends in CR LF.
+// The "File version" column is shown only with showVersions.
+void WriteResultLists(const results::ResultLists &lists, bool showVersions, std::FILE *out);
+
+// The whole program: parses, builds the path list, searches, writes the
+// results to out and messages to err. Returns the exit status.
+int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err);
+
+} // namespace tessary::scan

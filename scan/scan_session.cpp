@@ -1,0 +1,63 @@
+#include "scan/scan_session.h"
+
+namespace tessary::scan {
+
+namespace {
+
+constexpr const char *kPrefix = "tessary-scan: ";
+
+// Message texts are built with CR LF for the window's boxes; a terminal wants LF.
+std::string OneLine(std::string text)
+{
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.replace(at, 2, " ");
+    return text;
+}
+
+} // namespace
+
+fileactions::SessionContent ScanSessionContent(const ScanRequest &request,
+                                               const std::vector<engine::PathEntry> &entries)
+{
+    fileactions::SessionContent content;
+    content.options = request.options;
+    content.lstPath = entries;
+    content.IncludeResults = true;
+    return content;
+}
+
+std::string CheckSessionEntries(const ScanRequest &request,
+                                const std::vector<engine::PathEntry> &entries)
+{
+    if (request.sessionFile.empty())
+        return {};
+    for (const engine::PathEntry &entry : entries)
+        if (!fileactions::IsStorableEntry(entry))
+            return "--session: " + fileactions::RefusedEntryText(entry);
+    return {};
+}
+
+bool WriteScanSession(const ScanRequest &request, const std::vector<engine::PathEntry> &entries,
+                      const results::ResultLists &lists, std::FILE *err)
+{
+    const fileactions::SaveOutcome outcome = fileactions::SaveSession(
+        request.sessionFile, ScanSessionContent(request, entries), lists);
+    switch (outcome.status) {
+    case fileactions::SaveStatus::Saved:
+        if (outcome.leftOutRows > 0)
+            std::fprintf(err, "%s%s\n", kPrefix,
+                         fileactions::LeftOutRowsText(outcome.leftOutRows).c_str());
+        return true;
+    case fileactions::SaveStatus::RefusedEntry:
+        std::fprintf(err, "%s%s\n", kPrefix,
+                     fileactions::RefusedEntryText(entries[outcome.refusedEntry]).c_str());
+        return false;
+    case fileactions::SaveStatus::Failed:
+        std::fprintf(err, "%s%s: %s\n", kPrefix, request.sessionFile.c_str(),
+                     OneLine(fileactions::SaveFailureText(outcome.error)).c_str());
+        return false;
+    }
+    return false;
+}
+
+} // namespace tessary::scan

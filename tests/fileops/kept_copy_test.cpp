@@ -1,0 +1,285 @@
+#include "engine/safe_open.h"
+#include "fileops/folder_access.h"
+#include "tests/fileops/fileops_fixture.h"
+
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessary::shell {
+namespace {
+
+using testing::CheckOf;
+using testing::contentOf;
+using testing::exists;
+using testing::kQuiet;
+using testing::StatOf;
+
+// Rewrites a file in place with bytes of the same length and puts its
+// modification time back, as taggers, rsync -t and touch -r do.
+void rewriteKeepingDate(const std::string &path, const std::string &bytes)
+{
+    const struct stat before = StatOf(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+}
+
+// The check of a row found by a search: identity, size, date and stamp.
+SourceCheck stampedCheckOf(const std::string &path)
+{
+    SourceCheck check = CheckOf(path);
+    check.stamp = engine::PackedStampOf(StatOf(path));
+    return check;
+}
+
+// The check of a row loaded from a session: no identity and no stamp.
+SourceCheck sessionCheckOf(const std::string &path)
+{
+    SourceCheck check = CheckOf(path);
+    check.id = {};
+    return check;
+}
+
+KeptCopies copiesOf(const std::vector<std::pair<std::string, SourceCheck>> &files)
+{
+    std::vector<KeptCopy> copies;
+    for (const auto &[path, check] : files)
+        copies.push_back({path, "/", check});
+    return std::make_shared<const std::vector<KeptCopy>>(std::move(copies));
+}
+
+std::int64_t now()
+{
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+class KeptCopy : public testing::FileOpsTest
+{
+protected:
+    // Deletes marked (or moves it, with a destination) while kept is the
+    // copy its removal counts on; stampsAfter is when the search began.
+    FileOutcome removeWithCopy(int op, unsigned flags, const SourceCheck &marked,
+                               const std::string &markedPath, const SourceCheck &kept,
+                               const std::string &keptPath, CopyRule rule, std::int64_t stampsAfter,
+                               const std::string &to = {})
+    {
+        SourceCheck check = marked;
+        check.copyRule = rule;
+        check.copies = copiesOf({{keptPath, kept}});
+        request = SHFILEOPSTRUCT{};
+        request.wFunc = op;
+        request.pFrom = FileList({markedPath});
+        request.pTo = to.empty() ? std::string() : FileList({to});
+        request.fFlags = flags;
+        request.checks = {check};
+        request.stampsTakenAfter = stampsAfter;
+        service.run(request, command);
+        return request.results.at(0).outcome;
+    }
+};
+
+TEST_F(KeptCopy, ARemovalGoesOnlyWhileItsCopyStillHoldsItsBytes)
+{
+    const std::string same(4096, 's');
+    const std::string edited = std::string(4095, 's') + "e";
+    struct Case
+    {
+        const char *what;
+        bool fromSession;
+        // Changes the tree after the checks were taken (the search).
+        void (*change)(const std::string &marked, const std::string &kept);
+        // The checks are taken after the change, as a search within one
+        // clock tick of an edit would take them.
+        bool changeBeforeStamps;
+        std::int64_t stampsAfterOffset; // the search's start, relative to now
+        FileOutcome expected;
+    };
+    const auto nothing = [](const std::string &, const std::string &) {};
+    const auto editCopy = [](const std::string &, const std::string &kept) {
+        rewriteKeepingDate(kept, std::string(4095, 's') + "e");
+    };
+    const auto editMarked = [](const std::string &marked, const std::string &) {
+        rewriteKeepingDate(marked, std::string(4095, 's') + "e");
+    };
+    const auto touchCopyOnly = [](const std::string &, const std::string &kept) {
+        rewriteKeepingDate(kept, std::string(4096, 's'));
+    };
+    const auto removeCopy
+        = [](const std::string &, const std::string &kept) { ::unlink(kept.c_str()); };
+    const Case cases[] = {
+        {"unchanged, stamps that prove it", false, nothing, false, 60, FileOutcome::Done},
+        {"unchanged, stamps taken within a tick", false, nothing, false, 0, FileOutcome::Done},
+        {"copy edited, date put back", false, editCopy, false, 60, FileOutcome::CopyChanged},
+        {"marked file edited, date put back", false, editMarked, false, 60, FileOutcome::Changed},
+        {"copy rewritten with its own bytes", false, touchCopyOnly, false, 60, FileOutcome::Done},
+        {"copy edited within a tick of its stamp", false, editCopy, true, 0,
+         FileOutcome::CopyChanged},
+        {"copy gone", false, removeCopy, false, 60, FileOutcome::LastCopy},
+        {"session rows, unchanged", true, nothing, false, 0, FileOutcome::Done},
+        {"session rows, copy edited", true, editCopy, false, 0, FileOutcome::CopyDiffers},
+    };
+    for (const Case &c : cases) {
+        for (const unsigned trash : {0U, FOF_ALLOWUNDO}) {
+            SCOPED_TRACE(std::string(c.what) + (trash != 0 ? ", to the trash" : ", for good"));
+            testing::TempTree t;
+            const std::string marked = t.file("a/marked.bin", same);
+            const std::string kept = t.file("b/kept.bin", same);
+            if (c.changeBeforeStamps)
+                c.change(marked, kept);
+            const SourceCheck markedCheck
+                = c.fromSession ? sessionCheckOf(marked) : stampedCheckOf(marked);
+            const SourceCheck keptCheck
+                = c.fromSession ? sessionCheckOf(kept) : stampedCheckOf(kept);
+            if (!c.changeBeforeStamps)
+                c.change(marked, kept);
+            const std::string markedBytes = *contentOf(marked);
+            const FileOutcome outcome
+                = removeWithCopy(FO_DELETE, kQuiet | trash, markedCheck, marked, keptCheck, kept,
+                                 CopyRule::SameBytes, now() + c.stampsAfterOffset);
+            EXPECT_EQ(outcome, c.expected);
+            EXPECT_EQ(exists(marked), c.expected != FileOutcome::Done);
+            if (exists(marked)) {
+                EXPECT_EQ(contentOf(marked), markedBytes);
+            }
+            EXPECT_EQ(exists(kept), c.expected != FileOutcome::LastCopy);
+            EXPECT_NE(edited, same);
+        }
+    }
+}
+
+TEST_F(KeptCopy, ABeginningGoesOnlyWhileTheLargerFileStillBeginsWithIt)
+{
+    for (const bool rotated : {false, true}) {
+        SCOPED_TRACE(rotated ? "the larger file was rewritten" : "unchanged");
+        testing::TempTree t;
+        const std::string beginning = t.file("log.1", "line one\n");
+        const std::string larger = t.file("log", "line one\nline two\n");
+        const SourceCheck markedCheck = stampedCheckOf(beginning);
+        const SourceCheck largerCheck = stampedCheckOf(larger);
+        if (rotated)
+            rewriteKeepingDate(larger, "LINE ONE\nline two\n");
+        const FileOutcome outcome
+            = removeWithCopy(FO_DELETE, kQuiet, markedCheck, beginning, largerCheck, larger,
+                             CopyRule::BeginsWith, now() + 60);
+        EXPECT_EQ(outcome, rotated ? FileOutcome::CopyChanged : FileOutcome::Done);
+        EXPECT_EQ(exists(beginning), rotated);
+    }
+}
+
+TEST_F(KeptCopy, SimilarFilesAreNotComparedButTheirStampsAre)
+{
+    for (const bool edited : {false, true}) {
+        testing::TempTree t;
+        const std::string marked = t.file("a.jpg", "picture, a little noise.");
+        const std::string kept = t.file("b.jpg", "picture, other noise....");
+        const SourceCheck markedCheck = stampedCheckOf(marked);
+        const SourceCheck keptCheck = stampedCheckOf(kept);
+        if (edited)
+            rewriteKeepingDate(kept, "something else entirely.");
+        EXPECT_EQ(removeWithCopy(FO_DELETE, kQuiet, markedCheck, marked, keptCheck, kept,
+                                 CopyRule::Similar, 0),
+                  edited ? FileOutcome::CopyChanged : FileOutcome::Done);
+    }
+}
+
+TEST_F(KeptCopy, AMoveIsUndoneWhenItsCopyGoesMeanwhileAndNoHiddenNameIsLeft)
+{
+    const std::string marked = tree.file("a/x.txt", "same");
+    const std::string kept = tree.file("b/x.txt", "same");
+    const std::string dest = tree.folder("dest");
+    EXPECT_EQ(removeWithCopy(FO_MOVE, kQuiet, stampedCheckOf(marked), marked, stampedCheckOf(kept),
+                             kept, CopyRule::SameBytes, 0, dest),
+              FileOutcome::Done);
+    EXPECT_EQ(contentOf(dest + "x.txt"), "same");
+    EXPECT_EQ(request.results[0].newStamp, engine::PackedStampOf(StatOf(dest + "x.txt")));
+    const std::string again = tree.file("a/y.txt", "same");
+    const SourceCheck check = stampedCheckOf(again);
+    const SourceCheck keptCheck = stampedCheckOf(kept);
+    ::unlink(kept.c_str());
+    EXPECT_EQ(
+        removeWithCopy(FO_DELETE, kQuiet, check, again, keptCheck, kept, CopyRule::SameBytes, 0),
+        FileOutcome::LastCopy);
+    EXPECT_EQ(contentOf(again), "same");
+    for (const char *folder : {"a", "b"}) {
+        const std::string listing = tree.path(folder);
+        DIR *dir = ::opendir(listing.c_str());
+        ASSERT_NE(dir, nullptr);
+        while (const dirent *entry = ::readdir(dir))
+            EXPECT_NE(std::string(entry->d_name).rfind(".tessary-", 0), 0U) << entry->d_name;
+        ::closedir(dir);
+    }
+}
+
+// An overlay shows the files of its lower folder with their own inode
+// numbers on another device: the same file, not a copy of it.
+TEST_F(KeptCopy, OneFileThroughTwoMountsIsNoCopyOfItself)
+{
+    const std::string lower = tree.folder("lower");
+    const std::string upper = tree.folder("upper");
+    const std::string work = tree.folder("work");
+    const std::string merged = tree.folder("merged");
+    tree.file("lower/x.bin", "only copy");
+    const std::string options = "lowerdir=" + lower + ",upperdir=" + upper + ",workdir=" + work;
+    if (::getuid() != 0 || ::mount("overlay", merged.c_str(), "overlay", 0, options.c_str()) != 0)
+        GTEST_SKIP() << "an overlay mount needs root";
+    const struct stat a = StatOf(lower + "x.bin");
+    const struct stat b = StatOf(merged + "x.bin");
+    if (a.st_ino != b.st_ino || a.st_dev == b.st_dev) {
+        ::umount2(merged.c_str(), MNT_DETACH);
+        GTEST_SKIP() << "this overlay shows other inode numbers";
+    }
+    const FileOutcome outcome = removeWithCopy(FO_DELETE, kQuiet, stampedCheckOf(lower + "x.bin"),
+                                               lower + "x.bin", stampedCheckOf(merged + "x.bin"),
+                                               merged + "x.bin", CopyRule::SameBytes, now() + 60);
+    ::umount2(merged.c_str(), MNT_DETACH);
+    EXPECT_EQ(outcome, FileOutcome::LastCopy);
+    EXPECT_EQ(contentOf(lower + "x.bin"), "only copy");
+}
+
+// A session row holds no identity: a folder on its path swapped for a link
+// must not lead the command to a file of the same name and size elsewhere.
+TEST_F(KeptCopy, AFolderSwappedForALinkIsNeverFollowed)
+{
+    for (const bool withOpenat2 : {true, false}) {
+        SCOPED_TRACE(withOpenat2 ? "openat2" : "part by part");
+        UseOpenat2(withOpenat2);
+        testing::TempTree t;
+        const std::string root = t.folder("searched");
+        const std::string file = t.file("searched/sub/deep/a.txt", "mine");
+        t.file("outside/deep/a.txt", "else");
+        SourceCheck check = sessionCheckOf(file);
+        check.root = root;
+        ::rename(t.path("searched/sub").c_str(), t.path("moved").c_str());
+        t.symlink("../outside", "searched/sub");
+        for (const int op : {FO_DELETE, FO_MOVE}) {
+            request = SHFILEOPSTRUCT{};
+            request.wFunc = op;
+            request.pFrom = FileList({file});
+            request.pTo = op == FO_MOVE ? FileList({t.folder("dest")}) : std::string();
+            request.fFlags = kQuiet | FOF_ALLOWUNDO;
+            request.checks = {check};
+            service.run(request, command);
+            EXPECT_EQ(request.results.at(0).outcome, FileOutcome::Changed);
+            EXPECT_EQ(contentOf(t.path("outside/deep/a.txt")), "else");
+        }
+        check.root = t.folder("elsewhere");
+        request.checks = {check};
+        request.wFunc = FO_DELETE;
+        request.pTo.clear();
+        service.run(request, command);
+        EXPECT_EQ(request.results.at(0).outcome, FileOutcome::Failed) << "outside its root";
+    }
+    UseOpenat2(true);
+}
+
+} // namespace
+} // namespace tessary::shell

@@ -1,0 +1,405 @@
+#include "window/bulk_commands.h"
+#include "window/file_oper_dialog.h"
+#include "fileops/file_operation.h"
+#include "shell/shell_open.h"
+#include "tests/fileactions/bulk_fixture.h"
+#include "tests/window/dialog_driver.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/scripted_shell.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace tessary::window {
+namespace {
+
+using fileactions::kOperCopy;
+using fileactions::kOperDelete;
+using fileactions::kOperMove;
+using testing::contentOf;
+using testing::exists;
+using testing::RowOf;
+
+QString q(const std::string &bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+class FileOperDialog : public testing::BulkTest
+{
+protected:
+    FileOperUse use()
+    {
+        return {lists,
+                frame,
+                fuzzy,
+                [this](OperationKind kind, const FileOperUse::Body &body) {
+                    operations.emplace_back(TraitsOf(kind).name);
+                    body(host);
+                },
+                [this] { ++previewCleared; },
+                [this](bool shown) { visibility.push_back(shown); },
+                [this](int list) { changedLists.push_back(list); }};
+    }
+    // Opens the dialog in a mode and lets act press its buttons.
+    FileOperOutcome openAnd(int mode, const std::function<void(frmFileOper &)> &act)
+    {
+        testing::WhenModalOpens([this, act](QDialog *) { act(dialog); });
+        const FileOperUse target = use();
+        return mode == kOperDelete ? dialog.DelFiles(target)
+               : mode == kOperMove ? dialog.MoveFiles(target)
+                                   : dialog.CopyFiles(target);
+    }
+    // Marked rows of no group, so that no last-copies question comes between.
+    void markFiles(int count)
+    {
+        visible().rows.clear();
+        for (int i = 0; i < count; ++i)
+            visible().rows.push_back(RowOf(tree.file("m/" + std::to_string(i), "x"), -1, true));
+    }
+
+    testing::ScriptedMessages messages;
+    testing::ScriptedShellDialogs pickers;
+    testing::RecordingLauncher launcher;
+    frmFileOper dialog{messages, service, pickers, launcher};
+    bool fuzzy = false;
+    std::vector<std::string> operations; // the kinds of operation run
+};
+
+TEST_F(FileOperDialog, EachModeHasItsCaptionTextsAndControls)
+{
+    struct Case
+    {
+        int mode;
+        const char *caption;
+        const char *dirStruct;
+        const char *openDestDir;
+        const char *removeEmptyDir;
+        const char *question;
+    };
+    const Case cases[] = {
+        {kOperDelete, "Delete files", nullptr, nullptr, "Remove &empty directories after deleting",
+         "Are you sure to delete the marked files?"},
+        {kOperMove, "Move files", "Move with directory &structure",
+         "Open destination folder after moving", "Remove &empty directories after moving",
+         "Are you sure to move the marked files to destination folder?"},
+        {kOperCopy, "Copy files", "Copy with directory &structure",
+         "Open destination folder after copying", nullptr,
+         "Are you sure to copy the marked files to destination folder?"},
+    };
+    markFiles(2);
+    const QString preview = QStringLiteral("2 files, 2 Bytes\n")
+                            + q(visible().rows[0].path() + "\n" + visible().rows[1].path() + "\n");
+    dialog.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        dialog.PrepareDialog(c.mode, use());
+        const bool deleting = c.mode == kOperDelete;
+        EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(dialog.imgWarning->isVisible(), deleting);
+        EXPECT_EQ(dialog.lblNotes->isVisible(), deleting);
+        EXPECT_EQ(dialog.fraDel->isVisible(), deleting);
+        EXPECT_EQ(dialog.fraDest->isVisible(), !deleting);
+        EXPECT_TRUE(dialog.chkYesToAll->isVisible());
+        EXPECT_EQ(dialog.chkDirStruct->isVisible(), c.dirStruct != nullptr);
+        EXPECT_EQ(dialog.chkOpenDestDir->isVisible(), c.openDestDir != nullptr);
+        EXPECT_EQ(dialog.chkRemoveEmptyDir->isVisible(), c.removeEmptyDir != nullptr);
+        if (c.dirStruct) {
+            EXPECT_EQ(dialog.chkDirStruct->text(), QString::fromLatin1(c.dirStruct));
+            EXPECT_EQ(dialog.chkOpenDestDir->text(), QString::fromLatin1(c.openDestDir));
+        }
+        if (c.removeEmptyDir) {
+            EXPECT_EQ(dialog.chkRemoveEmptyDir->text(), QString::fromLatin1(c.removeEmptyDir));
+        }
+        const QString question = QString::fromLatin1(c.question) + QStringLiteral("\n");
+        const QString warning = QStringLiteral(
+            "WARNING: Delete files at your own risk. You should make sure those files can be "
+            "deleted safely, if you are not sure, just leave it here by clicking 'No'.\n\n");
+        EXPECT_EQ(dialog.lblMsg->text(), (deleting ? warning : QString()) + question + preview);
+    }
+    dialog.hide();
+    EXPECT_EQ(dialog.lblNotes->text(),
+              QStringLiteral("RECOMMENDATION: It is recommended you move files to a temporary "
+                             "folder for keeping some time before deletion."));
+    EXPECT_TRUE(dialog.lblNotes->font().bold());
+    EXPECT_EQ(dialog.chkYesToAll->text(),
+              QStringLiteral("Respond with Yes to All for any dialog box that is displayed. "));
+    EXPECT_EQ(dialog.optRecycleBin->text(),
+              QStringLiteral("Move to trash (*A file that cannot be moved to the trash stays where "
+                             "it is and is reported.)"));
+    EXPECT_EQ(dialog.optDelPermanently->text(), QStringLiteral("Delete permanently"));
+    EXPECT_EQ(dialog.fraDest->title(), QStringLiteral("Destination"));
+    EXPECT_EQ(dialog.cmdBrowse->text(), QStringLiteral("&Browse..."));
+    EXPECT_EQ(dialog.OKButton->text(), QStringLiteral("&Yes"));
+    EXPECT_EQ(dialog.CancelButton->text(), QStringLiteral("&No"));
+    EXPECT_FALSE(dialog.imgWarning->accessibleName().isEmpty());
+    EXPECT_FALSE(dialog.txtDestination->accessibleName().isEmpty());
+}
+
+TEST_F(FileOperDialog, ThePreviewListsTenFilesThenAndMore)
+{
+    for (const int count : {10, 11}) {
+        SCOPED_TRACE(count);
+        markFiles(count);
+        dialog.PrepareDialog(kOperCopy, use());
+        const QStringList lines = dialog.lblMsg->text().split(QLatin1Char('\n'));
+        // The question, how much, the paths, "and more ..." when more, and the empty rest.
+        ASSERT_EQ(lines.size(), count == 10 ? 13 : 14);
+        EXPECT_EQ(lines[1], QStringLiteral("%1 files, %1 Bytes").arg(count));
+        EXPECT_EQ(lines[11], q(visible().rows[9].path()));
+        EXPECT_EQ(lines[12], count == 10 ? QString() : QStringLiteral("and more ..."));
+    }
+}
+
+TEST_F(FileOperDialog, TheAmountCountsEveryMarkedFileWithItsSize)
+{
+    struct Case
+    {
+        std::vector<std::size_t> sizes;
+        const char *amount;
+    };
+    const Case cases[] = {
+        {{5}, "1 file, 5 Bytes"},
+        {{1024, 1024, 1024}, "3 files, 3.00 KB"},
+        {std::vector<std::size_t>(12, 2 * 1024 * 1024), "12 files, 24.00 MB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amount);
+        visible().rows.clear();
+        for (std::size_t i = 0; i < c.sizes.size(); ++i)
+            visible().rows.push_back(
+                RowOf(tree.file("s/" + std::to_string(i), std::string(c.sizes[i], 'x')), -1, true));
+        visible().rows.push_back(RowOf(tree.file("s/unmarked", "y"), -1, false));
+        dialog.PrepareDialog(kOperDelete, use());
+        EXPECT_TRUE(dialog.lblMsg->text().contains(
+            QStringLiteral("?\n%1\n").arg(QString::fromLatin1(c.amount))))
+            << dialog.lblMsg->text().toStdString();
+    }
+}
+
+TEST_F(FileOperDialog, YesRunsTheOperationInTheCallersOperationState)
+{
+    markFiles(3);
+    const std::string first = visible().rows[0].path();
+    const FileOperOutcome outcome = openAnd(kOperDelete, [](frmFileOper &d) {
+        d.chkYesToAll->setChecked(true);
+        d.OKButton->click();
+    });
+    EXPECT_TRUE(outcome.ran);
+    // The lists are brought in line with the disk in an operation that no
+    // cancel of the files can stop.
+    EXPECT_EQ(operations, (std::vector<std::string>{"BulkFileOperation", "RemoveVanishedRows"}));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(exists(first));
+    EXPECT_TRUE(exists(trash() + "/files/0"));
+    EXPECT_TRUE(visible().rows.empty());
+    EXPECT_TRUE(outcome.listsChanged[static_cast<std::size_t>(frame)]);
+    EXPECT_GT(previewCleared, 0);
+    ASSERT_EQ(host.messages.size(), 1U);
+    EXPECT_EQ(host.messages[0].text.rfind("Moved to the trash: 3 of 3 files.", 0), 0U);
+}
+
+TEST_F(FileOperDialog, NoAndTheCloseBoxChangeNothingOnDisk)
+{
+    markFiles(1);
+    for (const bool closeBox : {false, true}) {
+        const FileOperOutcome outcome = openAnd(kOperDelete, [closeBox](frmFileOper &d) {
+            if (closeBox)
+                d.close();
+            else
+                d.CancelButton->click();
+        });
+        EXPECT_FALSE(outcome.ran);
+        EXPECT_TRUE(exists(visible().rows[0].path()));
+    }
+    EXPECT_TRUE(operations.empty());
+}
+
+TEST_F(FileOperDialog, AMissingDestinationKeepsTheDialogOpen)
+{
+    markFiles(1);
+    for (const int mode : {kOperMove, kOperCopy}) {
+        SCOPED_TRACE(mode);
+        messages.answers = {engine::MsgOK};
+        bool stillOpen = false;
+        openAnd(mode, [&](frmFileOper &d) {
+            d.txtDestination->setText(q(tree.path("missing")));
+            d.OKButton->click();
+            stillOpen = d.isVisible();
+            d.CancelButton->click();
+        });
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(messages.shown.size(), 1U);
+        EXPECT_EQ(messages.shown[0].text,
+                  mode == kOperMove
+                      ? QStringLiteral("Destination path does not exist, please select a "
+                                       "destination folder by clicking Browse button.")
+                      : QStringLiteral("Please select a destination folder by clicking Browse "
+                                       "button."));
+        EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
+        EXPECT_EQ(messages.shown[0].title, QString());
+        messages.shown.clear();
+    }
+    EXPECT_TRUE(operations.empty());
+}
+
+TEST_F(FileOperDialog, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsThem)
+{
+    markFiles(1);
+    const QString dest = q(tree.folder("dest"));
+    openAnd(kOperCopy, [&](frmFileOper &d) {
+        d.txtDestination->setText(dest);
+        d.chkDirStruct->setChecked(true);
+        d.optDelPermanently->setChecked(true);
+        d.chkYesToAll->setChecked(true);
+        d.OKButton->click();
+    });
+    EXPECT_TRUE(exists(tree.path("dest") + visible().rows[0].path()));
+    openAnd(kOperMove, [](frmFileOper &d) { d.CancelButton->click(); });
+    EXPECT_EQ(dialog.txtDestination->text(), dest);
+    EXPECT_TRUE(dialog.chkDirStruct->isChecked());
+    EXPECT_TRUE(dialog.optDelPermanently->isChecked());
+    openAnd(kOperMove, [](frmFileOper &d) { d.close(); });
+    EXPECT_TRUE(dialog.DestPath.isEmpty());
+    EXPECT_FALSE(dialog.chkDirStruct->isChecked());
+    EXPECT_FALSE(dialog.chkYesToAll->isChecked());
+    EXPECT_TRUE(dialog.optRecycleBin->isChecked());
+}
+
+// After a permanent delete with "Yes to All", the next delete starts again
+// at the trash and asks; the destination and the other choices stay.
+TEST_F(FileOperDialog, EveryDeleteStartsAtTheTrashWithoutYesToAll)
+{
+    markFiles(1);
+    const QString dest = q(tree.folder("dest"));
+    openAnd(kOperCopy, [&](frmFileOper &d) {
+        d.txtDestination->setText(dest);
+        d.chkDirStruct->setChecked(true);
+        d.chkOpenDestDir->setChecked(true);
+        d.OKButton->click();
+    });
+    openAnd(kOperDelete, [](frmFileOper &d) {
+        d.optDelPermanently->setChecked(true);
+        d.chkYesToAll->setChecked(true);
+        d.OKButton->click();
+    });
+    EXPECT_TRUE(visible().rows.empty());
+    markFiles(1);
+    bool trashChosen = false;
+    bool yesToAllTicked = true;
+    openAnd(kOperDelete, [&](frmFileOper &d) {
+        trashChosen = d.optRecycleBin->isChecked();
+        yesToAllTicked = d.chkYesToAll->isChecked();
+        d.CancelButton->click();
+    });
+    EXPECT_TRUE(trashChosen);
+    EXPECT_FALSE(yesToAllTicked);
+    EXPECT_EQ(dialog.txtDestination->text(), dest);
+    EXPECT_TRUE(dialog.chkDirStruct->isChecked());
+    EXPECT_TRUE(dialog.chkOpenDestDir->isChecked());
+}
+
+TEST_F(FileOperDialog, BrowseStartsAtTheHomeFolderWhenNoDestinationIsKnown)
+{
+    markFiles(1);
+    const QString chosen = q(tree.folder("picked"));
+    pickers.folderAnswers = {chosen, QString()};
+    openAnd(kOperMove, [](frmFileOper &d) {
+        d.cmdBrowse->click();
+        d.cmdBrowse->click();
+        d.CancelButton->click();
+    });
+    ASSERT_EQ(pickers.folderRequests.size(), 2U);
+    EXPECT_EQ(pickers.folderRequests[0].title, QStringLiteral("Select destination folder"));
+    EXPECT_EQ(pickers.folderRequests[0].initialFolder, QDir::homePath() + QStringLiteral("/"));
+    EXPECT_EQ(pickers.folderRequests[1].initialFolder, chosen.chopped(1));
+    EXPECT_EQ(dialog.txtDestination->text(), chosen.chopped(1));
+}
+
+TEST_F(FileOperDialog, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAllSays)
+{
+    const std::string a = tree.file("a.txt", "same");
+    const std::string b = tree.file("b.txt", "same");
+    visible().rows = {RowOf(a, 5, true), RowOf(b, 5, true)};
+    fuzzy = true;
+    messages.answers = {engine::MsgNo};
+    openAnd(kOperDelete, [](frmFileOper &d) {
+        d.chkYesToAll->setChecked(true);
+        d.OKButton->click();
+    });
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].defaultButton, engine::MsgNo);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("similar, not identical")));
+    EXPECT_TRUE(operations.empty());
+    EXPECT_TRUE(exists(a));
+
+    messages.answers = {engine::MsgYes};
+    openAnd(kOperDelete, [](frmFileOper &d) {
+        d.chkYesToAll->setChecked(true);
+        d.OKButton->click();
+    });
+    EXPECT_EQ(messages.shown.size(), 2U);
+    EXPECT_FALSE(exists(a));
+    EXPECT_FALSE(exists(b));
+}
+
+TEST_F(FileOperDialog, TheDestinationOpensAfterASuccessfulMove)
+{
+    markFiles(1);
+    const std::string dest = tree.folder("dest");
+    openAnd(kOperMove, [&](frmFileOper &d) {
+        d.txtDestination->setText(q(dest));
+        d.chkYesToAll->setChecked(true);
+        d.chkOpenDestDir->setChecked(true);
+        d.OKButton->click();
+    });
+    ASSERT_EQ(launcher.urls.size(), 1U);
+    EXPECT_EQ(launcher.urls[0], shell::FileUrl(dest));
+}
+
+TEST_F(FileOperDialog, TheCommandsAskForMarksFirst)
+{
+    struct Case
+    {
+        FileOperOutcome (*command)(frmFileOper &, shell::MessageService &, const FileOperUse &);
+        const char *text;
+    };
+    const Case cases[] = {
+        {DelFile, "Please mark files before deletion."},
+        {MoveFile, "Please mark files before moving files."},
+        {CopyFile, "Please mark files before copying files."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        visible().rows.clear();
+        c.command(dialog, messages, use());
+        EXPECT_TRUE(messages.shown.empty()) << "an empty list says nothing";
+        markFiles(1);
+        visible().rows[0].marked = false;
+        messages.answers = {engine::MsgOK};
+        const FileOperOutcome outcome = c.command(dialog, messages, use());
+        EXPECT_FALSE(outcome.ran);
+        ASSERT_EQ(messages.shown.size(), 1U);
+        EXPECT_EQ(messages.shown[0].text, QString::fromLatin1(c.text));
+        EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::None);
+        EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+        EXPECT_EQ(messages.shown[0].title, QString());
+        messages.shown.clear();
+    }
+    markFiles(1);
+    testing::WhenModalOpens(
+        [](QDialog *d) { qobject_cast<frmFileOper *>(d)->CancelButton->click(); });
+    MoveFile(dialog, messages, use());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Move files"));
+}
+
+} // namespace
+} // namespace tessary::window

@@ -1,0 +1,659 @@
+// The search command of the main window and what the window does with the
+// results: refusals in their order, a whole search, cancel and close during a
+// search, menu states, preview, mark status and the single-file commands.
+#include "results/mark_status.h"
+#include "results/preview_pane.h"
+#include "window/my_msg_box.h"
+#include "window/path_list.h"
+#include "tests/window/main_window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace tessary::window {
+namespace {
+
+using engine::MsgCancel;
+using engine::MsgNo;
+using engine::MsgOK;
+using engine::MsgYes;
+
+const QString kBePatient = QStringLiteral("Be patient");
+const QString kSmartMarker = QStringLiteral("Smart Marker");
+const QString kCompleted = QStringLiteral("Search completed");
+const QString kCancelled = QStringLiteral("Search cancelled");
+
+// The items of "&Result Files" that this build shows (a hidden item is
+// always disabled).
+std::vector<QAction *> resultFileItems(const frmMain &w)
+{
+    return {w.mnuOpen,     w.mnuOpenEditor, w.mnuOpenFolder,   w.mnuDelete,    w.mnuMove,
+            w.mnuCopy,     w.mnuRen,        w.mnuExport,       w.mnuPropPage,  w.mnuShowVer,
+            w.mnuSmartDel, w.mnuMarkAll,    w.mnuMarkSelected, w.mnuClearMarks};
+}
+
+int enabledCount(const frmMain &w)
+{
+    int count = 0;
+    for (QAction *item : resultFileItems(w))
+        count += item->isEnabled() ? 1 : 0;
+    return count;
+}
+
+// Two equal documents with the same name, an empty file and a unique one.
+class WindowSearch : public MainWindowTest
+{
+public:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        tree.file("docs/a/report.txt", "quarterly numbers\n");
+        tree.file("docs/b/report.txt", "quarterly numbers\n");
+        tree.file("docs/a/empty.dat", "");
+        tree.file("docs/b/unique.txt", "only here\n");
+        open();
+        window->show();
+    }
+};
+
+// ---- Refusals -------------------------------------------------------------
+
+TEST_F(WindowSearch, AddRefusesAMissingFolderAndAnEmptyFileType)
+{
+    frmSelPath &frame = *window->pathFrame;
+    messages.answers = {MsgOK, MsgOK};
+    frame.txtPath->setEditText(Q(tree.path("missing")));
+    frame.cmdAdd_Click();
+    frame.txtPath->setEditText(Q(tree.path("docs")));
+    frame.txtExt->setEditText(QString());
+    frame.cmdAdd_Click();
+    EXPECT_EQ(shownTitles(),
+              (QStringList{QStringLiteral("Path not exist"), QStringLiteral("Tessary")}));
+    EXPECT_EQ(shownTexts()[1], QStringLiteral("Please input file type."));
+    EXPECT_TRUE(frame.entries().empty());
+}
+
+struct Refusal
+{
+    const char *what;
+    std::function<void(WindowSearch &)> arrange;
+    const char *title;
+};
+
+void PrintTo(const Refusal &refusal, std::ostream *os)
+{
+    *os << CaseName(refusal.what);
+}
+
+class SearchRefusal : public WindowSearch, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+TEST_P(SearchRefusal, EndsTheClickWithItsMessage)
+{
+    GetParam().arrange(*this);
+    messages.answers = {MsgOK};
+    window->cmdSrch->click();
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].title, QString::fromLatin1(GetParam().title));
+    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
+    EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
+}
+
+void noTypes(WindowSearch &test)
+{
+    for (int i = 0; i < 4; ++i)
+        test.window->lstSrchType->item(i)->setCheckState(Qt::Unchecked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InOrder, SearchRefusal,
+    ::testing::Values(Refusal{"empty path list, no types",
+                              [](WindowSearch &test) { noTypes(test); }, "Select Path"},
+                      Refusal{"no search type, only exclusions",
+                              [](WindowSearch &test) {
+                                  test.window->pathFrame->setEntries(
+                                      {engine::MakeExcludedEntry(test.tree.path("docs") + "/")});
+                                  noTypes(test);
+                              },
+                              "Select Search Type"},
+                      Refusal{"only exclusions, none a target",
+                              [](WindowSearch &test) {
+                                  test.window->pathFrame->setEntries(
+                                      {engine::MakeExcludedEntry(test.tree.path("docs") + "/")});
+                              },
+                              "At least one included path required"},
+                      Refusal{"only search areas",
+                              [](WindowSearch &test) {
+                                  engine::IncludedEntryCriteria area;
+                                  area.searchTarget = false;
+                                  test.window->pathFrame->setEntries({engine::MakeIncludedEntry(
+                                      test.tree.path("docs") + "/", area)});
+                              },
+                              "At least one search target path required"}));
+
+TEST_F(WindowSearch, FirstRefusalTextsAreExact)
+{
+    messages.answers = {MsgOK};
+    window->cmdSrch->click();
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral(
+                  "Please select path before search. Remember to click [Add>] to add path.")});
+    searchIn({"docs"});
+    noTypes(*this);
+    messages.answers = {MsgOK};
+    window->cmdSrch->click();
+    EXPECT_EQ(shownTexts().last(), QStringLiteral("Please select at least one search type."));
+}
+
+TEST_F(WindowSearch, CancelOnTheProtectionWarningChangesNothing)
+{
+    searchIn({"docs"});
+    window->chkProtectWinDir->setChecked(false);
+    messages.answers = {MsgCancel};
+    window->cmdSrch->click();
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Protect System Folders"));
+    EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(window->settings().DontShowWarmProtWin, 0);
+}
+
+TEST_F(WindowSearch, SilencedProtectionWarningLetsTheSearchStart)
+{
+    searchIn({"docs"});
+    window->chkProtectWinDir->setChecked(false);
+    window->settings().DontShowWarmProtWin = 1;
+    runSearch();
+    EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker}));
+}
+
+// ---- A whole search --------------------------------------------------------
+
+TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
+{
+    searchIn({"docs"});
+    const int compact = window->height();
+    runSearch();
+    EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker}));
+    EXPECT_EQ(window->tabMain->tabText(0), QStringLiteral("Zero Size(1)"));
+    EXPECT_EQ(window->tabMain->tabText(1), QStringLiteral("Duplicates(2/1)"));
+    EXPECT_EQ(window->tabMain->tabText(2), QStringLiteral("Same Name(2/1)"));
+    EXPECT_EQ(window->tabMain->tabText(3), QStringLiteral("Portions(0/0)"));
+    EXPECT_EQ(window->tabMain->tabText(4), QStringLiteral("Report - read errors(0)"));
+    EXPECT_EQ(model(1)->rowCount(), 2);
+    EXPECT_EQ(model(1)->rowAt(model(1)->index(0, 0))->name, "report.txt");
+    EXPECT_EQ(model(1)->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("^ Duplicate #"));
+    EXPECT_EQ(messages.shown[1].text,
+              QStringLiteral("Search is completed. 4 file(s) compared.\r\n\r\n"
+                             "No. of zero-size files: 1\r\n"
+                             "No. of duplicate(same-content) files: 2, 1 group(s)\r\n"
+                             "Space taken by extra copies: 18 Bytes\r\n"
+                             "No. of same-name files: 2, 1 group(s)\r\n"
+                             "No. of truncated files(file portions): 0, 0 group(s)\r\n"
+                             "No. of files with reading error: 0\r\n"
+                             "\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
+                             "different colours (not unique)."));
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^Completed in \\d\\d:\\d\\d:\\d\\d, searched 4 files\\.$"))
+                    .match(window->msgBar->text())
+                    .hasMatch())
+        << window->msgBar->text().toStdString();
+    EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(window->mIntCurFrame, 1); // Duplicates has rows
+    EXPECT_GT(window->height(), compact);
+    EXPECT_GE(window->height(), 8000 / 15);
+    EXPECT_TRUE(window->tabMain->isVisible());
+    EXPECT_TRUE(view(1)->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// After a search the first of Duplicates, Portions, Same Name and Zero
+// Size with rows is shown, whichever tab was shown before.
+TEST_F(WindowSearch, TheFirstListWithRowsIsShown)
+{
+    struct Case
+    {
+        const char *name;
+        std::array<bool, 4> types; // Zero Size, Duplicates, Same File Name, Portions
+        int shownBefore;
+        int shown;
+    };
+    const Case cases[] = {
+        {"every type", {true, true, true, true}, 0, 1},
+        {"no duplicates searched", {true, false, true, true}, 1, 3},
+        {"names and empty files", {true, false, true, false}, 3, 2},
+        {"empty files only", {true, false, false, false}, 2, 0},
+    };
+    const std::string film(30000, 'f');
+    tree.file("docs/c/film.part", film);
+    tree.file("docs/c/film.mkv", film + std::string(10000, 'g'));
+    searchIn({"docs"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i)
+            window->lstSrchType->item(i)->setCheckState(
+                c.types[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+        window->tabMain->setCurrentIndex(c.shownBefore);
+        runSearch();
+        EXPECT_EQ(window->mIntCurFrame, c.shown);
+        EXPECT_EQ(window->tabMain->currentIndex(), c.shown);
+    }
+}
+
+// The boxes before a search are answered while it waits: its time starts
+// when it starts. (A box held open for a second would otherwise be counted.)
+TEST_F(WindowSearch, TheSearchTimeStartsAfterTheBoxesBeforeIt)
+{
+    class TimedMessages final : public shell::MessageService
+    {
+    public:
+        explicit TimedMessages(testing::ScriptedMessages &inner)
+            : m_inner(inner)
+        {
+        }
+        int show(const shell::MessageRequest &request) override
+        {
+            if (request.title == kBePatient)
+                answeredAt = std::chrono::steady_clock::now();
+            return m_inner.show(request);
+        }
+        std::optional<QString> input(const shell::InputRequest &request) override
+        {
+            return m_inner.input(request);
+        }
+        std::chrono::steady_clock::time_point answeredAt{};
+
+    private:
+        testing::ScriptedMessages &m_inner;
+    };
+    TimedMessages timed(messages);
+    MessagesMyMsgBoxService timedBox(timed);
+    window = std::make_unique<frmMain>(
+        MainWindowServices{timed, timedBox, launcher, dialogs, *store, programDir.path(), {}});
+    window->Load();
+    searchIn({"docs"});
+    runSearch();
+    ASSERT_EQ(shownTitles().value(0), kBePatient);
+    EXPECT_GE(window->progressState.mStartTime, timed.answeredAt);
+    window.reset(); // before the boxes it was given
+}
+
+TEST_F(WindowSearch, SilencedTipsStaySilent)
+{
+    searchIn({"docs"});
+    messages.answers = {kMsgOKDontShowAgain, MsgOK, kMsgOKDontShowAgain};
+    window->cmdSrch->click();
+    messages.answers = {MsgOK};
+    window->cmdSrch->click();
+    EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker, kCompleted}));
+}
+
+TEST_F(WindowSearch, ColumnClickTogglesTheOrderAndMovesTheMarker)
+{
+    searchIn({"docs"});
+    runSearch();
+    QHeaderView *header = view(1)->horizontalHeader();
+    emit header->sectionClicked(3);
+    EXPECT_EQ(model(1)->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("v Size (Bytes)"));
+    EXPECT_EQ(model(1)->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Duplicate #"));
+    emit header->sectionClicked(3);
+    EXPECT_EQ(model(1)->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("^ Size (Bytes)"));
+    emit header->sectionClicked(0); // a new column after an ascending sort: descending
+    EXPECT_EQ(model(1)->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("v Name"));
+}
+
+TEST_F(WindowSearch, NewSearchEmptiesListsAndPathList)
+{
+    searchIn({"docs"});
+    runSearch();
+    window->cmdNewSrch->click();
+    EXPECT_TRUE(window->pathFrame->entries().empty());
+    EXPECT_EQ(model(1)->rowCount(), 0);
+    EXPECT_EQ(window->tabMain->tabText(1), QStringLiteral("Duplicates(0/0)"));
+    EXPECT_EQ(window->height(), window->compactHeight());
+    EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
+}
+
+// ---- During a search --------------------------------------------------------
+
+// Runs `during` once, from the first round of window events inside the search.
+void duringSearch(frmMain &w, std::function<void()> during)
+{
+    w.setYieldInterval(0);
+    QTimer::singleShot(0, &w, std::move(during));
+}
+
+TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
+{
+    searchIn({"docs"});
+    bool ran = false;
+    duringSearch(*window, [&] {
+        ran = true;
+        EXPECT_TRUE(window->isBusy());
+        EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Cancel"));
+        EXPECT_FALSE(window->pathFrame->isEnabled());
+        EXPECT_FALSE(window->lstSrchType->isEnabled());
+        EXPECT_FALSE(window->chkVer->isEnabled());
+        EXPECT_FALSE(window->cmdNewSrch->isEnabled());
+        EXPECT_FALSE(window->mnuFile->isEnabled());
+        EXPECT_FALSE(window->mnuSrchSession->isEnabled());
+        EXPECT_FALSE(window->mnuSrch->isEnabled()); // F5 does nothing now
+        window->mnuFile_Click();
+        EXPECT_EQ(enabledCount(*window), 0);
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible());
+    });
+    messages.answers = {MsgOK, MsgOK, MsgOK, MsgOK};
+    window->cmdSrch->click();
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(messages.shown.size(), 4U);
+    EXPECT_EQ(messages.shown[1].text, QStringLiteral("Please cancel your search before quitting."));
+    EXPECT_EQ(messages.shown[1].title, QStringLiteral("Quit"));
+    EXPECT_EQ(window->tabMain->tabText(1), QStringLiteral("Duplicates(2/1)"));
+    EXPECT_TRUE(window->pathFrame->isEnabled());
+    EXPECT_TRUE(window->mnuSrch->isEnabled());
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
+{
+    searchIn({"docs"});
+    QString statusAfterCancel;
+    duringSearch(*window, [&] {
+        window->cmdSrch->click(); // the "&Cancel" button
+        statusAfterCancel = window->msgBar->text();
+        EXPECT_TRUE(window->bCancelSrch);
+        EXPECT_FALSE(window->tmrProgress->isActive());
+    });
+    messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
+    window->cmdSrch->click();
+    EXPECT_EQ(shownTitles(),
+              (QStringList{kBePatient, QStringLiteral("Cancel Search"), kCancelled, kSmartMarker}));
+    EXPECT_EQ(messages.shown[1].text, QStringLiteral("Are you sure to cancel searching?"));
+    EXPECT_EQ(messages.shown[1].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(statusAfterCancel, QStringLiteral("Stopping ..."));
+    EXPECT_TRUE(messages.shown[2].text.startsWith(
+        QStringLiteral("Search was cancelled. The lists hold only what was found before the "
+                       "cancel.\r\n\r\nNo. of zero-size files: 0\r\n")))
+        << messages.shown[2].text.toStdString();
+    EXPECT_EQ(model(1)->rowCount(), 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Search cancelled after \\d\\d:\\d\\d:\\d\\d; "
+                                                  "the lists hold only what was found before\\.$"))
+                    .match(window->msgBar->text())
+                    .hasMatch())
+        << window->msgBar->text().toStdString();
+    EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Cancelled while the duplicates are shown: what was found before stays on
+// view and is counted, and the summary says the search was cancelled.
+TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
+{
+    for (int i = 0; i < 40; ++i)
+        tree.file("many/copy" + std::to_string(i) + ".txt", "the same words\n");
+    searchIn({"many"});
+    window->setYieldInterval(0);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, window.get(), [&] {
+        if (window->isBusy()
+            && window->progressState.ProgressMsg.rfind("Showing search result", 0) == 0
+            && window->progressState.position >= 10 && !window->bCancelSrch) {
+            watch.stop();
+            window->cmdSrch->click();
+        }
+    });
+    watch.start(0);
+    messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
+    window->cmdSrch->click();
+    ASSERT_EQ(messages.shown.size(), 4U);
+    EXPECT_EQ(messages.shown[2].title, kCancelled);
+    const QString summary = messages.shown[2].text;
+    EXPECT_FALSE(summary.contains(QStringLiteral("completed")));
+    const int shown = model(1)->rowCount();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 40);
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("No. of duplicate(same-content) files: %1, 1 group(s)").arg(shown)))
+        << summary.toStdString();
+    EXPECT_TRUE(window->msgBar->text().startsWith(QStringLiteral("Search cancelled after ")));
+}
+
+TEST_F(WindowSearch, CancelDeclinedLetsTheSearchFinishWithTheDefaultPointer)
+{
+    searchIn({"docs"});
+    duringSearch(*window, [&] {
+        window->cmdSrch->click();
+        EXPECT_FALSE(window->bCancelSrch);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    });
+    messages.answers = {MsgOK, MsgNo, MsgOK, MsgOK};
+    window->cmdSrch->click();
+    EXPECT_EQ(window->tabMain->tabText(1), QStringLiteral("Duplicates(2/1)"));
+}
+
+// ---- Menu states ---------------------------------------------------------
+
+TEST_F(WindowSearch, ResultItemsFollowTheRowsOfTheVisibleList)
+{
+    window->mnuFile_Click();
+    EXPECT_EQ(enabledCount(*window), 0);
+    searchIn({"docs"});
+    runSearch();
+    window->tabMain->setCurrentIndex(1);
+    window->mnuFile_Click();
+    EXPECT_EQ(enabledCount(*window), 14);
+    window->tabMain->setCurrentIndex(3); // empty Portions list
+    window->cmdTask->click();            // the pop-up sets the same states
+    EXPECT_EQ(enabledCount(*window), 0);
+    window->mnuFile->hide();
+    window->tabMain->setCurrentIndex(2);
+    window->cmdTask->click();
+    EXPECT_EQ(enabledCount(*window), 14);
+    window->mnuFile->hide();
+}
+
+// ---- Preview and marks -------------------------------------------------------
+
+class WindowResults : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(Q(tree.folder("pics/a") + "photo.BMP"), "BMP"));
+        ASSERT_TRUE(picture.save(Q(tree.folder("pics/b") + "photo.BMP"), "BMP"));
+        tree.file("pics/a/broken.jpg", "not a picture at all");
+        tree.file("pics/b/broken.jpg", "not a picture at all");
+        tree.file("pics/a/README", "plain words\n");
+        tree.file("pics/b/README", "plain words\n");
+        QImage error(3, 5, QImage::Format_RGB32);
+        error.fill(Qt::red);
+        ASSERT_TRUE(error.save(programDir.filePath(QStringLiteral("err_read.bmp")), "BMP"));
+        open();
+        window->resize(1000, 700);
+        window->show();
+        searchIn({"pics"});
+        runSearch();
+        window->tabMain->setCurrentIndex(1);
+        messages.shown.clear();
+    }
+
+    // Clicks the row as the user does.
+    void click(int row)
+    {
+        const QRect cell = view(1)->visualRect(model(1)->index(row, 1));
+        QTest::mouseClick(view(1)->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+TEST_F(WindowResults, RowClickPreviewsPictureErrorPictureOrNothing)
+{
+    ASSERT_EQ(model(1)->rowCount(), 6);
+    results::PreviewPane &pane = *window->preview;
+    click(rowNamed(1, "photo.BMP"));
+    EXPECT_EQ(pane.picture().size(), QSize(8, 6));
+    const QSize shown = pane.imgPreview->pixmap().size();
+    EXPECT_NEAR(shown.width() * 6.0 / (shown.height() * 8.0), 1.0, 0.02) << "aspect ratio kept";
+    EXPECT_EQ(pane.txtFilename->toPlainText(), QStringLiteral("photo.BMP"));
+    EXPECT_TRUE(pane.txtFilename->toolTip().endsWith(QStringLiteral("/photo.BMP")));
+    click(rowNamed(1, "broken.jpg"));
+    EXPECT_EQ(pane.picture().size(), QSize(3, 5));
+    click(rowNamed(1, "README"));
+    EXPECT_TRUE(pane.imgPreview->pixmap().isNull());
+    EXPECT_EQ(pane.txtFilename->toPlainText(), QString());
+    EXPECT_EQ(pane.player(), nullptr); // plain text without extension is no media
+}
+
+TEST_F(WindowResults, TickedRowsShowInTheStatusLine)
+{
+    const int photo = rowNamed(1, "photo.BMP");
+    const int readme = rowNamed(1, "README");
+    model(1)->setData(model(1)->index(photo, 0), Qt::Checked, Qt::CheckStateRole);
+    model(1)->setData(model(1)->index(readme, 0), Qt::Checked, Qt::CheckStateRole);
+    click(readme);
+    const qint64 photoSize
+        = static_cast<qint64>(std::filesystem::file_size(tree.path("pics/a/photo.BMP")));
+    ASSERT_TRUE(window->markStatus->tmrUpdate->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->markStatus->tmrUpdate->isActive(); }, 5000));
+    EXPECT_EQ(window->msgBar->text(), Q("2 files (" + results::GetSizeStr(photoSize + 12)
+                                        + ") marked, 1 files (12 Bytes) "
+                                          "selected, out of 6 files."));
+}
+
+// ---- Single-file commands -------------------------------------------------------
+
+TEST_F(WindowResults, DoubleClickOpensTheFile)
+{
+    const int row = rowNamed(1, "README");
+    const QRect cell = view(1)->visualRect(model(1)->index(row, 1));
+    // A user's double click: the first click, then the second as a double click.
+    QTest::mouseClick(view(1)->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view(1)->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(launcher.urls.size(), 1U);
+    EXPECT_TRUE(launcher.urls[0].toLocalFile().endsWith(QStringLiteral("/README")));
+}
+
+TEST_F(WindowResults, FileCommandsWithoutASelectionAskForOne)
+{
+    view(1)->clearSelection();
+    for (QAction *item : {window->mnuOpen, window->mnuOpenEditor, window->mnuOpenFolder,
+                          window->mnuPropPage, window->mnuRen}) {
+        messages.answers = {MsgOK};
+        item->trigger();
+        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_EQ(messages.shown.back().text, QStringLiteral("Please select a file."));
+        EXPECT_EQ(messages.shown.back().title, QStringLiteral("Select file"));
+    }
+    EXPECT_TRUE(launcher.urls.empty());
+    EXPECT_TRUE(launcher.starts.empty());
+}
+
+TEST_F(WindowResults, OpenEditorAndFolderGoToTheDesktop)
+{
+    const int row = rowNamed(1, "README");
+    selectRow(1, row);
+    const std::string path = model(1)->rowAt(model(1)->index(row, 0))->path();
+    window->settings().DefaultEditor = QStringLiteral("/usr/bin/some-editor");
+    window->mnuOpenEditor->trigger();
+    window->mnuOpenFolder->trigger();
+    ASSERT_EQ(launcher.starts.size(), 1U);
+    EXPECT_EQ(launcher.starts[0].program, QStringLiteral("/usr/bin/some-editor"));
+    EXPECT_EQ(launcher.starts[0].arguments, QStringList{Q(path)});
+    ASSERT_EQ(launcher.urls.size(), 1U);
+    EXPECT_EQ(launcher.urls[0].toLocalFile(), Q(path.substr(0, path.rfind('/') + 1)));
+}
+
+struct RenameCase
+{
+    const char *what;
+    const char *answer;
+    bool renamed;
+};
+
+void PrintTo(const RenameCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class WindowRename : public WindowResults, public ::testing::WithParamInterface<RenameCase>
+{
+};
+
+TEST_P(WindowRename, RenamesOnlyToAFreePlainName)
+{
+    const int row = rowNamed(1, "README");
+    selectRow(1, row);
+    const std::string folder = model(1)->rowAt(model(1)->index(row, 0))->folder;
+    std::filesystem::copy_file(folder + "README", folder + "taken.txt");
+    const std::string answer = GetParam().answer;
+    messages.inputAnswers = {Q(answer)};
+    if (!GetParam().renamed)
+        messages.answers = {MsgOK};
+    window->mnuRen->trigger();
+    ASSERT_EQ(messages.inputsShown.size(), 1U);
+    EXPECT_EQ(messages.inputsShown[0].title, QStringLiteral("Rename"));
+    EXPECT_EQ(messages.inputsShown[0].defaultText, QStringLiteral("README"));
+    const results::ResultRow &after = *model(1)->rowAt(model(1)->index(row, 0));
+    if (GetParam().renamed) {
+        EXPECT_EQ(after.name, answer);
+        EXPECT_TRUE(std::filesystem::exists(folder + answer));
+        EXPECT_FALSE(std::filesystem::exists(folder + "README"));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(model(1)->data(model(1)->index(row, 0), Qt::DisplayRole).toString(), Q(answer));
+        return;
+    }
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("File can't be renamed."));
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Can't rename"));
+    EXPECT_EQ(after.name, "README");
+    EXPECT_TRUE(std::filesystem::exists(folder + "README"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowRename,
+                         ::testing::Values(RenameCase{"FreeName", "README.md", true},
+                                           RenameCase{"TakenName", "taken.txt", false},
+                                           RenameCase{"NameWithASlash", "sub/README", false},
+                                           RenameCase{"ParentFolder", "..", false}));
+
+TEST_F(WindowResults, ShowFileVersionsFillsTheColumnOfTheVisibleList)
+{
+    window->mnuShowVer->trigger();
+    const results::ResultList &list = model(1)->list();
+    EXPECT_EQ(list.tag, "Ver");
+    for (const results::ResultRow &row : list.rows) {
+        EXPECT_TRUE(row.hasVersion) << row.name;
+        EXPECT_EQ(row.version, "");
+    }
+    EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_FALSE(window->tmrProgress->isActive());
+    EXPECT_EQ(model(0)->list().tag, "");
+}
+
+} // namespace
+} // namespace tessary::window

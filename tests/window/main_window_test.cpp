@@ -1,0 +1,318 @@
+// The main window as a whole: start-up, layout rules, menus, help, About,
+// the new-version reminder and the tool tips.
+#include "window/path_list.h"
+#include "window/tooltips.h"
+#include "tests/window/main_window_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+
+namespace tessary::window {
+namespace {
+
+using engine::MsgNo;
+using engine::MsgOK;
+using engine::MsgYes;
+
+TEST_F(MainWindowTest, StartsReadyWithCaptionDefaultsAndHomeFolder)
+{
+    frmMain &w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessary - No Duplicate Files"));
+    EXPECT_EQ(w.msgBar->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_EQ(w.cmdSrch->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(w.pathFrame->txtPath->currentText(), QDir::homePath() + QLatin1Char('/'));
+    EXPECT_EQ(w.pathFrame->txtExt->currentText(), QStringLiteral("*.*"));
+    const std::vector<Qt::CheckState> types{Qt::Checked, Qt::Checked, Qt::Checked, Qt::Unchecked};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w.lstSrchType->item(i)->checkState(), types[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(w.chkProtectWinDir->isChecked());
+    EXPECT_EQ(w.tabMain->tabText(0), QStringLiteral("Zero Size(0)"));
+    EXPECT_EQ(w.tabMain->tabText(1), QStringLiteral("Duplicates(0/0)"));
+    EXPECT_EQ(w.tabMain->tabText(4), QStringLiteral("Report - read errors(0)"));
+    EXPECT_TRUE(messages.shown.empty()); // first start: no reminder, no question
+}
+
+TEST_F(MainWindowTest, NewestHistoryEntryBecomesThePathText)
+{
+    store->setValue(QStringLiteral("PathHistory/0"), QStringLiteral("/srv/photos/"));
+    store->setValue(QStringLiteral("ExtHistory/0"), QStringLiteral("*.jpg"));
+    frmMain &w = open();
+    EXPECT_EQ(w.pathFrame->txtPath->currentText(), QStringLiteral("/srv/photos/"));
+    EXPECT_EQ(w.pathFrame->txtExt->currentText(), QStringLiteral("*.jpg"));
+}
+
+TEST_F(MainWindowTest, TipOfTheDayOpensWhenEnabled)
+{
+    store->setValue(kOptionsSection + QLatin1Char('/') + kShowTipsAtStartupKey, 1);
+    frmMain &w = open();
+    const auto tips = w.findChildren<QDialog *>();
+    ASSERT_EQ(tips.size(), 1);
+    EXPECT_FALSE(tips.front()->isModal());
+}
+
+TEST_F(MainWindowTest, WindowKeepsItsMinimumWidthAndCompactHeight)
+{
+    frmMain &w = open();
+    w.show();
+    const int compact = w.compactHeight();
+    EXPECT_EQ(w.height(), compact); // Init collapses a normal window
+    EXPECT_FALSE(w.tabMain->isVisible());
+    EXPECT_TRUE(w.cmdSrch->isVisible());
+    w.resize(100, 50);
+    EXPECT_EQ(w.width(), 10000 / 15);
+    EXPECT_EQ(w.height(), compact);
+    w.resize(900, 700);
+    w.Init();
+    EXPECT_EQ(w.height(), compact);
+    EXPECT_EQ(w.width(), 900);
+}
+
+TEST_F(MainWindowTest, MaximizedWindowKeepsItsSizeOnNewSearch)
+{
+    frmMain &w = open();
+    w.showMaximized();
+    const QSize before = w.size();
+    w.cmdNewSrch->click();
+    EXPECT_EQ(w.size(), before);
+}
+
+TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
+{
+    frmMain &w = open();
+    struct Item
+    {
+        QAction *action;
+        const char *caption;
+        const char *shortcut;
+    };
+    const std::vector<Item> items{
+        {w.mnuOptions, "&Options", ""},
+        {w.MnuQuit, "&Quit", ""},
+        {w.mnuSrch, "&Search!", "F5"},
+        {w.mnuNewSrch, "&New Search", ""},
+        {w.mnuLoadResultList, "&Load Search Session", "Ctrl+L"},
+        {w.mnuSaveResultList, "&Save Search Session", "Ctrl+S"},
+        {w.mnuSaveAsResultList, "Save Search Session &As", "Ctrl+A"},
+        {w.mnuOpen, "&Open File", "Ctrl+O"},
+        {w.mnuOpenEditor, "&Open with default editor", "Ctrl+E"},
+        {w.mnuOpenFolder, "Open &Folder", "Ctrl+F"},
+        {w.mnuDelete, "&Delete marked files", "Ctrl+D"},
+        {w.mnuMove, "&Move marked files", "Ctrl+M"},
+        {w.mnuCopy, "&Copy marked files", ""},
+        {w.mnuRen, "&Rename", "Ctrl+R"},
+        {w.mnuPropPage, "File &Properties", "Ctrl+P"},
+        {w.mnuShowVer, "Show file &version", "Ctrl+V"},
+        {w.mnuSmartDel, "&Smart Marker...", "Ctrl+K"},
+        {w.mnuMarkAll, "Mark &all", "Ctrl+G"},
+        {w.mnuMarkSelected, "Mark Selec&ted files", "Ctrl+T"},
+        {w.mnuClearMarks, "&Clear all marks", "Ctrl+C"},
+        {w.mnuExport, "E&xport result list (CSV format)", "Ctrl+X"},
+        {w.mnuHelp, "&Content and Index", ""},
+        {w.mnuAbout, "About Tessary", ""},
+    };
+    for (const Item &item : items) {
+        EXPECT_EQ(item.action->text(), QString::fromLatin1(item.caption));
+        EXPECT_EQ(item.action->shortcut().toString(), QString::fromLatin1(item.shortcut))
+            << item.caption;
+    }
+    EXPECT_EQ(w.MnuMain->title(), QStringLiteral("&Menu"));
+    EXPECT_EQ(w.mnuSrchSession->title(), QStringLiteral("Search Sess&ion"));
+    EXPECT_EQ(w.mnuFile->title(), QStringLiteral("&Result Files"));
+    EXPECT_EQ(w.mnuMainHelp->title(), QStringLiteral("&Help"));
+}
+
+TEST_F(MainWindowTest, EveryCommandShowsAndTheWebItemsWaitForAWebSite)
+{
+    frmMain &w = open();
+    for (QAction *hidden : {w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    for (QAction *shown :
+         {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuDelete, w.mnuMove, w.mnuCopy, w.mnuRen,
+          w.mnuExport, w.mnuPropPage, w.mnuShowVer, w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected,
+          w.mnuClearMarks, w.mnuHelp, w.mnuAbout, w.mnuLoadResultList, w.mnuSaveResultList,
+          w.mnuSaveAsResultList})
+        EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, WebItemsShowWithAnAddress)
+{
+    frmMain &w
+        = open({QStringLiteral("https://tessary.example"), QStringLiteral("info@tessary.example"),
+                QStringLiteral("help@tessary.example")});
+    for (QAction *item : {w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
+        EXPECT_TRUE(item->isVisible());
+    EXPECT_EQ(w.mnuWebSite->text(), QStringLiteral("Tessary &Web Site - https://tessary.example"));
+    EXPECT_EQ(w.mnuEmail->text(), QStringLiteral("&Email Tessary (info@tessary.example)"));
+    w.mnuSuppForum->trigger();
+    w.mnuWebSite->trigger();
+    w.mnuEmail->trigger();
+    w.mnuChkUpdate->trigger();
+    ASSERT_EQ(launcher.urls.size(), 4U);
+    EXPECT_EQ(launcher.urls[0].toString(),
+              QStringLiteral("https://tessary.example/support.asp?from=exe"));
+    EXPECT_EQ(launcher.urls[1].toString(), QStringLiteral("https://tessary.example/?from=exe"));
+    EXPECT_EQ(launcher.urls[2].toString(), QStringLiteral("mailto:help@tessary.example"));
+    EXPECT_EQ(launcher.urls[3].toString(),
+              QStringLiteral("https://tessary.example/ChkUpdate.asp?Major=0&Minor=1&Rev=0"));
+}
+
+TEST_F(MainWindowTest, HelpOpensTheQuickStartBesideTheProgram)
+{
+    ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("help")));
+    QFile page(programDir.filePath(QStringLiteral("help/quickstart.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    frmMain &w = open();
+    w.mnuHelp->trigger();
+    ASSERT_EQ(launcher.urls.size(), 1U);
+    EXPECT_EQ(launcher.urls[0].toLocalFile(),
+              programDir.filePath(QStringLiteral("help/quickstart.htm")));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // No program to show it: the message names the page.
+    launcher.succeed = false;
+    messages.answers = {MsgOK};
+    w.mnuHelp->trigger();
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Tessary could not open the help page ")
+                  + programDir.filePath(QStringLiteral("help/quickstart.htm"))
+                  + QStringLiteral(". No program is set to open it."));
+}
+
+TEST_F(MainWindowTest, AMissingHelpPageIsNamed)
+{
+    frmMain &w = open();
+    messages.answers = {MsgOK};
+    w.mnuHelp->trigger();
+    EXPECT_TRUE(launcher.urls.empty());
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Tessary could not open the help page ")
+                  + programDir.filePath(QStringLiteral("help/quickstart.htm"))
+                  + QStringLiteral(". It was not found."));
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Can't open"));
+}
+
+TEST_F(MainWindowTest, AboutShowsTheVersionOfTheBuild)
+{
+    frmMain &w = open();
+    messages.answers = {MsgOK};
+    w.mnuAbout->trigger();
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Tessary Ver. 0.1.0"));
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("About Tessary"));
+    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
+}
+
+// The reminder with a web site set: quiet below 45 days, the question from
+// 45 days on, and after either answer the check date is today.
+struct ReminderCase
+{
+    int daysAgo;
+    std::vector<int> answers;
+    std::size_t questions;
+    std::size_t urlsOpened;
+};
+
+// "45DaysAnsweredNo"
+void PrintTo(const ReminderCase &c, std::ostream *os)
+{
+    *os << c.daysAgo << "Days";
+    for (const int answer : c.answers)
+        *os << (answer == MsgYes ? "AnsweredYes" : "AnsweredNo");
+}
+
+class NewVersionReminder : public MainWindowTest, public ::testing::WithParamInterface<ReminderCase>
+{
+};
+
+TEST_P(NewVersionReminder, AsksFromFortyFiveDaysOn)
+{
+    const ReminderCase &c = GetParam();
+    const QDate checked = QDate::currentDate().addDays(-c.daysAgo);
+    store->setValue(QStringLiteral("Options/LastUpdateCheck"), FormatUpdateCheckDate(checked));
+    messages.answers.assign(c.answers.begin(), c.answers.end());
+    frmMain &w = open({QStringLiteral("https://tessary.example"), {}, {}});
+    ASSERT_EQ(messages.shown.size(), c.questions);
+    EXPECT_EQ(launcher.urls.size(), c.urlsOpened);
+    if (c.questions == 0) {
+        EXPECT_EQ(w.settings().LastUpdateCheck, checked);
+        return;
+    }
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Check new version"));
+    EXPECT_EQ(
+        messages.shown[0].text,
+        QStringLiteral("Tessary can check its update periodically, and you haven't checked it "
+                       "for more than 45 days. \r\n\r\nDo you want to check if new version "
+                       "available online?"));
+    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(w.settings().LastUpdateCheck, QDate::currentDate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, NewVersionReminder,
+                         ::testing::Values(ReminderCase{44, {}, 0, 0},
+                                           ReminderCase{45, {MsgNo}, 1, 0},
+                                           ReminderCase{45, {MsgYes}, 1, 1},
+                                           ReminderCase{400, {MsgNo}, 1, 0}));
+
+TEST_F(MainWindowTest, NoReminderWithoutAWebSite)
+{
+    store->setValue(QStringLiteral("Options/LastUpdateCheck"),
+                    FormatUpdateCheckDate(QDate::currentDate().addDays(-100)));
+    open();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainWindowTest, ToolTipsAreSetAtStartAndCanBeRemoved)
+{
+    frmMain &w = open();
+    ASSERT_NE(w.tooltip(), nullptr);
+    EXPECT_EQ(w.tooltip()->ToolText(w.cmdSrch), QStringLiteral("Start the search"));
+    EXPECT_EQ(w.tooltip()->ToolText(w.pathFrame->cmdAdd), QStringLiteral("Add selected folder"));
+    EXPECT_EQ(w.tooltip()->ToolText(w.tabMain),
+              QStringLiteral("Search result (No. of files / No. of duplicate file groups)"));
+    w.RemoveTooltips();
+    EXPECT_EQ(w.tooltip(), nullptr);
+    w.InitTooltips();
+    EXPECT_EQ(w.tooltip()->ToolText(w.cmdTask),
+              QStringLiteral("Click here to open, mark, delete and rename."));
+}
+
+TEST_F(MainWindowTest, NoToolTipsWhenTheyAreSwitchedOff)
+{
+    store->setValue(QStringLiteral("Options/NoTooltips"), 1);
+    frmMain &w = open();
+    EXPECT_EQ(w.tooltip(), nullptr);
+}
+
+TEST_F(MainWindowTest, AnExceptionInACommandBecomesOneMessage)
+{
+    frmMain &w = open();
+    messages.answers = {MsgOK};
+    w.runCommand([] { throw std::runtime_error("disk on fire"); });
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("disk on fire"));
+    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);
+}
+
+TEST_F(MainWindowTest, ClosingSavesTheSettings)
+{
+    frmMain &w = open();
+    w.settings().DontShowTipLongSrch = 1;
+    w.show();
+    EXPECT_TRUE(w.close());
+    store->sync();
+    EXPECT_EQ(store->value(QStringLiteral("Options/DontShowTipLongSrch")).toInt(), 1);
+}
+
+} // namespace
+} // namespace tessary::window

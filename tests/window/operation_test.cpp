@@ -1,0 +1,317 @@
+// The one operation state of the main window: for every kind of operation,
+// what is off while it runs, and that all of it comes back after it ends
+// normally, after a cancel and after an exception. The kinds whose commands
+// do not exist yet are driven through the guard itself.
+#include "results/preview_pane.h"
+#include "window/path_list.h"
+#include "tests/window/main_window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+
+namespace tessary::window {
+
+void PrintTo(OperationKind kind, std::ostream *os)
+{
+    *os << TraitsOf(kind).name;
+}
+
+namespace {
+
+using engine::MsgNo;
+using engine::MsgOK;
+using engine::MsgYes;
+
+// A control of the window and whether it takes input now.
+struct Control
+{
+    const char *name;
+    std::function<bool(const frmMain &)> enabled;
+};
+
+template <typename T> Control widgetOf(const char *name, T *frmMain::*member)
+{
+    return {name, [member](const frmMain &w) { return (w.*member)->isEnabled(); }};
+}
+
+// Everything that could start a second operation: off while any runs.
+std::vector<Control> startingControls()
+{
+    std::vector<Control> controls = {
+        widgetOf("pathFrame", &frmMain::pathFrame),
+        widgetOf("lstSrchType", &frmMain::lstSrchType),
+        widgetOf("chkTolerant", &frmMain::chkTolerant),
+        widgetOf("chkHidden", &frmMain::chkHidden),
+        widgetOf("chkProtectWinDir", &frmMain::chkProtectWinDir),
+        widgetOf("chkVer", &frmMain::chkVer),
+        widgetOf("cmdNewSrch", &frmMain::cmdNewSrch),
+        widgetOf("cmdTask", &frmMain::cmdTask),
+        widgetOf("mnuSrchSession", &frmMain::mnuSrchSession),
+        widgetOf("mnuFile", &frmMain::mnuFile),
+        widgetOf("mnuSrch (F5)", &frmMain::mnuSrch),
+        widgetOf("mnuNewSrch", &frmMain::mnuNewSrch),
+    };
+    for (QAction *frmMain::*item :
+         {&frmMain::mnuOpen, &frmMain::mnuOpenEditor, &frmMain::mnuOpenFolder, &frmMain::mnuRen,
+          &frmMain::mnuPropPage, &frmMain::mnuShowVer})
+        controls.push_back(widgetOf("a \"&Result Files\" item", item));
+    for (QAction *frmMain::*item : {&frmMain::mnuDelete, &frmMain::mnuMove, &frmMain::mnuCopy})
+        controls.push_back(widgetOf("a command on the marked files", item));
+    for (QAction *frmMain::*item : {&frmMain::mnuSmartDel, &frmMain::mnuMarkAll,
+                                    &frmMain::mnuMarkSelected, &frmMain::mnuClearMarks})
+        controls.push_back(widgetOf("a marking item", item));
+    controls.push_back({"the column headers", [](const frmMain &w) {
+                            for (QTableView *view : w.lstResult)
+                                if (view->horizontalHeader()->sectionsClickable())
+                                    return true;
+                            return false;
+                        }});
+    return controls;
+}
+
+// What stays usable whatever runs: the program's own menu, help and tabs.
+std::vector<Control> neutralControls()
+{
+    return {widgetOf("mnuOptions", &frmMain::mnuOptions), widgetOf("MnuQuit", &frmMain::MnuQuit),
+            widgetOf("mnuHelp", &frmMain::mnuHelp), widgetOf("mnuAbout", &frmMain::mnuAbout),
+            widgetOf("tabMain", &frmMain::tabMain)};
+}
+
+bool listsTakeInput(const frmMain &w)
+{
+    for (QTableView *view : w.lstResult)
+        if (!view->isEnabled())
+            return false;
+    return true;
+}
+
+enum class Ending { Normally, AfterACancel, AfterAnException };
+
+void PrintTo(Ending ending, std::ostream *os)
+{
+    *os << (ending == Ending::Normally       ? "Normally"
+            : ending == Ending::AfterACancel ? "AfterACancel"
+                                             : "AfterAnException");
+}
+
+// A window whose lists have rows, so that the result menus are on when idle.
+class OperationState : public MainWindowTest,
+                       public ::testing::WithParamInterface<std::tuple<OperationKind, Ending>>
+{
+public:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        tree.file("docs/a/report.txt", "quarterly numbers\n");
+        tree.file("docs/b/report.txt", "quarterly numbers\n");
+        open();
+        window->show();
+        searchIn({"docs"});
+        runSearch();
+        window->tabMain->setCurrentIndex(1);
+        messages.shown.clear();
+    }
+
+    void expectIdle() const
+    {
+        for (const Control &control : startingControls())
+            EXPECT_TRUE(control.enabled(*window)) << control.name;
+        for (const Control &control : neutralControls())
+            EXPECT_TRUE(control.enabled(*window)) << control.name;
+        EXPECT_TRUE(listsTakeInput(*window));
+        EXPECT_TRUE(window->cmdSrch->isEnabled());
+        EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
+        EXPECT_FALSE(window->cancelShortcut->isEnabled());
+        EXPECT_FALSE(window->isBusy());
+        EXPECT_FALSE(window->tmrProgress->isActive());
+        EXPECT_EQ(window->pbMain->value(), 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    void expectRunning(OperationKind kind) const
+    {
+        const OperationTraits &traits = TraitsOf(kind);
+        for (const Control &control : startingControls())
+            EXPECT_FALSE(control.enabled(*window)) << control.name;
+        for (const Control &control : neutralControls())
+            EXPECT_TRUE(control.enabled(*window)) << control.name;
+        EXPECT_EQ(listsTakeInput(*window), !traits.locksLists);
+        EXPECT_EQ(window->cmdSrch->isEnabled(), traits.cancellable);
+        EXPECT_EQ(window->cmdSrch->text(),
+                  traits.cancellable ? QStringLiteral("&Cancel") : QStringLiteral("&Search"));
+        EXPECT_EQ(window->cancelShortcut->isEnabled(), traits.cancellable);
+        EXPECT_EQ(window->runningOperation(), kind);
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    }
+};
+
+TEST_P(OperationState, TurnsOffWhatCouldStartAnotherAndGivesItAllBack)
+{
+    const auto [kind, ending] = GetParam();
+    expectIdle();
+    window->bCancelSrch = true; // left from an earlier cancel
+    try {
+        std::optional<Operation> op = window->beginOperation(kind);
+        ASSERT_TRUE(op.has_value());
+        EXPECT_FALSE(window->bCancelSrch) << "every operation starts with the flag cleared";
+        expectRunning(kind);
+        EXPECT_FALSE(window->beginOperation(OperationKind::Search).has_value())
+            << "one operation at a time";
+        op->host().progress().tmrProgress = true;
+        op->host().progress().pbMain = 40;
+        op->host().yieldToUi();
+        if (ending == Ending::AfterACancel) {
+            if (TraitsOf(kind).cancellable) {
+                messages.answers = {MsgYes};
+                window->cmdSrch->click();
+                ASSERT_EQ(messages.shown.size(), 1U);
+                EXPECT_EQ(messages.shown[0].title, TraitsOf(kind).cancelTitle);
+            } else {
+                window->cmdSrch->click(); // disabled: nothing happens
+                EXPECT_TRUE(messages.shown.empty());
+                window->bCancelSrch = true;
+            }
+            EXPECT_TRUE(op->host().cancelRequested());
+        }
+        if (ending == Ending::AfterAnException)
+            throw std::runtime_error("disk on fire");
+    } catch (const std::runtime_error &) {
+        EXPECT_EQ(ending, Ending::AfterAnException);
+    }
+    expectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, OperationState,
+                         ::testing::Combine(::testing::ValuesIn(kOperationKinds),
+                                            ::testing::Values(Ending::Normally,
+                                                              Ending::AfterACancel,
+                                                              Ending::AfterAnException)));
+
+class OperationKinds : public OperationState
+{
+};
+
+TEST_F(OperationKinds, ClosingIsRefusedWhileAnyRunsWithItsReason)
+{
+    for (const OperationKind kind : kOperationKinds) {
+        SCOPED_TRACE(TraitsOf(kind).name);
+        messages.shown.clear();
+        {
+            std::optional<Operation> op = window->beginOperation(kind);
+            messages.answers = {MsgOK};
+            EXPECT_FALSE(window->close());
+        }
+        ASSERT_EQ(messages.shown.size(), 1U);
+        EXPECT_EQ(messages.shown[0].text, TraitsOf(kind).quitRefusal);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Quit"));
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_EQ(TraitsOf(OperationKind::Search).quitRefusal,
+              QStringLiteral("Please cancel your search before quitting."));
+}
+
+// A question asked from inside an operation keeps its text, buttons and the
+// button that Enter presses.
+TEST_F(OperationKinds, AQuestionFromInsideKeepsItsDefaultButton)
+{
+    std::optional<Operation> op = window->beginOperation(OperationKind::BulkFileOperation);
+    ASSERT_TRUE(op.has_value());
+    for (const std::optional<engine::MsgResult> button :
+         {std::optional<engine::MsgResult>(), std::optional<engine::MsgResult>(engine::MsgNo)}) {
+        engine::MsgRequest question;
+        question.text = "Are you sure you want to delete this file permanently?";
+        question.title = "Delete";
+        question.icon = engine::MsgIcon::Question;
+        question.buttons = engine::MsgButtons::YesNo;
+        question.defaultButton = button;
+        messages.answers = {engine::MsgNo};
+        EXPECT_EQ(op->host().message(question), engine::MsgNo);
+        ASSERT_FALSE(messages.shown.empty());
+        const shell::MessageRequest &shown = messages.shown.back();
+        EXPECT_EQ(shown.text, QString::fromStdString(question.text));
+        EXPECT_EQ(shown.title, QStringLiteral("Delete"));
+        EXPECT_EQ(shown.buttons, shell::MsgButtons::YesNo);
+        EXPECT_EQ(shown.defaultButton, button);
+    }
+}
+
+TEST_F(OperationKinds, ConstructingASecondOneThrows)
+{
+    std::optional<Operation> op = window->beginOperation(OperationKind::FileVersions);
+    EXPECT_THROW(Operation(*window, OperationKind::Search), std::logic_error);
+    EXPECT_EQ(window->runningOperation(), OperationKind::FileVersions);
+}
+
+TEST_F(OperationKinds, ShortcutsAndThePopUpStartNothingWhileOneRuns)
+{
+    std::optional<Operation> op = window->beginOperation(OperationKind::FileVersions);
+    for (QAction *item : {window->mnuSrch, window->mnuNewSrch, window->mnuShowVer, window->mnuOpen})
+        item->trigger(); // disabled actions ignore it, as their shortcuts do
+    window->cmdTask_Click();
+    EXPECT_FALSE(window->mnuFile->isVisible()) << "no pop-up";
+    window->lstResult_DblClick(1);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(launcher.urls.empty());
+    const std::string first = window->resultLists().lstResult[1].rows[0].name;
+    window->lstResult_ColumnClick(1, 1);
+    EXPECT_EQ(window->resultLists().lstResult[1].rows[0].name, first) << "no sort";
+}
+
+TEST_F(OperationKinds, EscapePressesCancelOnlyWhileACancellableOneRuns)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->cancelShortcut->context(), Qt::WindowShortcut)
+        << "a dialog of its own keeps Esc";
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(messages.shown.empty());
+    {
+        std::optional<Operation> op = window->beginOperation(OperationKind::FileVersions);
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        EXPECT_TRUE(messages.shown.empty());
+    }
+    std::optional<Operation> op = window->beginOperation(OperationKind::Search);
+    messages.answers = {MsgNo};
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Are you sure to cancel searching?"));
+    EXPECT_FALSE(window->bCancelSrch);
+}
+
+// The real command: "Show file version" is a FileVersions operation, and the
+// column headers cannot sort the list under it.
+TEST_F(OperationKinds, ShowFileVersionsRunsAsAnOperation)
+{
+    window->setYieldInterval(0);
+    bool ran = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        ran = true;
+        EXPECT_EQ(window->runningOperation(), OperationKind::FileVersions);
+        expectRunning(OperationKind::FileVersions);
+        emit window->lstResult[1]->horizontalHeader()->sectionClicked(0);
+        window->mnuSrch->trigger();
+    });
+    window->mnuShowVer->trigger();
+    EXPECT_TRUE(ran);
+    for (const results::ResultRow &row : window->resultLists().lstResult[1].rows)
+        EXPECT_TRUE(row.hasVersion) << row.name;
+    EXPECT_EQ(window->resultLists().lstResult[1].headers[0], "Name") << "no sort meanwhile";
+    EXPECT_TRUE(messages.shown.empty());
+    expectIdle();
+}
+
+} // namespace
+} // namespace tessary::window

@@ -1,0 +1,704 @@
+#include "window/histories.h"
+#include "window/my_msg_box.h"
+#include "window/path_list.h"
+#include "window/presets.h"
+#include "window/settings.h"
+#include "window/tooltips.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/scripted_shell.h"
+#include "tests/support/temp_tree.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace tessary::window {
+namespace {
+
+using namespace Qt::StringLiterals;
+using engine::PathEntry;
+using shell::MsgIcon;
+
+const QString kAdvice = QStringLiteral(
+    "Searching the whole hard drive is only recommended for advanced user. It is recommended to "
+    "search personal data for duplicate files as you know what the files are. You can select 'My "
+    "documents' in the path list or add path containing your personal data. ");
+
+QString Q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// The frame over scripted boxes, with no pause between blinks, a fixed
+// "today" and the presets of the program, beside a tree of folders.
+class PathList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        presets = BuildPresets();
+        FillHistoryCombo(frame.txtPath, {}, presets.pathPresets());
+        FillHistoryCombo(frame.txtExt, {}, presets.fileTypePresets());
+        frame.setFlashWait([](double) {});
+        frame.setToday([this] { return today; });
+        ForgetListHintRow();
+    }
+    void TearDown() override { ForgetListHintRow(); }
+
+    // Fills the path tab and presses Add, answering every box with OK.
+    void add(const QString &folder, const QString &fileType = QStringLiteral("*.*"))
+    {
+        frame.txtPath->setEditText(folder);
+        frame.txtExt->setEditText(fileType);
+        frame.cmdAdd_Click();
+    }
+    void expectOneBox(const QString &text, const QString &title, MsgIcon icon)
+    {
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, text);
+        EXPECT_EQ(shell::BoxTitle(messages.shown[0].title), title);
+        EXPECT_EQ(messages.shown[0].icon, icon);
+        EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    }
+    void showActive()
+    {
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+    QString pathHistoryTop() const { return HistoryEntries(frame.txtPath).value(0); }
+
+    testing::TempTree tree;
+    testing::ScriptedMessages messages;
+    MessagesMyMsgBoxService myMsgBox{messages};
+    testing::ScriptedShellDialogs dialogs;
+    Settings settings;
+    Presets presets;
+    QDate today{2024, 3, 31};
+    frmSelPath frame{messages, myMsgBox, dialogs, settings, presets};
+};
+
+TEST_F(PathList, StartsWithTheCaptionsAndDefaults)
+{
+    EXPECT_EQ(frame.title(), QStringLiteral("1. Select Paths"));
+    ASSERT_EQ(frame.TabPath->count(), 4);
+    EXPECT_EQ(frame.TabPath->tabText(0), QStringLiteral("Path"));
+    EXPECT_EQ(frame.TabPath->tabText(1), QStringLiteral("File Size"));
+    EXPECT_EQ(frame.TabPath->tabText(2), QStringLiteral("Date"));
+    EXPECT_EQ(frame.TabPath->tabText(3), QStringLiteral("Scope"));
+    EXPECT_EQ(frame.txtPath->currentText(), InitialFolderText());
+    EXPECT_EQ(frame.txtExt->currentText(), QStringLiteral("*.*"));
+    EXPECT_EQ(frame.cmdBrowseFolder->text(), QStringLiteral("&Browse..."));
+    EXPECT_EQ(frame.chkSubDir->text(), QStringLiteral("S&ub-Folder"));
+    EXPECT_TRUE(frame.chkSubDir->isChecked());
+    EXPECT_EQ(frame.chkExclude->text(), QStringLiteral("E&xclude"));
+    EXPECT_FALSE(frame.chkExclude->isChecked());
+    EXPECT_EQ(frame.txtMinSz->maxLength(), 9);
+    EXPECT_EQ(frame.txtMaxSz->maxLength(), 9);
+    EXPECT_EQ(frame.cmdAdd->text(), QStringLiteral("Add&>"));
+    EXPECT_EQ(frame.cmdRemove->text(), QStringLiteral("&<Remove"));
+    const QStringList dates = {u"Any"_s,
+                               u"Since last day"_s,
+                               u"Since last week"_s,
+                               u"Since last month"_s,
+                               u"Since last year"_s,
+                               u"Specified"_s};
+    ASSERT_EQ(frame.cmbDate->count(), dates.size());
+    for (int i = 0; i < dates.size(); ++i)
+        EXPECT_EQ(frame.cmbDate->itemText(i), dates[i]);
+    EXPECT_EQ(frame.cmbDate->currentIndex(), 0);
+    EXPECT_TRUE(frame.txtDate->isHidden());
+    ASSERT_EQ(frame.cmbSrchArea->count(), 2);
+    EXPECT_EQ(frame.cmbSrchArea->itemText(0), QStringLiteral("Search Target"));
+    EXPECT_EQ(frame.cmbSrchArea->itemText(1), QStringLiteral("Search Area"));
+    const QStringList headers = {u"Path"_s,      u"Sub-folder"_s, u"Min. Size"_s,
+                                 u"Max. Size"_s, u"Date"_s,       u"Search Target"_s};
+    ASSERT_EQ(frame.lstPath->columnCount(), headers.size());
+    for (int i = 0; i < headers.size(); ++i)
+        EXPECT_EQ(frame.lstPath->headerItem()->text(i), headers[i]);
+    EXPECT_FALSE(frame.lstPath->rootIsDecorated());
+    EXPECT_EQ(frame.mIntCurPathFrame, 0);
+    EXPECT_FALSE(frame.frmPath[0]->isHidden());
+    EXPECT_TRUE(frame.frmPath[1]->isHidden());
+}
+
+TEST_F(PathList, ShowsOnlyTheFrameOfTheChosenTab)
+{
+    frame.TabPath->setCurrentIndex(2);
+    EXPECT_EQ(frame.mIntCurPathFrame, 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frame.frmPath[static_cast<std::size_t>(i)]->isHidden(), i != 2) << i;
+}
+
+// ---- Add ---------------------------------------------------------------------
+
+struct RefusalCase
+{
+    const char *name;
+    std::function<void(frmSelPath &, testing::TempTree &)> prepare;
+    QString text; // "%1" stands for the folder text as typed
+    QString title;
+    MsgIcon icon;
+};
+
+void PrintTo(const RefusalCase &refusal, std::ostream *os)
+{
+    *os << refusal.name;
+}
+
+class AddRefusal : public PathList, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+// Each case breaks one rule and, where they apply, every later one too, so
+// only the first refusal in the order of the checks may show.
+TEST_P(AddRefusal, ShowsTheFirstRefusalAndChangesNothing)
+{
+    const RefusalCase &refusal = GetParam();
+    showActive();
+    frame.txtPath->setEditText(Q(tree.folder("photos")));
+    frame.txtExt->setEditText(QStringLiteral("*.jpg"));
+    refusal.prepare(frame, tree);
+    const QString typed = frame.txtPath->currentText();
+    const QStringList extHistory = HistoryEntries(frame.txtExt);
+    messages.answers = {engine::MsgOK};
+
+    frame.cmdAdd_Click();
+
+    expectOneBox(refusal.text.contains(QStringLiteral("%1")) ? refusal.text.arg(typed)
+                                                             : refusal.text,
+                 refusal.title, refusal.icon);
+    EXPECT_EQ(frame.lstPath->topLevelItemCount(), 0);
+    EXPECT_TRUE(HistoryEntries(frame.txtPath).isEmpty());
+    EXPECT_EQ(HistoryEntries(frame.txtExt), extHistory);
+}
+
+std::vector<RefusalCase> refusalCases()
+{
+    const QString fileType = QStringLiteral("Please input file type.");
+    const QString missing = QStringLiteral("Path '%1' does not exist and is not added.");
+    const QString wrongSize
+        = QStringLiteral("Max File Size(99) must be greater than Min File Size(100).");
+    const QString badDate = QStringLiteral("Please input a valid date. e.g. 2 Jul 2003");
+    const auto missingFolder
+        = [](frmSelPath &f, testing::TempTree &t) { f.txtPath->setEditText(Q(t.path("nowhere"))); };
+    const auto wrongSizes = [](frmSelPath &f) {
+        f.txtMinSz->setText(QStringLiteral("100"));
+        f.txtMaxSz->setText(QStringLiteral("99"));
+    };
+    const auto badDateText = [](frmSelPath &f) {
+        f.cmbDate->setCurrentIndex(5);
+        f.txtDate->setText(QStringLiteral("31 Foo 2003"));
+    };
+    return {
+        {"EmptyFileType",
+         [=](frmSelPath &f, testing::TempTree &t) {
+             f.txtExt->setEditText(QString());
+             missingFolder(f, t);
+         },
+         fileType, u"Tessary"_s, MsgIcon::Exclamation},
+        {"SlashInFileType",
+         [=](frmSelPath &f, testing::TempTree &t) {
+             f.txtExt->setEditText(QStringLiteral("../*.jpg"));
+             missingFolder(f, t);
+         },
+         fileType, u"Tessary"_s, MsgIcon::Exclamation},
+        {"MissingFolder",
+         [=](frmSelPath &f, testing::TempTree &t) {
+             missingFolder(f, t);
+             wrongSizes(f);
+         },
+         missing, u"Path not exist"_s, MsgIcon::Exclamation},
+        {"EmptyFolderText",
+         [](frmSelPath &f, testing::TempTree &) { f.txtPath->setEditText(QString()); }, missing,
+         u"Path not exist"_s, MsgIcon::Exclamation},
+        {"AFileForAFolder",
+         [](frmSelPath &f, testing::TempTree &t) {
+             f.txtPath->setEditText(Q(t.file("photos.txt", "x")));
+         },
+         missing, u"Path not exist"_s, MsgIcon::Exclamation},
+        {"MaxBelowMin",
+         [=](frmSelPath &f, testing::TempTree &) {
+             wrongSizes(f);
+             badDateText(f);
+         },
+         wrongSize, u"Wrong Size"_s, MsgIcon::Exclamation},
+        {"SizeThatIsNoNumber",
+         [](frmSelPath &f, testing::TempTree &) { f.txtMinSz->setText(QStringLiteral("12a")); },
+         u"Invalid file size."_s, u"Tessary"_s, MsgIcon::Exclamation},
+        {"InvalidDate", [=](frmSelPath &f, testing::TempTree &) { badDateText(f); }, badDate,
+         u"Invalid date"_s, MsgIcon::Critical},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(PathList, AddRefusal, ::testing::ValuesIn(refusalCases()));
+
+TEST_F(PathList, RefusalsMoveTheFocusToTheBoxAtFault)
+{
+    showActive();
+    messages.answers = {engine::MsgOK, engine::MsgOK, engine::MsgOK, engine::MsgOK};
+    add(Q(tree.folder("a")), QString());
+    EXPECT_TRUE(frame.txtExt->hasFocus());
+    add(Q(tree.path("nowhere")));
+    EXPECT_TRUE(frame.txtPath->hasFocus());
+    frame.txtMinSz->setText(QStringLiteral("x"));
+    add(Q(tree.folder("a")));
+    EXPECT_EQ(frame.mIntCurPathFrame, 1); // the box's tab comes forward
+    EXPECT_TRUE(frame.txtMinSz->hasFocus());
+    frame.txtMinSz->clear();
+    frame.cmbDate->setCurrentIndex(5);
+    frame.txtDate->setText(QStringLiteral("not a date"));
+    add(Q(tree.folder("a")));
+    EXPECT_TRUE(frame.txtDate->hasFocus());
+    EXPECT_EQ(messages.shown.size(), 4u);
+}
+
+TEST_F(PathList, AddsAnIncludedEntryWithEveryColumn)
+{
+    const std::string folder = tree.folder("photos");
+    add(Q(folder), QStringLiteral("*.jpg;*.gif"));
+
+    const std::vector<PathEntry> list = frame.entries();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].text, folder + "*.jpg;*.gif");
+    EXPECT_EQ(list[0].subItems, (std::vector<std::string>{"Yes", "", "", "", "Yes"}));
+    EXPECT_EQ(list[0].icon, PathEntry::kIncludeIcon);
+    const QTreeWidgetItem *row = frame.lstPath->topLevelItem(0);
+    EXPECT_EQ(row->text(0), Q(folder) + QStringLiteral("*.jpg;*.gif"));
+    EXPECT_EQ(row->text(1), QStringLiteral("Yes"));
+    EXPECT_EQ(row->text(5), QStringLiteral("Yes"));
+    EXPECT_EQ(row->data(0, kPathEntryIconRole).toInt(), 1);
+    EXPECT_FALSE(row->icon(0).isNull());
+    EXPECT_EQ(pathHistoryTop(), Q(folder));
+    EXPECT_EQ(HistoryEntries(frame.txtExt).value(0), QStringLiteral("*.jpg;*.gif"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PathList, AddsTheCriteriaOfEveryTab)
+{
+    frame.chkSubDir->setChecked(false);
+    frame.txtMinSz->setText(QStringLiteral("10"));
+    frame.txtMaxSz->setText(QStringLiteral("20"));
+    frame.cmbDate->setCurrentIndex(5);
+    frame.txtDate->setText(QStringLiteral("2 Jul 2003"));
+    frame.cmbSrchArea->setCurrentIndex(1);
+    add(Q(tree.folder("docs")), QStringLiteral("*.txt"));
+
+    ASSERT_EQ(frame.entries().size(), 1u);
+    EXPECT_EQ(frame.entries()[0].subItems,
+              (std::vector<std::string>{"No", "10", "20", "2003-07-02", "No"}));
+    EXPECT_EQ(frame.lstPath->topLevelItem(0)->text(4), QStringLiteral("2003-07-02"));
+}
+
+TEST_F(PathList, AcceptsEqualSizes)
+{
+    frame.txtMinSz->setText(QStringLiteral("100"));
+    frame.txtMaxSz->setText(QStringLiteral("100"));
+    add(Q(tree.folder("a")));
+    ASSERT_EQ(frame.entries().size(), 1u);
+    EXPECT_EQ(frame.entries()[0].subItem(2), "100");
+    EXPECT_EQ(frame.entries()[0].subItem(3), "100");
+}
+
+TEST_F(PathList, AddsAnExclusionWithAnEmptyFileType)
+{
+    const std::string folder = tree.folder("temp");
+    frame.chkExclude->setChecked(true);
+    frame.txtMinSz->setText(QStringLiteral("100"));
+    frame.txtMaxSz->setText(QStringLiteral("99"));
+    add(Q(folder), QString());
+
+    const std::vector<PathEntry> list = frame.entries();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].text, folder);
+    EXPECT_EQ(list[0].subItems, (std::vector<std::string>{"Yes"}));
+    EXPECT_EQ(list[0].icon, PathEntry::kExcludeIcon);
+    EXPECT_EQ(frame.lstPath->topLevelItem(0)->data(0, kPathEntryIconRole).toInt(), 2);
+    EXPECT_TRUE(frame.lstPath->topLevelItem(0)->text(2).isEmpty());
+    EXPECT_EQ(pathHistoryTop(), Q(folder));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PathList, NormalizesRelativeAndParentFolderTexts)
+{
+    const std::string b = tree.folder("b");
+    tree.folder("a/c");
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(tree.path("a").c_str()), 0);
+    add(QStringLiteral("c"));
+    add(QStringLiteral("../b//./"));
+    add(Q(tree.root() + "/a/c/../../b"), QStringLiteral("*.txt"));
+    ASSERT_EQ(::chdir(previous), 0);
+
+    const std::vector<PathEntry> list = frame.entries();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].text, tree.path("a/c") + "/*.*");
+    EXPECT_EQ(list[1].text, b + "*.*");
+    EXPECT_EQ(list[2].text, b + "*.txt");
+    EXPECT_EQ(pathHistoryTop(), Q(tree.root() + "/a/c/../../b"));
+}
+
+TEST_F(PathList, RefusesAnEntryAlreadyListedSilently)
+{
+    const std::string folder = tree.folder("a");
+    add(Q(folder));
+    add(Q(folder.substr(0, folder.size() - 1))); // without the trailing "/"
+    EXPECT_EQ(frame.entries().size(), 1u);
+    add(Q(folder), QStringLiteral("*.jpg"));
+    EXPECT_EQ(frame.entries().size(), 2u);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PathList, RefusesAnyEntryForAnExcludedFolderSilently)
+{
+    const std::string folder = tree.folder("temp");
+    frame.chkExclude->setChecked(true);
+    add(Q(folder), QStringLiteral("*.*"));
+    frame.chkExclude->setChecked(false);
+    add(Q(folder), QStringLiteral("*.*"));
+    ASSERT_EQ(frame.entries().size(), 1u);
+    EXPECT_TRUE(frame.entries()[0].isExclusion());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PathList, AddsTheSameFolderInAnotherLetterCaseAsASecondEntry)
+{
+    add(Q(tree.folder("photos")));
+    add(Q(tree.folder("Photos")));
+    const std::vector<PathEntry> list = frame.entries();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].text, tree.path("photos") + "/*.*");
+    EXPECT_EQ(list[1].text, tree.path("Photos") + "/*.*");
+}
+
+TEST_F(PathList, AdvisesOnceAgainstSearchingTheWholeDrive)
+{
+    messages.answers = {engine::MsgOK, kMsgOKDontShowAgain};
+    add(QStringLiteral("/"));
+    add(QStringLiteral("/"), QStringLiteral("*.jpg"));
+    add(QStringLiteral("/"), QStringLiteral("*.gif")); // silenced now
+
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, kAdvice);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Personal data"));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(settings.DontShowSrchPersonal, 1);
+    const std::vector<PathEntry> list = frame.entries();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].text, "/*.*");
+}
+
+TEST_F(PathList, NeitherAdvisesForAnExclusionOfTheWholeDrive)
+{
+    frame.chkExclude->setChecked(true);
+    add(QStringLiteral("/"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(frame.entries().size(), 1u);
+}
+
+TEST(PathExists, IsTrueForReadableFoldersOnly)
+{
+    testing::TempTree tree;
+    EXPECT_TRUE(PathExists(tree.folder("empty")));
+    EXPECT_TRUE(PathExists(tree.root()));
+    EXPECT_TRUE(PathExists("/"));
+    EXPECT_FALSE(PathExists(tree.path("missing/")));
+    EXPECT_FALSE(PathExists(tree.file("file", "x")));
+    EXPECT_FALSE(PathExists(""));
+}
+
+TEST(IsFixedDrive, HoldsForTheRootOfALocalDiskOnly)
+{
+    testing::TempTree tree;
+    EXPECT_TRUE(IsFixedDrive("/"));
+    EXPECT_FALSE(IsFixedDrive(tree.folder("sub")));
+    EXPECT_FALSE(IsFixedDrive(tree.path("missing/")));
+    for (const std::string pseudo : {"/proc/", "/sys/"}) { // mount points, but of no disk
+        if (PathExists(pseudo)) {
+            EXPECT_FALSE(IsFixedDrive(pseudo)) << pseudo;
+        }
+    }
+}
+
+// ---- Remove, Browse, history combos ------------------------------------------
+
+TEST_F(PathList, RemovesTheSelectedEntryOnly)
+{
+    add(Q(tree.folder("a")));
+    add(Q(tree.folder("b")));
+    add(Q(tree.folder("c")));
+    frame.lstPath->clearSelection();
+    frame.cmdRemove_Click();
+    EXPECT_EQ(frame.entries().size(), 3u);
+
+    frame.lstPath->topLevelItem(1)->setSelected(true);
+    frame.cmdRemove_Click();
+    const std::vector<PathEntry> list = frame.entries();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].text, tree.path("a") + "/*.*");
+    EXPECT_EQ(list[1].text, tree.path("c") + "/*.*");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PathList, RemovesTheEntryThatIsDoubleClicked)
+{
+    showActive();
+    frame.resize(700, 300);
+    add(Q(tree.folder("a")));
+    add(Q(tree.folder("b")));
+    QTreeWidgetItem *second = frame.lstPath->topLevelItem(1);
+    const QPoint point = frame.lstPath->visualItemRect(second).center();
+    QTest::mouseClick(frame.lstPath->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseDClick(frame.lstPath->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    ASSERT_EQ(frame.entries().size(), 1u);
+    EXPECT_EQ(frame.entries()[0].text, tree.path("a") + "/*.*");
+}
+
+TEST_F(PathList, BrowseReplacesTheFolderTextUnlessCancelled)
+{
+    dialogs.folderAnswers = {QStringLiteral("/srv/photos"), QString(), QStringLiteral("/tmp")};
+    frame.txtPath->setEditText(QStringLiteral("/home"));
+    frame.cmdBrowseFolder_Click();
+    EXPECT_EQ(frame.txtPath->currentText(), QStringLiteral("/srv/photos"));
+    frame.cmdBrowseFolder_Click();
+    EXPECT_EQ(frame.txtPath->currentText(), QStringLiteral("/srv/photos"));
+    frame.txtPath->setEditText(QString());
+    frame.cmdBrowseFolder_Click();
+    EXPECT_EQ(frame.txtPath->currentText(), QStringLiteral("/tmp"));
+
+    ASSERT_EQ(dialogs.folderRequests.size(), 3u);
+    EXPECT_EQ(dialogs.folderRequests[0].title, QStringLiteral("Select a folder"));
+    EXPECT_EQ(dialogs.folderRequests[0].initialFolder, QStringLiteral("/home"));
+    EXPECT_EQ(dialogs.folderRequests[1].initialFolder, QStringLiteral("/srv/photos"));
+    EXPECT_EQ(dialogs.folderRequests[2].initialFolder, InitialFolderText());
+}
+
+TEST_F(PathList, ChoosingAPresetPutsItsValueInTheBox)
+{
+    const int firstPreset = frame.txtExt->count() - presets.fileTypePresets().count();
+    emit frame.txtExt->activated(firstPreset + 1);
+    EXPECT_EQ(frame.txtExt->currentText(), presets.FileTypeArr.value(1));
+    emit frame.txtPath->activated(frame.txtPath->count() - presets.pathPresets().count() - 1);
+    EXPECT_TRUE(frame.txtPath->currentText().isEmpty()); // the separator
+}
+
+// ---- dates and sizes ---------------------------------------------------------
+
+struct DateCase
+{
+    QDate today;
+    int choice;
+    QString before; // the text of txtDate before the choice
+    QString after;
+    bool shown;
+};
+
+// "2024-03-31_choice5_typed_2_Jul_2003"
+void PrintTo(const DateCase &c, std::ostream *os)
+{
+    QString name = c.today.toString(Qt::ISODate) + QStringLiteral("_choice%1").arg(c.choice);
+    if (!c.before.isEmpty())
+        name += QStringLiteral("_typed_") + c.before;
+    *os << name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
+}
+
+class DateChoice : public PathList, public ::testing::WithParamInterface<DateCase>
+{
+};
+
+TEST_P(DateChoice, SetsTheStoredDateText)
+{
+    const DateCase &c = GetParam();
+    today = c.today;
+    frame.txtDate->setText(c.before);
+    frame.cmbDate->setCurrentIndex(c.choice);
+    frame.cmbDate_Click();
+    EXPECT_EQ(frame.txtDate->text(), c.after);
+    EXPECT_EQ(!frame.txtDate->isHidden(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PathList, DateChoice,
+    ::testing::Values(DateCase{{2024, 3, 31}, 0, u"2001-01-01"_s, u""_s, false},
+                      DateCase{{2024, 3, 31}, 1, u""_s, u"2024-03-30"_s, false},
+                      DateCase{{2024, 3, 1}, 1, u""_s, u"2024-02-29"_s, false},
+                      DateCase{{2024, 3, 31}, 2, u""_s, u"2024-03-24"_s, false},
+                      DateCase{{2024, 3, 31}, 3, u""_s, u"2024-02-29"_s, false},
+                      DateCase{{2023, 3, 31}, 3, u""_s, u"2023-02-28"_s, false},
+                      DateCase{{2024, 1, 15}, 3, u""_s, u"2023-12-15"_s, false},
+                      DateCase{{2024, 2, 29}, 4, u""_s, u"2023-02-28"_s, false},
+                      DateCase{{2024, 3, 31}, 5, u""_s, u"2024-03-31"_s, true},
+                      DateCase{{2024, 3, 31}, 5, u"2 Jul 2003"_s, u"2 Jul 2003"_s, true}));
+
+TEST_F(PathList, AddsTheDateOfAChoiceThatHidesTheDateBox)
+{
+    frame.cmbDate->setCurrentIndex(3);
+    add(Q(tree.folder("a")));
+    ASSERT_EQ(frame.entries().size(), 1u);
+    EXPECT_EQ(frame.entries()[0].subItem(4), "2024-02-29");
+}
+
+TEST_F(PathList, ChecksASizeBoxByItsIntegerConversion)
+{
+    const std::vector<std::pair<QString, bool>> cases = {
+        {u""_s, true},     {u"100"_s, true},       {u" 42 "_s, true}, {u"-5"_s, true},
+        {u"1.5"_s, true},  {u"999999999"_s, true}, {u"12a"_s, false}, {u"abc"_s, false},
+        {u"1,5"_s, false}, {u" "_s, false},
+    };
+    for (const auto &[text, passes] : cases) {
+        messages.shown.clear();
+        messages.answers = {engine::MsgOK};
+        frame.txtMaxSz->setText(text);
+        EXPECT_EQ(frame.CheckSizeBox(frame.txtMaxSz), passes) << text.toStdString();
+        if (passes) {
+            EXPECT_TRUE(messages.shown.empty());
+            messages.answers.clear();
+        } else {
+            expectOneBox(QStringLiteral("Invalid file size."), QStringLiteral("Tessary"),
+                         MsgIcon::Exclamation);
+        }
+    }
+}
+
+TEST_F(PathList, ChecksASizeBoxWhenTheFocusLeavesIt)
+{
+    showActive();
+    frame.TabPath->setCurrentIndex(1);
+    frame.txtMinSz->setFocus();
+    frame.txtMinSz->setText(QStringLiteral("ten"));
+    messages.answers = {engine::MsgOK};
+    frame.txtMaxSz->setFocus();
+    QApplication::processEvents();
+
+    expectOneBox(QStringLiteral("Invalid file size."), QStringLiteral("Tessary"),
+                 MsgIcon::Exclamation);
+    EXPECT_TRUE(frame.txtMinSz->hasFocus());
+
+    frame.txtMinSz->setText(QStringLiteral("10"));
+    frame.txtMaxSz->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+// ---- the list as a whole -------------------------------------------------------
+
+TEST_F(PathList, KeepsEntriesInOrderAndRestoresThemExactly)
+{
+    const std::vector<PathEntry> saved = {
+        {"/data/\xff\xfe odd/*.*", {"Yes", "", "", "", "Yes"}, PathEntry::kIncludeIcon},
+        {"/data/tmp/", {"Yes"}, PathEntry::kExcludeIcon},
+        {"/music/*.mp3;*.ogg",
+         {"No", "1", "9000", "2003-07-02 10:20:30", "No"},
+         PathEntry::kIncludeIcon},
+    };
+    int changes = 0;
+    QObject::connect(&frame, &frmSelPath::entriesChanged, [&changes] { ++changes; });
+    frame.setEntries(saved);
+
+    const std::vector<PathEntry> restored = frame.entries();
+    ASSERT_EQ(restored.size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(restored[i].text, saved[i].text) << i;
+        EXPECT_EQ(restored[i].subItems, saved[i].subItems) << i;
+        EXPECT_EQ(restored[i].icon, saved[i].icon) << i;
+    }
+    EXPECT_EQ(frame.lstPath->topLevelItem(2)->text(3), QStringLiteral("9000"));
+    EXPECT_EQ(frame.lstPath->topLevelItem(1)->data(0, kPathEntryIconRole).toInt(), 2);
+    EXPECT_GE(changes, 1);
+
+    add(Q(tree.folder("new")));
+    ASSERT_EQ(frame.entries().size(), 4u);
+    EXPECT_EQ(frame.entries()[3].text, tree.path("new") + "/*.*");
+}
+
+TEST_F(PathList, InitEmptiesTheListAndResetsTheCriteria)
+{
+    add(Q(tree.folder("a")), QStringLiteral("*.jpg"));
+    frame.txtPath->setEditText(QStringLiteral("/srv/"));
+    frame.chkSubDir->setChecked(false);
+    frame.txtMinSz->setText(QStringLiteral("1"));
+    frame.txtMaxSz->setText(QStringLiteral("2"));
+    frame.chkExclude->setChecked(true);
+    frame.cmbSrchArea->setCurrentIndex(1);
+    frame.cmbDate->setCurrentIndex(5);
+    frame.txtDate->setText(QStringLiteral("2003-07-02"));
+
+    frame.Init();
+
+    EXPECT_EQ(frame.lstPath->topLevelItemCount(), 0);
+    EXPECT_TRUE(frame.txtMinSz->text().isEmpty());
+    EXPECT_TRUE(frame.txtMaxSz->text().isEmpty());
+    EXPECT_FALSE(frame.chkExclude->isChecked());
+    EXPECT_EQ(frame.cmbSrchArea->currentIndex(), 0);
+    EXPECT_EQ(frame.cmbDate->currentIndex(), 0);
+    EXPECT_TRUE(frame.txtDate->text().isEmpty());
+    EXPECT_TRUE(frame.txtDate->isHidden());
+    EXPECT_EQ(frame.txtPath->currentText(), QStringLiteral("/srv/"));
+    EXPECT_EQ(frame.txtExt->currentText(), QStringLiteral("*.jpg"));
+    EXPECT_FALSE(frame.chkSubDir->isChecked());
+}
+
+// ---- hover hint ----------------------------------------------------------------
+
+class PathListHint : public PathList
+{
+protected:
+    void SetUp() override
+    {
+        PathList::SetUp();
+        tooltip.Create(&frame);
+        frame.setTooltip(&tooltip);
+        frame.resize(900, 300);
+        frame.show();
+        frame.setEntries({
+            {"/data/*.jpg", {"Yes", "", "500", "", "No"}, PathEntry::kIncludeIcon},
+            {"/data/tmp/", {"Yes"}, PathEntry::kExcludeIcon},
+        });
+    }
+    void hover(int row)
+    {
+        QWidget *viewport = frame.lstPath->viewport();
+        const QPoint point
+            = frame.lstPath->visualItemRect(frame.lstPath->topLevelItem(row)).center();
+        QMouseEvent move(QEvent::MouseMove, point, viewport->mapToGlobal(point), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    cTooltip tooltip;
+};
+
+TEST_F(PathListHint, NamesThePathTheKindAndTheFilledColumns)
+{
+    hover(0);
+    EXPECT_EQ(tooltip.ToolText(frame.lstPath),
+              QStringLiteral("Path: /data/*.jpg\nExclude: No\nSub-folder: Yes\nMax. Size: "
+                             "500\nSearch Target: No"));
+    hover(1);
+    EXPECT_EQ(tooltip.ToolText(frame.lstPath),
+              QStringLiteral("Path: /data/tmp/\nExclude: Yes\nSub-folder: Yes"));
+}
+
+TEST_F(PathListHint, ShowsNothingWhileToolTipsAreOff)
+{
+    settings.NoTooltips = 1;
+    hover(0);
+    EXPECT_TRUE(tooltip.ToolText(frame.lstPath).isEmpty());
+}
+
+} // namespace
+} // namespace tessary::window

@@ -1,0 +1,321 @@
+#include "window/histories.h"
+#include "window/settings.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tessary::window {
+namespace {
+
+// A settings store in an INI file of its own, never the user's, and a home
+// folder of its own with a Desktop folder (a path preset).
+class StoreFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_home.isValid());
+        m_savedHome = qgetenv("HOME");
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("Desktop")));
+        PrepareHistoryCombo(&txtPath);
+        PrepareHistoryCombo(&txtExt);
+    }
+    void TearDown() override { qputenv("HOME", m_savedHome); }
+
+    std::unique_ptr<QSettings> store() const
+    {
+        return std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("Tessary.ini")),
+                                           QSettings::IniFormat);
+    }
+
+    void writeRaw(const QString &key, const QString &value) const
+    {
+        auto raw = store();
+        raw->setValue(key, value);
+        raw->sync();
+    }
+
+    void load(Settings &settings)
+    {
+        auto settingsStore = store();
+        LoadStartupSettings(settings, presets, *settingsStore, {&txtPath, &txtExt});
+    }
+
+    QStringList items(const QComboBox &combo) const
+    {
+        QStringList texts;
+        for (int i = 0; i < combo.count(); ++i)
+            texts.append(combo.itemText(i));
+        return texts;
+    }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_home;
+    QByteArray m_savedHome;
+    QComboBox txtPath;
+    QComboBox txtExt;
+    Presets presets;
+};
+
+using LoadStartupSettingsTest = StoreFixture;
+
+TEST_F(LoadStartupSettingsTest, FreshStoreGivesTheDefaultsAndOnlyThePresets)
+{
+    txtPath.setEditText(QStringLiteral("/home/ann/"));
+    Settings settings;
+    load(settings);
+
+    EXPECT_EQ(settings.LastUpdateCheck, QDate::currentDate());
+    EXPECT_EQ(settings.ShowTipsAtStartup, 1);
+    EXPECT_EQ(settings.NoTooltips, 0);
+    EXPECT_EQ(settings.DefaultEditor, DefaultEditorPath());
+    EXPECT_FALSE(settings.DefaultEditor.isEmpty());
+    for (const std::int16_t flag : {settings.DontShowWarmProtWin, settings.DontShowTipOrgNDup,
+                                    settings.DontShowTipOrgNDupSM, settings.DontShowTipSmartMark,
+                                    settings.DontShowSrchPersonal, settings.DontShowTipLongSrch})
+        EXPECT_EQ(flag, 0);
+
+    EXPECT_EQ(items(txtPath), (QStringList{kHistorySeparator, QStringLiteral("Desktop")}))
+        << "the user folders that exist";
+    EXPECT_EQ(items(txtExt),
+              (QStringList{kHistorySeparator, QStringLiteral("Photos / Images"),
+                           QStringLiteral("Music / Songs"), QStringLiteral("Movie Clips"),
+                           QStringLiteral("Downloads"), QStringLiteral("All Files")}));
+    EXPECT_EQ(txtPath.currentText(), QStringLiteral("/home/ann/")) << "the typed text stays";
+}
+
+TEST_F(LoadStartupSettingsTest, HistoryKeepsTheKeyOrderAndClosesGaps)
+{
+    writeRaw(QStringLiteral("PathHistory/0"), QStringLiteral("/b/"));
+    writeRaw(QStringLiteral("PathHistory/3"), QStringLiteral("/a,with,commas/"));
+    writeRaw(QStringLiteral("PathHistory/5"), QString());
+    writeRaw(QStringLiteral("PathHistory/9"), QStringLiteral("/z/"));
+    writeRaw(QStringLiteral("ExtHistory/1"), QStringLiteral("*.jpg;*.gif"));
+    Settings settings;
+    load(settings);
+
+    EXPECT_EQ(HistoryEntries(&txtPath),
+              (QStringList{QStringLiteral("/b/"), QStringLiteral("/a,with,commas/"),
+                           QStringLiteral("/z/")}));
+    EXPECT_EQ(HistoryEntries(&txtExt), QStringList{QStringLiteral("*.jpg;*.gif")});
+}
+
+TEST_F(LoadStartupSettingsTest, StoredTextsThatWouldTakeAFixedPlaceAreLeftOut)
+{
+    writeRaw(QStringLiteral("PathHistory/0"), kHistorySeparator);
+    writeRaw(QStringLiteral("PathHistory/1"), QStringLiteral("desktop"));
+    writeRaw(QStringLiteral("PathHistory/2"), QStringLiteral("/kept/"));
+    Settings settings;
+    load(settings);
+
+    EXPECT_EQ(HistoryEntries(&txtPath), QStringList{QStringLiteral("/kept/")});
+    EXPECT_EQ(txtPath.count(), 1 + 1 + presets.pathPresets().count());
+}
+
+TEST_F(LoadStartupSettingsTest, UnreadableValuesLeaveTheInitialValues)
+{
+    writeRaw(QStringLiteral("Options/LastUpdateCheck"), QStringLiteral("yesterday"));
+    writeRaw(QStringLiteral("Options/Show Tips at Startup"), QStringLiteral("often"));
+    writeRaw(QStringLiteral("Options/DontShowTipLongSrch"), QStringLiteral("99999"));
+    writeRaw(QStringLiteral("Options/DontShowWarmProtWin"), QStringLiteral(" 1 "));
+    Settings settings;
+    load(settings);
+
+    EXPECT_EQ(settings.LastUpdateCheck, QDate(1899, 12, 30)) << "the zero date";
+    EXPECT_EQ(settings.ShowTipsAtStartup, 0);
+    EXPECT_EQ(settings.DontShowTipLongSrch, 0);
+    EXPECT_EQ(settings.DontShowWarmProtWin, 1);
+}
+
+TEST_F(LoadStartupSettingsTest, InitTooltipsRunsUnlessToolTipsAreOff)
+{
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "tool tips off" : "tool tips on");
+        writeRaw(QStringLiteral("Options/NoTooltips"),
+                 off ? QStringLiteral("1") : QStringLiteral("0"));
+        Settings settings;
+        int calls = 0;
+        auto settingsStore = store();
+        LoadStartupSettings(settings, presets, *settingsStore, {}, [&calls] { ++calls; });
+        EXPECT_EQ(calls, off ? 0 : 1);
+    }
+}
+
+using SaveSettingsTest = StoreFixture;
+
+TEST_F(SaveSettingsTest, WritesOneKeyPerHistoryEntryAndEveryOption)
+{
+    Settings settings;
+    load(settings);
+    for (const char *folder : {"/one/", "/two/", "/three/"}) {
+        txtPath.setEditText(QLatin1String(folder));
+        AddToHistory(&txtPath, presets.pathPresets());
+    }
+    txtExt.setEditText(QStringLiteral("*.png"));
+    AddToHistory(&txtExt, presets.fileTypePresets());
+    settings.DontShowTipSmartMark = 1;
+    settings.DefaultEditor = QStringLiteral("/usr/bin/vi");
+    {
+        auto settingsStore = store();
+        SaveSettings(settings, *settingsStore, {&txtPath, &txtExt});
+    }
+
+    auto written = store();
+    written->beginGroup(QStringLiteral("PathHistory"));
+    EXPECT_EQ(written->childKeys(),
+              (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(written->value(QStringLiteral("0")).toString(), QStringLiteral("/three/"));
+    written->endGroup();
+    written->beginGroup(QStringLiteral("ExtHistory"));
+    EXPECT_EQ(written->childKeys(), QStringList{QStringLiteral("0")});
+    written->endGroup();
+    written->beginGroup(QStringLiteral("Options"));
+    EXPECT_EQ(written->childKeys().size(), 10) << "no window place before one is known";
+    EXPECT_EQ(written->value(QStringLiteral("DontShowTipSmartMark")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(written->value(QStringLiteral("Show Tips at Startup")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(written->value(QStringLiteral("DefaultEditor")).toString(),
+              QStringLiteral("/usr/bin/vi"));
+    written->endGroup();
+}
+
+TEST_F(SaveSettingsTest, RoundTripsEveryValue)
+{
+    Settings saved;
+    load(saved);
+    saved.LastUpdateCheck = QDate(2021, 11, 4);
+    saved.ShowTipsAtStartup = 0;
+    saved.NoTooltips = 1;
+    saved.DefaultEditor = QStringLiteral("/opt/editor bin/ed");
+    saved.DontShowWarmProtWin = 1;
+    saved.DontShowSrchPersonal = 1;
+    saved.DontShowTipLongSrch = 1;
+    txtExt.setEditText(QStringLiteral("*.mp3;*.ogg"));
+    AddToHistory(&txtExt, presets.fileTypePresets());
+    {
+        auto settingsStore = store();
+        SaveSettings(saved, *settingsStore, {&txtPath, &txtExt});
+    }
+
+    QComboBox path;
+    QComboBox ext;
+    Settings loaded;
+    auto settingsStore = store();
+    LoadStartupSettings(loaded, presets, *settingsStore, {&path, &ext});
+    EXPECT_EQ(loaded.LastUpdateCheck, saved.LastUpdateCheck);
+    EXPECT_EQ(loaded.ShowTipsAtStartup, 0);
+    EXPECT_EQ(loaded.NoTooltips, 1);
+    EXPECT_EQ(loaded.DefaultEditor, saved.DefaultEditor);
+    EXPECT_EQ(loaded.DontShowWarmProtWin, 1);
+    EXPECT_EQ(loaded.DontShowSrchPersonal, 1);
+    EXPECT_EQ(loaded.DontShowTipLongSrch, 1);
+    EXPECT_EQ(loaded.DontShowTipOrgNDup, 0);
+    EXPECT_EQ(HistoryEntries(&ext), QStringList{QStringLiteral("*.mp3;*.ogg")});
+    EXPECT_FALSE(loaded.windowPlace.isValid()) << "no place saved before the window knows one";
+}
+
+TEST_F(SaveSettingsTest, TheWindowPlaceRoundTripsAndNeedsAllFourNumbers)
+{
+    Settings saved;
+    load(saved);
+    saved.windowPlace = QRect(40, 30, 1100, 720);
+    saved.windowMaximized = 1;
+    {
+        auto settingsStore = store();
+        SaveSettings(saved, *settingsStore, {&txtPath, &txtExt});
+    }
+    Settings loaded;
+    load(loaded);
+    EXPECT_EQ(loaded.windowPlace, QRect(40, 30, 1100, 720));
+    EXPECT_EQ(loaded.windowMaximized, 1);
+
+    writeRaw(QStringLiteral("Options/WindowHeight"), QStringLiteral("tall"));
+    Settings broken;
+    load(broken);
+    EXPECT_FALSE(broken.windowPlace.isValid());
+}
+
+// Sets the default locale for one test and puts the previous one back.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(m_previous); }
+    LocaleScope(const LocaleScope &) = delete;
+    LocaleScope &operator=(const LocaleScope &) = delete;
+
+private:
+    QLocale m_previous;
+};
+
+TEST_F(SaveSettingsTest, LastUpdateCheckReadsBackAsTheSameDayInAnyLocale)
+{
+    Settings saved;
+    load(saved);
+    saved.LastUpdateCheck = QDate(2024, 3, 5);
+    {
+        const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+        auto settingsStore = store();
+        SaveSettings(saved, *settingsStore, {});
+    }
+    EXPECT_EQ(store()->value(QStringLiteral("Options/LastUpdateCheck")).toString(),
+              QStringLiteral("05 Mar 2024"));
+
+    for (const QLocale &locale : {QLocale(QLocale::French, QLocale::France),
+                                  QLocale(QLocale::Japanese, QLocale::Japan), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const LocaleScope scope(locale);
+        Settings loaded;
+        auto settingsStore = store();
+        LoadStartupSettings(loaded, presets, *settingsStore, {});
+        EXPECT_EQ(loaded.LastUpdateCheck, QDate(2024, 3, 5));
+    }
+}
+
+TEST(UpdateCheckDate, FormatsWithEnglishMonthAbbreviationsAndParsesLeniently)
+{
+    EXPECT_EQ(FormatUpdateCheckDate(QDate(2003, 7, 2)), QStringLiteral("02 Jul 2003"));
+    EXPECT_EQ(FormatUpdateCheckDate(QDate(2019, 12, 31)), QStringLiteral("31 Dec 2019"));
+    EXPECT_EQ(ParseUpdateCheckDate(QStringLiteral("2 Jul 2003")), QDate(2003, 7, 2));
+    EXPECT_EQ(ParseUpdateCheckDate(QStringLiteral(" 02 July 2003 ")), QDate(2003, 7, 2));
+    EXPECT_EQ(ParseUpdateCheckDate(QStringLiteral("2003-07-02")), QDate(2003, 7, 2));
+    EXPECT_FALSE(ParseUpdateCheckDate(QStringLiteral("02 Jul")).has_value());
+    EXPECT_FALSE(ParseUpdateCheckDate(QStringLiteral("31 Feb 2003")).has_value());
+}
+
+TEST(ResetWarningsAndTips, ClearsEveryFlagButTheLongSearchTip)
+{
+    Settings settings;
+    settings.DontShowWarmProtWin = settings.DontShowTipOrgNDup = settings.DontShowTipOrgNDupSM
+        = settings.DontShowTipSmartMark = settings.DontShowSrchPersonal
+        = settings.DontShowTipLongSrch = 1;
+    ResetWarningsAndTips(settings);
+    EXPECT_EQ(settings.DontShowWarmProtWin, 0);
+    EXPECT_EQ(settings.DontShowTipOrgNDup, 0);
+    EXPECT_EQ(settings.DontShowTipOrgNDupSM, 0);
+    EXPECT_EQ(settings.DontShowTipSmartMark, 0);
+    EXPECT_EQ(settings.DontShowSrchPersonal, 0);
+    EXPECT_EQ(settings.DontShowTipLongSrch, 1);
+}
+
+TEST(OpenSettingsStore, IsAnIniFileOfTheApplication)
+{
+    const auto store = OpenSettingsStore();
+    EXPECT_EQ(store->format(), QSettings::IniFormat);
+    EXPECT_EQ(store->organizationName(), QStringLiteral("Tessary"));
+    EXPECT_EQ(store->applicationName(), QStringLiteral("Tessary"));
+    EXPECT_TRUE(store->fileName().endsWith(QStringLiteral("Tessary/Tessary.ini")))
+        << store->fileName().toStdString();
+}
+
+} // namespace
+} // namespace tessary::window

@@ -1,0 +1,487 @@
+#include "results/result_lists.h"
+#include "window/histories.h"
+#include "window/my_msg_box.h"
+#include "window/settings.h"
+#include "window/smart_marker_dialog.h"
+#include "window/tooltips.h"
+#include "tests/window/dialog_driver.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/scripted_messages.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessary::window {
+namespace {
+
+using results::ResultList;
+using results::ResultListId;
+using results::ResultRow;
+using Texts = std::vector<std::string>;
+
+constexpr std::int64_t kYear2001 = 978307200;
+constexpr std::int64_t kYear2003 = 1041379200;
+
+ResultRow fileIn(std::string folder, std::string name, std::int32_t dupNo, std::int64_t modified)
+{
+    ResultRow row;
+    row.folder = std::move(folder);
+    row.name = std::move(name);
+    row.dupNo = dupNo;
+    row.size = 100;
+    row.modified = modified;
+    return row;
+}
+
+// Three groups: both files of group 1 lie below /A/; groups 2 and 3 have
+// names for the pattern "*.jpg; a*.gif".
+ResultList duplicates()
+{
+    ResultList list(ResultListId::Duplicates);
+    list.rows = {fileIn("/C/", "photo.JPG", 2, kYear2001), fileIn("/A/", "old.txt", 1, kYear2001),
+                 fileIn("/E/", "keep.txt", 3, kYear2003),  fileIn("/D/", "b.gif", 2, kYear2003),
+                 fileIn("/A/B/", "new.txt", 1, kYear2003), fileIn("/C/", "Anim.GIF", 3, kYear2001)};
+    return list;
+}
+
+Texts markedNames(const ResultList &list)
+{
+    Texts names;
+    for (const ResultRow &row : list.rows) {
+        if (row.marked)
+            names.push_back(row.name);
+    }
+    return names;
+}
+
+class SmartMarkerDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        store = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("Tessary.ini")),
+                                            QSettings::IniFormat);
+    }
+
+    // Runs every long step of the dialog at once with the recording host.
+    SmartMarkerStepRunner runner()
+    {
+        return [this](OperationKind kind, const SmartMarkerStep &step) {
+            steps.push_back(kind);
+            step(host);
+            return true;
+        };
+    }
+
+    // Built and loaded; shown unless it is to be opened with exec().
+    std::unique_ptr<frmSmartDel> open(ResultList &list, bool show = true)
+    {
+        SmartMarkerServices services{
+            list,
+            settings,
+            *store,
+            presets.fileTypePresets(),
+            messages,
+            myMsgBox,
+            runner(),
+            QStringLiteral("/opt/tessary/help/mark.htm"),
+            [this](const QString &page, QWidget *) { helpOpened.push_back(page); },
+            [this](bool reordered) { listChanges.push_back(reordered); },
+            [this](double) { ++flashPauses; },
+        };
+        auto dialog = std::make_unique<frmSmartDel>(services);
+        EXPECT_TRUE(dialog->LoadSmartMarker());
+        if (show)
+            dialog->show();
+        return dialog;
+    }
+
+    // Selects the folder rows with these texts.
+    static void selectFolders(frmSmartDel &dialog, const QStringList &folders)
+    {
+        QAbstractItemModel *model = dialog.lstFolder->model();
+        for (const QString &folder : folders) {
+            const int row = FindListIndex(model, folder) - 1;
+            ASSERT_GE(row, 0) << folder.toStdString();
+            dialog.lstFolder->selectionModel()->select(
+                model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    static QStringList folderRows(const frmSmartDel &dialog, int column = 0)
+    {
+        QStringList rows;
+        const QAbstractItemModel *model = dialog.lstFolder->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows.append(model->index(row, column).data().toString());
+        return rows;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> store;
+    Presets presets = BuildPresets();
+    Settings settings;
+    testing::ScriptedMessages messages;
+    MessagesMyMsgBoxService myMsgBox{messages};
+    testing::RecordingHost host;
+    std::vector<OperationKind> steps;
+    std::vector<QString> helpOpened;
+    std::vector<bool> listChanges;
+    int flashPauses = 0;
+};
+
+TEST_F(SmartMarkerDialog, OpensWithItsDefaultsAndEnablesTheListsThatApply)
+{
+    struct Case
+    {
+        ResultListId id;
+        bool versions;
+        bool sizeEnabled;
+    };
+    for (const Case &c :
+         {Case{ResultListId::Duplicates, false, false}, Case{ResultListId::SameName, true, true},
+          Case{ResultListId::Portions, false, true}, Case{ResultListId::ZeroSize, true, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.id));
+        ResultList list(c.id);
+        list.rows = {fileIn("/x/", "a", 1, kYear2001)};
+        list.tag = c.versions ? "Ver" : "";
+        auto dialog = open(list);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Smart Marking"));
+        EXPECT_TRUE(dialog->isWindow());
+        EXPECT_TRUE(dialog->isModal());
+        EXPECT_EQ(dialog->lstSize->isEnabled(), c.sizeEnabled);
+        EXPECT_EQ(dialog->lstVer->isEnabled(), c.versions);
+        EXPECT_EQ(dialog->lstLeaveVer->isEnabled(), c.versions);
+        for (QComboBox *choice :
+             {dialog->lstDate, dialog->lstSize, dialog->lstVer, dialog->lstLeaveVer})
+            EXPECT_EQ(choice->currentText(), QStringLiteral("(Unspecified)"));
+        EXPECT_EQ(dialog->lstLeaveDate->currentText(), QStringLiteral("Keep Newest Files"));
+        EXPECT_TRUE(dialog->chkSubFolder->isChecked());
+        EXPECT_TRUE(dialog->chkLeaveAtLeast1->isChecked());
+        // It opens on the page of the folders (the pattern and "Keep at least one").
+        EXPECT_EQ(dialog->mIntCurOptFrame, 1);
+        EXPECT_FALSE(dialog->frmOptions[0]->isVisible());
+        EXPECT_TRUE(dialog->frmOptions[1]->isVisible());
+    }
+    ResultList list = duplicates();
+    auto dialog = open(list);
+    dialog->TabOptions->setCurrentIndex(0);
+    EXPECT_EQ(dialog->mIntCurOptFrame, 0);
+    EXPECT_TRUE(dialog->frmOptions[0]->isVisible());
+    EXPECT_FALSE(dialog->frmOptions[1]->isVisible());
+    dialog->TabOptions->setCurrentIndex(1);
+    EXPECT_EQ(dialog->mIntCurOptFrame, 1);
+    EXPECT_FALSE(dialog->frmOptions[0]->isVisible());
+    EXPECT_TRUE(dialog->frmOptions[1]->isVisible());
+}
+
+TEST_F(SmartMarkerDialog, ListsTheFoldersWithTheirRowCountsAndShowsTheLoadingInTheWindow)
+{
+    ResultList list(ResultListId::Duplicates);
+    list.rows = {fileIn("/data/a/b/", "1", 1, 0), fileIn("/data/a/c/", "2", 1, 0),
+                 fileIn("/data/a/b/", "3", 2, 0), fileIn("/data/", "4", 2, 0)};
+    auto dialog = open(list);
+    EXPECT_EQ(
+        folderRows(*dialog),
+        (QStringList{QStringLiteral("/"), QStringLiteral("/data/"), QStringLiteral("/data/a/"),
+                     QStringLiteral("/data/a/b/"), QStringLiteral("/data/a/c/")}));
+    EXPECT_EQ(dialog->lstFolder->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Folders"));
+    EXPECT_EQ(folderRows(*dialog, 1),
+              (QStringList{QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("3"),
+                           QStringLiteral("2"), QStringLiteral("1")}));
+    dialog->chkSubFolder->setChecked(false);
+    EXPECT_EQ(folderRows(*dialog, 1),
+              (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"),
+                           QStringLiteral("2"), QStringLiteral("1")}));
+
+    EXPECT_EQ(host.state.ProgressMsg, "Smart Marker - loading [value] of 5 folders...");
+    EXPECT_EQ(host.state.pbItemsCnt, 5);
+    EXPECT_EQ(host.yields, 5); // once per folder added
+    EXPECT_FALSE(host.state.tmrProgress);
+    EXPECT_EQ(host.state.pbMain, 0);
+    EXPECT_EQ(host.state.msgBar, "Tessary is ready.");
+    EXPECT_FALSE(dialog->lstFolder->isHidden());
+}
+
+TEST_F(SmartMarkerDialog, ACancelWhileLoadingKeepsTheDialogClosed)
+{
+    ResultList list = duplicates();
+    host.onYield = [](testing::RecordingHost &h) { h.cancel = true; };
+    SmartMarkerServices services{list,     settings, *store,   presets.fileTypePresets(),
+                                 messages, myMsgBox, runner(), QString(),
+                                 nullptr,  nullptr};
+    frmSmartDel dialog(services);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(host.state.msgBar, "Tessary is ready.");
+}
+
+TEST_F(SmartMarkerDialog, GetSelectionsSelectsTheFoldersOfTheSelectedRows)
+{
+    ResultList list = duplicates();
+    list.rows[3].selected = true; // /D/
+    list.rows[4].selected = true; // /A/B/
+    auto dialog = open(list);
+    dialog->TabOptions->setCurrentIndex(1);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    selectFolders(*dialog, {QStringLiteral("/C/")});
+    dialog->cmdGetSelections->click();
+    // Folders selected before stay; the list shows them in its own order.
+    EXPECT_EQ(dialog->selectedFolders(), (Texts{"/A/B/", "/C/", "/D/"}));
+    EXPECT_TRUE(dialog->lstFolder->hasFocus());
+
+    dialog->cmdClrAll->click();
+    EXPECT_TRUE(dialog->selectedFolders().empty());
+    dialog->cmdSelAll->click();
+    EXPECT_EQ(dialog->selectedFolders().size(),
+              static_cast<std::size_t>(folderRows(*dialog).size()));
+}
+
+TEST_F(SmartMarkerDialog, MarksTheRowsAndRemembersThePattern)
+{
+    ResultList list = duplicates();
+    auto dialog = open(list);
+    selectFolders(*dialog, {QStringLiteral("/A/")});
+    dialog->cmbPattern->setEditText(QStringLiteral("*.jpg; a*.gif"));
+    dialog->cmdMark->click();
+
+    // /A/ and below, then the names; the newer file of group 1 is kept.
+    EXPECT_EQ(markedNames(list), (Texts{"old.txt", "photo.JPG", "Anim.GIF"}));
+    EXPECT_EQ(list.headers[2], "^ Duplicate #");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->marksChanged());
+    EXPECT_EQ(listChanges, (std::vector<bool>{true}));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(steps, (std::vector<OperationKind>{OperationKind::SmartMarkerLoad,
+                                                 OperationKind::GroupMarking}));
+
+    QSettings reread(m_dir.filePath(QStringLiteral("Tessary.ini")), QSettings::IniFormat);
+    EXPECT_EQ(reread.value(QStringLiteral("PatternHistory/0")).toString(),
+              QStringLiteral("*.jpg; a*.gif"));
+    auto again = open(list);
+    EXPECT_EQ(again->cmbPattern->itemText(0), QStringLiteral("*.jpg; a*.gif"));
+    EXPECT_EQ(again->cmbPattern->itemText(1), kHistorySeparator);
+}
+
+// The dialog opens with the focus on the folder list, and Enter there (or
+// in the pattern box) presses "Mark".
+TEST_F(SmartMarkerDialog, OpensOnTheFolderListAndEnterMarks)
+{
+    for (const bool inPattern : {false, true}) {
+        SCOPED_TRACE(inPattern);
+        ResultList list = duplicates();
+        auto dialog = open(list, false);
+        EXPECT_TRUE(dialog->cmdMark->isDefault());
+        QWidget *focused = nullptr;
+        testing::WhenModalOpens([&](QDialog *) {
+            focused = dialog->focusWidget();
+            selectFolders(*dialog, {QStringLiteral("/A/")});
+            dialog->cmbPattern->setEditText(QStringLiteral("*.jpg; a*.gif"));
+            QWidget *target = inPattern ? dialog->cmbPattern->lineEdit()
+                                        : static_cast<QWidget *>(dialog->lstFolder);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+        EXPECT_EQ(focused, dialog->lstFolder);
+        EXPECT_EQ(markedNames(list), (Texts{"old.txt", "photo.JPG", "Anim.GIF"}));
+    }
+}
+
+TEST_F(SmartMarkerDialog, AnEmptyPatternDoesNotEnterTheHistory)
+{
+    store->setValue(QStringLiteral("PatternHistory/0"), QStringLiteral("*.png"));
+    ResultList list = duplicates();
+    auto dialog = open(list);
+    dialog->cmdMark->click();
+    EXPECT_EQ(HistoryEntries(dialog->cmbPattern), (QStringList{QStringLiteral("*.png")}));
+    QSettings reread(m_dir.filePath(QStringLiteral("Tessary.ini")), QSettings::IniFormat);
+    EXPECT_FALSE(reread.contains(QStringLiteral("PatternHistory/1")));
+}
+
+TEST_F(SmartMarkerDialog, KeepAtLeastOneWithoutACriterionIsRefusedAndChangesNothing)
+{
+    ResultList list = duplicates();
+    list.rows[0].marked = true;
+    auto dialog = open(list);
+    selectFolders(*dialog, {QStringLiteral("/")});
+    dialog->lstLeaveDate->setCurrentIndex(0);
+    messages.answers = {engine::MsgOK};
+    dialog->cmdMark->click();
+
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("You have select keep at least one file, "
+                                                     "please select either by date or version."));
+    EXPECT_EQ(messages.shown[0].title, QString());
+    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
+    EXPECT_GT(flashPauses, 0); // the keep-date list blinked
+    EXPECT_EQ(markedNames(list), (Texts{"photo.JPG"}));
+    EXPECT_TRUE(listChanges.empty());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->marksChanged());
+}
+
+TEST_F(SmartMarkerDialog, WithoutKeepAtLeastOneTheAdviceComesFirstUntilSilenced)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ResultList list = duplicates();
+        auto dialog = open(list);
+        dialog->chkLeaveAtLeast1->setChecked(false);
+        dialog->lstDate->setCurrentIndex(1); // "Newer File"
+        messages.shown.clear();
+        messages.answers = {kMsgOKDontShowAgain};
+        dialog->cmdMark->click();
+        if (round == 0) {
+            ASSERT_EQ(messages.shown.size(), 1U);
+            EXPECT_EQ(messages.shown[0].title, QStringLiteral("Smart Marker"));
+            EXPECT_TRUE(messages.shown[0].text.endsWith(
+                QStringLiteral("To do this automatically, select 'Keep at least one'.")));
+            EXPECT_EQ(settings.DontShowTipOrgNDupSM, 1);
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+            messages.answers.clear();
+        }
+        // In each group the oldest file stays, the newer one is marked.
+        EXPECT_EQ(markedNames(list), (Texts{"new.txt", "b.gif", "keep.txt"}));
+    }
+}
+
+TEST_F(SmartMarkerDialog, ClearMarksKeepsTheDialogOpenAndCloseChangesNothing)
+{
+    ResultList list = duplicates();
+    for (ResultRow &row : list.rows)
+        row.marked = true;
+    auto dialog = open(list);
+    dialog->cmdClearMarks->click();
+    EXPECT_TRUE(markedNames(list).empty());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->marksChanged());
+    EXPECT_EQ(listChanges, (std::vector<bool>{false}));
+
+    list.rows[0].marked = true;
+    const Texts before = markedNames(list);
+    dialog->CancelButton->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(markedNames(list), before);
+
+    auto escaped = open(list);
+    QTest::keyClick(escaped.get(), Qt::Key_Escape);
+    EXPECT_FALSE(escaped->isVisible());
+    EXPECT_EQ(escaped->result(), QDialog::Rejected);
+}
+
+// The window lets events through while "Mark" runs: Close, Esc, "&Clear
+// Marks" and a second "Mark" pressed then do nothing, and the marks come all
+// at once at the end.
+TEST_F(SmartMarkerDialog, WhileMarkRunsTheDialogIgnoresItsButtonsAndEsc)
+{
+    ResultList list = duplicates();
+    auto dialog = open(list);
+    dialog->lstDate->setCurrentIndex(2); // "Older File"
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    int pressed = 0;
+    host.onYield = [&](testing::RecordingHost &) {
+        if (pressed++ > 0)
+            return;
+        dialog->cmdMark->click();
+        dialog->cmdClearMarks->click();
+        dialog->CancelButton->click();
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(markedNames(list).empty()) << "nothing applied yet";
+    };
+    dialog->cmdMark->click();
+    EXPECT_GT(pressed, 0);
+    // In each group the newest file stays, the older one is marked.
+    EXPECT_EQ(markedNames(list), (Texts{"old.txt", "photo.JPG", "Anim.GIF"}));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(steps, (std::vector<OperationKind>{OperationKind::SmartMarkerLoad,
+                                                 OperationKind::GroupMarking}));
+    EXPECT_EQ(listChanges, (std::vector<bool>{true}));
+}
+
+TEST_F(SmartMarkerDialog, HelpButtonAndF1OpenTheMarkingPage)
+{
+    ResultList list = duplicates();
+    auto dialog = open(list);
+    dialog->cmdHelp->click();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(dialog.get(), Qt::Key_F1);
+    EXPECT_EQ(helpOpened, (std::vector<QString>(2, QStringLiteral("/opt/tessary/help/mark.htm"))));
+}
+
+TEST_F(SmartMarkerDialog, ControlsCarryTheirCaptionsAsAccessibleNamesAndTheirTips)
+{
+    ResultList list = duplicates();
+    auto dialog = open(list);
+    // Drop-down lists are labelled by their label (on Linux a combo box's own
+    // name is its text); every other control is named by its caption.
+    const auto labelOf = [](QWidget *control) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        const auto labels = accessible->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+    };
+    const std::pair<QWidget *, const char *> labelled[] = {
+        {dialog->lstDate, "By Date:"},   {dialog->lstSize, "By Size:"},
+        {dialog->lstVer, "By Version:"}, {dialog->cmbPattern, "By Pattern:"},
+        {dialog->lstLeaveDate, "Date:"}, {dialog->lstLeaveVer, "Version:"},
+    };
+    for (const auto &[control, label] : labelled)
+        EXPECT_EQ(labelOf(control), QLatin1String(label)) << control->objectName().toStdString();
+    const std::pair<QWidget *, const char *> named[] = {
+        {dialog->chkSubFolder, "Sub-folder"},
+        {dialog->cmdGetSelections, "Get selections"},
+        {dialog->cmdSelAll, "Select All"},
+        {dialog->cmdClrAll, "Clear All"},
+        {dialog->chkLeaveAtLeast1, "Keep at least one:"},
+        {dialog->cmdHelp, "Help (F1)"},
+        {dialog->cmdClearMarks, "Clear Marks"},
+        {dialog->cmdMark, "Mark"},
+        {dialog->CancelButton, "Close"},
+        {dialog->lstFolder, "By Folder:"},
+    };
+    for (const auto &[control, caption] : named)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
+                  QLatin1String(caption));
+
+    ASSERT_NE(dialog->tooltip(), nullptr);
+    EXPECT_EQ(dialog->tooltip()->ToolText(dialog->cmbPattern),
+              QStringLiteral("e.g.: *.jpg; a*.gif"));
+    EXPECT_EQ(dialog->tooltip()->ToolText(dialog->cmdGetSelections),
+              QStringLiteral("Get selected folders from result list."));
+    EXPECT_EQ(dialog->tooltip()->ToolText(dialog->cmdMark),
+              QStringLiteral("Mark those files fulfilling the above criteria."));
+    EXPECT_TRUE(dialog->cmdMark->font().bold());
+
+    settings.NoTooltips = 1;
+    auto silent = open(list);
+    EXPECT_EQ(silent->tooltip(), nullptr);
+}
+
+} // namespace
+} // namespace tessary::window

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "window/file_oper_dialog.h"
+
+namespace tessary::shell {
+class MessageService;
+}
+
+namespace tessary::window {
+
+// The commands "&Delete marked files", "&Move marked files" and "&Copy
+// marked files" on the visible list of use. Each does nothing when that list
+// has no rows; when no row is marked it says "Please mark files before
+// deletion." ("... moving files.", "... copying files.") with an OK button,
+// no icon and the title "Tessary"; otherwise it opens the dialog in its mode.
+// Whatever happened, the caller runs UpdateCount for the visible list
+// afterwards, and refreshes every list whose listsChanged flag is set.
+FileOperOutcome DelFile(frmFileOper &dialog, shell::MessageService &messages,
+                        const FileOperUse &use);
+FileOperOutcome MoveFile(frmFileOper &dialog, shell::MessageService &messages,
+                         const FileOperUse &use);
+FileOperOutcome CopyFile(frmFileOper &dialog, shell::MessageService &messages,
+                         const FileOperUse &use);
+
+} // namespace tessary::window

@@ -1,0 +1,391 @@
+#pragma once
+
+#include "engine/search_driver.h"
+#include "engine/search_host.h"
+#include "results/result_lists.h"
+#include "window/operation.h"
+#include "window/presets.h"
+#include "window/settings.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSettings;
+class QShortcut;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+class QTimer;
+
+namespace tessary::shell {
+class DesktopLauncher;
+class FileOperations;
+class MessageService;
+class ShellDialogs;
+} // namespace tessary::shell
+namespace tessary::fileactions {
+struct FileActionContext;
+}
+namespace tessary::results {
+class MarkStatusLine;
+class PreviewPane;
+class ResultListModel;
+} // namespace tessary::results
+
+namespace tessary::window {
+
+class cTooltip;
+class frmFileOper;
+class frmSelPath;
+class frmTip;
+class MainSessionWindow;
+class MyMsgBoxService;
+struct FileOperOutcome;
+struct FileOperUse;
+class SessionCommands;
+struct MainWindowSession;
+
+// Addresses of the product's web site and mail; empty until they exist. While
+// the web site is empty the items that would open it are hidden and the
+// new-version reminder is not shown.
+struct WebAddresses
+{
+    QString webSite;      // e.g. "https://example.org"
+    QString contactEmail; // shown in the About box and the e-mail item
+    QString supportEmail; // where the e-mail item writes to
+};
+WebAddresses DefaultWebAddresses();
+
+// What the window needs from outside, and the only way it reaches the
+// desktop: message boxes, the message box with "Don't show this dialog
+// again.", the launcher that opens files, folders and pages, the folder and
+// file pickers, the settings store, and the folder the program's own files
+// (tips, help, pictures) are in. Tests give scripted and recording ones.
+struct MainWindowServices
+{
+    shell::MessageService &messages;
+    MyMsgBoxService &myMsgBox;
+    shell::DesktopLauncher &launcher;
+    shell::ShellDialogs &dialogs;
+    QSettings &store;
+    QString programFolder;
+    WebAddresses web = DefaultWebAddresses();
+};
+
+// The main window: the path list, the search options, the five result lists,
+// the preview pane and the status bar. It owns the state of one run.
+class frmMain final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(const MainWindowServices &services, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Start-up after construction: Init, settings, reminder, window size and
+    // place, tip of the day.
+    void Load();
+    void Init();
+
+    // Commands, public for the menus, the shortcuts and the tests.
+    void cmdSrch_Click();
+    void cmdNewSrch_Click();
+    void cmdTask_Click();
+    void tabMain_Click(int index);
+    void lstResult_ColumnClick(int list, int column);
+    void mnuFile_Click();
+    void mnuSrchSession_Click();
+    void mnuAbout_Click();
+    void mnuHelp_Click();
+    void ChkUpdate();
+    void InitTooltips();
+    void RemoveTooltips();
+
+    // The commands on the selected file of the visible list, and the version
+    // column of all its rows.
+    void OpenFile();
+    void OpenEditor();
+    void OpenFolder();
+    void ShowFileProperties();
+    void RenFile();
+    void mnuShowVer_Click();
+    void lstResult_DblClick(int list);
+    void lstResult_ItemClick(int list);
+
+    // "&Delete marked files", "&Move marked files" and "&Copy marked files"
+    // on the visible list, through the one file-operation dialog, which is
+    // hidden after each use and keeps its values (nullptr before the first).
+    void mnuDelete_Click();
+    void mnuMove_Click();
+    void mnuCopy_Click();
+    [[nodiscard]] frmFileOper *fileOperDialog() const { return m_fileOper; }
+
+    // The marking commands on the visible list. After a change of marks the
+    // list shows them and tmrUpdate starts again (the status line of marks).
+    void mnuSmartDel_Click();
+    void mnuMarkAll_Click();
+    void mnuMarkSelected_Click();
+    void mnuClearMarks_Click();
+
+    // Runs a command handler; an exception it throws is shown in one message
+    // box instead of reaching the event loop.
+    void runCommand(const std::function<void()> &command);
+
+    // ---- The operation state -------------------------------------------
+    // A long command runs as one Operation (window/operation.h):
+    //
+    //     std::optional<Operation> op = beginOperation(OperationKind::SessionLoad);
+    //     if (!op)
+    //         return;                    // another operation runs
+    //     LoadSession(op->host(), ...);  // yields, progress, cancel, messages
+    //     rowsChanged(list);
+    //
+    // and the window is idle again when op goes out of scope, whatever happened.
+
+    // An operation of this kind, or nothing while another one runs.
+    [[nodiscard]] std::optional<Operation> beginOperation(OperationKind kind);
+    [[nodiscard]] bool isBusy() const { return m_operation.has_value(); }
+    [[nodiscard]] std::optional<OperationKind> runningOperation() const { return m_operation; }
+    // The "&Cancel" button (and Esc) while a cancellable operation runs: asks
+    // its cancel question; Yes shows "Stopping ...", sets bCancelSrch and
+    // stops the ticker.
+    void ConfirmCancelSearch();
+
+    // ---- The result lists ----------------------------------------------
+    [[nodiscard]] results::ResultLists &resultLists() { return m_results; }
+    // The list the result commands act on (index mIntCurFrame).
+    [[nodiscard]] results::ResultList &visibleList();
+    [[nodiscard]] int visibleListIndex() const { return mIntCurFrame; }
+    // The one way the lists' rows reach their views. A model keeps the
+    // number of rows it shows; these tell it what changed in its list.
+    // showNewRows: rows were appended to lists (every list not being filled
+    // is announced, in one insertion each). rowsChanged: anything else (rows
+    // removed, reordered or replaced): the list is shown anew, selection and
+    // current row kept, and the menu states follow.
+    void showNewRows();
+    void rowsChanged(int list);
+    // A list being filled is hidden and its new rows are not announced one
+    // batch after another: when filling ends it is shown anew once. A screen
+    // reader is then told about the rows once instead of at every yield.
+    void setListFilling(int list, bool filling);
+    [[nodiscard]] bool isListFilling(int list) const;
+    // Empties the preview pane (before files are changed, or a search starts).
+    void clearPreview();
+    // The status text of the status bar (msgBar), kept in the progress state
+    // too, so that the next yield of an operation does not bring back an
+    // older text.
+    void setStatusText(const QString &text);
+
+    // What the search options of the window ask of the engine.
+    [[nodiscard]] engine::SearchOptions searchOptions() const;
+
+    // The least time between two rounds of window events at the engine's
+    // yield points (milliseconds; 0: at every yield point).
+    void setYieldInterval(qint64 milliseconds) { m_yieldIntervalMs = milliseconds; }
+    [[nodiscard]] qint64 yieldInterval() const { return m_yieldIntervalMs; }
+    [[nodiscard]] cTooltip *tooltip() const { return mTooltip.get(); }
+    // The pause between the blinks of a refused control, here and in the
+    // path frame (WaitSeconds unless a test replaces it).
+    void setFlashWait(std::function<void(double)> wait);
+
+    [[nodiscard]] Settings &settings() { return m_settings; }
+
+    // ---- Search sessions and the export --------------------------------
+    // The commands of "Search Sess&ion", the export and the quit question.
+    [[nodiscard]] SessionCommands &sessionCommands();
+    // Disables "Search Sess&ion" and "&Result Files" with their items while a
+    // session loads (ShowResults enables them again), and counts the lists.
+    void LockResultMenus();
+    // `tessary FILE`: loads the session file that is the program's one
+    // argument as the Load command does; nothing unless there is one.
+    void LoadSessionArgument(int argc, const char *const *argv);
+
+    // The height at which only the path frame, the search options and the
+    // status bar show.
+    [[nodiscard]] int compactHeight() const;
+    // The width at which every result tab and column shows (within the screen).
+    [[nodiscard]] int fullWidth() const;
+
+    // Controls, by their documented names.
+    frmSelPath *pathFrame = nullptr;
+    QGroupBox *fraSrch = nullptr;
+    QListWidget *lstSrchType = nullptr;
+    QCheckBox *chkTolerant = nullptr;
+    QCheckBox *chkHidden = nullptr;
+    QCheckBox *chkProtectWinDir = nullptr;
+    QCheckBox *chkVer = nullptr;
+    QPushButton *cmdSrch = nullptr;
+    QPushButton *cmdNewSrch = nullptr;
+    // The divider between the path list with the search options and the
+    // result area; its place is kept in the settings.
+    QSplitter *splitResults = nullptr;
+    QTabBar *tabMain = nullptr;
+    QStackedWidget *frmResult = nullptr;
+    std::array<QTableView *, results::kListCount> lstResult{};
+    std::array<results::ResultListModel *, results::kListCount> resultModels{};
+    QGroupBox *frmFileOp = nullptr;
+    QPushButton *cmdTask = nullptr;
+    results::PreviewPane *preview = nullptr;
+    QProgressBar *pbMain = nullptr;
+    QLabel *msgBar = nullptr;
+    QTimer *tmrProgress = nullptr;
+    results::MarkStatusLine *markStatus = nullptr;
+
+    QMenu *MnuMain = nullptr;
+    QMenu *mnuSrchSession = nullptr;
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuMainHelp = nullptr;
+    QAction *mnuOptions = nullptr;
+    QAction *MnuQuit = nullptr;
+    QAction *mnuSrch = nullptr;
+    QAction *mnuNewSrch = nullptr;
+    QAction *mnuLoadResultList = nullptr;
+    QAction *mnuSaveResultList = nullptr;
+    QAction *mnuSaveAsResultList = nullptr;
+    QAction *mnuOpen = nullptr;
+    QAction *mnuOpenEditor = nullptr;
+    QAction *mnuOpenFolder = nullptr;
+    QAction *mnuDelete = nullptr;
+    QAction *mnuMove = nullptr;
+    QAction *mnuCopy = nullptr;
+    QAction *mnuRen = nullptr;
+    QAction *mnuExport = nullptr;
+    QAction *mnuPropPage = nullptr;
+    QAction *mnuShowVer = nullptr;
+    QAction *mnuSmartDel = nullptr;
+    QAction *mnuMarkAll = nullptr;
+    QAction *mnuMarkSelected = nullptr;
+    QAction *mnuClearMarks = nullptr;
+    QAction *mnuHelp = nullptr;
+    QAction *mnuSuppForum = nullptr;
+    QAction *mnuWebSite = nullptr;
+    QAction *mnuEmail = nullptr;
+    QAction *mnuChkUpdate = nullptr;
+    QAction *mnuAbout = nullptr;
+    // Esc: presses "&Cancel" while a cancellable operation runs.
+    QShortcut *cancelShortcut = nullptr;
+
+    int mIntCurFrame = 0;
+    bool bCancelSrch = false;
+    std::int32_t mFilesCompared = 0;
+    engine::ProgressState progressState;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class Operation;
+    friend class WindowHost;
+    friend class MainSessionWindow;
+
+    // What a search leaves for its summary.
+    struct SearchRun
+    {
+        bool cancelled = false;
+        engine::SearchOutcome outcome; // counts of skipped files and folders, fuzzy or not
+        std::vector<std::string> protectedFolders; // entries "Protect System Folder" skipped
+    };
+
+    void buildWindow();
+    QWidget *buildSearchOptions();
+    QWidget *buildResultArea();
+    QWidget *buildFileOpFrame();
+    void buildStatusBar();
+    void buildMainMenu();
+    void buildSessionMenu();
+    void buildResultFilesMenu();
+    void buildHelpMenu();
+    QAction *addItem(QMenu *menu, const QString &caption, const char *name,
+                     const QKeySequence &shortcut = {});
+    void wireResultList(int index);
+    void makeButtonsPressableWithEnter();
+
+    // The operation state, entered and left by Operation only.
+    void enterOperation(OperationKind kind);
+    void leaveOperation() noexcept;
+    void applyOperationState();
+
+    // Search run control.
+    [[nodiscard]] bool checkSearchPreconditions();
+    [[nodiscard]] SearchRun runSearch();
+    void showSearchSummary(const SearchRun &run);
+    void EnterSrchMode();
+    void tmrProgress_Timer();
+    void syncProgress();
+    [[nodiscard]] QString elapsedText() const;
+
+    void ShowResults();
+    void showFirstListWithRows();
+    void enlargeForResults();
+    void refreshTabCaptions();
+    void reloadAllLists();
+    void updateResultMenuStates();
+    void showResultMenuAt(const QPoint &globalPos);
+    void connectCommand(QAction *item, std::function<void()> command);
+    void wireFileActions();
+    void wireMarkedFileCommands();
+    using MarkedFileCommand
+        = FileOperOutcome (*)(frmFileOper &, shell::MessageService &, const FileOperUse &);
+    void runMarkedFileCommand(MarkedFileCommand command);
+    void showListsAfterMarkedFileCommand(int list, const FileOperOutcome &outcome);
+    void wireMarkingCommands();
+    void showChangedMarks(int list, bool reordered);
+    // Opens a page of the help folder in the browser; a missing page, or no
+    // program to show it, is told in a message.
+    void openHelpPage(const QString &page, QWidget *owner);
+    void wireSessionCommands();
+    void runFileAction(void (*action)(fileactions::FileActionContext &));
+    [[nodiscard]] int selectedRowOfVisibleList() const;
+    void previewCurrentRowOf(int list);
+    void applyMinimumSize();
+    void showResultAreaWhenItFits();
+    void restoreWindowPlace();
+    void applyPathAreaHeight();
+    void rememberWindowPlace();
+    void showNewVersionReminder();
+    void openWebPage(const QString &url);
+
+    MainWindowServices m_services;
+    Settings m_settings;
+    Presets m_presets;
+    results::ResultLists m_results;
+    std::unique_ptr<cTooltip> mTooltip;
+    QPointer<frmTip> m_tip;
+    std::optional<OperationKind> m_operation;
+    bool m_busyPointer = false;
+    std::array<bool, results::kListCount> m_filling{};
+    QString m_lastMsgBar;
+    int m_lastPbMain = -1;
+    QWidget *m_resultArea = nullptr;
+    QWidget *m_pathArea = nullptr;
+    bool m_placeDivider = false; // the remembered divider place is still to be given
+    qint64 m_yieldIntervalMs = 25;
+    std::function<void(double)> m_flashWait;
+    // The delete, move and copy of marked files.
+    std::unique_ptr<shell::FileOperations> m_fileOps;
+    frmFileOper *m_fileOper = nullptr; // a child of the window, built at its first use
+    bool m_listsFuzzy = false;         // the search that filled the lists used Simple Fuzzy Match
+    std::unique_ptr<MainWindowSession> m_session;
+};
+
+} // namespace tessary::window

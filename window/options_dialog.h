@@ -1,0 +1,62 @@
+#pragma once
+
+#include "window/settings.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSettings;
+
+namespace tessary::shell {
+class MessageService;
+class ShellDialogs;
+} // namespace tessary::shell
+
+namespace tessary::window {
+
+// The Options dialog: tips at start-up, tool tips off, the default editor
+// (applied by OK, dropped by Cancel), and Clear History and Reset Warnings
+// and Tips, which act at once, without a question, and stay done whatever
+// closes the dialog.
+class frmOptions : public QDialog
+{
+    Q_OBJECT
+public:
+    frmOptions(Settings &settings, QSettings &store, const HistoryCombos &combos,
+               shell::MessageService &messages, shell::ShellDialogs &dialogs,
+               QWidget *parent = nullptr);
+
+    // What OK calls when "&Disable Tool tips" changed: RemoveTooltips when it
+    // was ticked, InitTooltips when it was unticked.
+    void setTooltipSwitch(std::function<void()> InitTooltips, std::function<void()> RemoveTooltips);
+
+    QCheckBox *chkLoadTipsAtStartup;
+    QCheckBox *chkNoTooltips;
+    QLineEdit *txtEditor;
+    QPushButton *cmdBrowse;
+    QPushButton *cmdClrHist;
+    QPushButton *cmdResetTips;
+    QPushButton *OKButton;
+    QPushButton *CancelButton;
+
+private:
+    void Load();
+    void OKButton_Click();
+    void cmdBrowse_Click();
+    void cmdClrHist_Click();
+    void cmdResetTips_Click();
+
+    Settings &m_settings;
+    QSettings &m_store;
+    HistoryCombos m_combos;
+    shell::MessageService &m_messages;
+    shell::ShellDialogs &m_dialogs;
+    std::function<void()> m_initTooltips;
+    std::function<void()> m_removeTooltips;
+};
+
+} // namespace tessary::window

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "engine/folders.h"
+#include "engine/path_entry.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace tessary::shell {
+class MessageService;
+class ShellDialogs;
+} // namespace tessary::shell
+
+namespace tessary::window {
+
+struct Settings;
+struct Presets;
+class MyMsgBoxService;
+class cTooltip;
+
+using engine::IsFixedDrive;
+using engine::PathExists;
+
+// The frame "1. Select Paths": the criteria tabs, the edit controls, Add and
+// Remove, and the list of path entries that the search reads.
+class frmSelPath final : public QGroupBox
+{
+    Q_OBJECT
+public:
+    frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBox,
+               shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
+               QWidget *parent = nullptr);
+
+    // Controls, by their documented names.
+    QTabBar *TabPath;
+    std::array<QWidget *, 4> frmPath{};
+    QComboBox *txtPath;
+    QPushButton *cmdBrowseFolder;
+    QComboBox *txtExt;
+    QCheckBox *chkSubDir;
+    QCheckBox *chkExclude;
+    QLineEdit *txtMinSz;
+    QLineEdit *txtMaxSz;
+    QComboBox *cmbDate;
+    QLineEdit *txtDate;
+    QComboBox *cmbSrchArea;
+    QPushButton *cmdAdd;
+    QPushButton *cmdRemove;
+    QTreeWidget *lstPath;
+    int mIntCurPathFrame = 0;
+
+    // The entries as the search reads them, in list order.
+    [[nodiscard]] std::vector<engine::PathEntry> entries() const;
+    // Replaces the list (session loading).
+    void setEntries(const std::vector<engine::PathEntry> &entries);
+
+    // Command handlers, public so that the window and tests can run them.
+    void cmdAdd_Click();
+    void cmdRemove_Click();
+    void cmdBrowseFolder_Click();
+    void cmbDate_Click();
+    // The size check on leaving a size box; false when the box was refused.
+    bool CheckSizeBox(QLineEdit *box);
+
+    // The part of Init that concerns the path list: removes every entry,
+    // empties the size boxes, unchecks Exclude, selects "Search Target" and
+    // "Any". Path, file type and sub-folder switch keep their values.
+    void Init();
+    void LayoutPathFrame();
+    void setTooltip(cTooltip *tooltip); // for the hover hint of lstPath
+
+    // The day the date choices count back from; today unless a test sets it.
+    void setToday(std::function<QDate()> today);
+    // The pause between the blinks of a refused control (WaitSeconds unless
+    // a test replaces it).
+    void setFlashWait(std::function<void(double)> wait);
+
+signals:
+    void entriesChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool pressesAdd(QObject *watched, QEvent *event) const;
+
+private:
+    void buildPathTab();
+    void buildSizeTab();
+    void buildDateTab();
+    void buildScopeTab();
+    void buildList();
+    void connectControls();
+    void TabPath_Click(int index);
+    void focusControl(QWidget *control);
+
+    [[nodiscard]] bool isListedAlready(const std::string &folder,
+                                       const std::string &fileType) const;
+    [[nodiscard]] bool checkSizes();
+    [[nodiscard]] bool checkDate();
+    [[nodiscard]] engine::PathEntry includedEntry(const std::string &folder) const;
+    void appendEntry(const engine::PathEntry &entry);
+    QTreeWidgetItem *makeItem(const engine::PathEntry &entry) const;
+
+    shell::MessageService &m_messages;
+    MyMsgBoxService &m_myMsgBox;
+    shell::ShellDialogs &m_dialogs;
+    Settings &m_settings;
+    Presets &m_presets;
+    QPointer<cTooltip> m_tooltip;
+    std::function<QDate()> m_today;
+    std::function<void(double)> m_flashWait;
+    bool m_checkingSize = false;
+};
+
+} // namespace tessary::window

@@ -1,0 +1,302 @@
+#include "window/session_commands.h"
+
+#include "fileactions/csv_export.h"
+#include "shell/file_dialogs.h"
+#include "shell/message_service.h"
+#include "shell/shell_open.h"
+
+#include <QByteArray>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <filesystem>
+#include <system_error>
+
+namespace tessary::window {
+
+namespace {
+
+using fileactions::LoadStatus;
+using fileactions::SaveStatus;
+
+const QString kSessionTitle = QStringLiteral("Tessary");
+
+// Pairs of a display name and a pattern, as ShowFileDialog takes them.
+QString FilterPairs(std::initializer_list<std::pair<const char *, const char *>> pairs)
+{
+    const QChar nul(u'\0');
+    QString filter;
+    for (const auto &[name, pattern] : pairs)
+        filter += QString::fromLatin1(name) + nul + QString::fromLatin1(pattern) + nul;
+    return filter + nul;
+}
+
+QString SessionFilter()
+{
+    return FilterPairs({{"Tessary Search Session (*.Tessary)", "*.Tessary"}, {"All Files", "*.*"}});
+}
+
+QString CsvFilter()
+{
+    return FilterPairs({{"Comma Separated Values (*.csv)", "*.csv"}, {"All Files", "*.*"}});
+}
+
+// File names keep their bytes; only what is shown is decoded.
+QString NameText(const std::string &bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string NameBytes(const QString &name)
+{
+    const QByteArray bytes = QFile::encodeName(name);
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+QString Text(const std::string &bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+std::optional<std::string> SessionFileArgument(int argc, const char *const *argv)
+{
+    if (argc != 2 || argv[1] == nullptr || argv[1][0] == '\0')
+        return std::nullopt;
+    std::string name(argv[1]);
+    if (name.front() == '/')
+        return name;
+    // A name relative to the folder the program was started in stays that
+    // file for the Save commands and their dialogs.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
+        return name;
+    std::string absolute = folder.native();
+    if (absolute.empty() || absolute.back() != '/')
+        absolute += '/';
+    return absolute + name;
+}
+
+SessionCommands::SessionCommands(SessionWindow &window, shell::MessageService &messages,
+                                 shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher)
+    : m_window(window)
+    , m_messages(messages)
+    , m_dialogs(dialogs)
+    , m_launcher(launcher)
+{
+}
+
+int SessionCommands::show(const QString &text, const QString &title, shell::MsgIcon icon,
+                          shell::MsgButtons buttons)
+{
+    return m_messages.show({text, title, icon, buttons});
+}
+
+void SessionCommands::Init()
+{
+    SessionFile.clear();
+    m_savedMarks = {};
+}
+
+// ---- Load ------------------------------------------------------------------------------------
+
+void SessionCommands::mnuLoadResultList_Click()
+{
+    if (!QueryLoad())
+        return;
+    const QString chosen = shell::ShowFileDialog(
+        m_dialogs, SessionFilter(), m_window.dialogOwner(), true,
+        QStringLiteral("Tessary - load search session"), QStringLiteral("Untitled.Tessary"),
+        QStringLiteral("Tessary"), QString());
+    if (!chosen.isEmpty())
+        LoadSessionFile(NameBytes(chosen));
+}
+
+bool SessionCommands::LoadSessionFile(const std::string &fileName)
+{
+    const WaitCursor hourglass;
+    m_window.beginSessionLoad();
+    Init(); // a load that fails leaves no session file that a plain Save could overwrite
+    fileactions::SessionContent content = m_window.searchParameters();
+    content.IncludeResults = IncludeResults;
+    fileactions::LoadOutcome outcome;
+    m_window.runOperation([&](engine::SearchHost &host) {
+        outcome = fileactions::LoadSession(fileName, content, m_window.resultLists(), host);
+    });
+    IncludeResults = content.IncludeResults;
+    m_window.applySearchParameters(content);
+    m_window.ShowResults();
+    const std::string corrections = fileactions::LoadCorrectionsText(outcome);
+    if (!corrections.empty() && outcome.status != LoadStatus::Failed)
+        show(Text(corrections), kSessionTitle, shell::MsgIcon::Exclamation, shell::MsgButtons::OK);
+    switch (outcome.status) {
+    case LoadStatus::Loaded:
+        SessionFile = fileName;
+        m_savedMarks = fileactions::StoredMarksDigest(m_window.resultLists());
+        return true;
+    case LoadStatus::UnsupportedVersion:
+        show(Text(fileactions::UnsupportedVersionText(outcome)),
+             QStringLiteral("Incorrect version"), shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        return false;
+    case LoadStatus::Failed:
+        show(Text(fileactions::LoadFailureText(outcome)), QStringLiteral("Failed"),
+             shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        return false;
+    case LoadStatus::Cancelled:
+        return false;
+    }
+    return false;
+}
+
+// ---- Save and Save As --------------------------------------------------------------------------
+
+bool SessionCommands::mnuSaveResultList_Click()
+{
+    if (SessionFile.empty())
+        return mnuSaveAsResultList_Click();
+    return saveTo(SessionFile);
+}
+
+std::string SessionCommands::chooseSaveName()
+{
+    const QString current = NameText(SessionFile);
+    return NameBytes(shell::ShowFileDialog(m_dialogs, SessionFilter(), m_window.dialogOwner(),
+                                           false,
+                                           QStringLiteral("Tessary - Save search session as"),
+                                           current, QStringLiteral("Tessary"), current));
+}
+
+bool SessionCommands::mnuSaveAsResultList_Click()
+{
+    const std::string name = chooseSaveName();
+    if (name.empty())
+        return false;
+    IncludeResults
+        = show(QStringLiteral(
+                   "Do you want to include your search result in addition to search parameters?"),
+               QStringLiteral("Include search result"), shell::MsgIcon::Question,
+               shell::MsgButtons::YesNo)
+          == engine::MsgYes;
+    const bool saved = saveTo(name);
+    SessionFile = name;
+    return saved;
+}
+
+bool SessionCommands::saveTo(const std::string &fileName)
+{
+    const QString shownName = NameText(fileName);
+    m_window.setStatusText(QStringLiteral("Saving search session to ") + shownName
+                           + QStringLiteral("."));
+    fileactions::SessionContent content = m_window.searchParameters();
+    content.IncludeResults = IncludeResults;
+    const results::ResultLists &lists = m_window.resultLists();
+    const fileactions::SaveOutcome outcome = fileactions::SaveSession(fileName, content, lists);
+    switch (outcome.status) {
+    case SaveStatus::RefusedEntry:
+        show(Text(fileactions::RefusedEntryText(content.lstPath[outcome.refusedEntry])),
+             kSessionTitle, shell::MsgIcon::Exclamation, shell::MsgButtons::OK);
+        return false;
+    case SaveStatus::Failed:
+        show(Text(fileactions::SaveFailureText(outcome.error)), QStringLiteral("Failed"),
+             shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        return false;
+    case SaveStatus::Saved:
+        break;
+    }
+    m_savedMarks
+        = IncludeResults ? fileactions::StoredMarksDigest(lists) : fileactions::MarksDigest{};
+    m_window.setStatusText(QStringLiteral("Search session - ") + shownName
+                           + QStringLiteral(" is saved."));
+    if (outcome.leftOutRows > 0)
+        show(Text(fileactions::LeftOutRowsText(outcome.leftOutRows)), kSessionTitle,
+             shell::MsgIcon::Information, shell::MsgButtons::OK);
+    return true;
+}
+
+// ---- Export ------------------------------------------------------------------------------------
+
+void SessionCommands::mnuExport_Click()
+{
+    const QString chosen = shell::ShowFileDialog(
+        m_dialogs, CsvFilter(), m_window.dialogOwner(), false,
+        QStringLiteral("Tessary - Export search result list"), NameText(LastExportFile),
+        QStringLiteral("csv"), NameText(SessionFile));
+    if (chosen.isEmpty())
+        return;
+    LastExportFile = NameBytes(chosen);
+    const int error
+        = fileactions::ExportCsv(LastExportFile, m_window.visibleList(), m_window.visibleColumns());
+    if (error != 0) {
+        show(Text(fileactions::ExportFailureText(error)), QStringLiteral("Failed"),
+             shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        return;
+    }
+    const int answer
+        = show(QStringLiteral("Result list is successfully exported, open it now? \r\n") + chosen,
+               QStringLiteral("Open?"), shell::MsgIcon::Question, shell::MsgButtons::YesNo);
+    if (answer == engine::MsgYes)
+        shell::ShellOpenPath(m_launcher, LastExportFile, m_window.dialogOwner());
+}
+
+// ---- Before the marks go
+// ----------------------------------------------------------------------------------
+
+bool SessionCommands::hasUnsavedMarks() const
+{
+    const fileactions::MarksDigest marks = fileactions::StoredMarksDigest(m_window.resultLists());
+    return marks.count > 0 && marks != m_savedMarks;
+}
+
+bool SessionCommands::QueryUnload()
+{
+    return querySave(QStringLiteral("Save the search session before quitting?"),
+                     QStringLiteral("Quit"));
+}
+
+bool SessionCommands::QueryNewSearch()
+{
+    return querySave(QStringLiteral("Save the search session before starting a new search?"),
+                     QStringLiteral("New Search"));
+}
+
+bool SessionCommands::QueryLoad()
+{
+    return querySave(QStringLiteral("Save the search session before loading another?"),
+                     QStringLiteral("Load Search Session"));
+}
+
+// Yes saves with the results (to the current session file, or to one the
+// save dialog names), No goes on without saving, Cancel stays.
+bool SessionCommands::querySave(const QString &question, const QString &title)
+{
+    if (!hasUnsavedMarks())
+        return true;
+    const int answer
+        = show(question, title, shell::MsgIcon::Question, shell::MsgButtons::YesNoCancel);
+    if (answer == engine::MsgNo)
+        return true;
+    if (answer != engine::MsgYes)
+        return false;
+    IncludeResults = true;
+    if (SessionFile.empty()) {
+        const std::string name = chooseSaveName();
+        if (name.empty())
+            return false;
+        SessionFile = name;
+    }
+    return saveTo(SessionFile);
+}
+
+} // namespace tessary::window

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "window/session_commands.h"
+
+namespace tessary::window {
+
+class frmMain;
+struct MainWindowServices;
+
+// The main window as the session commands and the export see it: its search
+// parameters, its lists and the visible one, and the steps of a load.
+class MainSessionWindow final : public SessionWindow
+{
+public:
+    explicit MainSessionWindow(frmMain &window);
+
+    QWidget *dialogOwner() override;
+    [[nodiscard]] fileactions::SessionContent searchParameters() const override;
+    [[nodiscard]] results::ResultLists &resultLists() override;
+    [[nodiscard]] const results::ResultList &visibleList() const override;
+    [[nodiscard]] results::VisibleColumns visibleColumns() const override;
+    void setStatusText(const QString &text) override;
+
+    void beginSessionLoad() override;
+    void runOperation(const std::function<void(engine::SearchHost &)> &work) override;
+    void applySearchParameters(const fileactions::SessionContent &content) override;
+    void ShowResults() override;
+
+private:
+    frmMain &m_window;
+};
+
+// What the main window owns for its sessions: the commands and the face of
+// the window they act on.
+struct MainWindowSession
+{
+    MainWindowSession(frmMain &window, const MainWindowServices &services);
+
+    MainSessionWindow face;
+    SessionCommands commands;
+};
+
+} // namespace tessary::window
