@@ -5,9 +5,9 @@
 
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
+#include "shell/message_service.h"
 #include "window/main_window.h"
 #include "window/path_list.h"
-#include "shell/message_service.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <ostream>
 #include <stdexcept>
 
 namespace tessary::window {
@@ -98,6 +99,11 @@ const OperationTraits &TraitsOf(OperationKind kind)
                       "Please wait until the search session is loaded before quitting."),
     };
     return traits[static_cast<int>(kind)];
+}
+
+void PrintTo(OperationKind kind, std::ostream *os)
+{
+    *os << TraitsOf(kind).name;
 }
 
 // The engine's view of the window: progress, cancel, yield points and messages.

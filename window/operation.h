@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <iosfwd>
 #include <memory>
 
 namespace tessary::window {
@@ -50,6 +51,11 @@ struct OperationTraits
 };
 
 const OperationTraits &TraitsOf(OperationKind kind);
+
+// Prints a kind by its name, so that test names and failure messages read
+// "Search" and not bytes; declared here, beside the type, so that every test
+// file that prints a kind uses this printer.
+void PrintTo(OperationKind kind, std::ostream *os);
 
 // One running operation of the window, from its construction to its
 // destruction. Entering it disables whatever could start a second operation

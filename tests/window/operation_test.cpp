@@ -3,8 +3,8 @@
 // normally, after a cancel and after an exception. The kinds whose commands
 // do not exist yet are driven through the guard itself.
 #include "results/preview_pane.h"
-#include "window/path_list.h"
 #include "tests/window/main_window_fixture.h"
+#include "window/path_list.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,11 +23,6 @@
 #include <stdexcept>
 
 namespace tessary::window {
-
-void PrintTo(OperationKind kind, std::ostream *os)
-{
-    *os << TraitsOf(kind).name;
-}
 
 namespace {
 
