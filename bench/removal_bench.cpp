@@ -59,17 +59,18 @@ void writeFile(const std::string &path, std::size_t size, unsigned seed)
     ::close(fd);
 }
 
-shell::ExpectedFile expectedOf(const std::string &path, bool stamped)
+fileops::ExpectedFile expectedOf(const std::string &path, bool stamped)
 {
     struct stat st
     {
     };
     ::lstat(path.c_str(), &st);
-    shell::ExpectedFile expected;
+    fileops::ExpectedFile expected;
     expected.size = st.st_size;
     expected.modified = st.st_mtime;
     if (stamped) {
-        expected.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        expected.id
+            = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
         expected.stamp = engine::PackedStampOf(st);
     }
     return expected;
@@ -81,37 +82,38 @@ double run(const std::string &dir, int count, std::size_t size, bool stamped, bo
     std::filesystem::create_directories(dir + "/marked");
     std::filesystem::create_directories(dir + "/kept");
     std::vector<std::string> marked;
-    shell::SHFILEOPSTRUCT request;
+    fileops::FileOpRequest request;
     for (int i = 0; i < count; ++i) {
         const std::string name = "/" + std::to_string(i) + ".bin";
         writeFile(dir + "/kept" + name, size, static_cast<unsigned>(i));
         writeFile(dir + "/marked" + name, size, static_cast<unsigned>(i));
         marked.push_back(dir + "/marked" + name);
-        shell::SourceCheck check;
-        static_cast<shell::ExpectedFile &>(check) = expectedOf(marked.back(), stamped);
-        check.kind = shell::SourceCheck::SameFile;
-        check.copyRule = shell::CopyRule::SameBytes;
-        check.copies = std::make_shared<const std::vector<shell::KeptCopy>>(std::vector<shell::KeptCopy>{
-            {dir + "/kept" + name, "/", expectedOf(dir + "/kept" + name, stamped)}});
+        fileops::SourceCheck check;
+        static_cast<fileops::ExpectedFile &>(check) = expectedOf(marked.back(), stamped);
+        check.kind = fileops::SourceCheck::SameFile;
+        check.copyRule = fileops::CopyRule::SameBytes;
+        check.copies
+            = std::make_shared<const std::vector<fileops::KeptCopy>>(std::vector<fileops::KeptCopy>{
+                {dir + "/kept" + name, "/", expectedOf(dir + "/kept" + name, stamped)}});
         request.checks.push_back(std::move(check));
     }
     ::sync();
     if (cold && std::system("echo 3 > /proc/sys/vm/drop_caches") != 0)
         std::fprintf(stderr, "the page cache could not be dropped\n");
-    request.wFunc = shell::FO_DELETE;
-    request.pFrom = shell::FileList(marked);
-    request.fFlags = shell::FOF_NOCONFIRMATION;
+    request.operation = fileops::FileOpKind::Delete;
+    request.sources = marked;
+    request.flags.noConfirmation = true;
     // A search that began after the files were written: its stamps prove them.
     request.stampsTakenAfter = static_cast<std::int64_t>(std::time(nullptr)) + 10;
     BenchHost host;
-    shell::FileOpCommand command(host);
-    shell::LocalFileOperations service;
+    fileops::FileOpCommand command(host);
+    fileops::LocalFileOperations service;
     const auto start = Clock::now();
     service.run(request, command);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     int done = 0;
-    for (const shell::FileOpResult &result : request.results)
-        done += result.outcome == shell::FileOutcome::Done ? 1 : 0;
+    for (const fileops::FileOpResult &result : request.results)
+        done += result.outcome == fileops::FileOutcome::Done ? 1 : 0;
     if (done != count)
         std::fprintf(stderr, "only %d of %d deleted\n", done, count);
     std::filesystem::remove_all(dir);

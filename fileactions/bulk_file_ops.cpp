@@ -15,46 +15,46 @@ namespace tessary::fileactions {
 
 namespace {
 
-shell::ExpectedFile expectedOf(const results::ResultRow &row)
+fileops::ExpectedFile expectedOf(const results::ResultRow &row)
 {
-    shell::ExpectedFile expected;
+    fileops::ExpectedFile expected;
     expected.id = row.id;
     expected.size = row.size;
     expected.modified
-        = row.modified == results::kNoDate ? shell::ExpectedFile::kUnknownTime : row.modified;
+        = row.modified == results::kNoDate ? fileops::ExpectedFile::kUnknownTime : row.modified;
     expected.stamp = row.stamp;
     return expected;
 }
 
-shell::SourceCheck checkOf(const results::ResultRow &row, std::string root)
+fileops::SourceCheck checkOf(const results::ResultRow &row, std::string root)
 {
-    shell::SourceCheck check;
-    static_cast<shell::ExpectedFile &>(check) = expectedOf(row);
-    check.kind = shell::SourceCheck::SameFile;
+    fileops::SourceCheck check;
+    static_cast<fileops::ExpectedFile &>(check) = expectedOf(row);
+    check.kind = fileops::SourceCheck::SameFile;
     check.root = std::move(root);
     return check;
 }
 
 // What the removal of a member of the visible list counts on.
-shell::CopyRule copyRuleOf(const results::ResultList &list, bool fuzzy)
+fileops::CopyRule copyRuleOf(const results::ResultList &list, bool fuzzy)
 {
     switch (list.id()) {
     case results::ResultListId::Duplicates:
-        return fuzzy ? shell::CopyRule::Similar : shell::CopyRule::SameBytes;
+        return fuzzy ? fileops::CopyRule::Similar : fileops::CopyRule::SameBytes;
     case results::ResultListId::Portions:
-        return shell::CopyRule::BeginsWith;
+        return fileops::CopyRule::BeginsWith;
     default:
-        return shell::CopyRule::None;
+        return fileops::CopyRule::None;
     }
 }
 
 // The unmarked rows of each group that had some when the command began, as
 // the copies its marked rows count on. A group without any was fully
 // marked, and the user has agreed to let all of it go.
-std::unordered_map<std::int32_t, shell::KeptCopies> keptCopiesOf(const results::ResultLists &lists,
-                                                                 const results::ResultList &list)
+std::unordered_map<std::int32_t, fileops::KeptCopies>
+keptCopiesOf(const results::ResultLists &lists, const results::ResultList &list)
 {
-    std::unordered_map<std::int32_t, std::vector<shell::KeptCopy>> byGroup;
+    std::unordered_map<std::int32_t, std::vector<fileops::KeptCopy>> byGroup;
     for (const results::ResultRow &row : list.rows) {
         if (row.marked || row.dupNo < 0)
             continue;
@@ -62,19 +62,19 @@ std::unordered_map<std::int32_t, shell::KeptCopies> keptCopiesOf(const results::
         std::string root = SearchedFolderOf(lists, path);
         byGroup[row.dupNo].push_back({std::move(path), std::move(root), expectedOf(row)});
     }
-    std::unordered_map<std::int32_t, shell::KeptCopies> copies;
+    std::unordered_map<std::int32_t, fileops::KeptCopies> copies;
     for (auto &[group, rows] : byGroup)
         copies.emplace(group,
-                       std::make_shared<const std::vector<shell::KeptCopy>>(std::move(rows)));
+                       std::make_shared<const std::vector<fileops::KeptCopy>>(std::move(rows)));
     return copies;
 }
 
-const char *progressVerb(int op, bool allowUndo)
+const char *progressVerb(fileops::FileOpKind op, bool allowUndo)
 {
     switch (op) {
-    case shell::FO_DELETE:
+    case fileops::FileOpKind::Delete:
         return allowUndo ? "Moving to the trash" : "Deleting";
-    case shell::FO_MOVE:
+    case fileops::FileOpKind::Move:
         return "Moving";
     default:
         return "Copying";
@@ -118,8 +118,8 @@ std::string MapToDestination(const std::string &DestPath, const std::string &sou
     return engine::AppendIfMissing(DestPath, "/") + below;
 }
 
-int ShellFileOp(shell::FileOperations &service, shell::FileOpCommand &command,
-                shell::SHFILEOPSTRUCT &request)
+int ShellFileOp(fileops::FileOperations &service, fileops::FileOpCommand &command,
+                fileops::FileOpRequest &request)
 {
     const int result = service.run(request, command);
     if (result == 0 || result == ECANCELED)
@@ -131,14 +131,15 @@ int ShellFileOp(shell::FileOperations &service, shell::FileOpCommand &command,
     return result;
 }
 
-int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, bool yesToAll,
-              const std::string &DestPath, BulkReport &report)
+int RunFileOp(BulkContext &context, fileops::FileOpKind op, bool allowUndo, bool keepStructure,
+              bool yesToAll, const std::string &DestPath, BulkReport &report)
 {
     results::ResultList &list = visibleList(context);
-    const bool multiDest = keepStructure && op != shell::FO_DELETE;
+    const bool multiDest = keepStructure && op != fileops::FileOpKind::Delete;
     const std::string destination
-        = op == shell::FO_DELETE ? std::string()
-                                 : engine::NormalizeFolderText(DestPath, engine::CurrentFolder());
+        = op == fileops::FileOpKind::Delete
+              ? std::string()
+              : engine::NormalizeFolderText(DestPath, engine::CurrentFolder());
     if (context.ClrPreview)
         context.ClrPreview();
 
@@ -147,10 +148,10 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
     for (std::size_t r = 0; r < list.rows.size(); ++r)
         if (list.rows[r].marked)
             marked.push_back(r);
-    const shell::CopyRule rule = copyRuleOf(list, context.fuzzy);
+    const fileops::CopyRule rule = copyRuleOf(list, context.fuzzy);
     const auto kept = keptCopiesOf(context.lists, list);
 
-    shell::FileOpCommand command(context.host);
+    fileops::FileOpCommand command(context.host);
     command.total = static_cast<std::int64_t>(marked.size());
     command.progressText = std::string(progressVerb(op, allowUndo)) + " [value] of "
                            + std::to_string(marked.size()) + " files: ";
@@ -166,12 +167,12 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
         const std::size_t end = std::min(marked.size(), start + kFileOpBatch);
         std::vector<std::string> from;
         std::vector<std::string> to;
-        shell::SHFILEOPSTRUCT request;
+        fileops::FileOpRequest request;
         for (std::size_t i = start; i < end; ++i) {
             from.push_back(list.rows[marked[i]].path());
             if (multiDest)
                 to.push_back(MapToDestination(destination, from.back()));
-            shell::SourceCheck check
+            fileops::SourceCheck check
                 = checkOf(list.rows[marked[i]], SearchedFolderOf(context.lists, from.back()));
             if (const auto found = kept.find(list.rows[marked[i]].dupNo); found != kept.end()) {
                 check.copyRule = rule;
@@ -179,13 +180,14 @@ int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, 
             }
             request.checks.push_back(std::move(check));
         }
-        request.wFunc = op;
-        request.pFrom = shell::FileList(from);
-        if (op != shell::FO_DELETE)
-            request.pTo = shell::FileList(multiDest ? to : std::vector<std::string>{DestPath});
-        request.fFlags = shell::FOF_RENAMEONCOLLISION | (allowUndo ? shell::FOF_ALLOWUNDO : 0U)
-                         | (multiDest ? shell::FOF_MULTIDESTFILES : 0U)
-                         | (yesToAll ? shell::FOF_NOCONFIRMATION : 0U);
+        request.operation = op;
+        request.sources = from;
+        if (op != fileops::FileOpKind::Delete)
+            request.targets = multiDest ? to : std::vector<std::string>{DestPath};
+        request.flags.freeNameOnCollision = true;
+        request.flags.toTrash = allowUndo;
+        request.flags.keepStructure = multiDest;
+        request.flags.noConfirmation = yesToAll;
         request.destRoot = destination;
         request.stampsTakenAfter = context.lists.searchStarted;
         result = ShellFileOp(context.service, command, request);
@@ -206,9 +208,9 @@ BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice)
 {
     BulkReport report;
     const bool deleting = choice.OperType == kOperDelete;
-    const int op = deleting                       ? shell::FO_DELETE
-                   : choice.OperType == kOperMove ? shell::FO_MOVE
-                                                  : shell::FO_COPY;
+    const fileops::FileOpKind op = deleting                       ? fileops::FileOpKind::Delete
+                                   : choice.OperType == kOperMove ? fileops::FileOpKind::Move
+                                                                  : fileops::FileOpKind::Copy;
     const bool allowUndo = deleting && choice.recycle;
     if (choice.removeEmptyDirs && choice.OperType != kOperCopy)
         report.foldersSeen = FoldersOfMarkedRows(context);
@@ -219,8 +221,7 @@ BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice)
         const std::string destination
             = deleting ? std::string()
                        : engine::NormalizeFolderText(choice.DestPath, engine::CurrentFolder());
-        RemoveEmptyDirs(context, choice.yesToAll, deleting && !choice.recycle, destination,
-                        report);
+        RemoveEmptyDirs(context, choice.yesToAll, deleting && !choice.recycle, destination, report);
     }
     UpdateRowsOfActedFiles(context, choice.OperType, report);
     return report;
@@ -231,7 +232,7 @@ void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport
     RemoveVanishedRows(context, report);
     const bool anyDone
         = std::any_of(report.files.begin(), report.files.end(), [](const ActedFile &f) {
-              return f.result.outcome == shell::FileOutcome::Done;
+              return f.result.outcome == fileops::FileOutcome::Done;
           });
     if (choice.OperType != kOperCopy && anyDone)
         RemoveResolvedGroups(context, report);
@@ -241,7 +242,7 @@ void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport
     summary.text = BulkSummary(choice, report);
     bool allDone = true;
     for (const ActedFile &file : report.files)
-        allDone = allDone && file.result.outcome == shell::FileOutcome::Done;
+        allDone = allDone && file.result.outcome == fileops::FileOutcome::Done;
     summary.icon = allDone ? engine::MsgIcon::Information : engine::MsgIcon::Exclamation;
     context.host.message(summary);
 }

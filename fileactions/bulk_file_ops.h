@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/search_host.h"
-#include "results/result_lists.h"
 #include "fileops/file_operation.h"
+#include "results/result_lists.h"
 
 #include <array>
 #include <cstddef>
@@ -47,7 +47,7 @@ struct BulkChoice
 struct BulkContext
 {
     engine::SearchHost &host;
-    shell::FileOperations &service;
+    fileops::FileOperations &service;
     results::ResultLists &lists;
     int mIntCurFrame = 0;
     std::function<void()> ClrPreview;         // releases the previewed file; may be empty
@@ -72,7 +72,7 @@ struct ActedFile
 {
     std::size_t row = 0; // index into the visible list when the command began
     std::string path;
-    shell::FileOpResult result;
+    fileops::FileOpResult result;
 };
 
 struct BulkReport
@@ -88,21 +88,21 @@ struct BulkReport
 };
 
 // Hands the marked rows of the visible list to the service in requests of
-// kFileOpBatch files (op: shell::FO_MOVE, FO_COPY or FO_DELETE). Each file
+// kFileOpBatch files (op: move, copy or delete). Each file
 // is re-checked against its row right before it is acted on, its path
 // resolved below its searched folder without following a link; for a
 // delete or move from "Duplicates" or "Portions" a member whose group had
 // unmarked rows goes only while one of them still holds its bytes. One
 // confirmation for the whole command unless yesToAll. Stops between files
 // on cancel. Returns the result of the last request made, 0 when none was.
-int RunFileOp(BulkContext &context, int op, bool allowUndo, bool keepStructure, bool yesToAll,
-              const std::string &DestPath, BulkReport &report);
+int RunFileOp(BulkContext &context, fileops::FileOpKind op, bool allowUndo, bool keepStructure,
+              bool yesToAll, const std::string &DestPath, BulkReport &report);
 
 // Runs one request and, when it fails (not when the user refused or
 // cancelled), shows "File operations failed. Error Code: " with the errno of
 // the last failure and its text. Returns the request's result.
-int ShellFileOp(shell::FileOperations &service, shell::FileOpCommand &command,
-                shell::SHFILEOPSTRUCT &request);
+int ShellFileOp(fileops::FileOperations &service, fileops::FileOpCommand &command,
+                fileops::FileOpRequest &request);
 
 // The searched folder that path lies below (the longest one), "/" when none.
 std::string SearchedFolderOf(const results::ResultLists &lists, const std::string &path);

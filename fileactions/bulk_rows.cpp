@@ -74,8 +74,8 @@ std::set<std::pair<dev_t, ino_t>> untouchableFolders(const std::string &destinat
 // The folder name in parent is the root of a mount of its own.
 bool isMountPoint(int parent, const std::string &name)
 {
-    const auto folder = shell::MountIdOf(parent, name);
-    const auto above = shell::MountIdOf(parent, "");
+    const auto folder = fileops::MountIdOf(parent, name);
+    const auto above = fileops::MountIdOf(parent, "");
     return !folder || !above || *folder != *above;
 }
 
@@ -87,7 +87,7 @@ bool mayRemove(const SeenFolder &folder, const std::set<std::pair<dev_t, ino_t>>
     if (folder.path.empty() || folder.path == "/")
         return false;
     std::string name;
-    const shell::UniqueFd parent = shell::OpenParentBelow(folder.root, folder.path, name);
+    const fileops::UniqueFd parent = fileops::OpenParentBelow(folder.root, folder.path, name);
     struct stat st
     {
     };
@@ -95,7 +95,7 @@ bool mayRemove(const SeenFolder &folder, const std::set<std::pair<dev_t, ino_t>>
         || !S_ISDIR(st.st_mode) || untouchable.count({st.st_dev, st.st_ino}) != 0)
         return false;
     return engine::IdentityOf(st) == folder.id && !isMountPoint(parent.get(), name)
-           && shell::FolderEmptiness(parent.get(), name) == 0;
+           && fileops::FolderEmptiness(parent.get(), name) == 0;
 }
 
 // The file of a row whose name is missing is truly gone when the nearest
@@ -106,13 +106,13 @@ bool trulyGone(const results::ResultRow &row)
     struct stat st
     {
     };
-    const int err = shell::StatNoFollow(row.path(), st);
+    const int err = fileops::StatNoFollow(row.path(), st);
     if (err != ENOENT && err != ENOTDIR)
         return false;
     if (!engine::IsKnown(row.id))
         return true;
     std::string folder = withoutTrailingSlash(row.folder);
-    while (shell::StatNoFollow(folder, st) != 0 || !S_ISDIR(st.st_mode)) {
+    while (fileops::StatNoFollow(folder, st) != 0 || !S_ISDIR(st.st_mode)) {
         if (folder == "/")
             return false;
         folder = parentOf(folder);
@@ -138,7 +138,7 @@ template <typename Predicate> bool eraseRows(std::vector<results::ResultRow> &ro
 // A row of a file that moved, or that was put back under its own or a free
 // name, takes its new place and its stamp of after the rename.
 void followFile(results::ResultLists &lists, results::ResultRow &row,
-                const shell::FileOpResult &result)
+                const fileops::FileOpResult &result)
 {
     if (!result.newPath.empty()) {
         row.name = std::string(engine::FileNameOf(result.newPath));
@@ -171,7 +171,7 @@ std::vector<SeenFolder> FoldersOfMarkedRows(const BulkContext &context)
             continue;
         std::string root = SearchedFolderOf(context.lists, row.folder);
         std::string name;
-        const shell::UniqueFd parent = shell::OpenParentBelow(root, folder, name);
+        const fileops::UniqueFd parent = fileops::OpenParentBelow(root, folder, name);
         struct stat st
         {
         };
@@ -190,13 +190,13 @@ void RemoveEmptyDirs(BulkContext &context, bool yesToAll, bool filesDeletedPerma
 {
     const auto untouchable = untouchableFolders(destination);
     std::vector<std::string> folders;
-    std::vector<shell::SourceCheck> checks;
+    std::vector<fileops::SourceCheck> checks;
     for (const SeenFolder &folder : report.foldersSeen) {
         if (!mayRemove(folder, untouchable))
             continue;
         folders.push_back(folder.path);
-        shell::SourceCheck emptyFolder;
-        emptyFolder.kind = shell::SourceCheck::EmptyFolder;
+        fileops::SourceCheck emptyFolder;
+        emptyFolder.kind = fileops::SourceCheck::EmptyFolder;
         emptyFolder.id = folder.id;
         emptyFolder.root = folder.root;
         checks.push_back(std::move(emptyFolder));
@@ -211,19 +211,20 @@ void RemoveEmptyDirs(BulkContext &context, bool yesToAll, bool filesDeletedPerma
         if (context.host.message(question) != engine::MsgYes)
             return;
     }
-    shell::FileOpCommand command(context.host);
+    fileops::FileOpCommand command(context.host);
     command.total = static_cast<std::int64_t>(folders.size());
     command.progressText
         = "Moving empty folders to the trash [value] of " + std::to_string(folders.size()) + ": ";
-    shell::SHFILEOPSTRUCT request;
-    request.wFunc = shell::FO_DELETE;
-    request.pFrom = shell::FileList(folders);
-    request.fFlags
-        = shell::FOF_RENAMEONCOLLISION | shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION;
+    fileops::FileOpRequest request;
+    request.operation = fileops::FileOpKind::Delete;
+    request.sources = folders;
+    request.flags.freeNameOnCollision = true;
+    request.flags.toTrash = true;
+    request.flags.noConfirmation = true;
     request.checks = std::move(checks);
     ShellFileOp(context.service, command, request);
-    for (const shell::FileOpResult &result : request.results)
-        if (result.outcome == shell::FileOutcome::Done)
+    for (const fileops::FileOpResult &result : request.results)
+        if (result.outcome == fileops::FileOutcome::Done)
             ++report.foldersRemoved;
 }
 
@@ -235,7 +236,7 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
     std::unordered_map<std::string, std::size_t> byPath;
     for (std::size_t i = 0; i < report.files.size(); ++i) {
         const ActedFile &file = report.files[i];
-        const bool moved = file.result.outcome == shell::FileOutcome::Done;
+        const bool moved = file.result.outcome == fileops::FileOutcome::Done;
         if (!moved && !file.result.putBack)
             continue;
         byIdentity.emplace(file.result.id, i);
@@ -262,7 +263,7 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
                 index = found->second;
             }
             const ActedFile &file = report.files[index];
-            const bool putBack = file.result.outcome != shell::FileOutcome::Done;
+            const bool putBack = file.result.outcome != fileops::FileOutcome::Done;
             if (!putBack
                 && ((l == context.mIntCurFrame && r == file.row) || OperType == kOperDelete))
                 return true;

@@ -32,7 +32,7 @@ const char *doneVerb(const BulkChoice &choice)
     }
 }
 
-std::string failureText(const shell::FileOpResult &result)
+std::string failureText(const fileops::FileOpResult &result)
 {
     std::string text = std::strerror(result.error);
     if (!result.reason.empty())
@@ -105,9 +105,9 @@ std::string EmptiedFoldersQuestion(const std::vector<std::string> &folders,
     if (filesDeletedPermanently)
         text = "The marked files were deleted permanently. The folders they left empty go to the "
                "trash, not deleted permanently.\r\n\r\n";
-    text += folders.size() == 1 ? std::string("Move this emptied folder to the trash?")
-                                : "Move these " + std::to_string(folders.size())
-                                      + " emptied folders to the trash?";
+    text += folders.size() == 1
+                ? std::string("Move this emptied folder to the trash?")
+                : "Move these " + std::to_string(folders.size()) + " emptied folders to the trash?";
     text += "\r\n\r\n";
     for (std::size_t i = 0; i < folders.size() && i < kListedLines; ++i)
         text += folders[i] + "\r\n";
@@ -124,28 +124,28 @@ std::string BulkSummary(const BulkChoice &choice, const BulkReport &report)
     std::vector<std::string> failed;
     for (const ActedFile &file : report.files) {
         switch (file.result.outcome) {
-        case shell::FileOutcome::Done:
+        case fileops::FileOutcome::Done:
             ++done;
             break;
-        case shell::FileOutcome::Changed:
+        case fileops::FileOutcome::Changed:
             skipped.push_back(file.path + ": changed since the search");
             break;
-        case shell::FileOutcome::LastCopy:
+        case fileops::FileOutcome::LastCopy:
             skipped.push_back(file.path + ": its last copy");
             break;
-        case shell::FileOutcome::CopyChanged:
+        case fileops::FileOutcome::CopyChanged:
             skipped.push_back(file.path + ": its copy changed");
             break;
-        case shell::FileOutcome::CopyUnreadable:
+        case fileops::FileOutcome::CopyUnreadable:
             skipped.push_back(file.path + ": its copy cannot be read");
             break;
-        case shell::FileOutcome::CopyDiffers:
+        case fileops::FileOutcome::CopyDiffers:
             skipped.push_back(file.path + ": differs from its copy");
             break;
-        case shell::FileOutcome::Failed:
+        case fileops::FileOutcome::Failed:
             failed.push_back(file.path + ": " + failureText(file.result));
             break;
-        case shell::FileOutcome::NotReached:
+        case fileops::FileOutcome::NotReached:
             ++notReached;
             break;
         }

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 namespace {
 
@@ -207,4 +207,4 @@ CopyResult CopyFileInto(int srcParent, const std::string &name, const struct sta
     return result;
 }
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

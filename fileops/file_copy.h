@@ -4,7 +4,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 struct CopyResult
 {
@@ -38,4 +38,4 @@ CopyResult CopyFileInto(int srcParent, const std::string &name, const struct sta
 // modification and change time.
 bool UnchangedSince(const struct stat &before, const struct stat &now);
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 namespace {
 
@@ -89,11 +89,11 @@ std::string shownFolder(const std::string &folder)
 class RequestRun
 {
 public:
-    RequestRun(SHFILEOPSTRUCT &request, FileOpCommand &command)
+    RequestRun(FileOpRequest &request, FileOpCommand &command)
         : m_request(request)
         , m_command(command)
         , m_host(command.host)
-        , m_sources(SplitFileList(request.pFrom))
+        , m_sources(request.sources)
     {
     }
 
@@ -102,9 +102,8 @@ public:
 private:
     [[nodiscard]] bool isMoveOrCopy() const
     {
-        return m_request.wFunc == FO_MOVE || m_request.wFunc == FO_COPY;
+        return m_request.operation == FileOpKind::Move || m_request.operation == FileOpKind::Copy;
     }
-    [[nodiscard]] bool flag(unsigned bit) const { return (m_request.fFlags & bit) != 0; }
     int openDestination();
     bool confirm();
     void showProgress(const std::string &path);
@@ -115,7 +114,7 @@ private:
     }
     [[nodiscard]] bool removes() const
     {
-        return m_request.wFunc == FO_DELETE || m_request.wFunc == FO_MOVE;
+        return m_request.operation == FileOpKind::Delete || m_request.operation == FileOpKind::Move;
     }
     FileOpResult actOn(std::size_t index);
     [[nodiscard]] bool passesCheck(std::size_t index, int parent, const std::string &name,
@@ -148,7 +147,7 @@ private:
     bool targetOf(std::size_t index, const std::string &name, int &folder, std::string &folderPath,
                   std::string &wanted, FileOpResult &failure);
 
-    SHFILEOPSTRUCT &m_request;
+    FileOpRequest &m_request;
     FileOpCommand &m_command;
     engine::SearchHost &m_host;
     std::vector<std::string> m_sources;
@@ -163,9 +162,9 @@ private:
 
 int RequestRun::openDestination()
 {
-    m_targets = SplitFileList(m_request.pTo);
+    m_targets = m_request.targets;
     std::string typed;
-    if (flag(FOF_MULTIDESTFILES)) {
+    if (m_request.flags.keepStructure) {
         if (m_targets.size() != m_sources.size() || m_request.destRoot.empty())
             return EINVAL;
         typed = m_request.destRoot;
@@ -181,7 +180,7 @@ int RequestRun::openDestination()
 
 bool RequestRun::confirm()
 {
-    if (flag(FOF_NOCONFIRMATION) || m_command.confirmed)
+    if (m_request.flags.noConfirmation || m_command.confirmed)
         return true;
     const std::int64_t count
         = m_command.total > 0 ? m_command.total : static_cast<std::int64_t>(m_sources.size());
@@ -192,15 +191,15 @@ bool RequestRun::confirm()
     engine::MsgRequest question;
     question.icon = engine::MsgIcon::Question;
     question.buttons = engine::MsgButtons::YesNo;
-    switch (m_request.wFunc) {
-    case FO_DELETE:
-        question.text = flag(FOF_ALLOWUNDO)
+    switch (m_request.operation) {
+    case FileOpKind::Delete:
+        question.text = m_request.flags.toTrash
                             ? "Are you sure you want to move " + what + " to the trash?"
                             : "Are you sure you want to delete " + what + " permanently?";
-        if (!flag(FOF_ALLOWUNDO))
+        if (!m_request.flags.toTrash)
             question.defaultButton = engine::MsgNo; // nothing brings these files back
         break;
-    case FO_MOVE:
+    case FileOpKind::Move:
         question.text = "Are you sure you want to move " + what + " to "
                         + shownFolder(m_destinationPath) + "?";
         break;
@@ -231,11 +230,12 @@ void RequestRun::showProgress(const std::string &path)
 int RequestRun::run()
 {
     m_request.results.assign(m_sources.size(), FileOpResult{});
-    m_request.fAnyOperationsAborted = false;
-    if (m_request.wFunc != FO_MOVE && m_request.wFunc != FO_COPY && m_request.wFunc != FO_DELETE)
+    m_request.aborted = false;
+    if (m_request.operation != FileOpKind::Move && m_request.operation != FileOpKind::Copy
+        && m_request.operation != FileOpKind::Delete)
         return EINVAL;
     if (m_command.refused) {
-        m_request.fAnyOperationsAborted = true;
+        m_request.aborted = true;
         return ECANCELED;
     }
     if (isMoveOrCopy()) {
@@ -248,14 +248,14 @@ int RequestRun::run()
     if (m_sources.empty())
         return 0;
     if (!confirm()) {
-        m_request.fAnyOperationsAborted = true;
+        m_request.aborted = true;
         return ECANCELED;
     }
     int lastError = 0;
     for (std::size_t i = 0; i < m_sources.size(); ++i) {
         // Between two files, never inside one.
         if (m_host.cancelRequested()) {
-            m_request.fAnyOperationsAborted = true;
+            m_request.aborted = true;
             return ECANCELED;
         }
         showProgress(m_sources[i]);
@@ -314,7 +314,7 @@ FileOpResult RequestRun::actOn(std::size_t index)
     if (removes() && check.copyRule != CopyRule::None && check.copies && !check.copies->empty())
         if (std::optional<FileOpResult> stays = holdCopy(index, parent.get(), name, st))
             return *stays;
-    if (m_request.wFunc == FO_DELETE)
+    if (m_request.operation == FileOpKind::Delete)
         return deleteFile(index, parent.get(), name, path, st);
     return moveOrCopy(index, parent.get(), name, st);
 }
@@ -395,7 +395,7 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
                                     const std::string &path, const struct stat &st)
 {
     const engine::FileIdentity id = engine::IdentityOf(st);
-    if (!flag(FOF_ALLOWUNDO))
+    if (!m_request.flags.toTrash)
         return deletePermanently(index, parent, name, st);
     // Never deleted instead: a file that cannot go to the trash stays.
     const TrashResult trashed = m_trash.moveToTrash(parent, name, path, st);
@@ -455,7 +455,7 @@ FileOpResult RequestRun::deletePermanently(std::size_t index, int parent, const 
 bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folder,
                           std::string &folderPath, std::string &wanted, FileOpResult &failure)
 {
-    if (!flag(FOF_MULTIDESTFILES)) {
+    if (!m_request.flags.keepStructure) {
         folder = m_destination.get();
         folderPath = m_destinationPath;
         wanted = name;
@@ -506,8 +506,8 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
         && SameInode(parentSt, folderSt) && wanted == name)
         return failed(EINVAL, "the destination is the file's own folder");
     const engine::FileIdentity id = engine::IdentityOf(st);
-    const bool renameOnCollision = flag(FOF_RENAMEONCOLLISION);
-    if (m_request.wFunc == FO_COPY) {
+    const bool renameOnCollision = m_request.flags.freeNameOnCollision;
+    if (m_request.operation == FileOpKind::Copy) {
         const CopyResult copy = CopyFileInto(parent, name, st, folder, wanted, renameOnCollision,
                                              /*keepOwner*/ false);
         if (copy.error != 0)
@@ -549,7 +549,7 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
 {
     const engine::FileIdentity id = engine::IdentityOf(st);
     const CopyResult copy = CopyFileInto(parent, name, st, folder, wanted,
-                                         flag(FOF_RENAMEONCOLLISION), /*keepOwner*/ true);
+                                         m_request.flags.freeNameOnCollision, /*keepOwner*/ true);
     if (copy.error != 0)
         return copy.changed ? outcome(FileOutcome::Changed, id) : failed(copy.error, copy.reason);
     const auto dropCopy = [&] { ::unlinkat(folder, copy.name.c_str(), 0); };
@@ -594,35 +594,9 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
 
 } // namespace
 
-std::string FileList(const std::vector<std::string> &paths)
-{
-    std::string list;
-    for (const std::string &path : paths) {
-        list += path;
-        list.push_back('\0');
-    }
-    list.push_back('\0');
-    return list;
-}
-
-std::vector<std::string> SplitFileList(const std::string &list)
-{
-    std::vector<std::string> paths;
-    std::size_t pos = 0;
-    while (pos < list.size()) {
-        const std::size_t end = list.find('\0', pos);
-        const std::size_t stop = end == std::string::npos ? list.size() : end;
-        if (stop == pos)
-            break; // the closing NUL
-        paths.push_back(list.substr(pos, stop - pos));
-        pos = stop + 1;
-    }
-    return paths;
-}
-
-int LocalFileOperations::run(SHFILEOPSTRUCT &request, FileOpCommand &command)
+int LocalFileOperations::run(FileOpRequest &request, FileOpCommand &command)
 {
     return RequestRun(request, command).run();
 }
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 // Tessary's own file-operation service: delete (to the trash or for good),
 // move and copy of many files in one request. It never replaces a file,
@@ -18,16 +18,21 @@ namespace tessary::shell {
 // in between is left alone. It shows no window: its one question and its
 // progress go through the host, and a cancel stops it between two files.
 
-enum FileOpCode : int { FO_MOVE = 1, FO_COPY = 2, FO_DELETE = 3 };
+enum class FileOpKind : int { Move = 1, Copy = 2, Delete = 3 };
 
-// pTo is a list of targets, one per source, in the same order.
-constexpr unsigned FOF_MULTIDESTFILES = 0x1;
-// An arriving file whose name is taken gets a free new name ("name (2).ext").
-constexpr unsigned FOF_RENAMEONCOLLISION = 0x8;
-// No confirmation is asked.
-constexpr unsigned FOF_NOCONFIRMATION = 0x10;
-// A delete moves the files to the trash.
-constexpr unsigned FOF_ALLOWUNDO = 0x40;
+// How a request acts, each flag named for its effect.
+struct FileOpFlags
+{
+    // A delete moves the files to the trash.
+    bool toTrash = false;
+    // The folder structure is kept: targets holds one target path per source,
+    // in the same order, each below destRoot.
+    bool keepStructure = false;
+    // An arriving file whose name is taken gets a free new name ("name (2).ext").
+    bool freeNameOnCollision = false;
+    // No confirmation is asked.
+    bool noConfirmation = false;
+};
 
 // What a file must still be right before it is acted on: the identity the
 // search saw ({0, 0} when not known, as for a row loaded from a session),
@@ -103,25 +108,20 @@ struct FileOpResult
     bool putBack = false; // taken out of its name and put back: its change time moved
 };
 
-// A list of paths in the request's form: each path followed by one NUL, the
-// whole list ended by one more NUL.
-std::string FileList(const std::vector<std::string> &paths);
-std::vector<std::string> SplitFileList(const std::string &list);
-
 // One request: the operation, its sources and targets, its flags, and what
 // each source must still be.
-struct SHFILEOPSTRUCT
+struct FileOpRequest
 {
-    int wFunc = 0;     // FO_MOVE, FO_COPY or FO_DELETE
-    std::string pFrom; // source paths (absolute), in the list form
+    FileOpKind operation = FileOpKind::Delete;
+    std::vector<std::string> sources; // absolute paths
     // Empty for a delete; the destination folder as typed (made absolute and
-    // normal; it must be a folder); or with FOF_MULTIDESTFILES one target
-    // path per source, in the list form.
-    std::string pTo;
-    unsigned fFlags = 0;
-    bool fAnyOperationsAborted = false; // out: the user said No, or cancelled
+    // normal; it must be a folder); or with flags.keepStructure one target
+    // path per source.
+    std::vector<std::string> targets;
+    FileOpFlags flags;
+    bool aborted = false; // out: the user said No, or cancelled
 
-    // With FOF_MULTIDESTFILES every target lies below this folder; the
+    // With flags.keepStructure every target lies below this folder; the
     // folders between are made when missing, and no link below it is followed.
     std::string destRoot;
     std::vector<SourceCheck> checks; // one per source; missing ones are AnyRegularFile
@@ -159,14 +159,14 @@ public:
     // changed or last copy; otherwise the errno of the last failure
     // (ECANCELED when the user said No or cancelled). request.results tells
     // what became of each source.
-    virtual int run(SHFILEOPSTRUCT &request, FileOpCommand &command) = 0;
+    virtual int run(FileOpRequest &request, FileOpCommand &command) = 0;
 };
 
 // The service on the local file systems.
 class LocalFileOperations final : public FileOperations
 {
 public:
-    int run(SHFILEOPSTRUCT &request, FileOpCommand &command) override;
+    int run(FileOpRequest &request, FileOpCommand &command) override;
 };
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

@@ -12,7 +12,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 namespace {
 
@@ -254,4 +254,4 @@ std::string PathOfFd(int fd)
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

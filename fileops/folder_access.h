@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 using engine::UniqueFd;
 
@@ -60,4 +60,4 @@ inline bool SameInode(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

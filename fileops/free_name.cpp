@@ -1,6 +1,6 @@
 #include "fileops/free_name.h"
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string CandidateName(const std::string &name, int n, std::size_t maxBytes)
     return cutAt(stem, room) + suffix + extension;
 }
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

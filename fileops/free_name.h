@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 // How many names an arriving file tries before its move or copy fails.
 constexpr int kMaxNameTries = 10000;
@@ -16,4 +16,4 @@ constexpr int kMaxNameTries = 10000;
 // that the result fits in maxBytes.
 std::string CandidateName(const std::string &name, int n, std::size_t maxBytes = NAME_MAX);
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

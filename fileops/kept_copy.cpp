@@ -8,7 +8,7 @@
 #include <linux/magic.h>
 #include <sys/vfs.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 namespace {
 
@@ -185,4 +185,4 @@ bool CopyStillThere(const SourceCheck &source, const HeldCopy &held)
            && sameState(now, held.st);
 }
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

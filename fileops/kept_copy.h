@@ -8,7 +8,7 @@
 #include <optional>
 #include <sys/stat.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 // The checks of the copies that a removal counts on.
 
@@ -54,4 +54,4 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
 // same file with the same stamp as when it was checked.
 bool CopyStillThere(const SourceCheck &source, const HeldCopy &held);
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

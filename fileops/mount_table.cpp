@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::optional<std::uint64_t> MountIdOf(int dirFd, const std::string &name)
     return mount->id;
 }
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 // One mount as /proc/self/mountinfo lists it.
 struct MountPoint
@@ -30,4 +30,4 @@ std::optional<MountPoint> FindMount(std::string_view mountInfo, std::uint64_t id
 // an earlier one at the same point, as it is mounted over it).
 std::optional<MountPoint> FindMountOfPath(std::string_view mountInfo, const std::string &path);
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

@@ -10,7 +10,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 namespace {
 
@@ -342,4 +342,4 @@ int TrashCans::putBack(int parentFd, const std::string &name, const TrashResult 
     return EEXIST;
 }
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

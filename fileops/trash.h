@@ -10,7 +10,7 @@
 #include <string_view>
 #include <sys/stat.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 
 // What became of one file or folder sent to the trash.
 struct TrashResult
@@ -81,4 +81,4 @@ std::string PercentEncodePath(std::string_view path);
 // The text of a .trashinfo file; the deletion date is local time.
 std::string TrashInfoText(std::string_view encodedPath, std::time_t deletionDate);
 
-} // namespace tessary::shell
+} // namespace tessary::fileops

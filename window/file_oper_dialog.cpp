@@ -2,12 +2,12 @@
 
 #include "engine/folders.h"
 #include "engine/path_entry.h"
-#include "results/mark_totals.h"
-#include "window/form_helpers.h"
 #include "fileops/file_operation.h"
+#include "results/mark_totals.h"
 #include "shell/folder_browser.h"
 #include "shell/message_service.h"
 #include "shell/shell_open.h"
+#include "window/form_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,7 +104,7 @@ int AskDefaultNo(shell::MessageService &messages, const shell::MessageRequest &r
     return messages.show(question) == engine::MsgYes ? engine::MsgYes : engine::MsgNo;
 }
 
-frmFileOper::frmFileOper(shell::MessageService &messages, shell::FileOperations &service,
+frmFileOper::frmFileOper(shell::MessageService &messages, fileops::FileOperations &service,
                          shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher,
                          QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint

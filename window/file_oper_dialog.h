@@ -18,9 +18,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace tessary::fileops {
+class FileOperations;
+} // namespace tessary::fileops
 namespace tessary::shell {
 class DesktopLauncher;
-class FileOperations;
 class MessageService;
 struct MessageRequest;
 class ShellDialogs;
@@ -62,7 +64,7 @@ class frmFileOper final : public QDialog
 {
     Q_OBJECT
 public:
-    frmFileOper(shell::MessageService &messages, shell::FileOperations &service,
+    frmFileOper(shell::MessageService &messages, fileops::FileOperations &service,
                 shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher,
                 QWidget *parent = nullptr);
 
@@ -109,7 +111,7 @@ private:
     void centreOnScreen();
 
     shell::MessageService &m_messages;
-    shell::FileOperations &m_service;
+    fileops::FileOperations &m_service;
     shell::ShellDialogs &m_dialogs;
     shell::DesktopLauncher &m_launcher;
     const FileOperUse *m_use = nullptr;

@@ -35,9 +35,11 @@ class QTabBar;
 class QTableView;
 class QTimer;
 
+namespace tessary::fileops {
+class FileOperations;
+} // namespace tessary::fileops
 namespace tessary::shell {
 class DesktopLauncher;
-class FileOperations;
 class MessageService;
 class ShellDialogs;
 } // namespace tessary::shell
@@ -382,7 +384,7 @@ private:
     qint64 m_yieldIntervalMs = 25;
     std::function<void(double)> m_flashWait;
     // The delete, move and copy of marked files.
-    std::unique_ptr<shell::FileOperations> m_fileOps;
+    std::unique_ptr<fileops::FileOperations> m_fileOps;
     frmFileOper *m_fileOper = nullptr; // a child of the window, built at its first use
     bool m_listsFuzzy = false;         // the search that filled the lists used Simple Fuzzy Match
     std::unique_ptr<MainWindowSession> m_session;

@@ -1,11 +1,11 @@
 // The commands of the "&Result Files" menu that delete, move and copy the
 // marked files of the visible list, and the lists shown anew afterwards.
+#include "fileops/file_operation.h"
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
 #include "window/bulk_commands.h"
 #include "window/file_oper_dialog.h"
 #include "window/main_window.h"
-#include "fileops/file_operation.h"
 
 #include <QAction>
 
@@ -13,7 +13,7 @@ namespace tessary::window {
 
 void frmMain::wireMarkedFileCommands()
 {
-    m_fileOps = std::make_unique<shell::LocalFileOperations>();
+    m_fileOps = std::make_unique<fileops::LocalFileOperations>();
     connectCommand(mnuDelete, [this] { mnuDelete_Click(); });
     connectCommand(mnuMove, [this] { mnuMove_Click(); });
     connectCommand(mnuCopy, [this] { mnuCopy_Click(); });

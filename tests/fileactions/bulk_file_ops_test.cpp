@@ -131,7 +131,7 @@ TEST_F(Bulk, TwoThousandFilesAreOneRequestAndOneMoreMakesTwo)
         }
         BulkContext bulk = context(counting);
         BulkReport report;
-        EXPECT_EQ(RunFileOp(bulk, shell::FO_DELETE, true, false, true, "", report), 0);
+        EXPECT_EQ(RunFileOp(bulk, fileops::FileOpKind::Delete, true, false, true, "", report), 0);
         const std::vector<std::size_t> expected
             = count == 2000 ? std::vector<std::size_t>{2000} : std::vector<std::size_t>{2000, 1};
         EXPECT_EQ(counting.requestSizes, expected);
@@ -419,7 +419,7 @@ TEST_F(Bulk, TheProgressTickerRunsWhileTheFilesGo)
         = [&ticking](testing::RecordingHost &h) { ticking.push_back(h.state.tmrProgress); };
     BulkContext bulk = context(service);
     BulkReport report;
-    RunFileOp(bulk, shell::FO_DELETE, true, false, true, "", report);
+    RunFileOp(bulk, fileops::FileOpKind::Delete, true, false, true, "", report);
     ASSERT_EQ(ticking.size(), 3U);
     EXPECT_EQ(ticking, std::vector<bool>(3, true));
     EXPECT_EQ(host.state.pbItemsCnt, 3);

@@ -26,18 +26,18 @@ inline results::ResultRow RowOf(const std::string &path, std::int32_t dupNo, boo
 }
 
 // Answers every request without touching a file and remembers its size.
-class CountingService final : public shell::FileOperations
+class CountingService final : public fileops::FileOperations
 {
 public:
     std::vector<std::size_t> requestSizes;
     int result = 0;
-    int run(shell::SHFILEOPSTRUCT &request, shell::FileOpCommand &) override
+    int run(fileops::FileOpRequest &request, fileops::FileOpCommand &) override
     {
-        const auto sources = shell::SplitFileList(request.pFrom);
+        const auto &sources = request.sources;
         requestSizes.push_back(sources.size());
         request.results.assign(sources.size(), {});
         for (auto &one : request.results) {
-            one.outcome = result == 0 ? shell::FileOutcome::Done : shell::FileOutcome::Failed;
+            one.outcome = result == 0 ? fileops::FileOutcome::Done : fileops::FileOutcome::Failed;
             one.error = result;
         }
         return result;
@@ -52,7 +52,7 @@ protected:
     results::ResultList &visible() { return lists.lstResult[static_cast<std::size_t>(frame)]; }
     results::ResultList &listOf(engine::ResultListId id) { return lists.list(id); }
 
-    fileactions::BulkContext context(shell::FileOperations &with)
+    fileactions::BulkContext context(fileops::FileOperations &with)
     {
         return {host,
                 with,
@@ -69,7 +69,7 @@ protected:
         return runCommand(choice, service);
     }
     fileactions::BulkReport runCommand(const fileactions::BulkChoice &choice,
-                                       shell::FileOperations &with)
+                                       fileops::FileOperations &with)
     {
         fileactions::BulkContext bulk = context(with);
         fileactions::BulkReport report = fileactions::ActOnMarkedFiles(bulk, choice);

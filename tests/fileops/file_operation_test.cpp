@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 namespace {
 
 using testing::CheckOf;
@@ -18,6 +18,7 @@ using testing::contentOf;
 using testing::exists;
 using testing::FileOpsTest;
 using testing::kQuiet;
+using testing::kQuietToTrash;
 using testing::StatOf;
 using testing::TmpfsMount;
 
@@ -90,18 +91,18 @@ TEST_F(FileOperation, CollisionsOnMoveAndCopyKeepBothFilesUnderFreeNames)
 {
     struct Case
     {
-        int op;
+        FileOpKind op;
         const char *name;
         const char *freeName;
     };
     const Case cases[] = {
-        {FO_MOVE, "photo.jpg", "photo (2).jpg"},
-        {FO_COPY, "photo.jpg", "photo (2).jpg"},
-        {FO_MOVE, ".bashrc", ".bashrc (2)"},
-        {FO_COPY, "archive.tar.gz", "archive.tar (2).gz"},
+        {FileOpKind::Move, "photo.jpg", "photo (2).jpg"},
+        {FileOpKind::Copy, "photo.jpg", "photo (2).jpg"},
+        {FileOpKind::Move, ".bashrc", ".bashrc (2)"},
+        {FileOpKind::Copy, "archive.tar.gz", "archive.tar (2).gz"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.op == FO_MOVE ? " moved" : " copied"));
+        SCOPED_TRACE(std::string(c.name) + (c.op == FileOpKind::Move ? " moved" : " copied"));
         testing::TempTree t;
         const std::string source = t.file(std::string("src/") + c.name, "arriving");
         const std::string dest = t.folder("dest");
@@ -111,7 +112,7 @@ TEST_F(FileOperation, CollisionsOnMoveAndCopyKeepBothFilesUnderFreeNames)
         EXPECT_EQ(contentOf(dest + c.name), "already there");
         EXPECT_EQ(contentOf(dest + c.freeName), "arriving");
         EXPECT_EQ(request.results[0].newPath, dest + c.freeName);
-        EXPECT_EQ(exists(source), c.op == FO_COPY);
+        EXPECT_EQ(exists(source), c.op == FileOpKind::Copy);
     }
 }
 
@@ -120,8 +121,8 @@ TEST_F(FileOperation, WithoutRenameOnCollisionATakenNameFailsAndNothingIsReplace
     const std::string source = tree.file("src/a.txt", "arriving");
     const std::string dest = tree.folder("dest");
     tree.file("dest/a.txt", "already there");
-    for (const int op : {FO_MOVE, FO_COPY}) {
-        EXPECT_EQ(run(op, {source}, dest, FOF_NOCONFIRMATION), EEXIST);
+    for (const FileOpKind op : {FileOpKind::Move, FileOpKind::Copy}) {
+        EXPECT_EQ(run(op, {source}, dest, {.noConfirmation = true}), EEXIST);
         EXPECT_EQ(outcome(0), FileOutcome::Failed);
         EXPECT_EQ(contentOf(dest + "a.txt"), "already there");
         EXPECT_EQ(contentOf(source), "arriving");
@@ -135,11 +136,12 @@ TEST_F(FileOperation, KeptStructureMakesTheMissingFoldersAndFollowsNoLinkBelowTh
     const std::string dest = tree.folder("dest");
     tree.folder("victim");
     tree.symlink("../victim", "dest/y");
-    request.wFunc = FO_COPY;
-    request.pFrom = FileList({a, b});
-    request.pTo = FileList({dest + "mirror/x/a.txt", dest + "y/b.txt"});
+    request.operation = FileOpKind::Copy;
+    request.sources = {a, b};
+    request.targets = {dest + "mirror/x/a.txt", dest + "y/b.txt"};
     request.destRoot = dest;
-    request.fFlags = kQuiet | FOF_MULTIDESTFILES;
+    request.flags = kQuiet;
+    request.flags.keepStructure = true;
     EXPECT_NE(service.run(request, command), 0);
     EXPECT_EQ(outcome(0), FileOutcome::Done);
     EXPECT_EQ(contentOf(dest + "mirror/x/a.txt"), "a");
@@ -152,10 +154,10 @@ TEST_F(FileOperation, DestinationMustBeAFolderAndIsTakenAbsoluteAndNormal)
 {
     const std::string source = tree.file("src/a.txt", "a");
     const std::string file = tree.file("plain.txt", "not a folder");
-    EXPECT_EQ(run(FO_COPY, {source}, file, kQuiet), ENOTDIR);
+    EXPECT_EQ(run(FileOpKind::Copy, {source}, file, kQuiet), ENOTDIR);
     EXPECT_EQ(outcome(0), FileOutcome::Failed);
     tree.folder("dest");
-    EXPECT_EQ(run(FO_COPY, {source}, tree.path("src/../dest/./"), kQuiet), 0);
+    EXPECT_EQ(run(FileOpKind::Copy, {source}, tree.path("src/../dest/./"), kQuiet), 0);
     EXPECT_EQ(request.results[0].newPath, tree.path("dest/a.txt"));
 }
 
@@ -183,8 +185,8 @@ TEST_F(FileOperation, AFileChangedOrSwappedSinceTheSearchIsLeftAlone)
         {"gone", [](testing::TempTree &t) { ::unlink(t.path("src/a.txt").c_str()); }},
     };
     for (const Case &c : cases) {
-        for (const int op : {FO_DELETE, FO_MOVE, FO_COPY}) {
-            SCOPED_TRACE(std::string(c.what) + " op " + std::to_string(op));
+        for (const FileOpKind op : {FileOpKind::Delete, FileOpKind::Move, FileOpKind::Copy}) {
+            SCOPED_TRACE(std::string(c.what) + " op " + std::to_string(static_cast<int>(op)));
             testing::TempTree t;
             const std::string source = t.file("src/a.txt", "search");
             t.touch("src/a.txt", 2'000'000'000);
@@ -192,7 +194,8 @@ TEST_F(FileOperation, AFileChangedOrSwappedSinceTheSearchIsLeftAlone)
             const SourceCheck check = CheckOf(source);
             c.change(t);
             struct stat before = StatOf(t.path("src"));
-            EXPECT_EQ(run(op, {source}, op == FO_DELETE ? "" : t.folder("dest"), kQuiet, {check}),
+            EXPECT_EQ(run(op, {source}, op == FileOpKind::Delete ? "" : t.folder("dest"), kQuiet,
+                          {check}),
                       0);
             EXPECT_EQ(outcome(0), FileOutcome::Changed);
             EXPECT_FALSE(exists(t.path("dest/a.txt")));
@@ -209,10 +212,10 @@ TEST_F(FileOperation, ARowWithoutIdentityIsCheckedByTypeSizeAndSecond)
     tree.touch("src/a.txt", 1'500'000'000);
     SourceCheck check = CheckOf(source);
     check.id = {};
-    EXPECT_EQ(run(FO_COPY, {source}, tree.folder("dest"), kQuiet, {check}), 0);
+    EXPECT_EQ(run(FileOpKind::Copy, {source}, tree.folder("dest"), kQuiet, {check}), 0);
     EXPECT_EQ(outcome(0), FileOutcome::Done);
     check.size = 5;
-    EXPECT_EQ(run(FO_COPY, {source}, tree.folder("dest"), kQuiet, {check}), 0);
+    EXPECT_EQ(run(FileOpKind::Copy, {source}, tree.folder("dest"), kQuiet, {check}), 0);
     EXPECT_EQ(outcome(0), FileOutcome::Changed);
 }
 
@@ -233,7 +236,7 @@ TEST(UniqueFd, ClosingKeepsTheErrnoOfTheFailureBeforeIt)
 TEST_F(FileOperation, MovingIntoTheFilesOwnFolderIsRefusedNotRenamed)
 {
     const std::string source = tree.file("src/a.txt", "a");
-    EXPECT_NE(run(FO_MOVE, {source}, tree.path("src"), kQuiet), 0);
+    EXPECT_NE(run(FileOpKind::Move, {source}, tree.path("src"), kQuiet), 0);
     EXPECT_EQ(outcome(0), FileOutcome::Failed);
     EXPECT_EQ(contentOf(source), "a");
     EXPECT_FALSE(exists(tree.path("src/a (2).txt")));
@@ -244,11 +247,11 @@ TEST_F(FileOperation, PermanentDeleteRemovesOnlyRegularFilesAndEmptyFolders)
     const std::string file = tree.file("a/f.txt", "x");
     const std::string folder = tree.folder("empty");
     tree.file("full/keep.txt", "keep");
-    EXPECT_EQ(run(FO_DELETE, {file}, "", kQuiet), 0);
+    EXPECT_EQ(run(FileOpKind::Delete, {file}, "", kQuiet), 0);
     EXPECT_FALSE(exists(file));
     SourceCheck emptyFolder;
     emptyFolder.kind = SourceCheck::EmptyFolder;
-    EXPECT_EQ(run(FO_DELETE, {tree.path("empty"), tree.path("full")}, "", kQuiet,
+    EXPECT_EQ(run(FileOpKind::Delete, {tree.path("empty"), tree.path("full")}, "", kQuiet,
                   {emptyFolder, emptyFolder}),
               0);
     EXPECT_EQ(outcome(0), FileOutcome::Done);
@@ -275,11 +278,11 @@ TEST_F(FileOperation, AFileWhoseCopiesAreGoneStays)
     checkB.copyRule = CopyRule::SameBytes;
     checkB.copies = copiesOf({kept});
     ASSERT_EQ(::unlink(kept.c_str()), 0);
-    EXPECT_EQ(run(FO_DELETE, {a}, "", kQuiet, {checkA}), 0);
+    EXPECT_EQ(run(FileOpKind::Delete, {a}, "", kQuiet, {checkA}), 0);
     EXPECT_EQ(outcome(0), FileOutcome::LastCopy);
     tree.file("kept.txt", "same");
     checkB.copies = copiesOf({kept});
-    EXPECT_EQ(run(FO_DELETE, {b}, "", kQuiet, {checkB}), 0);
+    EXPECT_EQ(run(FileOpKind::Delete, {b}, "", kQuiet, {checkB}), 0);
     EXPECT_EQ(outcome(0), FileOutcome::Done);
     EXPECT_TRUE(exists(a));
     EXPECT_FALSE(exists(b));
@@ -291,8 +294,8 @@ TEST_F(FileOperation, OneConfirmationPerCommandWithItsCount)
     const std::string b = tree.file("b.txt", "b");
     command.total = 2;
     host.answers = {engine::MsgYes};
-    EXPECT_EQ(run(FO_DELETE, {a}, "", FOF_ALLOWUNDO), 0);
-    EXPECT_EQ(run(FO_DELETE, {b}, "", FOF_ALLOWUNDO), 0);
+    EXPECT_EQ(run(FileOpKind::Delete, {a}, "", {.toTrash = true}), 0);
+    EXPECT_EQ(run(FileOpKind::Delete, {b}, "", {.toTrash = true}), 0);
     ASSERT_EQ(host.messages.size(), 1U);
     EXPECT_EQ(host.messages[0].text, "Are you sure you want to move these 2 files to the trash?");
     EXPECT_EQ(host.messages[0].buttons, engine::MsgButtons::YesNo);
@@ -305,10 +308,10 @@ TEST_F(FileOperation, NoToTheConfirmationStopsTheWholeCommand)
     const std::string a = tree.file("a.txt", "a");
     const std::string b = tree.file("b.txt", "b");
     host.answers = {engine::MsgNo};
-    EXPECT_EQ(run(FO_DELETE, {a}, "", 0), ECANCELED);
-    EXPECT_TRUE(request.fAnyOperationsAborted);
+    EXPECT_EQ(run(FileOpKind::Delete, {a}, "", {}), ECANCELED);
+    EXPECT_TRUE(request.aborted);
     EXPECT_EQ(outcome(0), FileOutcome::NotReached);
-    EXPECT_EQ(run(FO_DELETE, {b}, "", 0), ECANCELED);
+    EXPECT_EQ(run(FileOpKind::Delete, {b}, "", {}), ECANCELED);
     EXPECT_EQ(host.messages.size(), 1U);
     EXPECT_EQ(host.messages[0].text, "Are you sure you want to delete this file permanently?");
     EXPECT_TRUE(exists(a));
@@ -323,7 +326,7 @@ TEST_F(FileOperation, CancelStopsBetweenFilesAndWhatWasDoneStaysDone)
         sources.push_back(tree.file("src/" + std::to_string(i), "x"));
     host.onYield = [](testing::RecordingHost &h) { h.cancel = h.yields >= 2; };
     command.progressText = "Moving [value] of 4 files: ";
-    EXPECT_EQ(run(FO_MOVE, sources, dest, kQuiet), ECANCELED);
+    EXPECT_EQ(run(FileOpKind::Move, sources, dest, kQuiet), ECANCELED);
     EXPECT_EQ(outcome(0), FileOutcome::Done);
     EXPECT_EQ(outcome(1), FileOutcome::Done);
     EXPECT_EQ(outcome(2), FileOutcome::NotReached);
@@ -388,12 +391,12 @@ TEST_F(FileOperation, PathsLongerThanPathMaxWorkTheSameWay)
     for (const char *name : {"trashed.txt", "deleted.txt", "moved.txt", "copied.txt"})
         WriteAt(deep, name, name);
     const std::string dest = tree.folder("dest");
-    EXPECT_EQ(run(FO_DELETE, {deep + "/trashed.txt"}, "", kQuiet | FOF_ALLOWUNDO), 0);
+    EXPECT_EQ(run(FileOpKind::Delete, {deep + "/trashed.txt"}, "", kQuietToTrash), 0);
     EXPECT_EQ(contentOf(trash() + "/files/trashed.txt"), "trashed.txt");
-    EXPECT_EQ(run(FO_DELETE, {deep + "/deleted.txt"}, "", kQuiet), 0);
-    EXPECT_EQ(run(FO_MOVE, {deep + "/moved.txt"}, dest, kQuiet), 0);
+    EXPECT_EQ(run(FileOpKind::Delete, {deep + "/deleted.txt"}, "", kQuiet), 0);
+    EXPECT_EQ(run(FileOpKind::Move, {deep + "/moved.txt"}, dest, kQuiet), 0);
     EXPECT_EQ(contentOf(dest + "moved.txt"), "moved.txt");
-    EXPECT_EQ(run(FO_COPY, {deep + "/copied.txt"}, dest, kQuiet), 0);
+    EXPECT_EQ(run(FileOpKind::Copy, {deep + "/copied.txt"}, dest, kQuiet), 0);
     EXPECT_EQ(contentOf(dest + "copied.txt"), "copied.txt");
     struct stat st
     {
@@ -415,7 +418,7 @@ TEST_F(FileOperation, ReadOnlyDestinationFailsAndLeavesTheSource)
     } else {
         ::chmod(dest.c_str(), 0555);
     }
-    for (const int op : {FO_MOVE, FO_COPY}) {
+    for (const FileOpKind op : {FileOpKind::Move, FileOpKind::Copy}) {
         const int result = run(op, {source}, dest, kQuiet);
         EXPECT_TRUE(result == EROFS || result == EACCES) << result;
         EXPECT_EQ(outcome(0), FileOutcome::Failed);
@@ -442,7 +445,7 @@ TEST_F(AcrossFileSystems, AMoveCopiesChecksKeepsTimeAndModeThenRemovesTheSource)
     ::chmod(source.c_str(), 0640);
     tree.touch("src/a.bin", 1'234'567'890);
     const struct stat before = StatOf(source);
-    ASSERT_EQ(run(FO_MOVE, {source}, dest, kQuiet, {CheckOf(source)}), 0);
+    ASSERT_EQ(run(FileOpKind::Move, {source}, dest, kQuiet, {CheckOf(source)}), 0);
     EXPECT_EQ(outcome(0), FileOutcome::Done);
     EXPECT_FALSE(exists(source));
     const struct stat after = StatOf(dest + "a.bin");
@@ -464,8 +467,8 @@ TEST_F(AcrossFileSystems, ASparseFileKeepsItsHoles)
     ASSERT_EQ(::pwrite(fd, data.data(), data.size(), 6 << 20), 4096);
     ASSERT_EQ(::ftruncate(fd, 8 << 20), 0);
     ::close(fd);
-    for (const int op : {FO_COPY, FO_MOVE}) {
-        SCOPED_TRACE(op);
+    for (const FileOpKind op : {FileOpKind::Copy, FileOpKind::Move}) {
+        SCOPED_TRACE(static_cast<int>(op));
         ASSERT_EQ(run(op, {source}, dest, kQuiet, {CheckOf(source)}), 0);
         EXPECT_EQ(outcome(0), FileOutcome::Done);
         const std::string copy = request.results[0].newPath;
@@ -477,7 +480,7 @@ TEST_F(AcrossFileSystems, ASparseFileKeepsItsHoles)
         EXPECT_EQ(bytes->substr(1 << 20, 4096), data);
         EXPECT_EQ(bytes->substr(6 << 20, 4096), data);
         EXPECT_EQ(bytes->substr(0, 4096), std::string(4096, '\0'));
-        if (op == FO_COPY)
+        if (op == FileOpKind::Copy)
             ::unlink(copy.c_str());
     }
     EXPECT_FALSE(exists(source));
@@ -487,8 +490,8 @@ TEST_F(AcrossFileSystems, AFullDiskLeavesTheSourceAndNoHalfFile)
 {
     const std::string big(200'000, 'b');
     const std::string source = tree.file("src/big.bin", big);
-    for (const int op : {FO_MOVE, FO_COPY}) {
-        SCOPED_TRACE(op);
+    for (const FileOpKind op : {FileOpKind::Move, FileOpKind::Copy}) {
+        SCOPED_TRACE(static_cast<int>(op));
         EXPECT_EQ(run(op, {source}, dest, kQuiet), ENOSPC);
         EXPECT_EQ(outcome(0), FileOutcome::Failed);
         EXPECT_EQ(request.results[0].error, ENOSPC);
@@ -498,4 +501,4 @@ TEST_F(AcrossFileSystems, AFullDiskLeavesTheSourceAndNoHalfFile)
 }
 
 } // namespace
-} // namespace tessary::shell
+} // namespace tessary::fileops

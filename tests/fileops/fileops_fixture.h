@@ -89,11 +89,11 @@ inline engine::FileIdentity IdentityOf(const std::string &path)
 }
 
 // The check a result row would give for a file as it is now.
-inline shell::SourceCheck CheckOf(const std::string &path)
+inline fileops::SourceCheck CheckOf(const std::string &path)
 {
     const struct stat st = StatOf(path);
-    shell::SourceCheck check;
-    check.kind = shell::SourceCheck::SameFile;
+    fileops::SourceCheck check;
+    check.kind = fileops::SourceCheck::SameFile;
     check.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     check.size = st.st_size;
     check.modified = st.st_mtime;
@@ -109,18 +109,18 @@ protected:
     [[nodiscard]] std::string trash() const { return tree.path("data/Trash"); }
 
     // Runs one request without confirmation unless flags ask for it.
-    int run(int op, const std::vector<std::string> &from, const std::string &to, unsigned flags,
-            std::vector<shell::SourceCheck> checks = {})
+    int run(fileops::FileOpKind op, const std::vector<std::string> &from, const std::string &to,
+            fileops::FileOpFlags flags, std::vector<fileops::SourceCheck> checks = {})
     {
-        request = shell::SHFILEOPSTRUCT{};
-        request.wFunc = op;
-        request.pFrom = shell::FileList(from);
-        request.pTo = to.empty() ? std::string() : shell::FileList({to});
-        request.fFlags = flags;
+        request = fileops::FileOpRequest{};
+        request.operation = op;
+        request.sources = from;
+        request.targets = to.empty() ? std::vector<std::string>() : std::vector<std::string>{to};
+        request.flags = flags;
         request.checks = std::move(checks);
         return service.run(request, command);
     }
-    [[nodiscard]] shell::FileOutcome outcome(std::size_t i) const
+    [[nodiscard]] fileops::FileOutcome outcome(std::size_t i) const
     {
         return request.results.at(i).outcome;
     }
@@ -129,11 +129,15 @@ protected:
     ScopedEnv home{"HOME", tree.folder("home")};
     ScopedEnv dataHome{"XDG_DATA_HOME", tree.path("data")};
     RecordingHost host;
-    shell::FileOpCommand command{host};
-    shell::LocalFileOperations service;
-    shell::SHFILEOPSTRUCT request;
+    fileops::FileOpCommand command{host};
+    fileops::LocalFileOperations service;
+    fileops::FileOpRequest request;
 };
 
-constexpr unsigned kQuiet = shell::FOF_NOCONFIRMATION | shell::FOF_RENAMEONCOLLISION;
+// No confirmation, and a free name for an arriving file whose name is taken.
+constexpr fileops::FileOpFlags kQuiet{.freeNameOnCollision = true, .noConfirmation = true};
+// The same, and a delete goes to the trash.
+constexpr fileops::FileOpFlags kQuietToTrash{
+    .toTrash = true, .freeNameOnCollision = true, .noConfirmation = true};
 
 } // namespace tessary::testing

@@ -11,13 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 namespace {
 
 using testing::CheckOf;
 using testing::contentOf;
 using testing::exists;
 using testing::kQuiet;
+using testing::kQuietToTrash;
 using testing::StatOf;
 
 // Rewrites a file in place with bytes of the same length and puts its
@@ -67,7 +68,7 @@ class KeptCopy : public testing::FileOpsTest
 protected:
     // Deletes marked (or moves it, with a destination) while kept is the
     // copy its removal counts on; stampsAfter is when the search began.
-    FileOutcome removeWithCopy(int op, unsigned flags, const SourceCheck &marked,
+    FileOutcome removeWithCopy(FileOpKind op, FileOpFlags flags, const SourceCheck &marked,
                                const std::string &markedPath, const SourceCheck &kept,
                                const std::string &keptPath, CopyRule rule, std::int64_t stampsAfter,
                                const std::string &to = {})
@@ -75,11 +76,11 @@ protected:
         SourceCheck check = marked;
         check.copyRule = rule;
         check.copies = copiesOf({{keptPath, kept}});
-        request = SHFILEOPSTRUCT{};
-        request.wFunc = op;
-        request.pFrom = FileList({markedPath});
-        request.pTo = to.empty() ? std::string() : FileList({to});
-        request.fFlags = flags;
+        request = FileOpRequest{};
+        request.operation = op;
+        request.sources = {markedPath};
+        request.targets = to.empty() ? std::vector<std::string>() : std::vector<std::string>{to};
+        request.flags = flags;
         request.checks = {check};
         request.stampsTakenAfter = stampsAfter;
         service.run(request, command);
@@ -128,8 +129,8 @@ TEST_F(KeptCopy, ARemovalGoesOnlyWhileItsCopyStillHoldsItsBytes)
         {"session rows, copy edited", true, editCopy, false, 0, FileOutcome::CopyDiffers},
     };
     for (const Case &c : cases) {
-        for (const unsigned trash : {0U, FOF_ALLOWUNDO}) {
-            SCOPED_TRACE(std::string(c.what) + (trash != 0 ? ", to the trash" : ", for good"));
+        for (const bool trash : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (trash ? ", to the trash" : ", for good"));
             testing::TempTree t;
             const std::string marked = t.file("a/marked.bin", same);
             const std::string kept = t.file("b/kept.bin", same);
@@ -142,9 +143,9 @@ TEST_F(KeptCopy, ARemovalGoesOnlyWhileItsCopyStillHoldsItsBytes)
             if (!c.changeBeforeStamps)
                 c.change(marked, kept);
             const std::string markedBytes = *contentOf(marked);
-            const FileOutcome outcome
-                = removeWithCopy(FO_DELETE, kQuiet | trash, markedCheck, marked, keptCheck, kept,
-                                 CopyRule::SameBytes, now() + c.stampsAfterOffset);
+            const FileOutcome outcome = removeWithCopy(
+                FileOpKind::Delete, trash ? kQuietToTrash : kQuiet, markedCheck, marked, keptCheck,
+                kept, CopyRule::SameBytes, now() + c.stampsAfterOffset);
             EXPECT_EQ(outcome, c.expected);
             EXPECT_EQ(exists(marked), c.expected != FileOutcome::Done);
             if (exists(marked)) {
@@ -168,8 +169,8 @@ TEST_F(KeptCopy, ABeginningGoesOnlyWhileTheLargerFileStillBeginsWithIt)
         if (rotated)
             rewriteKeepingDate(larger, "LINE ONE\nline two\n");
         const FileOutcome outcome
-            = removeWithCopy(FO_DELETE, kQuiet, markedCheck, beginning, largerCheck, larger,
-                             CopyRule::BeginsWith, now() + 60);
+            = removeWithCopy(FileOpKind::Delete, kQuiet, markedCheck, beginning, largerCheck,
+                             larger, CopyRule::BeginsWith, now() + 60);
         EXPECT_EQ(outcome, rotated ? FileOutcome::CopyChanged : FileOutcome::Done);
         EXPECT_EQ(exists(beginning), rotated);
     }
@@ -185,7 +186,7 @@ TEST_F(KeptCopy, SimilarFilesAreNotComparedButTheirStampsAre)
         const SourceCheck keptCheck = stampedCheckOf(kept);
         if (edited)
             rewriteKeepingDate(kept, "something else entirely.");
-        EXPECT_EQ(removeWithCopy(FO_DELETE, kQuiet, markedCheck, marked, keptCheck, kept,
+        EXPECT_EQ(removeWithCopy(FileOpKind::Delete, kQuiet, markedCheck, marked, keptCheck, kept,
                                  CopyRule::Similar, 0),
                   edited ? FileOutcome::CopyChanged : FileOutcome::Done);
     }
@@ -196,8 +197,8 @@ TEST_F(KeptCopy, AMoveIsUndoneWhenItsCopyGoesMeanwhileAndNoHiddenNameIsLeft)
     const std::string marked = tree.file("a/x.txt", "same");
     const std::string kept = tree.file("b/x.txt", "same");
     const std::string dest = tree.folder("dest");
-    EXPECT_EQ(removeWithCopy(FO_MOVE, kQuiet, stampedCheckOf(marked), marked, stampedCheckOf(kept),
-                             kept, CopyRule::SameBytes, 0, dest),
+    EXPECT_EQ(removeWithCopy(FileOpKind::Move, kQuiet, stampedCheckOf(marked), marked,
+                             stampedCheckOf(kept), kept, CopyRule::SameBytes, 0, dest),
               FileOutcome::Done);
     EXPECT_EQ(contentOf(dest + "x.txt"), "same");
     EXPECT_EQ(request.results[0].newStamp, engine::PackedStampOf(StatOf(dest + "x.txt")));
@@ -205,9 +206,9 @@ TEST_F(KeptCopy, AMoveIsUndoneWhenItsCopyGoesMeanwhileAndNoHiddenNameIsLeft)
     const SourceCheck check = stampedCheckOf(again);
     const SourceCheck keptCheck = stampedCheckOf(kept);
     ::unlink(kept.c_str());
-    EXPECT_EQ(
-        removeWithCopy(FO_DELETE, kQuiet, check, again, keptCheck, kept, CopyRule::SameBytes, 0),
-        FileOutcome::LastCopy);
+    EXPECT_EQ(removeWithCopy(FileOpKind::Delete, kQuiet, check, again, keptCheck, kept,
+                             CopyRule::SameBytes, 0),
+              FileOutcome::LastCopy);
     EXPECT_EQ(contentOf(again), "same");
     for (const char *folder : {"a", "b"}) {
         const std::string listing = tree.path(folder);
@@ -237,9 +238,9 @@ TEST_F(KeptCopy, OneFileThroughTwoMountsIsNoCopyOfItself)
         ::umount2(merged.c_str(), MNT_DETACH);
         GTEST_SKIP() << "this overlay shows other inode numbers";
     }
-    const FileOutcome outcome = removeWithCopy(FO_DELETE, kQuiet, stampedCheckOf(lower + "x.bin"),
-                                               lower + "x.bin", stampedCheckOf(merged + "x.bin"),
-                                               merged + "x.bin", CopyRule::SameBytes, now() + 60);
+    const FileOutcome outcome = removeWithCopy(
+        FileOpKind::Delete, kQuiet, stampedCheckOf(lower + "x.bin"), lower + "x.bin",
+        stampedCheckOf(merged + "x.bin"), merged + "x.bin", CopyRule::SameBytes, now() + 60);
     ::umount2(merged.c_str(), MNT_DETACH);
     EXPECT_EQ(outcome, FileOutcome::LastCopy);
     EXPECT_EQ(contentOf(lower + "x.bin"), "only copy");
@@ -260,12 +261,13 @@ TEST_F(KeptCopy, AFolderSwappedForALinkIsNeverFollowed)
         check.root = root;
         ::rename(t.path("searched/sub").c_str(), t.path("moved").c_str());
         t.symlink("../outside", "searched/sub");
-        for (const int op : {FO_DELETE, FO_MOVE}) {
-            request = SHFILEOPSTRUCT{};
-            request.wFunc = op;
-            request.pFrom = FileList({file});
-            request.pTo = op == FO_MOVE ? FileList({t.folder("dest")}) : std::string();
-            request.fFlags = kQuiet | FOF_ALLOWUNDO;
+        for (const FileOpKind op : {FileOpKind::Delete, FileOpKind::Move}) {
+            request = FileOpRequest{};
+            request.operation = op;
+            request.sources = {file};
+            request.targets = op == FileOpKind::Move ? std::vector<std::string>{t.folder("dest")}
+                                                     : std::vector<std::string>();
+            request.flags = kQuietToTrash;
             request.checks = {check};
             service.run(request, command);
             EXPECT_EQ(request.results.at(0).outcome, FileOutcome::Changed);
@@ -273,8 +275,8 @@ TEST_F(KeptCopy, AFolderSwappedForALinkIsNeverFollowed)
         }
         check.root = t.folder("elsewhere");
         request.checks = {check};
-        request.wFunc = FO_DELETE;
-        request.pTo.clear();
+        request.operation = FileOpKind::Delete;
+        request.targets.clear();
         service.run(request, command);
         EXPECT_EQ(request.results.at(0).outcome, FileOutcome::Failed) << "outside its root";
     }
@@ -282,4 +284,4 @@ TEST_F(KeptCopy, AFolderSwappedForALinkIsNeverFollowed)
 }
 
 } // namespace
-} // namespace tessary::shell
+} // namespace tessary::fileops

@@ -10,13 +10,14 @@
 #include <map>
 #include <sstream>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 namespace {
 
 using testing::contentOf;
 using testing::exists;
 using testing::FileOpsTest;
 using testing::kQuiet;
+using testing::kQuietToTrash;
 using testing::StatOf;
 using testing::TmpfsMount;
 
@@ -79,7 +80,7 @@ TEST_F(Trash, EntriesCarryTheFieldsAnotherReaderNeedsAndRestoreByRenamingBack)
     for (const std::string &name : names)
         paths.push_back(tree.file("docs/" + name, "bytes of " + name));
     const std::time_t before = std::time(nullptr);
-    ASSERT_EQ(run(FO_DELETE, paths, "", kQuiet | FOF_ALLOWUNDO), 0);
+    ASSERT_EQ(run(FileOpKind::Delete, paths, "", kQuietToTrash), 0);
     const std::time_t after = std::time(nullptr);
 
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -115,7 +116,7 @@ TEST_F(Trash, TakenNamesAndOrphansGetFreeNamesAndNothingIsReplaced)
     const std::string second = tree.file("b/same.txt", "second");
     const std::string third = tree.file("c/orphan.txt", "third");
     tree.file("data/Trash/files/orphan.txt", "an orphan without info");
-    ASSERT_EQ(run(FO_DELETE, {first, second, third}, "", kQuiet | FOF_ALLOWUNDO), 0);
+    ASSERT_EQ(run(FileOpKind::Delete, {first, second, third}, "", kQuietToTrash), 0);
 
     EXPECT_EQ(contentOf(trash() + "/files/same.txt"), "first");
     EXPECT_EQ(contentOf(trash() + "/files/same (2).txt"), "second");
@@ -185,10 +186,10 @@ TEST_F(Trash, PlantedTrashFoldersAreRefusedAndTheFileStays)
         fresh.folder("data");
         c.plant(fresh);
         const std::string file = fresh.file("docs/keep.txt", "keep me");
-        request = SHFILEOPSTRUCT{};
-        request.wFunc = FO_DELETE;
-        request.pFrom = FileList({file});
-        request.fFlags = kQuiet | FOF_ALLOWUNDO;
+        request = FileOpRequest{};
+        request.operation = FileOpKind::Delete;
+        request.sources = {file};
+        request.flags = kQuietToTrash;
         EXPECT_NE(service.run(request, command), 0);
         EXPECT_EQ(outcome(0), FileOutcome::Failed);
         EXPECT_NE(request.results[0].reason.find("trash"), std::string::npos);
@@ -205,7 +206,7 @@ TEST_F(Trash, TheHomeTrashFollowsOnlyAnAbsoluteDataHomeThatIsAFolder)
         testing::ScopedEnv relative("XDG_DATA_HOME", "relative/data");
         EXPECT_EQ(HomeTrashPath(), tree.folder("home") + "/.local/share/Trash");
         const std::string file = tree.file("docs/a.txt", "a");
-        EXPECT_EQ(run(FO_DELETE, {file}, "", kQuiet | FOF_ALLOWUNDO), 0);
+        EXPECT_EQ(run(FileOpKind::Delete, {file}, "", kQuietToTrash), 0);
         EXPECT_TRUE(exists(tree.path("home/.local/share/Trash/files/a.txt")));
         EXPECT_FALSE(exists(tree.path("relative")));
     }
@@ -264,7 +265,7 @@ TEST_F(Trash, FilesOfAnotherMountGoToThatMountsOwnTrash)
         std::filesystem::remove_all(point + "shared");
         c.prepare(point);
         const std::string file = tree.file("usb/photos/a b.jpg", "picture");
-        ASSERT_EQ(run(FO_DELETE, {file}, "", kQuiet | FOF_ALLOWUNDO), 0);
+        ASSERT_EQ(run(FileOpKind::Delete, {file}, "", kQuietToTrash), 0);
         EXPECT_EQ(contentOf(point + c.trashFolder + "/files/a b.jpg"), "picture");
         const auto fields = InfoFields(point + c.trashFolder + "/info/a b.jpg.trashinfo");
         EXPECT_EQ(fields.at("Path"), "photos/a%20b.jpg") << "relative to the mount's top folder";
@@ -274,4 +275,4 @@ TEST_F(Trash, FilesOfAnotherMountGoToThatMountsOwnTrash)
 }
 
 } // namespace
-} // namespace tessary::shell
+} // namespace tessary::fileops

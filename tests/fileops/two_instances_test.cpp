@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace tessary::shell {
+namespace tessary::fileops {
 namespace {
 
 using testing::exists;
@@ -48,9 +48,9 @@ private:
 {
     const char mine = isA ? 'x' : 'y';
     const char theirs = isA ? 'y' : 'x';
-    SHFILEOPSTRUCT request;
-    request.wFunc = FO_DELETE;
-    request.fFlags = testing::kQuiet | (toTrash ? FOF_ALLOWUNDO : 0U);
+    FileOpRequest request;
+    request.operation = FileOpKind::Delete;
+    request.flags = toTrash ? testing::kQuietToTrash : testing::kQuiet;
     std::vector<std::string> paths;
     for (int g = 0; g < kGroups; ++g) {
         paths.push_back(member(tree, mine, g));
@@ -64,7 +64,7 @@ private:
             std::vector<KeptCopy>{{copy, "/", expected}});
         request.checks.push_back(std::move(check));
     }
-    request.pFrom = FileList(paths);
+    request.sources = paths;
     testing::RecordingHost host;
     host.onYield = [&](testing::RecordingHost &) { lockstep.meet(isA); };
     FileOpCommand command(host);
@@ -112,4 +112,4 @@ TEST_F(TwoInstances, RemovingEachOthersCopiesNeverRemoveBoth)
 }
 
 } // namespace
-} // namespace tessary::shell
+} // namespace tessary::fileops
