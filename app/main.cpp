@@ -2,12 +2,12 @@
 // Usage: tessary [FILE.Tessary]
 #include "app/data_folder.h"
 #include "engine/open_file_limit.h"
-#include "window/main_window.h"
-#include "window/my_msg_box.h"
-#include "window/settings.h"
 #include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
 #include "shell/shell_dialogs.h"
+#include "window/main_window.h"
+#include "window/my_msg_box.h"
+#include "window/settings.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -31,15 +31,16 @@ int main(int argc, char **argv)
 
     const std::unique_ptr<QSettings> store = tessary::window::OpenSettingsStore();
     tessary::shell::QtMessageService messages;
-    tessary::window::DialogMyMsgBoxService myMsgBox;
+    tessary::window::DialogReminderService reminders;
     tessary::shell::QtDesktopLauncher launcher;
     tessary::shell::QtShellDialogs dialogs;
     const QString dataFolder = tessary::app::FindDataFolder(QCoreApplication::applicationDirPath());
-    tessary::window::frmMain window({messages, myMsgBox, launcher, dialogs, *store, dataFolder});
-    window.Load();
+    tessary::window::MainWindow window(
+        {messages, reminders, launcher, dialogs, *store, dataFolder});
+    window.load();
     window.show();
     // A session file given as the one argument (a file manager opens
     // *.Tessary files so) is loaded by its bytes, as the Load command loads it.
-    window.LoadSessionArgument(argc, argv);
+    window.loadSessionArgument(argc, argv);
     return QApplication::exec();
 }

@@ -1,5 +1,5 @@
 // Times the content comparison alone over the files of a folder tree: every
-// run of equal size goes to CompFileCnt, as the duplicate pass hands it on.
+// run of equal size goes to CompareRun, as the duplicate pass hands it on.
 // Built by hand against a Release engine, e.g.
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 //         -DTESSARY_WITH_QT=OFF && cmake --build build-rel --target tessary_engine
@@ -32,7 +32,7 @@ int Collect(const char *path, const struct stat *st, int type, struct FTW *)
         FileRecord record;
         record.Path = g_paths.add(path); // nftw's path lasts only for the call
         record.Size = st->st_size;
-        record.SrchTarget = true;
+        record.searchTarget = true;
         record.id
             = {static_cast<std::uint64_t>(st->st_dev), static_cast<std::uint64_t>(st->st_ino)};
         g_table.push_back(std::move(record));
@@ -63,7 +63,7 @@ struct PassResult
 PassResult ComparePass(bool fuzzy)
 {
     for (FileRecord &record : g_table)
-        record.DupNo = kNoGroup;
+        record.groupNumber = kNoGroup;
     QuietHost host;
     const auto start = std::chrono::steady_clock::now();
     const auto count = static_cast<std::int32_t>(g_table.size());
@@ -74,7 +74,7 @@ PassResult ComparePass(bool fuzzy)
                       == g_table[static_cast<std::size_t>(i)].Size)
             ++j;
         if (j - i >= 2 && g_table[static_cast<std::size_t>(i)].Size > 0)
-            CompFileCnt(g_table, i, j - 1, fuzzy, true, host);
+            CompareRun(g_table, i, j - 1, fuzzy, true, host);
         i = j;
     }
     PassResult result;
@@ -82,9 +82,9 @@ PassResult ComparePass(bool fuzzy)
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::map<std::int32_t, int> members;
     for (const FileRecord &record : g_table) {
-        if (record.DupNo >= 0)
-            ++members[record.DupNo];
-        result.errors += record.DupNo == kReadError ? 1 : 0;
+        if (record.groupNumber >= 0)
+            ++members[record.groupNumber];
+        result.errors += record.groupNumber == kReadError ? 1 : 0;
     }
     result.groups = members.size();
     for (const auto &[group, n] : members)

@@ -53,7 +53,7 @@ ResultRow rowNumber(std::size_t i)
     ResultRow row;
     row.name = "file" + std::to_string(i) + ".jpg";
     row.folder = "/home/ann/pictures/folder" + std::to_string(i % 1000) + "/";
-    row.dupNo = static_cast<std::int32_t>(i / 2);
+    row.groupNumber = static_cast<std::int32_t>(i / 2);
     row.size = 1000 + static_cast<std::int64_t>(i % 5000);
     row.modified = 1'600'000'000 + static_cast<std::int64_t>(i);
     return row;

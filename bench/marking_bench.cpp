@@ -10,15 +10,15 @@
 #include "results/mark_totals.h"
 #include "results/marking.h"
 #include "results/smart_marker.h"
+#include "shell/desktop_launcher.h"
+#include "shell/message_service.h"
+#include "shell/shell_dialogs.h"
 #include "window/main_window.h"
 #include "window/marking_commands.h"
 #include "window/my_msg_box.h"
 #include "window/presets.h"
 #include "window/settings.h"
 #include "window/smart_marker_dialog.h"
-#include "shell/desktop_launcher.h"
-#include "shell/message_service.h"
-#include "shell/shell_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,11 +68,11 @@ private:
     QElapsedTimer m_sincePump;
 };
 
-// Answers every MyMsgBox at once, as a silenced advice would.
-class SilentMyMsgBox final : public window::MyMsgBoxService
+// Answers every Remind at once, as a silenced advice would.
+class SilentMyMsgBox final : public window::ReminderService
 {
 public:
-    int ShowMyMsgBox(const QString &, const QString &, int) override { return window::kRtnOK; }
+    int showReminder(const QString &, const QString &, int) override { return window::kReminderOK; }
 };
 
 // Answers Yes to a question ("Clear all N marks?"), OK to anything else.
@@ -107,12 +107,12 @@ void MarkWhenTheSmartMarkerShows()
     auto *timer = new QTimer;
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [timer] {
-        auto *dialog = qobject_cast<window::frmSmartDel *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<window::SmartMarkerDialog *>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             return;
         timer->stop();
         timer->deleteLater();
-        dialog->cmdMark->click();
+        dialog->markButton->click();
     });
     timer->start();
 }
@@ -130,7 +130,7 @@ ResultList makeList(std::size_t rows)
                                   + (c % 5 == 0 ? "/" : "/part" + std::to_string(c) + "/"));
     ResultList list(ResultListId::Duplicates);
     list.rows.reserve(rows);
-    std::int32_t dupNo = 0;
+    std::int32_t groupNumber = 0;
     while (list.rows.size() < rows) {
         const std::size_t copies = 2 + random() % 3;
         const std::int64_t size = 1000 + static_cast<std::int64_t>(random() % 5'000'000);
@@ -138,11 +138,11 @@ ResultList makeList(std::size_t rows)
             results::ResultRow &row = list.rows.emplace_back();
             row.folder = folders[random() % folders.size()];
             row.name = "IMG_" + std::to_string(random() % 100000) + (k % 2 ? ".jpg" : ".JPG");
-            row.dupNo = dupNo;
+            row.groupNumber = groupNumber;
             row.size = size;
             row.modified = 1'500'000'000 + static_cast<std::int64_t>(random() % 100'000'000);
         }
-        ++dupNo;
+        ++groupNumber;
     }
     return list;
 }
@@ -180,30 +180,30 @@ void timeTheWindow(const ResultList &list, int repeats)
     SilentMyMsgBox silent;
     NoLauncher launcher;
     NoDialogs dialogs;
-    window::frmMain window({messages, silent, launcher, dialogs, store, dir.path()});
-    window.Load();
-    window.resultLists().lstResult[1] = list;
+    window::MainWindow window({messages, silent, launcher, dialogs, store, dir.path()});
+    window.load();
+    window.resultLists().lists[1] = list;
     window.rowsChanged(1);
-    window.tabMain->setCurrentIndex(1);
+    window.listTabs->setCurrentIndex(1);
     window.show();
     QCoreApplication::processEvents();
-    ResultList &shown = window.resultLists().lstResult[1];
+    ResultList &shown = window.resultLists().lists[1];
     report("Window: Mark all, the list shown anew",
-           millis([&] { window.mnuMarkAll->trigger(); }, repeats,
+           millis([&] { window.markAllItem->trigger(); }, repeats,
                   [&] { results::SetAllMarks(shown, false); }));
     report("Window: Clear all marks (Yes), the list shown anew",
-           millis([&] { window.mnuClearMarks->trigger(); }, repeats,
+           millis([&] { window.clearMarksItem->trigger(); }, repeats,
                   [&] { results::SetAllMarks(shown, true); }));
     report("Window: Smart Marker opened, Mark (defaults), list re-sorted",
            millis(
                [&] {
                    MarkWhenTheSmartMarkerShows();
-                   window.mnuSmartDel->trigger();
+                   window.smartMarkerItem->trigger();
                },
                repeats,
                [&] {
                    results::SetAllMarks(shown, true);
-                   shown.SortResultList(results::ColName, 0);
+                   shown.sortResultList(results::ColName, 0);
                    window.rowsChanged(1);
                }));
 }
@@ -220,10 +220,10 @@ int main(int argc, char **argv)
                 results::FindGroups(list).size(), repeats);
 
     window::Settings settings;
-    settings.DontShowTipOrgNDup = 1;
+    settings.dontShowOriginalAndDuplicateTip = 1;
     SilentMyMsgBox silent;
     report("Mark all (mnuMarkAll_Click, advice silenced)",
-           millis([&] { window::mnuMarkAll_Click(list, settings, silent); }, repeats,
+           millis([&] { window::MarkAllRows(list, settings, silent); }, repeats,
                   [&] { results::SetAllMarks(list, false); }));
 
     BenchHost host;
@@ -235,7 +235,7 @@ int main(int argc, char **argv)
            millis([&] { results::MarkByCriterion(list, keepSmallVersion, host); }, repeats));
     report("Group-wise Mark of a list sorted by name (with its sort)",
            millis([&] { results::MarkByCriterion(list, keepNewest, host); }, repeats,
-                  [&] { list.SortResultList(results::ColName, 0); }));
+                  [&] { list.sortResultList(results::ColName, 0); }));
 
     results::SmartMarkCriteria defaults;
     defaults.folders = {"/home/user/data3/"};
@@ -267,8 +267,8 @@ int main(int argc, char **argv)
                        QString(),
                        nullptr,
                        nullptr};
-                   window::frmSmartDel dialog(services);
-                   dialog.LoadSmartMarker();
+                   window::SmartMarkerDialog dialog(services);
+                   dialog.loadFolders();
                },
                repeats));
 

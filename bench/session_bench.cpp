@@ -59,17 +59,17 @@ int main(int argc, char **argv)
     const long rows = argc > 2 ? std::atol(argv[2]) : 1'000'000;
 
     fileactions::SessionContent content;
-    content.IncludeResults = true;
-    content.lstPath = {engine::MakeIncludedEntry("/home/ann/", {})};
+    content.includeResults = true;
+    content.pathList = {engine::MakeIncludedEntry("/home/ann/", {})};
     results::ResultLists lists;
-    auto &dups = lists.lstResult[1].rows;
+    auto &dups = lists.resultViews[1].rows;
     dups.reserve(static_cast<std::size_t>(rows));
     for (long i = 0; i < rows; ++i) {
         results::ResultRow row;
         row.name = "IMG_" + std::to_string(100000 + i) + ".jpg";
         row.folder = "/home/ann/Pictures/" + std::to_string(2000 + i % 24) + "/trip "
                      + std::to_string(i % 997) + "/";
-        row.dupNo = static_cast<std::int32_t>(i / 3);
+        row.groupNumber = static_cast<std::int32_t>(i / 3);
         row.size = 1'000'000 + i % 5'000'000;
         row.modified = 1'600'000'000 + i * 37;
         row.marked = i % 10 == 0;
@@ -96,7 +96,7 @@ int main(int argc, char **argv)
         = fileactions::LoadSession(file, loaded, loadedLists, host);
     const double loadSeconds = SecondsSince(loadStart);
     const Clock::time_point showStart = Clock::now();
-    loadedLists.ShowResults();
+    loadedLists.showResults();
     const double showSeconds = SecondsSince(showStart);
     if (outcome.status != fileactions::LoadStatus::Loaded) {
         std::fprintf(stderr, "load failed: %s\n", fileactions::LoadFailureText(outcome).c_str());

@@ -12,13 +12,13 @@
 #include "engine/file_table.h"
 #include "engine/path_entry.h"
 #include "results/result_list_model.h"
+#include "shell/desktop_launcher.h"
+#include "shell/message_service.h"
+#include "shell/shell_dialogs.h"
 #include "window/main_window.h"
 #include "window/my_msg_box.h"
 #include "window/path_list.h"
 #include "window/settings.h"
-#include "shell/desktop_launcher.h"
-#include "shell/message_service.h"
-#include "shell/shell_dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,10 +46,10 @@ public:
     std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
 };
 
-class SilentMyMsgBox final : public window::MyMsgBoxService
+class SilentMyMsgBox final : public window::ReminderService
 {
 public:
-    int ShowMyMsgBox(const QString &, const QString &, int) override { return window::kRtnOK; }
+    int showReminder(const QString &, const QString &, int) override { return window::kReminderOK; }
 };
 
 class NoLauncher final : public shell::DesktopLauncher
@@ -78,7 +78,7 @@ double MemoryMiB(const char *field)
     return 0;
 }
 
-void Paint(window::frmMain &window)
+void Paint(window::MainWindow &window)
 {
     window.show();
     for (int i = 0; i < 20; ++i)
@@ -107,8 +107,8 @@ void AddRows(results::ResultLists &lists, std::size_t rows)
             engine::FileRecord record;
             record.Path = path;
             record.Size = size;
-            record.DupNo = group;
-            lists.AddResultItem(engine::ResultListId::Duplicates, record);
+            record.groupNumber = group;
+            lists.addResultItem(engine::ResultListId::Duplicates, record);
         }
     }
 }
@@ -127,12 +127,12 @@ int main(int argc, char **argv)
     QSettings store(programDir.filePath(QStringLiteral("Tessary.ini")), QSettings::IniFormat);
     store.setValue(window::kOptionsSection + QLatin1Char('/') + window::kShowTipsAtStartupKey, 0);
     NoMessages messages;
-    SilentMyMsgBox myMsgBox;
+    SilentMyMsgBox reminders;
     NoLauncher launcher;
     NoDialogs dialogs;
-    auto window = std::make_unique<window::frmMain>(
-        window::MainWindowServices{messages, myMsgBox, launcher, dialogs, store, programDir.path()});
-    window->Load();
+    auto window = std::make_unique<window::MainWindow>(window::MainWindowServices{
+        messages, reminders, launcher, dialogs, store, programDir.path()});
+    window->load();
     Paint(*window);
     const double before = MemoryMiB("VmRSS");
 
@@ -142,20 +142,20 @@ int main(int argc, char **argv)
     if (mode == "rows") {
         AddRows(lists, static_cast<std::size_t>(std::atoll(argv[2])));
         std::printf("rows added: resident %.1f MiB\n", MemoryMiB("VmRSS"));
-        lists.ShowResults();
+        lists.showResults();
         std::printf("presented: resident %.1f MiB\n", MemoryMiB("VmRSS"));
         for (results::ResultListModel *model : window->resultModels)
             model->reloadAfterSort();
     } else {
         window->pathFrame->setEntries({engine::MakeIncludedEntry(argv[2], {})});
-        for (int i = 0; i < window->lstSrchType->count(); ++i)
-            window->lstSrchType->item(i)->setCheckState(i == 1 ? Qt::Checked : Qt::Unchecked);
-        window->chkHidden->setChecked(true);
-        window->cmdSrch->click();
+        for (int i = 0; i < window->searchTypeList->count(); ++i)
+            window->searchTypeList->item(i)->setCheckState(i == 1 ? Qt::Checked : Qt::Unchecked);
+        window->hiddenBox->setChecked(true);
+        window->searchButton->click();
     }
     Paint(*window);
     std::size_t rows = 0;
-    for (const results::ResultList &list : lists.lstResult)
+    for (const results::ResultList &list : lists.lists)
         rows += list.rows.size();
     std::printf("%zu rows in %.2f s; resident before %.1f MiB, after %.1f MiB, peak %.1f MiB\n",
                 rows, static_cast<double>(timer.elapsed()) / 1000.0, before, MemoryMiB("VmRSS"),

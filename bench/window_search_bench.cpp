@@ -6,12 +6,12 @@
 //   cmake --build build-bench -j8 --target window_search_bench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/window_search_bench FOLDER
 #include "engine/path_entry.h"
-#include "window/main_window.h"
-#include "window/my_msg_box.h"
-#include "window/path_list.h"
 #include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
 #include "shell/shell_dialogs.h"
+#include "window/main_window.h"
+#include "window/my_msg_box.h"
+#include "window/path_list.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,10 +26,10 @@ namespace {
 
 using namespace tessary;
 
-class SilentMyMsgBox final : public window::MyMsgBoxService
+class SilentMyMsgBox final : public window::ReminderService
 {
 public:
-    int ShowMyMsgBox(const QString &, const QString &, int) override { return window::kRtnOK; }
+    int showReminder(const QString &, const QString &, int) override { return window::kReminderOK; }
 };
 
 class NoMessages final : public shell::MessageService
@@ -71,8 +71,8 @@ int main(int argc, char **argv)
     SilentMyMsgBox silent;
     NoLauncher launcher;
     NoDialogs dialogs;
-    window::frmMain window({messages, silent, launcher, dialogs, store, dir.path()});
-    window.Load();
+    window::MainWindow window({messages, silent, launcher, dialogs, store, dir.path()});
+    window.load();
     window.show();
     window.pathFrame->setEntries({engine::MakeIncludedEntry(
         engine::NormalizeFolderText(argv[1], engine::CurrentFolder()), {})});
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     running.start();
     sinceLast.start();
     probe.start();
-    window.cmdSrch->click();
+    window.searchButton->click();
     probe.stop();
     std::printf("search in the window %.2f s; longest wait of an event: %lld ms, %.2f s in\n",
                 static_cast<double>(running.elapsed()) / 1000.0, static_cast<long long>(longest),

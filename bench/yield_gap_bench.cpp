@@ -34,10 +34,10 @@ public:
         if (gap > longest) {
             longest = gap;
             before = m_lastStage;
-            after = m_progress.msgBar + " / " + m_progress.ProgressMsg;
+            after = m_progress.statusText + " / " + m_progress.progressText;
         }
         m_last = now;
-        m_lastStage = m_progress.msgBar + " / " + m_progress.ProgressMsg;
+        m_lastStage = m_progress.statusText + " / " + m_progress.progressText;
         ++yields;
     }
     int message(const engine::MsgRequest &) override { return engine::MsgOK; }
@@ -71,15 +71,15 @@ int main(int argc, char **argv)
     GapHost host;
     const auto start = Clock::now();
     host.mark();
-    engine::ExecSrch(entries, options, engine::IsAllSrchTarget(entries), host, lists);
+    engine::RunSearch(entries, options, engine::AllAreSearchTargets(entries), host, lists);
     const auto searched = Clock::now();
     const double lastGap
         = std::chrono::duration<double, std::milli>(searched - Clock::now()).count();
     (void)lastGap;
-    lists.ShowResults();
+    lists.showResults();
     const auto shown = Clock::now();
     std::size_t rows = 0;
-    for (const results::ResultList &list : lists.lstResult)
+    for (const results::ResultList &list : lists.resultViews)
         rows += list.rows.size();
     std::printf("search %.2f s, %lld yields, %zu rows\n",
                 std::chrono::duration<double>(searched - start).count(), host.yields, rows);

@@ -144,7 +144,7 @@ private:
 class RunContext
 {
 public:
-    RunContext(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd, SearchHost &host,
+    RunContext(FileTable &table, std::int32_t first, std::int32_t last, SearchHost &host,
                const CompareLimits &limits, const FirstChunkHashes *known);
 
     [[nodiscard]] std::int32_t count() const { return static_cast<std::int32_t>(m_verdict.size()); }
@@ -194,19 +194,19 @@ private:
     bool m_cancelled = false;
 };
 
-RunContext::RunContext(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
-                       SearchHost &host, const CompareLimits &limits, const FirstChunkHashes *known)
+RunContext::RunContext(FileTable &table, std::int32_t first, std::int32_t last, SearchHost &host,
+                       const CompareLimits &limits, const FirstChunkHashes *known)
     : m_table(table)
-    , m_first(dupStart)
+    , m_first(first)
     , m_host(host)
     , m_limits(limits)
     , m_known(known)
-    , m_files(table, dupStart, dupEnd - dupStart + 1, *limits.openSlots, limits.gates)
-    , m_verdict(static_cast<std::size_t>(dupEnd - dupStart + 1), kNoGroup)
+    , m_files(table, first, last - first + 1, *limits.openSlots, limits.gates)
+    , m_verdict(static_cast<std::size_t>(last - first + 1), kNoGroup)
 {
     m_keep.reserve(m_verdict.size());
     for (std::int32_t k = 0; k < count(); ++k)
-        m_keep.push_back(record(k).DupNo == kReadError);
+        m_keep.push_back(record(k).groupNumber == kReadError);
 }
 
 bool RunContext::read(std::int32_t k, std::int64_t offset, std::size_t length, Buffer &bytes)
@@ -278,7 +278,7 @@ void RunContext::commit(bool membersMatchedAlike)
             continue;
         const std::int32_t verdict = m_cancelled ? kNoGroup : m_verdict[at(k)];
         FileRecord &compared = m_table[static_cast<std::size_t>(m_first + k)];
-        compared.DupNo = verdict >= 0 ? m_first + verdict : verdict;
+        compared.groupNumber = verdict >= 0 ? m_first + verdict : verdict;
         compared.stamp = m_files.stamp(k);
     }
 }
@@ -593,7 +593,7 @@ void CompareExact(RunContext &ctx)
 class BlockComparison
 {
 public:
-    BlockComparison(RunContext &ctx, bool isTolerant, bool SameSizeOnly);
+    BlockComparison(RunContext &ctx, bool fuzzy, bool sameSizeOnly);
     void run();
 
 private:
@@ -614,13 +614,13 @@ private:
     LentBuffer m_member;
 };
 
-BlockComparison::BlockComparison(RunContext &ctx, bool isTolerant, bool SameSizeOnly)
+BlockComparison::BlockComparison(RunContext &ctx, bool fuzzy, bool sameSizeOnly)
     : m_ctx(ctx)
-    , m_blockLength(SameSizeOnly ? std::max<std::int64_t>(1, GetBufferSz(ctx.size(0)))
+    , m_blockLength(sameSizeOnly ? std::max<std::int64_t>(1, BlockLengthFor(ctx.size(0)))
                                  : kPortionBlock)
     , m_tolerance(RoundHalfEven(static_cast<double>(ctx.size(0))
                                 / static_cast<double>(m_blockLength) * kToleranceShare))
-    , m_rule{SameSizeOnly, isTolerant, false, &m_tolerance}
+    , m_rule{sameSizeOnly, fuzzy, false, &m_tolerance}
 {
 }
 
@@ -738,23 +738,23 @@ std::uint64_t MixWord(std::uint64_t accumulator, std::uint64_t word)
 
 } // namespace
 
-std::int64_t GetBufferSz(std::int64_t Sz)
+std::int64_t BlockLengthFor(std::int64_t size)
 {
-    return Sz < kWholeFileBelow ? Sz : kBlockOfLargeFile;
+    return size < kWholeFileBelow ? size : kBlockOfLargeFile;
 }
 
-float FuzzyMatch(std::string_view StrIn1, std::string_view StrIn2)
+float FuzzyMatch(std::string_view first, std::string_view second)
 {
-    const std::size_t length = StrIn1.size();
+    const std::size_t length = first.size();
     if (length == 0)
-        return StrIn2.empty() ? 1.0F : 0.0F;
+        return second.empty() ? 1.0F : 0.0F;
     const std::size_t slices = std::min(length, kMaxSlices);
     const auto slice = static_cast<std::size_t>(
         RoundHalfEven(static_cast<double>(length) / static_cast<double>(slices)));
     std::size_t equal = 0;
     for (std::size_t i = 1; i <= slices; ++i) {
         const std::size_t start = i * slice - 1; // the 1-based position i * slice
-        if (SliceAt(StrIn1, start, slice) == SliceAt(StrIn2, start, slice))
+        if (SliceAt(first, start, slice) == SliceAt(second, start, slice))
             ++equal;
     }
     return static_cast<float>(equal) / static_cast<float>(slices);
@@ -780,11 +780,11 @@ std::uint64_t ContentHash(const char *data, std::size_t length)
     return hash;
 }
 
-void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
-                           bool isTolerant, bool SameSizeOnly, SearchHost &host,
-                           const CompareLimits &limits, const FirstChunkHashes *known)
+void CompareRunWithLimits(FileTable &table, std::int32_t first, std::int32_t last, bool fuzzy,
+                          bool sameSizeOnly, SearchHost &host, const CompareLimits &limits,
+                          const FirstChunkHashes *known)
 {
-    if (dupStart < 0 || dupEnd < dupStart || static_cast<std::size_t>(dupEnd) >= table.size())
+    if (first < 0 || last < first || static_cast<std::size_t>(last) >= table.size())
         return;
     CompareLimits shared = limits;
     std::optional<OpenFileSlots> ownSlots;
@@ -793,22 +793,22 @@ void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t
         shared.openSlots = &ownSlots.emplace(limits.maxOpenFiles);
     if (shared.budget == nullptr)
         shared.budget = &ownBudget.emplace(limits.bufferBudget);
-    const bool exact = SameSizeOnly && !isTolerant;
-    RunContext ctx(table, dupStart, dupEnd, host, shared, exact ? known : nullptr);
+    const bool exact = sameSizeOnly && !fuzzy;
+    RunContext ctx(table, first, last, host, shared, exact ? known : nullptr);
     if (exact)
         CompareExact(ctx);
     else
-        BlockComparison(ctx, isTolerant, SameSizeOnly).run();
+        BlockComparison(ctx, fuzzy, sameSizeOnly).run();
     ctx.commit(exact);
     BuffersOfThisThread().trim();
 }
 
-void CompFileCnt(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd, bool isTolerant,
-                 bool SameSizeOnly, SearchHost &host, std::size_t maxOpenFiles)
+void CompareRun(FileTable &table, std::int32_t first, std::int32_t last, bool fuzzy,
+                bool sameSizeOnly, SearchHost &host, std::size_t maxOpenFiles)
 {
     CompareLimits limits;
     limits.maxOpenFiles = maxOpenFiles;
-    CompFileCntWithLimits(table, dupStart, dupEnd, isTolerant, SameSizeOnly, host, limits);
+    CompareRunWithLimits(table, first, last, fuzzy, sameSizeOnly, host, limits);
 }
 
 } // namespace tessary::engine

@@ -47,10 +47,10 @@ struct FirstChunkHashes
     }
 };
 
-// CompFileCnt with explicit limits (CompFileCnt uses the defaults) and, for
+// CompareRun with explicit limits (CompareRun uses the defaults) and, for
 // the exact comparison, the hashes of the first chunks when they are known.
-void CompFileCntWithLimits(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
-                           bool isTolerant, bool SameSizeOnly, SearchHost &host,
-                           const CompareLimits &limits, const FirstChunkHashes *known = nullptr);
+void CompareRunWithLimits(FileTable &table, std::int32_t first, std::int32_t last, bool fuzzy,
+                          bool sameSizeOnly, SearchHost &host, const CompareLimits &limits,
+                          const FirstChunkHashes *known = nullptr);
 
 } // namespace tessary::engine

@@ -155,7 +155,7 @@ template <typename Open> int OpenRetrying(int retries, Open open)
 class Walk
 {
 public:
-    Walk(colFiles &files, const ProtectDirSet &protect, const WalkCriteria &criteria,
+    Walk(FileCollection &files, const ProtectDirSet &protect, const WalkCriteria &criteria,
          WalkContext &ctx)
         : m_files(files)
         , m_protect(protect)
@@ -199,7 +199,7 @@ private:
     void filesAdded(std::size_t count);
     void finishWorkers(bool yielding);
 
-    colFiles &m_files;
+    FileCollection &m_files;
     const ProtectDirSet &m_protect;
     const WalkCriteria &m_criteria;
     WalkContext &m_ctx;
@@ -414,7 +414,7 @@ void Walk::statFiles(Node &node, int fd, const Level &level)
         {
         };
         FileFound found;
-        if (detail::StatAt(fd, level.cName(entry), &info) != 0) {
+        if (detail::StatAt(fd, level.entryName(entry), &info) != 0) {
             found.error = errno;
             if (detail::IsExpectedStatFailure(found.error))
                 continue;
@@ -549,7 +549,7 @@ bool Walk::waitUntilReady(Node &node)
 
 void Walk::enter(const Node &node)
 {
-    m_ctx.host.progress().ProgressMsg = "Searching " + m_path + std::string(m_criteria.pattern);
+    m_ctx.host.progress().progressText = "Searching " + m_path + std::string(m_criteria.pattern);
     // What was listed before the failure is still walked.
     if (node.listError != 0)
         detail::NoteUnreadableFolder(m_ctx, m_path, node.listError);
@@ -605,28 +605,28 @@ void Walk::finishWorkers(bool yielding)
 
 } // namespace
 
-std::int32_t colFiles::LoadFiles(const std::string &sFileSpec, std::int64_t minSz,
-                                 std::int64_t maxSz, const ProtectDirSet &ProtectDir,
-                                 bool bRecursive, const std::string &ModDate, bool bHidden,
-                                 bool bSrchTarget, WalkContext &ctx)
+std::int32_t FileCollection::loadFiles(const std::string &fileSpec, std::int64_t minSize,
+                                       std::int64_t maxSize, const ProtectDirSet &protectedFolders,
+                                       bool recursive, const std::string &modifiedSince,
+                                       bool hidden, bool searchTarget, WalkContext &ctx)
 {
-    ctx.host.progress().ProgressMsg = "Searching " + sFileSpec;
+    ctx.host.progress().progressText = "Searching " + fileSpec;
     WalkCriteria criteria;
-    if (!ModDate.empty()) {
-        criteria.since = ParseStoredDate(ModDate);
+    if (!modifiedSince.empty()) {
+        criteria.since = ParseStoredDate(modifiedSince);
         if (!criteria.since) {
             ctx.dateInvalid = true;
             return 0;
         }
     }
-    criteria.pattern = FileNameOf(sFileSpec);
-    criteria.minSz = minSz;
-    criteria.maxSz = maxSz;
-    criteria.recursive = bRecursive;
-    criteria.hidden = bHidden;
-    criteria.target = bSrchTarget;
-    Walk walk(*this, ProtectDir, criteria, ctx);
-    if (!walk.walk(FolderOf(sFileSpec)))
+    criteria.pattern = FileNameOf(fileSpec);
+    criteria.minSize = minSize;
+    criteria.maxSize = maxSize;
+    criteria.recursive = recursive;
+    criteria.hidden = hidden;
+    criteria.target = searchTarget;
+    Walk walk(*this, protectedFolders, criteria, ctx);
+    if (!walk.walk(FolderOf(fileSpec)))
         return 0;
     return Count();
 }

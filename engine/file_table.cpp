@@ -52,19 +52,19 @@ bool ReadSizeLimit(const std::string &text, std::int64_t &limit)
 
 struct RowCriteria
 {
-    std::int64_t minSz = -1;
-    std::int64_t maxSz = -1;
+    std::int64_t minSize = -1;
+    std::int64_t maxSize = -1;
     bool recursive = false;
     bool target = false;
 };
 
 // Walks every pattern of one included row; false when the role is abandoned.
-bool LoadRow(colFiles &SrchFile, const PathEntry &row, const ProtectDirSet &ProtectDir,
-             bool bHidden, WalkContext &ctx)
+bool LoadRow(FileCollection &files, const PathEntry &row, const ProtectDirSet &protectedFolders,
+             bool hidden, WalkContext &ctx)
 {
     RowCriteria criteria;
-    if (!ReadSizeLimit(row.subItem(2), criteria.minSz)
-        || !ReadSizeLimit(row.subItem(3), criteria.maxSz))
+    if (!ReadSizeLimit(row.subItem(2), criteria.minSize)
+        || !ReadSizeLimit(row.subItem(3), criteria.maxSize))
         return false;
     criteria.recursive = row.subItem(1) == "Yes";
     criteria.target = row.isSearchTarget();
@@ -72,8 +72,8 @@ bool LoadRow(colFiles &SrchFile, const PathEntry &row, const ProtectDirSet &Prot
     const std::size_t typeStart = slash == std::string::npos ? 0 : slash + 1;
     const std::string folder = row.text.substr(0, typeStart);
     for (const std::string &pattern : SplitPatterns(std::string_view(row.text).substr(typeStart))) {
-        SrchFile.LoadFiles(folder + pattern, criteria.minSz, criteria.maxSz, ProtectDir,
-                           criteria.recursive, row.subItem(4), bHidden, criteria.target, ctx);
+        files.loadFiles(folder + pattern, criteria.minSize, criteria.maxSize, protectedFolders,
+                        criteria.recursive, row.subItem(4), hidden, criteria.target, ctx);
         if (ctx.dateInvalid)
             return false;
     }
@@ -121,7 +121,7 @@ bool ProtectDirSet::protectsPrefixOf(const std::string &text) const
     return false;
 }
 
-void colFiles::Clear()
+void FileCollection::Clear()
 {
     std::vector<std::vector<Item>>().swap(m_blocks);
     m_count = 0;
@@ -129,7 +129,7 @@ void colFiles::Clear()
     m_paths.clear();
 }
 
-std::size_t colFiles::findSlot(const FileIdentity &id) const
+std::size_t FileCollection::findSlot(const FileIdentity &id) const
 {
     const std::size_t mask = m_slots.size() - 1;
     std::size_t slot = FileIdentityHash{}(id)&mask;
@@ -138,7 +138,7 @@ std::size_t colFiles::findSlot(const FileIdentity &id) const
     return slot;
 }
 
-void colFiles::growIndex()
+void FileCollection::growIndex()
 {
     const std::size_t size = m_slots.empty() ? 1024 : m_slots.size() * 2;
     m_slots.assign(size, 0);
@@ -146,8 +146,8 @@ void colFiles::growIndex()
         m_slots[findSlot(at(i).id)] = static_cast<std::uint32_t>(i + 1);
 }
 
-bool colFiles::Add(std::string_view path, const FileIdentity &id, std::int64_t size,
-                   bool srchTarget)
+bool FileCollection::Add(std::string_view path, const FileIdentity &id, std::int64_t size,
+                         bool srchTarget)
 {
     if (m_count >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return false;
@@ -168,16 +168,16 @@ bool colFiles::Add(std::string_view path, const FileIdentity &id, std::int64_t s
     return true;
 }
 
-bool colFiles::item(const std::string &key) const
+bool FileCollection::item(const std::string &key) const
 {
     for (const std::vector<Item> &block : m_blocks)
         for (const Item &entry : block)
             if (entry.Path == key)
-                return entry.SrchTarget;
+                return entry.searchTarget;
     return false;
 }
 
-FileTable colFiles::Items() const
+FileTable FileCollection::Items() const
 {
     FileTable items;
     items.reserve(m_count);
@@ -186,7 +186,7 @@ FileTable colFiles::Items() const
     return items;
 }
 
-FileTable colFiles::takeItems(PathArena &paths)
+FileTable FileCollection::takeItems(PathArena &paths)
 {
     paths = std::move(m_paths);
     std::vector<std::uint32_t>().swap(m_slots);
@@ -200,21 +200,21 @@ FileTable colFiles::takeItems(PathArena &paths)
     return items;
 }
 
-bool LoadPathList(colFiles &SrchFile, const std::vector<PathEntry> &lstPath,
-                  const ProtectDirSet &ProtectDir, bool IsSrchTarget, bool bHidden,
+bool LoadPathList(FileCollection &files, const std::vector<PathEntry> &pathList,
+                  const ProtectDirSet &protectedFolders, bool loadTargets, bool hidden,
                   WalkContext &ctx)
 {
-    const std::size_t rowCount = lstPath.size();
+    const std::size_t rowCount = pathList.size();
     for (std::size_t i = 1; i <= rowCount; ++i) {
-        const PathEntry &row = lstPath[i - 1];
-        if (row.isExclusion() || row.isSearchTarget() != IsSrchTarget)
+        const PathEntry &row = pathList[i - 1];
+        if (row.isExclusion() || row.isSearchTarget() != loadTargets)
             continue;
-        if (!ProtectDir.protectsPrefixOf(row.text)) {
+        if (!protectedFolders.protectsPrefixOf(row.text)) {
             ctx.host.pathRowSelected(static_cast<int>(i));
-            if (!LoadRow(SrchFile, row, ProtectDir, bHidden, ctx))
+            if (!LoadRow(files, row, protectedFolders, hidden, ctx))
                 return false;
         }
-        ctx.host.progress().pbMain = static_cast<int>(i * 100 / rowCount);
+        ctx.host.progress().percent = static_cast<int>(i * 100 / rowCount);
     }
     return true;
 }

@@ -56,7 +56,7 @@ struct PackedStamp
     friend bool operator==(const PackedStamp &, const PackedStamp &) = default;
 };
 
-// DupNo values other than group numbers (group numbers are table indexes, >= 0).
+// groupNumber values other than group numbers (group numbers are table indexes, >= 0).
 constexpr std::int32_t kNoGroup = -1;
 constexpr std::int32_t kLeftGroup = -2; // transient inside the content comparison
 constexpr std::int32_t kReadError = -3;
@@ -98,8 +98,8 @@ struct FileRecord
     // NUL; its bytes belong to the PathArena of the collection or the search.
     std::string_view Path;
     std::int64_t Size = 0; // bytes; -1 when the file was gone when the table was built
-    std::int32_t DupNo = kNoGroup;
-    bool SrchTarget = false;
+    std::int32_t groupNumber = kNoGroup;
+    bool searchTarget = false;
     FileIdentity id; // from the walk; later opens must find the same file
     // Set by the content comparison for a file it read and found unchanged.
     PackedStamp stamp;
@@ -133,7 +133,7 @@ struct WalkContext
     WorkerPool *workers = nullptr;   // nullptr: the walk runs on the calling thread
     bool messageShown = false;       // the first unexpected failure was shown
     std::int64_t filesSkipped = 0;   // unexpected failures, shown or not
-    bool dateInvalid = false;        // set when ModDate did not convert
+    bool dateInvalid = false;        // set when modifiedSince did not convert
     std::int64_t foldersSkipped = 0; // each folder counted once per search
     std::unordered_set<std::string> unreadableFolders{};
 };
@@ -141,20 +141,20 @@ struct WalkContext
 // The file collection: insertion-ordered, keyed by path (exact) and by file
 // identity. A path or a file already collected is not added again; the first
 // one keeps its search-target flag.
-class colFiles
+class FileCollection
 {
 public:
     // The items are the records of the table-to-be, so that building the
     // table moves one vector instead of copying every file.
     using Item = FileRecord;
 
-    // Walks one folder for one pattern (sFileSpec = folder + "/" + pattern),
+    // Walks one folder for one pattern (fileSpec = folder + "/" + pattern),
     // optionally with its sub-folders, and adds every regular file that passes
     // the size (KB, exclusive, -1 = none) and date criteria. Returns the number
     // of files collected, or 0 when the walk was cancelled.
-    std::int32_t LoadFiles(const std::string &sFileSpec, std::int64_t minSz, std::int64_t maxSz,
-                           const ProtectDirSet &ProtectDir, bool bRecursive,
-                           const std::string &ModDate, bool bHidden, bool bSrchTarget,
+    std::int32_t loadFiles(const std::string &fileSpec, std::int64_t minSize, std::int64_t maxSize,
+                           const ProtectDirSet &protectedFolders, bool recursive,
+                           const std::string &modifiedSince, bool hidden, bool searchTarget,
                            WalkContext &ctx);
 
     void Clear();
@@ -168,7 +168,7 @@ public:
     [[nodiscard]] FileTable Items() const;
     [[nodiscard]] std::int32_t Count() const { return static_cast<std::int32_t>(m_count); }
     // Hands the items over as the file table, in collection order, every
-    // DupNo -1, and their paths with them (the collection is empty afterwards).
+    // groupNumber -1, and their paths with them (the collection is empty afterwards).
     FileTable takeItems(PathArena &paths);
 
 private:
@@ -194,12 +194,12 @@ private:
     PathArena m_paths;
 };
 
-// Walks the included rows of lstPath whose role matches IsSrchTarget, pattern
-// by pattern, into SrchFile. Rows inside a protected folder gather nothing.
+// Walks the included rows of pathList whose role matches loadTargets, pattern
+// by pattern, into files. Rows inside a protected folder gather nothing.
 // Returns false when the loading of this role was abandoned (a size or date
 // text that does not convert).
-bool LoadPathList(colFiles &SrchFile, const std::vector<PathEntry> &lstPath,
-                  const ProtectDirSet &ProtectDir, bool IsSrchTarget, bool bHidden,
+bool LoadPathList(FileCollection &files, const std::vector<PathEntry> &pathList,
+                  const ProtectDirSet &protectedFolders, bool loadTargets, bool hidden,
                   WalkContext &ctx);
 
 } // namespace tessary::engine

@@ -110,7 +110,7 @@ int FolderError(const std::string &folder)
     return listed ? 0 : error;
 }
 
-bool IsFixedDrive(const std::string &folder)
+bool IsLocalFolder(const std::string &folder)
 {
     const std::string real = RealFolder(folder);
     if (real == "/")

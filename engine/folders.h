@@ -15,6 +15,6 @@ int FolderError(const std::string &folder);
 // True when the folder is "/" or the root of a local, non-removable file
 // system: a mount of a whole block device that is not removable, not a
 // network, FUSE or memory file system, and not a bind mount of a sub-folder.
-bool IsFixedDrive(const std::string &folder);
+bool IsLocalFolder(const std::string &folder);
 
 } // namespace tessary::engine

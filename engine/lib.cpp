@@ -36,7 +36,7 @@ std::string_view FolderOf(std::string_view path)
     return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
 }
 
-std::string GetFileExt(std::string_view path)
+std::string FileExtension(std::string_view path)
 {
     const std::string_view name = FileNameOf(path);
     const std::size_t dot = name.rfind('.');

@@ -16,7 +16,7 @@ std::string_view FileNameOf(std::string_view path);
 // The text up to and including the last "/" ("" when there is none).
 std::string_view FolderOf(std::string_view path);
 // The text after the last "." of the name; "" when the name has no ".".
-std::string GetFileExt(std::string_view path);
+std::string FileExtension(std::string_view path);
 
 // The system folders protected by "Protect System Folder": those of /bin/,
 // /boot/, /dev/, /etc/, /lib/, /lib32/, /lib64/, /libx32/, /opt/, /proc/,

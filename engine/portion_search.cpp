@@ -58,8 +58,8 @@ bool ReadHead(const FileRecord &record, HeadsOf &into, std::size_t i)
 
 void ReadHeadOf(FileRecord &record, HeadsOf &into, std::size_t i)
 {
-    if (record.DupNo != kReadError && !ReadHead(record, into, i))
-        record.DupNo = kReadError;
+    if (record.groupNumber != kReadError && !ReadHead(record, into, i))
+        record.groupNumber = kReadError;
 }
 
 // Reads the heads of the range one file at a time. Stops once a cancel is
@@ -139,66 +139,66 @@ void SortByHead(FileTable &table, std::int32_t first, HeadsOf &into)
     }
 }
 
-void CompareRun(FileTable &table, const Run &run, bool isTolerant, bool SameSizeOnly,
-                bool isAllSrchTarget, SearchHost &host, const CompareLimits &limits,
-                const FirstChunkHashes *known)
+void compareRunOnTable(FileTable &table, const Run &run, bool fuzzy, bool sameSizeOnly,
+                       bool allAreTargets, SearchHost &host, const CompareLimits &limits,
+                       const FirstChunkHashes *known)
 {
-    CompFileCntWithLimits(table, run.dupStart, run.dupEnd, isTolerant, SameSizeOnly, host, limits,
-                          known);
-    if (!isAllSrchTarget)
-        ReChkSrchTarget(table, run.dupStart, run.dupEnd);
+    CompareRunWithLimits(table, run.first, run.last, fuzzy, sameSizeOnly, host, limits, known);
+    if (!allAreTargets)
+        DissolveGroupsWithoutTarget(table, run.first, run.last);
 }
 
 } // namespace
 
-bool CompareRunsInParallel(FileTable &table, const std::vector<Run> &runs, bool isTolerant,
-                           bool SameSizeOnly, bool isAllSrchTarget, SearchHost &host,
+bool CompareRunsInParallel(FileTable &table, const std::vector<Run> &runs, bool fuzzy,
+                           bool sameSizeOnly, bool allAreTargets, SearchHost &host,
                            const SearchWorkers &workers, const FirstChunkHashes *known)
 {
     const CompareLimits limits = workers.limits();
     return ExamineInParallel(
         workers.pool, workers.readers, runs.size(),
         [&](std::size_t item, SearchHost &workerHost) {
-            CompareRun(table, runs[item], isTolerant, SameSizeOnly, isAllSrchTarget, workerHost,
-                       limits, known);
+            compareRunOnTable(table, runs[item], fuzzy, sameSizeOnly, allAreTargets, workerHost,
+                              limits, known);
         },
         host,
         [&](std::size_t finished) {
             if (finished > 0)
-                host.progress().position = runs[finished - 1].dupEnd + 1;
+                host.progress().position = runs[finished - 1].last + 1;
         });
 }
 
-void SrchPortionWith(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd, std::int64_t n,
-                     bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host,
-                     const CompareLimits &limits, const SearchWorkers *workers)
+void SearchPortionsWith(FileTable &table, std::int32_t rangeStart, std::int32_t rangeEnd,
+                        std::int64_t n, bool allAreTargets, bool sameSizeOnly, bool fuzzy,
+                        SearchHost &host, const CompareLimits &limits, const SearchWorkers *workers)
 {
-    if (SrchStart < 0 || SrchEnd < SrchStart || static_cast<std::size_t>(SrchEnd) >= table.size())
+    if (rangeStart < 0 || rangeEnd < rangeStart
+        || static_cast<std::size_t>(rangeEnd) >= table.size())
         return;
-    const auto count = static_cast<std::size_t>(SrchEnd - SrchStart + 1);
+    const auto count = static_cast<std::size_t>(rangeEnd - rangeStart + 1);
     HeadsOf into;
     into.heads.assign(count, Head{});
     into.gates = workers != nullptr ? &workers->gates : limits.gates;
-    if (SameSizeOnly && !isTolerant) {
+    if (sameSizeOnly && !fuzzy) {
         // The exact comparison's first chunk is read with the head, once.
         into.firstHashes.assign(count, 0);
         into.hash = limits.hash;
     }
     if (workers != nullptr)
-        ReadHeadsInParallel(table, SrchStart, into, host, *workers);
+        ReadHeadsInParallel(table, rangeStart, into, host, *workers);
     else
-        ReadHeads(table, SrchStart, into, host);
-    SortByHead(table, SrchStart, into);
+        ReadHeads(table, rangeStart, into, host);
+    SortByHead(table, rangeStart, into);
     const std::vector<Head> &heads = into.heads;
-    const FirstChunkHashes firstChunks{SrchStart, into.firstHashes.data()};
+    const FirstChunkHashes firstChunks{rangeStart, into.firstHashes.data()};
     const FirstChunkHashes *known = into.hash != nullptr ? &firstChunks : nullptr;
-    if (!SameSizeOnly) {
-        host.progress().ProgressMsg
+    if (!sameSizeOnly) {
+        host.progress().progressText
             = "Search file portions in [value] of " + std::to_string(n) + " files...";
-        host.progress().pbMain = 0;
+        host.progress().percent = 0;
     }
     const auto headAt = [&](std::int32_t i) -> const Head & {
-        return heads[static_cast<std::size_t>(i - SrchStart)];
+        return heads[static_cast<std::size_t>(i - rangeStart)];
     };
     const auto sameHead = [&](std::int32_t i, std::int32_t previous) {
         return CompareHeads(headAt(i), headAt(previous)) == 0;
@@ -206,34 +206,34 @@ void SrchPortionWith(FileTable &table, std::int32_t SrchStart, std::int32_t Srch
     if (workers != nullptr) {
         if (host.cancelRequested())
             return;
-        std::vector<Run> runs = CollectRuns(SrchStart, SrchEnd, sameHead);
+        std::vector<Run> runs = CollectRuns(rangeStart, rangeEnd, sameHead);
         std::erase_if(runs, [&](const Run &run) {
-            return !ChkSrchTarget(table, run.dupStart, run.dupEnd, isAllSrchTarget);
+            return !RunHoldsSearchTarget(table, run.first, run.last, allAreTargets);
         });
         std::vector<Head>().swap(into.heads);
-        CompareRunsInParallel(table, runs, isTolerant, SameSizeOnly, isAllSrchTarget, host,
-                              *workers, known);
+        CompareRunsInParallel(table, runs, fuzzy, sameSizeOnly, allAreTargets, host, *workers,
+                              known);
         return;
     }
     ScanRuns(
-        SrchStart, SrchEnd, sameHead,
-        [&](std::int32_t dupStart, std::int32_t dupEnd) {
-            if (!ChkSrchTarget(table, dupStart, dupEnd, isAllSrchTarget))
+        rangeStart, rangeEnd, sameHead,
+        [&](std::int32_t first, std::int32_t last) {
+            if (!RunHoldsSearchTarget(table, first, last, allAreTargets))
                 return;
-            CompareRun(table, {dupStart, dupEnd}, isTolerant, SameSizeOnly, isAllSrchTarget, host,
-                       limits, known);
+            compareRunOnTable(table, {first, last}, fuzzy, sameSizeOnly, allAreTargets, host,
+                              limits, known);
         },
         host);
 }
 
-void SrchPortion(FileTable &table, std::int32_t SrchStart, std::int32_t SrchEnd, std::int64_t n,
-                 bool isAllSrchTarget, bool SameSizeOnly, bool isTolerant, SearchHost &host,
-                 std::size_t maxOpenFiles)
+void SearchPortions(FileTable &table, std::int32_t rangeStart, std::int32_t rangeEnd,
+                    std::int64_t n, bool allAreTargets, bool sameSizeOnly, bool fuzzy,
+                    SearchHost &host, std::size_t maxOpenFiles)
 {
     CompareLimits limits;
     limits.maxOpenFiles = maxOpenFiles;
-    SrchPortionWith(table, SrchStart, SrchEnd, n, isAllSrchTarget, SameSizeOnly, isTolerant, host,
-                    limits, nullptr);
+    SearchPortionsWith(table, rangeStart, rangeEnd, n, allAreTargets, sameSizeOnly, fuzzy, host,
+                       limits, nullptr);
 }
 
 } // namespace tessary::engine

@@ -19,7 +19,7 @@ namespace tessary::engine {
 
 namespace {
 
-constexpr std::int32_t kLargeRun = 254; // dupEnd - dupStart: runs of 255 files or more
+constexpr std::int32_t kLargeRun = 254; // last - first: runs of 255 files or more
 // A run of more files than this has its heads read and its parts compared
 // by the whole pool; smaller runs are each examined by one worker.
 constexpr std::int32_t kSharedRunFrom = 4096;
@@ -31,23 +31,23 @@ std::string countText(std::int64_t n)
     return std::to_string(n);
 }
 
-ProtectDirSet BuildProtectDir(const std::vector<PathEntry> &lstPath, bool protectSystemDirs)
+ProtectDirSet BuildProtectedFolders(const std::vector<PathEntry> &pathList, bool protectSystemDirs)
 {
-    ProtectDirSet ProtectDir;
+    ProtectDirSet protectedFolders;
     if (protectSystemDirs) {
         for (const std::string &folder : GetSystemFolders())
-            ProtectDir.add(AppendIfMissing(folder, "/"));
+            protectedFolders.add(AppendIfMissing(folder, "/"));
     }
-    for (const PathEntry &entry : lstPath) {
+    for (const PathEntry &entry : pathList) {
         if (entry.isExclusion())
-            ProtectDir.add(entry.text);
+            protectedFolders.add(entry.text);
     }
-    return ProtectDir;
+    return protectedFolders;
 }
 
 // Moves the collection into the table and its paths into paths. False when
 // a cancel stopped the build.
-bool BuildFileTable(colFiles &files, FileTable &table, PathArena &paths, SearchHost &host)
+bool BuildFileTable(FileCollection &files, FileTable &table, PathArena &paths, SearchHost &host)
 {
     table = files.takeItems(paths);
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -79,7 +79,7 @@ struct Passes
 {
     FileTable &table;
     const SearchOptions &options;
-    bool isAllSrchTarget;
+    bool allAreTargets;
     SearchHost &host;
     ResultSink &sink;
     CompareLimits limits;         // the comparisons' shared slots, budget and turns
@@ -133,7 +133,7 @@ public:
     void add(ResultListId list, std::size_t n) const
     {
         const FileRecord &record = at(m_passes.table, m_rows[n]);
-        m_passes.sink.AddResultItem(list, record, m_dates.empty() ? DateOf(record) : m_dates[n]);
+        m_passes.sink.addResultItem(list, record, m_dates.empty() ? DateOf(record) : m_dates[n]);
     }
 
 private:
@@ -149,34 +149,34 @@ void SearchSameName(const Passes &passes)
     SearchHost &host = passes.host;
     ProgressState &progress = host.progress();
     const auto N = static_cast<std::int64_t>(table.size());
-    progress.msgBar = "Searching same file name  ...";
-    progress.ProgressMsg
+    progress.statusText = "Searching same file name  ...";
+    progress.progressText
         = "Search files with same name in [value] of " + countText(N) + " files...";
-    progress.pbMain = 0;
+    progress.percent = 0;
     QuickSort(table, 0, lastIndex(table), ByName, &host);
     passes.sink.setListVisible(ResultListId::SameName, false);
     const auto sameName = [&table](std::int32_t i, std::int32_t j) {
         return CompareFileRecords(at(table, i), at(table, j), ByName) == 0;
     };
-    const auto worthListing = [&](std::int32_t dupStart, std::int32_t dupEnd) {
-        return ChkSrchTarget(table, dupStart, dupEnd, passes.isAllSrchTarget);
+    const auto worthListing = [&](std::int32_t first, std::int32_t last) {
+        return RunHoldsSearchTarget(table, first, last, passes.allAreTargets);
     };
     if (passes.workers == nullptr) {
         ScanRuns(
             0, lastIndex(table), sameName,
-            [&](std::int32_t dupStart, std::int32_t dupEnd) {
-                if (!worthListing(dupStart, dupEnd))
+            [&](std::int32_t first, std::int32_t last) {
+                if (!worthListing(first, last))
                     return;
-                for (std::int32_t k = dupStart; k <= dupEnd; ++k)
-                    passes.sink.AddResultItem(ResultListId::SameName, at(table, k),
+                for (std::int32_t k = first; k <= last; ++k)
+                    passes.sink.addResultItem(ResultListId::SameName, at(table, k),
                                               DateOf(at(table, k)));
             },
             host);
     } else {
         std::vector<std::int32_t> rows;
         for (const Run &run : CollectRuns(0, lastIndex(table), sameName))
-            if (worthListing(run.dupStart, run.dupEnd))
-                for (std::int32_t k = run.dupStart; k <= run.dupEnd; ++k)
+            if (worthListing(run.first, run.last))
+                for (std::int32_t k = run.first; k <= run.last; ++k)
                     rows.push_back(k);
         const DatedRows dated(passes, std::move(rows));
         for (std::size_t n = 0; n < dated.count() && !host.cancelRequested(); ++n) {
@@ -197,7 +197,7 @@ std::int32_t ListZeroSize(const Passes &passes)
     std::vector<std::int32_t> rows;
     const auto count = static_cast<std::int32_t>(table.size());
     for (; s < count && at(table, s).Size <= 0; ++s)
-        if (passes.options.zeroSize && at(table, s).SrchTarget)
+        if (passes.options.zeroSize && at(table, s).searchTarget)
             rows.push_back(s);
     const DatedRows dated(passes, std::move(rows));
     for (std::size_t n = 0; n < dated.count(); ++n)
@@ -210,16 +210,15 @@ void CompareSizeRun(const Passes &passes, const Run &run, SearchHost &host,
                     const SearchWorkers *workers)
 {
     const std::int64_t N = static_cast<std::int64_t>(passes.table.size());
-    const bool isTolerant = passes.options.isTolerant;
-    if (run.dupEnd - run.dupStart >= kLargeRun) {
-        SrchPortionWith(passes.table, run.dupStart, run.dupEnd, N, passes.isAllSrchTarget, true,
-                        isTolerant, host, passes.limits, workers);
+    const bool fuzzy = passes.options.fuzzy;
+    if (run.last - run.first >= kLargeRun) {
+        SearchPortionsWith(passes.table, run.first, run.last, N, passes.allAreTargets, true, fuzzy,
+                           host, passes.limits, workers);
         return;
     }
-    CompFileCntWithLimits(passes.table, run.dupStart, run.dupEnd, isTolerant, true, host,
-                          passes.limits);
-    if (!passes.isAllSrchTarget)
-        ReChkSrchTarget(passes.table, run.dupStart, run.dupEnd);
+    CompareRunWithLimits(passes.table, run.first, run.last, fuzzy, true, host, passes.limits);
+    if (!passes.allAreTargets)
+        DissolveGroupsWithoutTarget(passes.table, run.first, run.last);
 }
 
 // The runs of equal size on the pool: each run by one worker, except the
@@ -235,9 +234,9 @@ void SearchDuplicatesInParallel(const Passes &passes, std::int32_t first)
     std::vector<Run> runs;
     std::vector<Run> shared;
     for (const Run &run : CollectRuns(first, lastIndex(table), sameSize)) {
-        if (!ChkSrchTarget(table, run.dupStart, run.dupEnd, passes.isAllSrchTarget))
+        if (!RunHoldsSearchTarget(table, run.first, run.last, passes.allAreTargets))
             continue;
-        (run.dupEnd - run.dupStart >= kSharedRunFrom ? shared : runs).push_back(run);
+        (run.last - run.first >= kSharedRunFrom ? shared : runs).push_back(run);
     }
     ExamineInParallel(
         workers.pool, workers.readers, runs.size(),
@@ -247,7 +246,7 @@ void SearchDuplicatesInParallel(const Passes &passes, std::int32_t first)
         host,
         [&](std::size_t finished) {
             if (finished > 0)
-                host.progress().position = runs[finished - 1].dupEnd + 1;
+                host.progress().position = runs[finished - 1].last + 1;
         });
     for (const Run &run : shared) {
         if (host.cancelRequested())
@@ -269,9 +268,9 @@ void SearchDuplicates(const Passes &passes, std::int32_t s)
     };
     ScanRuns(
         d - 1, lastIndex(table), sameSize,
-        [&](std::int32_t dupStart, std::int32_t dupEnd) {
-            if (ChkSrchTarget(table, dupStart, dupEnd, passes.isAllSrchTarget))
-                CompareSizeRun(passes, {dupStart, dupEnd}, passes.host, nullptr);
+        [&](std::int32_t first, std::int32_t last) {
+            if (RunHoldsSearchTarget(table, first, last, passes.allAreTargets))
+                CompareSizeRun(passes, {first, last}, passes.host, nullptr);
         },
         passes.host);
 }
@@ -289,14 +288,14 @@ void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, L
     SearchHost &host = passes.host;
     ResultSink &sink = passes.sink;
     const auto toList = [&listed](const FileRecord &r) {
-        return r.DupNo == kReadError && listed.count(r.id) == 0;
+        return r.groupNumber == kReadError && listed.count(r.id) == 0;
     };
     std::vector<std::int32_t> rows;
     std::size_t grouped = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (toList(table[i]) || table[i].DupNo >= 0)
+        if (toList(table[i]) || table[i].groupNumber >= 0)
             rows.push_back(static_cast<std::int32_t>(i));
-        grouped += table[i].DupNo >= 0 ? 1 : 0;
+        grouped += table[i].groupNumber >= 0 ? 1 : 0;
     }
     sink.reserveRows(groupList, grouped);
     sink.reserveRows(ResultListId::ReadErrors, rows.size() - grouped);
@@ -308,13 +307,13 @@ void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, L
         FileRecord &record = table[i];
         const bool shown
             = next < dated.count() && dated.index(next) == static_cast<std::int32_t>(i);
-        if (shown && record.DupNo == kReadError) {
+        if (shown && record.groupNumber == kReadError) {
             dated.add(ResultListId::ReadErrors, next++);
             listed.insert(record.id);
         } else if (shown) {
             dated.add(groupList, next++);
             if (clearGroups)
-                record.DupNo = kNoGroup;
+                record.groupNumber = kNoGroup;
         }
         host.progress().position = static_cast<std::int64_t>(i);
         host.yieldToUi();
@@ -324,22 +323,22 @@ void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, L
     sink.setListVisible(groupList, true);
 }
 
-void SearchPortions(const Passes &passes, std::int32_t s, ListedFiles &listed)
+void searchPortionsPass(const Passes &passes, std::int32_t s, ListedFiles &listed)
 {
     FileTable &table = passes.table;
     const std::int64_t N = static_cast<std::int64_t>(table.size());
     ProgressState &progress = passes.host.progress();
-    progress.msgBar = "Searching file portions ...";
-    progress.ProgressMsg = "Reading file heads... [value] of " + countText(N) + " files...";
-    progress.pbMain = 0;
+    progress.statusText = "Searching file portions ...";
+    progress.progressText = "Reading file heads... [value] of " + countText(N) + " files...";
+    progress.percent = 0;
     const std::int32_t last = lastIndex(table);
     if (s <= last) {
         while (at(table, s).Size < kMinPortionSize && s < last)
             ++s;
-        SrchPortionWith(table, s, last, N, passes.isAllSrchTarget, false, passes.options.isTolerant,
-                        passes.host, passes.limits, passes.workers);
+        SearchPortionsWith(table, s, last, N, passes.allAreTargets, false, passes.options.fuzzy,
+                           passes.host, passes.limits, passes.workers);
     }
-    progress.ProgressMsg
+    progress.progressText
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
     ShowStage(passes, ResultListId::Portions, false, listed);
 }
@@ -382,67 +381,68 @@ bool RunPasses(const Passes &passes, ListedFiles &listed)
         SearchSameName(passes);
 
     QuickSort(table, 0, lastIndex(table), kBySize, &host);
-    progress.msgBar = "Searching duplicated files ...";
-    progress.pbMain = 0;
+    progress.statusText = "Searching duplicated files ...";
+    progress.percent = 0;
     const std::int32_t s = ListZeroSize(passes);
-    progress.ProgressMsg = "Search duplicate files in [value] of " + countText(N) + " files...";
+    progress.progressText = "Search duplicate files in [value] of " + countText(N) + " files...";
 
     if (passes.options.duplicates) {
         if (host.cancelRequested())
             return false;
         SearchDuplicates(passes, s);
     }
-    progress.ProgressMsg = "Showing search result - duplicate files... processing [value] of "
-                           + countText(N) + " files...";
+    progress.progressText = "Showing search result - duplicate files... processing [value] of "
+                            + countText(N) + " files...";
     ShowStage(passes, ResultListId::Duplicates, true, listed);
 
     if (passes.options.portions)
-        SearchPortions(passes, s, listed);
+        searchPortionsPass(passes, s, listed);
     return true;
 }
 
 } // namespace
 
-bool IsAllSrchTarget(const std::vector<PathEntry> &lstPath)
+bool AllAreSearchTargets(const std::vector<PathEntry> &pathList)
 {
-    return std::all_of(lstPath.begin(), lstPath.end(),
+    return std::all_of(pathList.begin(), pathList.end(),
                        [](const PathEntry &entry) { return entry.isSearchTarget(); });
 }
 
-std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions &options,
-                      bool isAllSrchTarget, SearchHost &host, ResultSink &sink,
-                      SearchOutcome *outcome)
+std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptions &options,
+                       bool allAreTargets, SearchHost &host, ResultSink &sink,
+                       SearchOutcome *outcome)
 {
     ProgressState &progress = host.progress();
     progress.position = -1;
-    progress.tmrProgress = true;
+    progress.ticking = true;
 
     std::optional<WorkerPool> pool;
     if (ThreadsOf(options) > 1)
         pool.emplace(ThreadsOf(options));
-    const ProtectDirSet ProtectDir = BuildProtectDir(lstPath, options.protectSystemDirs);
-    colFiles files;
+    const ProtectDirSet protectedFolders
+        = BuildProtectedFolders(pathList, options.protectSystemDirs);
+    FileCollection files;
     WalkContext ctx{host};
     ctx.workers = pool ? &*pool : nullptr;
-    LoadPathList(files, lstPath, ProtectDir, true, options.hidden, ctx);
-    LoadPathList(files, lstPath, ProtectDir, false, options.hidden, ctx);
+    LoadPathList(files, pathList, protectedFolders, true, options.hidden, ctx);
+    LoadPathList(files, pathList, protectedFolders, false, options.hidden, ctx);
     if (pool) {
         pool->rest();
         ReturnFreeMemory();
     }
     if (outcome != nullptr)
-        *outcome = SearchOutcome{0, ctx.filesSkipped, ctx.foldersSkipped, options.isTolerant};
+        *outcome = SearchOutcome{0, ctx.filesSkipped, ctx.foldersSkipped, options.fuzzy};
 
     const std::int64_t N = files.Count();
-    progress.pbItemsCnt = N;
-    progress.msgBar = "Loading files ...";
-    progress.pbMain = 0;
+    progress.itemCount = N;
+    progress.statusText = "Loading files ...";
+    progress.percent = 0;
     if (N == 0) {
-        progress.msgBar = "No Files found.";
+        progress.statusText = "No Files found.";
         return 0;
     }
 
-    progress.ProgressMsg = "Loading [value] of " + countText(N) + " files...";
+    progress.progressText = "Loading [value] of " + countText(N) + " files...";
     FileTable table;
     PathArena paths;
     if (!BuildFileTable(files, table, paths, host))
@@ -465,12 +465,12 @@ std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions
     if (workers)
         limits = workers->limits();
     ListedFiles listed;
-    if (!RunPasses(Passes{table, options, isAllSrchTarget, host, sink, limits,
+    if (!RunPasses(Passes{table, options, allAreTargets, host, sink, limits,
                           workers ? &*workers : nullptr},
                    listed))
         return 0;
 
-    progress.tmrProgress = false;
+    progress.ticking = false;
     progress.position = -1;
     if (outcome != nullptr)
         outcome->fileCount = static_cast<std::int32_t>(N);

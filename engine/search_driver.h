@@ -12,13 +12,13 @@ namespace tessary::engine {
 // What the window's search options say.
 struct SearchOptions
 {
-    bool zeroSize = true;          // lstSrchType item 0 "Zero Size"
+    bool zeroSize = true;          // searchTypeList item 0 "Zero Size"
     bool duplicates = true;        // item 1 "Duplicates"
     bool sameName = true;          // item 2 "Same File Name"
     bool portions = false;         // item 3 "Portions"
-    bool isTolerant = false;       // chkTolerant "Simple Fuzzy Match"
-    bool hidden = false;           // chkHidden "Hidden Folders and Files"
-    bool protectSystemDirs = true; // chkProtectWinDir "Protect System Folder"
+    bool fuzzy = false;            // fuzzyBox "Simple Fuzzy Match"
+    bool hidden = false;           // hiddenBox "Hidden Folders and Files"
+    bool protectSystemDirs = true; // protectSystemFoldersBox "Protect System Folder"
     // Threads that do the system calls: 0 one per core; 1 runs everything on
     // the calling thread. The outcome is the same with any number.
     unsigned threads = 0;
@@ -29,23 +29,23 @@ struct SearchOptions
 
 struct SearchOutcome
 {
-    std::int32_t fileCount = 0;      // the result of ExecSrch
+    std::int32_t fileCount = 0;      // the result of RunSearch
     std::int64_t filesSkipped = 0;   // files whose length could not be read unexpectedly
     std::int64_t foldersSkipped = 0; // folders that could not be opened or listed
-    bool isTolerant = false;         // Simple Fuzzy Match: the Duplicates list holds similar files
+    bool fuzzy = false;              // Simple Fuzzy Match: the Duplicates list holds similar files
 };
 
-// Runs one whole search over lstPath: walk, table build, then the same-name,
+// Runs one whole search over pathList: walk, table build, then the same-name,
 // zero-size, duplicate and portion passes; every found file goes to sink.
 // Returns the number of files in the table, 0 when none was found or the
 // search was cancelled before its passes. With more than one thread, the
 // walk, the reads and the dates are done by workers; host and sink are still
 // called from the calling thread only, and in the same order.
-std::int32_t ExecSrch(const std::vector<PathEntry> &lstPath, const SearchOptions &options,
-                      bool isAllSrchTarget, SearchHost &host, ResultSink &sink,
-                      SearchOutcome *outcome = nullptr);
+std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptions &options,
+                       bool allAreTargets, SearchHost &host, ResultSink &sink,
+                       SearchOutcome *outcome = nullptr);
 
 // True when every row reads "Yes" in "Search Target" (an exclusion makes it false).
-bool IsAllSrchTarget(const std::vector<PathEntry> &lstPath);
+bool AllAreSearchTargets(const std::vector<PathEntry> &pathList);
 
 } // namespace tessary::engine

@@ -24,13 +24,13 @@ enum class ResultListId : int {
 // progress line at most once a second).
 struct ProgressState
 {
-    std::string ProgressMsg;    // contains "[value]", replaced by the position when shown
+    std::string progressText;   // contains "[value]", replaced by the position when shown
     std::int64_t position = -1; // the current item number; -1 when there is none to show
-    std::int64_t pbItemsCnt = 0;
-    std::chrono::steady_clock::time_point mStartTime = std::chrono::steady_clock::now();
-    std::string msgBar;       // status text (stage names)
-    int pbMain = 0;           // progress bar, 0 to 100
-    bool tmrProgress = false; // the ticker that renders ProgressMsg is running
+    std::int64_t itemCount = 0;
+    std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
+    std::string statusText; // status text (stage names)
+    int percent = 0;        // progress bar, 0 to 100
+    bool ticking = false;   // the ticker that renders progressText is running
 };
 
 enum class MsgIcon : int {
@@ -85,7 +85,7 @@ public:
     // One row for the list, with the file's modification time as the search
     // read it (seconds since the epoch; INT64_MIN when the file is no longer
     // the one found). Called from the calling thread only.
-    virtual void AddResultItem(ResultListId Target, const FileRecord &record, std::int64_t modified)
+    virtual void addResultItem(ResultListId Target, const FileRecord &record, std::int64_t modified)
         = 0;
     // Announces that about count more rows will arrive for the list, so that
     // a large list grows once instead of step by step.

@@ -31,36 +31,36 @@ void QuickSort(FileTable &table, std::int32_t lower, std::int32_t upper, int key
     });
 }
 
-bool ChkSrchTarget(const FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
-                   bool isAllSrchTarget)
+bool RunHoldsSearchTarget(const FileTable &table, std::int32_t first, std::int32_t last,
+                          bool allAreTargets)
 {
-    if (isAllSrchTarget)
+    if (allAreTargets)
         return true;
-    const auto first = table.begin() + dupStart;
-    const auto last = table.begin() + dupEnd + 1;
-    return std::any_of(first, last, [](const FileRecord &r) { return r.SrchTarget; });
+    const auto begin = table.begin() + first;
+    const auto end = table.begin() + last + 1;
+    return std::any_of(begin, end, [](const FileRecord &r) { return r.searchTarget; });
 }
 
-void ReChkSrchTarget(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd)
+void DissolveGroupsWithoutTarget(FileTable &table, std::int32_t first, std::int32_t last)
 {
     std::vector<std::int32_t> targetGroups;
-    for (std::int32_t k = dupStart; k <= dupEnd; ++k) {
+    for (std::int32_t k = first; k <= last; ++k) {
         const FileRecord &r = table[static_cast<std::size_t>(k)];
-        if (r.DupNo >= 0 && r.SrchTarget)
-            targetGroups.push_back(r.DupNo);
+        if (r.groupNumber >= 0 && r.searchTarget)
+            targetGroups.push_back(r.groupNumber);
     }
     std::sort(targetGroups.begin(), targetGroups.end());
     const auto hasTarget = [&targetGroups](std::int32_t group) {
         return std::binary_search(targetGroups.begin(), targetGroups.end(), group);
     };
-    for (std::int32_t k = dupStart; k <= dupEnd; ++k) {
+    for (std::int32_t k = first; k <= last; ++k) {
         FileRecord &r = table[static_cast<std::size_t>(k)];
-        if (r.DupNo >= 0 && !hasTarget(r.DupNo))
-            r.DupNo = kNoGroup;
+        if (r.groupNumber >= 0 && !hasTarget(r.groupNumber))
+            r.groupNumber = kNoGroup;
         // A target that could not be read stays a read error: hiding it would
         // report a failure as success.
-        else if (r.DupNo == kReadError && !r.SrchTarget)
-            r.DupNo = kNoGroup;
+        else if (r.groupNumber == kReadError && !r.searchTarget)
+            r.groupNumber = kNoGroup;
     }
 }
 

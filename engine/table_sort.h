@@ -10,7 +10,7 @@
 namespace tessary::engine {
 
 // Sort keys of the passes.
-enum xCompFilePropType : int { kBySize = 0, ByName = 1, ByHead = 2 };
+enum SortKey : int { kBySize = 0, ByName = 1, ByHead = 2 };
 
 // -1, 0 or 1 by the key: 0 size, 1 file name (case folded); any other key
 // gives 0 (heads are compared by the portion search, which holds them).
@@ -72,25 +72,25 @@ void QuickSort(FileTable &table, std::int32_t lower, std::int32_t upper, int key
 
 // The run scan over lo..hi: equal(i, i - 1) tells whether record i shares the
 // key of the record before it. Every maximal run of two or more equal records
-// is handed to handle(dupStart, dupEnd) unless cancel is requested; after each
+// is handed to handle(first, last) unless cancel is requested; after each
 // run the position becomes the current index and the host may yield.
 template <typename Equal, typename Handle>
 void ScanRuns(std::int32_t lo, std::int32_t hi, Equal equal, Handle handle, SearchHost &host)
 {
-    std::int32_t dupStart = -1;
+    std::int32_t first = -1;
     for (std::int32_t i = lo + 1; i <= hi; ++i) {
         const bool same = equal(i, i - 1);
-        if (same && dupStart == -1)
-            dupStart = i - 1;
+        if (same && first == -1)
+            first = i - 1;
         if (i == hi || !same) {
-            if (dupStart != -1) {
-                const std::int32_t dupEnd = (i == hi && same) ? i : i - 1;
+            if (first != -1) {
+                const std::int32_t last = (i == hi && same) ? i : i - 1;
                 if (!host.cancelRequested())
-                    handle(dupStart, dupEnd);
+                    handle(first, last);
                 host.progress().position = i;
                 host.yieldToUi();
             }
-            dupStart = -1;
+            first = -1;
         }
     }
 }
@@ -98,8 +98,8 @@ void ScanRuns(std::int32_t lo, std::int32_t hi, Equal equal, Handle handle, Sear
 // A run: the first and last index of records that share the key of a pass.
 struct Run
 {
-    std::int32_t dupStart = 0;
-    std::int32_t dupEnd = 0;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
 };
 
 // The runs of lo..hi that the run scan would hand on, found without yielding
@@ -108,15 +108,15 @@ template <typename Equal>
 std::vector<Run> CollectRuns(std::int32_t lo, std::int32_t hi, Equal equal)
 {
     std::vector<Run> runs;
-    std::int32_t dupStart = -1;
+    std::int32_t first = -1;
     for (std::int32_t i = lo + 1; i <= hi; ++i) {
         const bool same = equal(i, i - 1);
-        if (same && dupStart == -1)
-            dupStart = i - 1;
+        if (same && first == -1)
+            first = i - 1;
         if (i == hi || !same) {
-            if (dupStart != -1)
-                runs.push_back({dupStart, (i == hi && same) ? i : i - 1});
-            dupStart = -1;
+            if (first != -1)
+                runs.push_back({first, (i == hi && same) ? i : i - 1});
+            first = -1;
         }
     }
     return runs;
@@ -124,11 +124,11 @@ std::vector<Run> CollectRuns(std::int32_t lo, std::int32_t hi, Equal equal)
 
 // Is the run worth examining: every entry is a target, or a record of the
 // run is one.
-bool ChkSrchTarget(const FileTable &table, std::int32_t dupStart, std::int32_t dupEnd,
-                   bool isAllSrchTarget);
+bool RunHoldsSearchTarget(const FileTable &table, std::int32_t first, std::int32_t last,
+                          bool allAreTargets);
 
 // After a comparison: dissolves the groups of the run that hold no search
 // target. Clears the read-error mark only of records that are not targets.
-void ReChkSrchTarget(FileTable &table, std::int32_t dupStart, std::int32_t dupEnd);
+void DissolveGroupsWithoutTarget(FileTable &table, std::int32_t first, std::int32_t last);
 
 } // namespace tessary::engine

@@ -54,7 +54,7 @@ bool IsGoneFolder(int error)
 bool WalkCriteria::passes(const struct stat &info) const
 {
     const std::int64_t kb = RoundedKb(static_cast<std::int64_t>(info.st_size));
-    if (kb <= minSz || (maxSz != -1 && kb >= maxSz))
+    if (kb <= minSize || (maxSize != -1 && kb >= maxSize))
         return false;
     return !since || info.st_mtim.tv_sec >= *since;
 }

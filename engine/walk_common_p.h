@@ -17,8 +17,8 @@ namespace tessary::engine::detail {
 struct WalkCriteria
 {
     std::string_view pattern;
-    std::int64_t minSz = -1;
-    std::int64_t maxSz = -1;
+    std::int64_t minSize = -1;
+    std::int64_t maxSize = -1;
     std::optional<std::time_t> since;
     bool recursive = false;
     bool hidden = false;
@@ -59,7 +59,7 @@ struct Level
         return std::string_view(bytes).substr(n.offset, n.length);
     }
     // A pointer to the NUL-terminated name for the system calls.
-    [[nodiscard]] const char *cName(const Name &n) const { return bytes.c_str() + n.offset; }
+    [[nodiscard]] const char *entryName(const Name &n) const { return bytes.c_str() + n.offset; }
 };
 
 // Lists the folder open as fd through listFd, a descriptor of its own that

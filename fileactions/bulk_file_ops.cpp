@@ -56,11 +56,11 @@ keptCopiesOf(const results::ResultLists &lists, const results::ResultList &list)
 {
     std::unordered_map<std::int32_t, std::vector<fileops::KeptCopy>> byGroup;
     for (const results::ResultRow &row : list.rows) {
-        if (row.marked || row.dupNo < 0)
+        if (row.marked || row.groupNumber < 0)
             continue;
         std::string path = row.path();
         std::string root = SearchedFolderOf(lists, path);
-        byGroup[row.dupNo].push_back({std::move(path), std::move(root), expectedOf(row)});
+        byGroup[row.groupNumber].push_back({std::move(path), std::move(root), expectedOf(row)});
     }
     std::unordered_map<std::int32_t, fileops::KeptCopies> copies;
     for (auto &[group, rows] : byGroup)
@@ -83,7 +83,7 @@ const char *progressVerb(fileops::FileOpKind op, bool allowUndo)
 
 results::ResultList &visibleList(BulkContext &context)
 {
-    return context.lists.lstResult[static_cast<std::size_t>(context.mIntCurFrame)];
+    return context.lists.lists[static_cast<std::size_t>(context.currentList)];
 }
 
 } // namespace
@@ -98,7 +98,7 @@ std::string SearchedFolderOf(const results::ResultLists &lists, const std::strin
     return best != nullptr ? *best : std::string("/");
 }
 
-std::string GetPrevList(const results::ResultList &list)
+std::string MarkedFilesPreview(const results::ResultList &list)
 {
     std::string text;
     int count = 0;
@@ -112,14 +112,14 @@ std::string GetPrevList(const results::ResultList &list)
     return text;
 }
 
-std::string MapToDestination(const std::string &DestPath, const std::string &source)
+std::string MapToDestination(const std::string &destinationFolder, const std::string &source)
 {
     const std::string below = !source.empty() && source.front() == '/' ? source.substr(1) : source;
-    return engine::AppendIfMissing(DestPath, "/") + below;
+    return engine::AppendIfMissing(destinationFolder, "/") + below;
 }
 
-int ShellFileOp(fileops::FileOperations &service, fileops::FileOpCommand &command,
-                fileops::FileOpRequest &request)
+int RunFileOpRequest(fileops::FileOperations &service, fileops::FileOpCommand &command,
+                     fileops::FileOpRequest &request)
 {
     const int result = service.run(request, command);
     if (result == 0 || result == ECANCELED)
@@ -131,17 +131,18 @@ int ShellFileOp(fileops::FileOperations &service, fileops::FileOpCommand &comman
     return result;
 }
 
-int RunFileOp(BulkContext &context, fileops::FileOpKind op, bool allowUndo, bool keepStructure,
-              bool yesToAll, const std::string &DestPath, BulkReport &report)
+int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allowUndo,
+                         bool keepStructure, bool yesToAll, const std::string &destinationFolder,
+                         BulkReport &report)
 {
     results::ResultList &list = visibleList(context);
     const bool multiDest = keepStructure && op != fileops::FileOpKind::Delete;
     const std::string destination
         = op == fileops::FileOpKind::Delete
               ? std::string()
-              : engine::NormalizeFolderText(DestPath, engine::CurrentFolder());
-    if (context.ClrPreview)
-        context.ClrPreview();
+              : engine::NormalizeFolderText(destinationFolder, engine::CurrentFolder());
+    if (context.clearPreview)
+        context.clearPreview();
 
     // What the user confirmed is what is acted on, whatever changes meanwhile.
     std::vector<std::size_t> marked;
@@ -156,10 +157,10 @@ int RunFileOp(BulkContext &context, fileops::FileOpKind op, bool allowUndo, bool
     command.progressText = std::string(progressVerb(op, allowUndo)) + " [value] of "
                            + std::to_string(marked.size()) + " files: ";
     engine::ProgressState &progress = context.host.progress();
-    progress.pbItemsCnt = command.total;
+    progress.itemCount = command.total;
     progress.position = 0;
-    progress.ProgressMsg = command.progressText;
-    progress.tmrProgress = true;
+    progress.progressText = command.progressText;
+    progress.ticking = true;
 
     int result = 0;
     std::size_t start = 0;
@@ -174,7 +175,8 @@ int RunFileOp(BulkContext &context, fileops::FileOpKind op, bool allowUndo, bool
                 to.push_back(MapToDestination(destination, from.back()));
             fileops::SourceCheck check
                 = checkOf(list.rows[marked[i]], SearchedFolderOf(context.lists, from.back()));
-            if (const auto found = kept.find(list.rows[marked[i]].dupNo); found != kept.end()) {
+            if (const auto found = kept.find(list.rows[marked[i]].groupNumber);
+                found != kept.end()) {
                 check.copyRule = rule;
                 check.copies = found->second;
             }
@@ -183,14 +185,14 @@ int RunFileOp(BulkContext &context, fileops::FileOpKind op, bool allowUndo, bool
         request.operation = op;
         request.sources = from;
         if (op != fileops::FileOpKind::Delete)
-            request.targets = multiDest ? to : std::vector<std::string>{DestPath};
+            request.targets = multiDest ? to : std::vector<std::string>{destinationFolder};
         request.flags.freeNameOnCollision = true;
         request.flags.toTrash = allowUndo;
         request.flags.keepStructure = multiDest;
         request.flags.noConfirmation = yesToAll;
         request.destRoot = destination;
         request.stampsTakenAfter = context.lists.searchStarted;
-        result = ShellFileOp(context.service, command, request);
+        result = RunFileOpRequest(context.service, command, request);
         for (std::size_t i = start; i < end; ++i)
             report.files.push_back({marked[i], from[i - start], request.results[i - start]});
         if (command.refused || context.host.cancelRequested())
@@ -200,30 +202,32 @@ int RunFileOp(BulkContext &context, fileops::FileOpKind op, bool allowUndo, bool
         report.files.push_back({marked[i], list.rows[marked[i]].path(), {}});
     report.refused = command.refused;
     report.cancelled = !command.refused && context.host.cancelRequested();
-    progress.tmrProgress = false;
+    progress.ticking = false;
     return result;
 }
 
 BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice)
 {
     BulkReport report;
-    const bool deleting = choice.OperType == kOperDelete;
-    const fileops::FileOpKind op = deleting                       ? fileops::FileOpKind::Delete
-                                   : choice.OperType == kOperMove ? fileops::FileOpKind::Move
-                                                                  : fileops::FileOpKind::Copy;
+    const bool deleting = choice.operation == kBulkDelete;
+    const fileops::FileOpKind op = deleting                        ? fileops::FileOpKind::Delete
+                                   : choice.operation == kBulkMove ? fileops::FileOpKind::Move
+                                                                   : fileops::FileOpKind::Copy;
     const bool allowUndo = deleting && choice.recycle;
-    if (choice.removeEmptyDirs && choice.OperType != kOperCopy)
+    if (choice.removeEmptyDirs && choice.operation != kBulkCopy)
         report.foldersSeen = FoldersOfMarkedRows(context);
-    report.result = RunFileOp(context, op, allowUndo, !deleting && choice.keepStructure,
-                              choice.yesToAll, choice.DestPath, report);
-    if (choice.removeEmptyDirs && choice.OperType != kOperCopy && !report.refused
+    report.result = RunBulkFileOperation(context, op, allowUndo, !deleting && choice.keepStructure,
+                                         choice.yesToAll, choice.destinationFolder, report);
+    if (choice.removeEmptyDirs && choice.operation != kBulkCopy && !report.refused
         && !report.cancelled) {
         const std::string destination
-            = deleting ? std::string()
-                       : engine::NormalizeFolderText(choice.DestPath, engine::CurrentFolder());
-        RemoveEmptyDirs(context, choice.yesToAll, deleting && !choice.recycle, destination, report);
+            = deleting
+                  ? std::string()
+                  : engine::NormalizeFolderText(choice.destinationFolder, engine::CurrentFolder());
+        RemoveEmptiedFolders(context, choice.yesToAll, deleting && !choice.recycle, destination,
+                             report);
     }
-    UpdateRowsOfActedFiles(context, choice.OperType, report);
+    UpdateRowsOfActedFiles(context, choice.operation, report);
     return report;
 }
 
@@ -234,7 +238,7 @@ void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport
         = std::any_of(report.files.begin(), report.files.end(), [](const ActedFile &f) {
               return f.result.outcome == fileops::FileOutcome::Done;
           });
-    if (choice.OperType != kOperCopy && anyDone)
+    if (choice.operation != kBulkCopy && anyDone)
         RemoveResolvedGroups(context, report);
     if (report.refused || report.files.empty())
         return;

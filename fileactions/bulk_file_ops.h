@@ -17,7 +17,7 @@ namespace tessary::fileactions {
 // bringing the lists in line with the disk afterwards. Plain C++: the dialog
 // gives its choices, the window its host (progress, cancel, yield, messages).
 
-enum OperType : int { kOperDelete = 0, kOperMove = 1, kOperCopy = 2 };
+enum operation : int { kBulkDelete = 0, kBulkMove = 1, kBulkCopy = 2 };
 
 // The most files one request to the file-operation service carries.
 constexpr std::size_t kFileOpBatch = 2000;
@@ -25,22 +25,22 @@ constexpr std::size_t kFileOpBatch = 2000;
 // The list of marked files the dialog shows: the full paths of the first ten
 // marked rows, each followed by CR LF, then "and more ..." and CR LF when
 // more rows are marked.
-std::string GetPrevList(const results::ResultList &list);
+std::string MarkedFilesPreview(const results::ResultList &list);
 
-// The target of source when the folder structure is kept: DestPath, with a
+// The target of source when the folder structure is kept: destinationFolder, with a
 // "/" appended when it does not end in one, followed by source without its
 // leading "/". /home/ann/a.jpg kept under /backup is /backup/home/ann/a.jpg.
-std::string MapToDestination(const std::string &DestPath, const std::string &source);
+std::string MapToDestination(const std::string &destinationFolder, const std::string &source);
 
 // What the dialog asked for.
 struct BulkChoice
 {
-    int OperType = kOperDelete;
-    bool recycle = true;          // optRecycleBin (delete)
-    bool keepStructure = false;   // chkDirStruct (move, copy)
-    bool yesToAll = false;        // chkYesToAll
-    bool removeEmptyDirs = false; // chkRemoveEmptyDir (delete, move)
-    std::string DestPath;         // move, copy
+    int operation = kBulkDelete;
+    bool recycle = true;           // toTrashButton (delete)
+    bool keepStructure = false;    // keepStructureBox (move, copy)
+    bool yesToAll = false;         // yesToAllBox
+    bool removeEmptyDirs = false;  // removeEmptyFoldersBox (delete, move)
+    std::string destinationFolder; // move, copy
 };
 
 // What a bulk command works on and with.
@@ -49,8 +49,8 @@ struct BulkContext
     engine::SearchHost &host;
     fileops::FileOperations &service;
     results::ResultLists &lists;
-    int mIntCurFrame = 0;
-    std::function<void()> ClrPreview;         // releases the previewed file; may be empty
+    int currentList = 0;
+    std::function<void()> clearPreview;       // releases the previewed file; may be empty
     std::function<void(bool)> setListVisible; // hides (false) and shows the visible list
     // Told at once, before the next yield or message, when rows of a list
     // were removed or changed, so that its view never reads rows that are gone.
@@ -95,14 +95,15 @@ struct BulkReport
 // unmarked rows goes only while one of them still holds its bytes. One
 // confirmation for the whole command unless yesToAll. Stops between files
 // on cancel. Returns the result of the last request made, 0 when none was.
-int RunFileOp(BulkContext &context, fileops::FileOpKind op, bool allowUndo, bool keepStructure,
-              bool yesToAll, const std::string &DestPath, BulkReport &report);
+int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allowUndo,
+                         bool keepStructure, bool yesToAll, const std::string &destinationFolder,
+                         BulkReport &report);
 
 // Runs one request and, when it fails (not when the user refused or
 // cancelled), shows "File operations failed. Error Code: " with the errno of
 // the last failure and its text. Returns the request's result.
-int ShellFileOp(fileops::FileOperations &service, fileops::FileOpCommand &command,
-                fileops::FileOpRequest &request);
+int RunFileOpRequest(fileops::FileOperations &service, fileops::FileOpCommand &command,
+                     fileops::FileOpRequest &request);
 
 // The searched folder that path lies below (the longest one), "/" when none.
 std::string SearchedFolderOf(const results::ResultLists &lists, const std::string &path);
@@ -116,8 +117,8 @@ std::vector<SeenFolder> FoldersOfMarkedRows(const BulkContext &context);
 // that are still the folders seen. Never "/", a mount point, the home
 // folder, or the destination and the folders above it. A folder that
 // cannot be trashed stays. Unless yesToAll, it asks first, naming them.
-void RemoveEmptyDirs(BulkContext &context, bool yesToAll, bool filesDeletedPermanently,
-                     const std::string &destination, BulkReport &report);
+void RemoveEmptiedFolders(BulkContext &context, bool yesToAll, bool filesDeletedPermanently,
+                          const std::string &destination, BulkReport &report);
 
 // The question before the emptied folders go: the folders (the first ten,
 // then how many more) and, after a permanent delete, that they go to the
@@ -128,7 +129,7 @@ std::string EmptiedFoldersQuestion(const std::vector<std::string> &folders,
 // Brings the rows of the files deleted or moved in line in all five lists
 // (by identity where the row has one, else by path): the row acted on goes;
 // other rows of a deleted file go, those of a moved file follow it.
-void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &report);
+void UpdateRowsOfActedFiles(BulkContext &context, int operation, BulkReport &report);
 
 // After a delete or move: takes the groups of Duplicates, Portions and Same
 // Name that are left with one row off their lists (that file is no longer a
@@ -145,7 +146,7 @@ void RemoveVanishedRows(BulkContext &context, BulkReport &report);
 // The question before a delete or move whose marks would leave no copy of a
 // group ("" when there is none): names the groups, says for a list found
 // with Simple Fuzzy Match that their files are similar, not identical.
-std::string LastCopiesQuestion(const results::ResultList &list, int OperType, bool fuzzy);
+std::string LastCopiesQuestion(const results::ResultList &list, int operation, bool fuzzy);
 
 // The closing summary: what was done, skipped ("changed since the search",
 // "its last copy") and failed (with the errno text), per file.

@@ -162,7 +162,7 @@ void noteChanged(BulkContext &context, BulkReport &report, int list)
 std::vector<SeenFolder> FoldersOfMarkedRows(const BulkContext &context)
 {
     const results::ResultList &list
-        = context.lists.lstResult[static_cast<std::size_t>(context.mIntCurFrame)];
+        = context.lists.lists[static_cast<std::size_t>(context.currentList)];
     std::set<std::string> seen;
     std::vector<SeenFolder> folders;
     for (const results::ResultRow &row : list.rows) {
@@ -185,8 +185,8 @@ std::vector<SeenFolder> FoldersOfMarkedRows(const BulkContext &context)
     return folders;
 }
 
-void RemoveEmptyDirs(BulkContext &context, bool yesToAll, bool filesDeletedPermanently,
-                     const std::string &destination, BulkReport &report)
+void RemoveEmptiedFolders(BulkContext &context, bool yesToAll, bool filesDeletedPermanently,
+                          const std::string &destination, BulkReport &report)
 {
     const auto untouchable = untouchableFolders(destination);
     std::vector<std::string> folders;
@@ -222,15 +222,15 @@ void RemoveEmptyDirs(BulkContext &context, bool yesToAll, bool filesDeletedPerma
     request.flags.toTrash = true;
     request.flags.noConfirmation = true;
     request.checks = std::move(checks);
-    ShellFileOp(context.service, command, request);
+    RunFileOpRequest(context.service, command, request);
     for (const fileops::FileOpResult &result : request.results)
         if (result.outcome == fileops::FileOutcome::Done)
             ++report.foldersRemoved;
 }
 
-void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &report)
+void UpdateRowsOfActedFiles(BulkContext &context, int operation, BulkReport &report)
 {
-    if (OperType == kOperCopy)
+    if (operation == kBulkCopy)
         return;
     std::unordered_map<engine::FileIdentity, std::size_t, engine::FileIdentityHash> byIdentity;
     std::unordered_map<std::string, std::size_t> byPath;
@@ -246,7 +246,7 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
         return;
     for (int l = 0; l < results::kListCount; ++l) {
         std::vector<results::ResultRow> &rows
-            = context.lists.lstResult[static_cast<std::size_t>(l)].rows;
+            = context.lists.lists[static_cast<std::size_t>(l)].rows;
         bool changed = false;
         const bool removed = eraseRows(rows, [&](std::size_t r) {
             results::ResultRow &row = rows[r];
@@ -265,7 +265,7 @@ void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &repo
             const ActedFile &file = report.files[index];
             const bool putBack = file.result.outcome != fileops::FileOutcome::Done;
             if (!putBack
-                && ((l == context.mIntCurFrame && r == file.row) || OperType == kOperDelete))
+                && ((l == context.currentList && r == file.row) || operation == kBulkDelete))
                 return true;
             followFile(context.lists, row, file.result);
             changed = true;
@@ -290,14 +290,13 @@ void RemoveResolvedGroups(BulkContext &context, BulkReport &report)
 
 void RemoveVanishedRows(BulkContext &context, BulkReport &report)
 {
-    results::ResultList &list
-        = context.lists.lstResult[static_cast<std::size_t>(context.mIntCurFrame)];
+    results::ResultList &list = context.lists.lists[static_cast<std::size_t>(context.currentList)];
     if (context.setListVisible)
         context.setListVisible(false);
     std::vector<bool> gone(list.rows.size(), false);
     std::int64_t position = 0;
     engine::ProgressState &progress = context.host.progress();
-    progress.ProgressMsg = "Checking [value] of the marked files...";
+    progress.progressText = "Checking [value] of the marked files...";
     // The rows stay in place while the host yields; they are dropped in one go.
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
         if (!list.rows[r].marked)
@@ -307,7 +306,7 @@ void RemoveVanishedRows(BulkContext &context, BulkReport &report)
         context.host.yieldToUi();
     }
     if (eraseRows(list.rows, [&](std::size_t r) { return gone[r]; }))
-        noteChanged(context, report, context.mIntCurFrame);
+        noteChanged(context, report, context.currentList);
     if (context.setListVisible)
         context.setListVisible(true);
 }

@@ -22,10 +22,10 @@ std::string groups(std::size_t count)
 
 const char *doneVerb(const BulkChoice &choice)
 {
-    switch (choice.OperType) {
-    case kOperDelete:
+    switch (choice.operation) {
+    case kBulkDelete:
         return choice.recycle ? "Moved to the trash" : "Deleted";
-    case kOperMove:
+    case kBulkMove:
         return "Moved";
     default:
         return "Copied";
@@ -54,7 +54,7 @@ std::string listed(const std::vector<std::string> &lines)
 
 // The files of the read-error list were never read, so no copy of them is
 // known: each marked one goes only after this question.
-std::string unreadFilesQuestion(const results::ResultList &list, int OperType)
+std::string unreadFilesQuestion(const results::ResultList &list, int operation)
 {
     std::vector<std::string> lines;
     for (const results::ResultRow &row : list.rows)
@@ -65,24 +65,24 @@ std::string unreadFilesQuestion(const results::ResultList &list, int OperType)
     return "The marks include " + files(lines.size())
            + " that could not be read during the search, so Tessary knows no copy of them.\r\n\r\n"
            + listed(lines) + "\r\n"
-           + (OperType == kOperMove ? "Move the marked files anyway?"
-                                    : "Delete the marked files anyway?");
+           + (operation == kBulkMove ? "Move the marked files anyway?"
+                                     : "Delete the marked files anyway?");
 }
 
 } // namespace
 
-std::string LastCopiesQuestion(const results::ResultList &list, int OperType, bool fuzzy)
+std::string LastCopiesQuestion(const results::ResultList &list, int operation, bool fuzzy)
 {
-    if (OperType == kOperCopy)
+    if (operation == kBulkCopy)
         return {};
     if (list.id() == results::ResultListId::ReadErrors)
-        return unreadFilesQuestion(list, OperType);
+        return unreadFilesQuestion(list, operation);
     const std::vector<results::FullyMarkedGroup> lost = results::GroupsWithEveryCopyMarked(list);
     if (lost.empty())
         return {};
     const bool portions = list.id() == results::ResultListId::Portions;
     std::string text = "The marks leave no copy of " + groups(lost.size());
-    text += OperType == kOperMove ? " in its place: " : ": ";
+    text += operation == kBulkMove ? " in its place: " : ": ";
     text += portions ? "the largest file of each is marked." : "all their files are marked.";
     if (fuzzy)
         text += " These groups were found with Simple Fuzzy Match: the files of a group are"
@@ -90,11 +90,11 @@ std::string LastCopiesQuestion(const results::ResultList &list, int OperType, bo
     text += "\r\n\r\n";
     std::vector<std::string> lines;
     for (const results::FullyMarkedGroup &group : lost)
-        lines.push_back("Duplicate # " + std::to_string(group.dupNo) + ": "
+        lines.push_back("Duplicate # " + std::to_string(group.groupNumber) + ": "
                         + list.rows[group.rows.front()].path());
     text += listed(lines) + "\r\n";
-    text += OperType == kOperMove ? "Move the marked files anyway?"
-                                  : "Delete the marked files anyway?";
+    text += operation == kBulkMove ? "Move the marked files anyway?"
+                                   : "Delete the marked files anyway?";
     return text;
 }
 

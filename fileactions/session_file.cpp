@@ -69,15 +69,15 @@ public:
         for (const bool selected :
              {options.zeroSize, options.duplicates, options.sameName, options.portions})
             line(BooleanText(selected));
-        for (const bool checked : {options.isTolerant, options.hidden, options.protectSystemDirs})
+        for (const bool checked : {options.fuzzy, options.hidden, options.protectSystemDirs})
             line(NumberText(checked ? 1 : 0));
-        line(NumberText(static_cast<std::int64_t>(content.lstPath.size())));
-        for (const engine::PathEntry &entry : content.lstPath)
+        line(NumberText(static_cast<std::int64_t>(content.pathList.size())));
+        for (const engine::PathEntry &entry : content.pathList)
             pathLine(entry);
-        line(BooleanText(content.IncludeResults));
+        line(BooleanText(content.includeResults));
         line(NumberText(static_cast<std::int64_t>(kWrittenLists)));
         for (std::size_t i = 0; i < kWrittenLists; ++i)
-            listRecord(lists.lstResult[i], content.IncludeResults, leftOut);
+            listRecord(lists.lists[i], content.includeResults, leftOut);
         finish();
     }
 
@@ -440,7 +440,7 @@ public:
         }
         outcome.leftOutRows = m_leftOutRows;
         outcome.droppedMarks = m_droppedMarks;
-        m_host.progress().tmrProgress = false;
+        m_host.progress().ticking = false;
         return outcome;
     }
 
@@ -453,8 +453,8 @@ private:
             return LoadStatus::UnsupportedVersion;
         readOptions();
         readPathList(old);
-        m_bounds.emplace(m_content.lstPath, m_content.options.hidden);
-        m_content.IncludeResults = old ? true : boolean(nextLine());
+        m_bounds.emplace(m_content.pathList, m_content.options.hidden);
+        m_content.includeResults = old ? true : boolean(nextLine());
         startProgress();
         const std::string_view listCountLine = nextLine();
         const std::int64_t listCount = number(listCountLine, results::kListCount);
@@ -462,9 +462,9 @@ private:
             if (!readList(static_cast<std::size_t>(j), listCountLine))
                 return LoadStatus::Cancelled;
         engine::ProgressState &progress = m_host.progress();
-        progress.tmrProgress = false;
-        progress.pbMain = 0;
-        progress.msgBar = "Tessary is ready.";
+        progress.ticking = false;
+        progress.percent = 0;
+        progress.statusText = "Tessary is ready.";
         return LoadStatus::Loaded;
     }
 
@@ -503,7 +503,7 @@ private:
         for (bool *selected :
              {&options.zeroSize, &options.duplicates, &options.sameName, &options.portions})
             *selected = boolean(nextLine());
-        for (bool *checked : {&options.isTolerant, &options.hidden, &options.protectSystemDirs})
+        for (bool *checked : {&options.fuzzy, &options.hidden, &options.protectSystemDirs})
             *checked = number(nextLine(), kMaxCheckValue) != 0;
     }
 
@@ -512,9 +512,9 @@ private:
         const std::int64_t count = number(nextLine(), kMaxPathEntries);
         if (count > m_linesLeft)
             throw Fault{"more path entries than lines in the file"};
-        m_content.lstPath.reserve(static_cast<std::size_t>(count));
+        m_content.pathList.reserve(static_cast<std::size_t>(count));
         for (std::int64_t i = 0; i < count; ++i)
-            m_content.lstPath.push_back(parsePathEntry(nextLine(), old));
+            m_content.pathList.push_back(parsePathEntry(nextLine(), old));
     }
 
     static engine::PathEntry parsePathEntry(std::string_view line, bool old)
@@ -546,9 +546,9 @@ private:
     void startProgress()
     {
         engine::ProgressState &progress = m_host.progress();
-        progress.mStartTime = std::chrono::steady_clock::now();
+        progress.startTime = std::chrono::steady_clock::now();
         progress.position = -1;
-        progress.tmrProgress = true;
+        progress.ticking = true;
     }
 
     // False when cancelled.
@@ -556,15 +556,15 @@ private:
     {
         const std::int64_t rowCount = number(nextLine(), INT32_MAX);
         const std::int64_t countLine = m_line;
-        ResultList &list = m_lists.lstResult[j];
+        ResultList &list = m_lists.lists[j];
         list.tag = std::string(nextLine());
         if (rowCount > m_linesLeft)
             throw Fault{"more rows than lines in the file", countLine};
         engine::ProgressState &progress = m_host.progress();
-        progress.ProgressMsg = "Loading search session " + std::to_string(j + 1) + " of "
-                               + std::string(listCountLine) + " - processing [value] of "
-                               + std::to_string(rowCount) + " files...";
-        progress.pbItemsCnt = rowCount;
+        progress.progressText = "Loading search session " + std::to_string(j + 1) + " of "
+                                + std::string(listCountLine) + " - processing [value] of "
+                                + std::to_string(rowCount) + " files...";
+        progress.itemCount = rowCount;
         list.rows.reserve(list.rows.size() + static_cast<std::size_t>(rowCount));
         for (std::int64_t r = 1; r <= rowCount; ++r) {
             ResultRow row = parseRow(nextLine());
@@ -599,7 +599,7 @@ private:
                                     : !size ? "\"Size (Bytes)\""
                                             : "\"Date Modified\"")
                         + " is not in the form of its column"};
-        row.dupNo = *group;
+        row.groupNumber = *group;
         row.size = *size;
         row.modified = *date;
         if (count == 8) {
@@ -690,8 +690,8 @@ SaveOutcome SaveSession(const std::string &fileName, const SessionContent &conte
                         const ResultLists &lists)
 {
     SaveOutcome outcome;
-    for (std::size_t i = 0; i < content.lstPath.size(); ++i) {
-        if (!IsStorableEntry(content.lstPath[i])) {
+    for (std::size_t i = 0; i < content.pathList.size(); ++i) {
+        if (!IsStorableEntry(content.pathList[i])) {
             outcome.status = SaveStatus::RefusedEntry;
             outcome.refusedEntry = i;
             return outcome;
@@ -778,7 +778,7 @@ LoadOutcome LoadSessionText(std::string_view text, SessionContent &content, Resu
         return outcome;
     }
     LoadOutcome outcome = SessionReader(text, content, lists, host).run();
-    lists.rememberSearchedFolders(content.lstPath);
+    lists.rememberSearchedFolders(content.pathList);
     return outcome;
 }
 
@@ -856,7 +856,7 @@ MarksDigest StoredMarksDigest(const ResultLists &lists)
     MarksDigest digest;
     const std::hash<std::string> hash;
     for (std::size_t i = 0; i < kWrittenLists; ++i) {
-        for (const ResultRow &row : lists.lstResult[i].rows) {
+        for (const ResultRow &row : lists.lists[i].rows) {
             if (!row.marked || !IsStorableRow(row))
                 continue;
             ++digest.count;

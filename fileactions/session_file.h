@@ -26,9 +26,9 @@ inline constexpr std::string_view kOldSessionVersion = "1.2.0";
 // What a session file holds besides the result rows.
 struct SessionContent
 {
-    engine::SearchOptions options;          // the four search types and three check boxes
-    std::vector<engine::PathEntry> lstPath; // the path list, in list order
-    bool IncludeResults = false;            // the result rows are stored
+    engine::SearchOptions options;           // the four search types and three check boxes
+    std::vector<engine::PathEntry> pathList; // the path list, in list order
+    bool includeResults = false;             // the result rows are stored
 };
 
 // True when the text can be one field: it holds neither "|-" nor CR nor LF.
@@ -50,12 +50,12 @@ struct SaveOutcome
 {
     SaveStatus status = SaveStatus::Saved;
     int error = 0;                // errno of the failure
-    std::size_t refusedEntry = 0; // index into lstPath of the refused entry
+    std::size_t refusedEntry = 0; // index into pathList of the refused entry
     std::size_t leftOutRows = 0;  // rows not written because a text cannot be stored
 };
 
 // The bytes of the session file: the parameters of content and, when
-// content.IncludeResults, the rows of lists 0 to 3 in list order (rows that
+// content.includeResults, the rows of lists 0 to 3 in list order (rows that
 // cannot be stored are left out, and counted in leftOutRows when given). The
 // path entries must all be storable.
 std::string SessionText(const SessionContent &content, const results::ResultLists &lists,
@@ -111,8 +111,8 @@ std::optional<std::string_view> NextLine(std::string_view text, std::int32_t &cu
 // form the lists show; a row count is checked against the lines present
 // before anything is reserved. Rows are appended to lists 0 to L - 1, each
 // list's version flag is set from the file, version keys are computed anew
-// from the version texts. Writes the progress state (ProgressMsg with the
-// list count as stored, pbItemsCnt, the row number as position) and yields
+// from the version texts. Writes the progress state (progressText with the
+// list count as stored, itemCount, the row number as position) and yields
 // after each row; a cancel ends the load with what was read so far. What was
 // read before a failure stays in content and lists.
 // The file is untrusted: a row that the walk of the loaded path entries would

@@ -134,7 +134,7 @@ void ShowFileProperties(FileActionContext &context)
         shell::ShowPropertiesSheet(context.owner, row->path());
 }
 
-bool RenFile(FileActionContext &context)
+bool RenameSelectedFile(FileActionContext &context)
 {
     const results::ResultRow *selected = selectedRow(context);
     if (selected == nullptr)
@@ -166,7 +166,7 @@ bool RenFile(FileActionContext &context)
 void RenameRowsOfFile(results::ResultLists &lists, const std::string &folder,
                       const std::string &oldName, const std::string &newName)
 {
-    for (results::ResultList &list : lists.lstResult)
+    for (results::ResultList &list : lists.lists)
         for (results::ResultRow &row : list.rows)
             if (row.name == oldName && row.folder == folder)
                 row.name = newName;
@@ -178,13 +178,13 @@ void ShowFileVersions(engine::SearchHost &host, results::ResultList &list,
     const ListUpdatesOff updatesOff(setListUpdates);
     const std::size_t count = list.rows.size();
     engine::ProgressState &progress = host.progress();
-    progress.ProgressMsg = "Showing version... [value] of " + std::to_string(count);
-    progress.pbItemsCnt = static_cast<std::int64_t>(count);
-    progress.mStartTime = std::chrono::steady_clock::now();
-    progress.tmrProgress = true;
+    progress.progressText = "Showing version... [value] of " + std::to_string(count);
+    progress.itemCount = static_cast<std::int64_t>(count);
+    progress.startTime = std::chrono::steady_clock::now();
+    progress.ticking = true;
 
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        const std::string version = shell::GetFileVerStr(list.rows[i].path());
+        const std::string version = shell::FileVersionText(list.rows[i].path());
         results::ResultRow &row = list.rows[i];
         row.hasVersion = true;
         row.version = version;
@@ -193,9 +193,9 @@ void ShowFileVersions(engine::SearchHost &host, results::ResultList &list,
     }
 
     list.tag = "Ver";
-    progress.tmrProgress = false;
-    progress.pbMain = 0;
-    progress.msgBar = "Tessary is ready.";
+    progress.ticking = false;
+    progress.percent = 0;
+    progress.statusText = "Tessary is ready.";
 }
 
 } // namespace tessary::fileactions

@@ -27,7 +27,7 @@ struct FileActionContext
     results::ResultLists &lists;      // all five lists: a rename changes the file's rows in each
     results::ResultList &list;        // the visible list, one of lists
     int currentRow;                   // 0-based index into list.rows; -1 when none is selected
-    std::string defaultEditor;        // the DefaultEditor setting (a program path)
+    std::string defaultEditor;        // the defaultEditor setting (a program path)
 };
 
 // The commands below that act on one file first check the selection: without
@@ -53,7 +53,7 @@ void ShowFileProperties(FileActionContext &context);
 // icon) and change nothing. On success the name changes in every row of that
 // file in the five lists, and nothing else; the caller repaints the lists.
 // Returns true when the file was renamed.
-bool RenFile(FileActionContext &context);
+bool RenameSelectedFile(FileActionContext &context);
 
 // Gives every row of the five lists that shows the file folder + oldName the
 // name newName. Rows carry no file identity; a search lists one file under

@@ -223,8 +223,8 @@ void RequestRun::showProgress(const std::string &path)
     progress.position = m_command.position;
     const std::int64_t total
         = m_command.total > 0 ? m_command.total : static_cast<std::int64_t>(m_sources.size());
-    progress.pbMain = total > 0 ? static_cast<int>(m_command.position * 100 / total) : 0;
-    progress.ProgressMsg = m_command.progressText + path;
+    progress.percent = total > 0 ? static_cast<int>(m_command.position * 100 / total) : 0;
+    progress.progressText = m_command.progressText + path;
 }
 
 int RequestRun::run()

@@ -13,12 +13,12 @@ constexpr int kUpdateDelayMs = 1000;
 
 MarkStatusLine::MarkStatusLine(QObject *parent)
     : QObject(parent)
-    , tmrUpdate(new QTimer(this))
+    , updateTimer(new QTimer(this))
 {
-    tmrUpdate->setObjectName(QStringLiteral("tmrUpdate"));
-    tmrUpdate->setSingleShot(true);
-    tmrUpdate->setInterval(kUpdateDelayMs);
-    connect(tmrUpdate, &QTimer::timeout, this, &MarkStatusLine::tmrUpdate_Timer);
+    updateTimer->setObjectName(QStringLiteral("tmrUpdate"));
+    updateTimer->setSingleShot(true);
+    updateTimer->setInterval(kUpdateDelayMs);
+    connect(updateTimer, &QTimer::timeout, this, &MarkStatusLine::showPendingStatus);
 }
 
 void MarkStatusLine::setListSource(ListSource source)
@@ -26,46 +26,47 @@ void MarkStatusLine::setListSource(ListSource source)
     m_listSource = std::move(source);
 }
 
-void MarkStatusLine::setStatusLabel(QLabel *msgBar)
+void MarkStatusLine::setStatusLabel(QLabel *statusLabel)
 {
-    m_msgBar = msgBar;
+    m_statusLabel = statusLabel;
 }
 
 void MarkStatusLine::restart()
 {
-    tmrUpdate->start();
+    updateTimer->start();
 }
 
-void MarkStatusLine::ShowMarkStatus(bool marked, bool selected)
+void MarkStatusLine::showMarkStatus(bool marked, bool selected)
 {
     const ResultList *list = m_listSource ? m_listSource() : nullptr;
     if (list == nullptr)
         return;
-    MarkStats &stats = mMarkStats[static_cast<std::size_t>(list->id())];
+    MarkStats &stats = m_markStats[static_cast<std::size_t>(list->id())];
     if (marked)
         CountMarkedRows(*list, stats);
     if (selected)
         CountSelectedRows(*list, stats);
     const QString text = QString::fromStdString(MarkStatusText(stats, list->rows.size()));
     m_lastLine = text;
-    if (m_msgBar)
-        m_msgBar->setText(text);
+    if (m_statusLabel)
+        m_statusLabel->setText(text);
     emit statusShown(text);
 }
 
 void MarkStatusLine::refreshShownLine()
 {
-    const bool lineShown = m_msgBar && !m_lastLine.isEmpty() && m_msgBar->text() == m_lastLine;
-    if (!lineShown && !tmrUpdate->isActive())
+    const bool lineShown
+        = m_statusLabel && !m_lastLine.isEmpty() && m_statusLabel->text() == m_lastLine;
+    if (!lineShown && !updateTimer->isActive())
         return;
-    tmrUpdate->stop();
-    ShowMarkStatus(true, true);
+    updateTimer->stop();
+    showMarkStatus(true, true);
 }
 
-void MarkStatusLine::tmrUpdate_Timer()
+void MarkStatusLine::showPendingStatus()
 {
-    tmrUpdate->stop();
-    ShowMarkStatus(true, true);
+    updateTimer->stop();
+    showMarkStatus(true, true);
 }
 
 } // namespace tessary::results

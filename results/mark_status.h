@@ -14,7 +14,7 @@ class QTimer;
 
 namespace tessary::results {
 
-// The status line of marks: the window restarts tmrUpdate on every change of
+// The status line of marks: the window restarts updateTimer on every change of
 // marks or selection, and one second after the last change the line shows the
 // totals of the visible list.
 class MarkStatusLine : public QObject
@@ -26,17 +26,17 @@ public:
 
     explicit MarkStatusLine(QObject *parent = nullptr);
 
-    QTimer *const tmrUpdate; // one-shot, 1000 ms, stopped at start
-    std::array<MarkStats, kListCount> mMarkStats{};
+    QTimer *const updateTimer; // one-shot, 1000 ms, stopped at start
+    std::array<MarkStats, kListCount> m_markStats{};
 
     void setListSource(ListSource source);
     // The label that shows the line (the status bar's text panel).
-    void setStatusLabel(QLabel *msgBar);
-    // Starts tmrUpdate again, so a burst of changes leads to one refresh.
+    void setStatusLabel(QLabel *statusLabel);
+    // Starts updateTimer again, so a burst of changes leads to one refresh.
     void restart();
     // Recounts the marked and/or selected rows of the visible list and shows
     // the line.
-    void ShowMarkStatus(bool marked, bool selected);
+    void showMarkStatus(bool marked, bool selected);
     // After the visible list changed (a tab switch): shows the line for the
     // new list at once when the status bar shows the line now or a refresh is
     // due; another status text (a search's, "Tessary is ready.") stays.
@@ -46,10 +46,10 @@ signals:
     void statusShown(const QString &text);
 
 private:
-    void tmrUpdate_Timer();
+    void showPendingStatus();
 
     ListSource m_listSource;
-    QPointer<QLabel> m_msgBar;
+    QPointer<QLabel> m_statusLabel;
     QString m_lastLine;
 };
 

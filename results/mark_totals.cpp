@@ -17,7 +17,7 @@ std::int64_t countedBytes(const ResultRow &row)
 // What one group of a Duplicates, Portions or read-error list holds.
 struct GroupTally
 {
-    std::int32_t dupNo = -1;
+    std::int32_t groupNumber = -1;
     std::size_t rows = 0;
     bool everyRowMarked = true;
     std::int64_t largest = 0;
@@ -60,13 +60,13 @@ Grouping groupRows(const ResultList &list, bool withRowGroups)
     std::unordered_map<std::int32_t, std::size_t> indexOf;
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
         const ResultRow &row = list.rows[r];
-        if (!eachRowAlone && row.dupNo < 0)
+        if (!eachRowAlone && row.groupNumber < 0)
             continue;
         std::size_t index = grouping.tallies.size();
         if (!eachRowAlone)
-            index = indexOf.try_emplace(row.dupNo, index).first->second;
+            index = indexOf.try_emplace(row.groupNumber, index).first->second;
         if (index == grouping.tallies.size())
-            grouping.tallies.push_back({row.dupNo, 0, true, row.size, true});
+            grouping.tallies.push_back({row.groupNumber, 0, true, row.size, true});
         addToTally(grouping.tallies[index], row);
         if (withRowGroups)
             grouping.groupOf[r] = index;
@@ -118,13 +118,13 @@ std::string MarkStatusText(const MarkStats &stats, std::size_t rowCount)
     if (stats.groupsWithEveryCopyMarked > 0)
         lost = " (" + std::to_string(stats.groupsWithEveryCopyMarked)
                + " groups with every copy marked)";
-    return std::to_string(stats.markedCount) + " files (" + GetSizeStr(stats.markedBytes) + ")"
+    return std::to_string(stats.markedCount) + " files (" + SizeText(stats.markedBytes) + ")"
            + " marked" + lost + ", " + std::to_string(stats.selectedCount) + " files ("
-           + GetSizeStr(stats.selectedBytes) + ")" + " selected, out of " + std::to_string(rowCount)
+           + SizeText(stats.selectedBytes) + ")" + " selected, out of " + std::to_string(rowCount)
            + " files.";
 }
 
-std::string GetSizeStr(std::int64_t bytes)
+std::string SizeText(std::int64_t bytes)
 {
     static constexpr std::array<const char *, 5> kUnits = {"Bytes", "KB", "MB", "GB", "TB"};
     auto value = static_cast<double>(bytes);
@@ -152,7 +152,7 @@ std::vector<FullyMarkedGroup> GroupsWithEveryCopyMarked(const ResultList &list)
         if (!losesEveryCopy(list.id(), tally))
             continue;
         lostIndex[g] = lost.size();
-        lost.push_back({tally.dupNo, {}});
+        lost.push_back({tally.groupNumber, {}});
         lost.back().rows.reserve(tally.rows);
     }
     for (std::size_t r = 0; r < grouping.groupOf.size(); ++r) {

@@ -35,7 +35,7 @@ std::string MarkStatusText(const MarkStats &stats, std::size_t rowCount);
 // A size with its unit: the plain number of "Bytes" up to 1024, else the
 // value divided by 1024 while it is greater than 1024, with two decimals and
 // "KB", "MB", "GB" or "TB" (the last unit takes every larger value).
-std::string GetSizeStr(std::int64_t bytes);
+std::string SizeText(std::int64_t bytes);
 
 // A group of the Duplicates or Portions list whose marks would lose every
 // copy of its content: in Duplicates every row is marked, in Portions its
@@ -49,7 +49,7 @@ std::string GetSizeStr(std::int64_t bytes);
 // and Same Name hold no copies to lose and give none.
 struct FullyMarkedGroup
 {
-    std::int32_t dupNo = -1;
+    std::int32_t groupNumber = -1;
     std::vector<std::size_t> rows;
 };
 std::vector<FullyMarkedGroup> GroupsWithEveryCopyMarked(const ResultList &list);

@@ -17,7 +17,7 @@ bool sameGroupKey(const ResultList &list, const ResultRow &a, const ResultRow &b
         return false;
     if (list.id() == ResultListId::SameName)
         return engine::EqualFolded(a.name, b.name);
-    return a.dupNo == b.dupNo;
+    return a.groupNumber == b.groupNumber;
 }
 
 // The key of one row as the criterion compares it. A version key is made
@@ -36,7 +36,7 @@ public:
             m_number = row.modified;
             break;
         case MarkCell::Version:
-            m_text = GetVerKey(row.hasVersion ? row.version.str() : std::string());
+            m_text = VersionSortKey(row.hasVersion ? row.version.str() : std::string());
             break;
         }
     }
@@ -149,12 +149,12 @@ std::size_t MarkSelected(ResultList &list)
 
 int GroupKeyColumn(ResultListId id)
 {
-    return id == ResultListId::SameName ? ColName : ColDupNo;
+    return id == ResultListId::SameName ? ColName : ColGroupNumber;
 }
 
 void SortByGroupKey(ResultList &list)
 {
-    list.SortResultList(GroupKeyColumn(list.id()), 0);
+    list.sortResultList(GroupKeyColumn(list.id()), 0);
 }
 
 std::vector<RowRange> FindGroups(const ResultList &list)

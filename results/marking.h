@@ -59,7 +59,7 @@ struct RowRange
 
 // The row of the group that stays unmarked: the first, in list order, of the
 // rows with the smallest (keepSmallest) or largest key. Sizes compare as
-// numbers, dates by time, versions by the key GetVerKey makes of the version
+// numbers, dates by time, versions by the key VersionSortKey makes of the version
 // text (an empty key is the lowest version).
 [[nodiscard]] std::size_t KeptRow(const ResultList &list, RowRange group,
                                   const GroupCriterion &criterion);

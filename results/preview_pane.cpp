@@ -49,7 +49,7 @@ constexpr int kNameBoxLines = 3;
 template <std::size_t N>
 bool hasListedExtension(const std::string &path, const std::array<std::string_view, N> &list)
 {
-    const std::string ext = engine::GetFileExt(path);
+    const std::string ext = engine::FileExtension(path);
     for (const std::string_view entry : list)
         if (engine::EqualFolded(ext, entry))
             return true;
@@ -97,14 +97,14 @@ bool isMediaMimeName(const QString &name)
 
 } // namespace
 
-bool IsPicExt(const std::string &path)
+bool IsPictureFile(const std::string &path)
 {
     return hasListedExtension(path, kPictureExtensions);
 }
 
-bool IsMediaExt(const std::string &path)
+bool IsMediaFile(const std::string &path)
 {
-    if (engine::GetFileExt(path).empty())
+    if (engine::FileExtension(path).empty())
         return IsMediaContent(path);
     return hasListedExtension(path, kMediaExtensions);
 }
@@ -150,46 +150,46 @@ QUrl MediaUrl(const std::string &path)
 
 PreviewPane::PreviewPane(QWidget *parent)
     : QWidget(parent)
-    , imgPreview(new QLabel(this))
-    , chkPreview(new QCheckBox(QStringLiteral("Pre&view"), this))
-    , txtFilename(new QPlainTextEdit(this))
+    , pictureLabel(new QLabel(this))
+    , previewBox(new QCheckBox(QStringLiteral("Pre&view"), this))
+    , nameText(new QPlainTextEdit(this))
     , m_backendCheck(&MultimediaBackendWorks)
     , m_errorPicturePath(QCoreApplication::applicationDirPath() + QStringLiteral("/err_read.bmp"))
 {
     QImageReader::setAllocationLimit(kPictureLimitMb);
 
-    imgPreview->setObjectName(QStringLiteral("imgPreview"));
-    imgPreview->setAccessibleName(QStringLiteral("Preview picture"));
-    imgPreview->setAlignment(Qt::AlignCenter);
-    imgPreview->setFrameShape(QFrame::Box);
-    imgPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    imgPreview->installEventFilter(this);
+    pictureLabel->setObjectName(QStringLiteral("imgPreview"));
+    pictureLabel->setAccessibleName(QStringLiteral("Preview picture"));
+    pictureLabel->setAlignment(Qt::AlignCenter);
+    pictureLabel->setFrameShape(QFrame::Box);
+    pictureLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    pictureLabel->installEventFilter(this);
 
-    chkPreview->setObjectName(QStringLiteral("chkPreview"));
-    chkPreview->setChecked(true);
-    connect(chkPreview, &QCheckBox::toggled, this, &PreviewPane::chkPreview_Click);
+    previewBox->setObjectName(QStringLiteral("chkPreview"));
+    previewBox->setChecked(true);
+    connect(previewBox, &QCheckBox::toggled, this, &PreviewPane::setPreviewOn);
 
-    txtFilename->setObjectName(QStringLiteral("txtFilename"));
-    txtFilename->setReadOnly(true);
-    txtFilename->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    txtFilename->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QPalette buttonFace = txtFilename->palette();
+    nameText->setObjectName(QStringLiteral("txtFilename"));
+    nameText->setReadOnly(true);
+    nameText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    nameText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QPalette buttonFace = nameText->palette();
     buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
-    txtFilename->setPalette(buttonFace);
-    txtFilename->setFixedHeight(txtFilename->fontMetrics().lineSpacing() * kNameBoxLines
-                                + 2 * txtFilename->frameWidth()
-                                + int(txtFilename->document()->documentMargin() * 2));
+    nameText->setPalette(buttonFace);
+    nameText->setFixedHeight(nameText->fontMetrics().lineSpacing() * kNameBoxLines
+                             + 2 * nameText->frameWidth()
+                             + int(nameText->document()->documentMargin() * 2));
 
     auto *viewArea = new QWidget(this);
     m_viewStack = new QStackedLayout(viewArea);
     m_viewStack->setContentsMargins(0, 0, 0, 0);
-    m_viewStack->addWidget(imgPreview);
+    m_viewStack->addWidget(pictureLabel);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(chkPreview);
+    layout->addWidget(previewBox);
     layout->addWidget(viewArea, 1);
-    layout->addWidget(txtFilename);
+    layout->addWidget(nameText);
 }
 
 PreviewPane::~PreviewPane()
@@ -204,37 +204,37 @@ void PreviewPane::Preview(const ResultRow *row)
     if (row == nullptr)
         return;
     const std::string path = row->path();
-    if (!chkPreview->isChecked() || (!m_shownPath.empty() && path == m_shownPath))
+    if (!previewBox->isChecked() || (!m_shownPath.empty() && path == m_shownPath))
         return;
-    ClrPreview();
+    clearPreview();
     m_shownPath = path;
-    if (IsPicExt(path)) {
+    if (IsPictureFile(path)) {
         showPicture(path);
         showName(*row);
-    } else if (IsMediaExt(path)) {
-        if (IsMPlayerInstalled()) {
+    } else if (IsMediaFile(path)) {
+        if (IsMediaPlayerInstalled()) {
             showMedia(path);
             showName(*row);
         } else {
-            txtFilename->setPlainText(QString::fromUtf8(kNoMediaPlayerText));
+            nameText->setPlainText(QString::fromUtf8(kNoMediaPlayerText));
         }
     }
 }
 
-void PreviewPane::ClrPreview()
+void PreviewPane::clearPreview()
 {
     m_shownPath.clear();
     m_picture = QPixmap();
-    imgPreview->clear();
+    pictureLabel->clear();
     if (m_player != nullptr) {
         m_player->stop();
         m_player->setSource(QUrl());
     }
-    txtFilename->clear();
-    txtFilename->setToolTip(QString());
+    nameText->clear();
+    nameText->setToolTip(QString());
 }
 
-bool PreviewPane::IsMPlayerInstalled()
+bool PreviewPane::IsMediaPlayerInstalled()
 {
     if (!m_playerInstalled.has_value()) {
         const bool backend = m_backendCheck && m_backendCheck();
@@ -245,15 +245,15 @@ bool PreviewPane::IsMPlayerInstalled()
     return *m_playerInstalled;
 }
 
-void PreviewPane::chkPreview_Click(bool checked)
+void PreviewPane::setPreviewOn(bool checked)
 {
     if (!checked)
-        ClrPreview();
+        clearPreview();
 }
 
 void PreviewPane::showPicture(const std::string &path)
 {
-    m_viewStack->setCurrentWidget(imgPreview);
+    m_viewStack->setCurrentWidget(pictureLabel);
     QImage picture = LoadPicture(path);
     if (picture.isNull())
         picture = LoadPicture(m_errorPicturePath);
@@ -265,17 +265,17 @@ void PreviewPane::showPicture(const std::string &path)
 // The picture fits the box with its aspect ratio kept: a square stays square.
 void PreviewPane::showScaledPicture()
 {
-    const QSize box = imgPreview->contentsRect().size();
+    const QSize box = pictureLabel->contentsRect().size();
     if (m_picture.isNull() || box.isEmpty()) {
-        imgPreview->setPixmap(m_picture);
+        pictureLabel->setPixmap(m_picture);
         return;
     }
-    imgPreview->setPixmap(m_picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pictureLabel->setPixmap(m_picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 bool PreviewPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == imgPreview && event->type() == QEvent::Resize && !m_picture.isNull())
+    if (watched == pictureLabel && event->type() == QEvent::Resize && !m_picture.isNull())
         showScaledPicture();
     return QWidget::eventFilter(watched, event);
 }
@@ -290,9 +290,9 @@ void PreviewPane::showMedia(const std::string &path)
 
 void PreviewPane::showName(const ResultRow &row)
 {
-    txtFilename->setPlainText(QString::fromUtf8(row.name.data(), qsizetype(row.name.size())));
+    nameText->setPlainText(QString::fromUtf8(row.name.data(), qsizetype(row.name.size())));
     const std::string path = row.path();
-    txtFilename->setToolTip(QString::fromUtf8(path.data(), qsizetype(path.size())));
+    nameText->setToolTip(QString::fromUtf8(path.data(), qsizetype(path.size())));
 }
 
 void PreviewPane::createPlayer()
@@ -319,7 +319,7 @@ void PreviewPane::createPlayer()
     m_player->setAudioOutput(m_audio);
     m_player->setVideoOutput(m_video);
 
-    connect(m_playPause, &QToolButton::clicked, this, &PreviewPane::playPause_Click);
+    connect(m_playPause, &QToolButton::clicked, this, &PreviewPane::togglePlayback);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
             [this](QMediaPlayer::PlaybackState state) {
                 const bool playing = state == QMediaPlayer::PlayingState;
@@ -336,7 +336,7 @@ void PreviewPane::createPlayer()
             [this](int seconds) { m_player->setPosition(qint64(seconds) * 1000); });
 }
 
-void PreviewPane::playPause_Click()
+void PreviewPane::togglePlayback()
 {
     if (m_player->playbackState() == QMediaPlayer::PlayingState)
         m_player->pause();

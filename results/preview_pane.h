@@ -29,11 +29,11 @@ extern const char *const kNoMediaPlayerText;
 
 // Whether the path's extension is one of the picture extensions ("jpeg",
 // "jpg", "gif", "bmp", "ico", "rle", "cur", "wmf", "emf", "png"), ignoring case.
-bool IsPicExt(const std::string &path);
+bool IsPictureFile(const std::string &path);
 // Whether the path's extension is one of the sound and video extensions,
 // ignoring case. A file without extension counts only when its content is
 // audio or video: most programs and scripts have no extension.
-bool IsMediaExt(const std::string &path);
+bool IsMediaFile(const std::string &path);
 // Whether the file's content type, judged by its first bytes, is audio or video.
 bool IsMediaContent(const std::string &path);
 // Whether Qt Multimedia has a backend that can decode something. Checked
@@ -58,28 +58,28 @@ public:
     explicit PreviewPane(QWidget *parent = nullptr);
     ~PreviewPane() override;
 
-    QLabel *const imgPreview;          // the picture, scaled to fit with its aspect ratio kept
-    QCheckBox *const chkPreview;       // "Pre&view", ticked at start
-    QPlainTextEdit *const txtFilename; // the name; read-only, tooltip = full path
+    QLabel *const pictureLabel;     // the picture, scaled to fit with its aspect ratio kept
+    QCheckBox *const previewBox;    // "Pre&view", ticked at start
+    QPlainTextEdit *const nameText; // the name; read-only, tooltip = full path
 
     // The media player's view (video and play controls), made with the
     // player the first time a media file is shown; nullptr before that.
-    [[nodiscard]] QWidget *mpPreview() const { return m_media; }
+    [[nodiscard]] QWidget *mediaPreview() const { return m_media; }
     [[nodiscard]] QMediaPlayer *player() const { return m_player; }
 
-    // Shows the row's file; nothing for nullptr or while chkPreview is clear,
+    // Shows the row's file; nothing for nullptr or while previewBox is clear,
     // and nothing new when the pane already shows that file (so that a
     // playing file does not start again when its row is clicked once more).
     void Preview(const ResultRow *row);
     // Empties the picture, stops the player and clears the name box.
-    void ClrPreview();
+    void clearPreview();
     // The full path of the file the pane shows ("" when it was cleared).
     [[nodiscard]] const std::string &shownPath() const { return m_shownPath; }
-    // The picture as loaded; imgPreview shows it scaled to its own size.
+    // The picture as loaded; pictureLabel shows it scaled to its own size.
     [[nodiscard]] const QPixmap &picture() const { return m_picture; }
     // Whether a media player can be made and is available; the player is
     // made by the first call that finds a working backend.
-    bool IsMPlayerInstalled();
+    bool IsMediaPlayerInstalled();
 
     // The picture shown when a picture file cannot be loaded; by default
     // "err_read.bmp" in the program's folder.
@@ -87,7 +87,7 @@ public:
     [[nodiscard]] const QString &errorPicturePath() const { return m_errorPicturePath; }
     // Whether a media file starts playing when it is shown (on by default).
     void setAutoPlay(bool on) { m_autoPlay = on; }
-    // Replaces the backend check that IsMPlayerInstalled makes before it
+    // Replaces the backend check that IsMediaPlayerInstalled makes before it
     // creates a player; used before the first media preview.
     void setBackendCheck(std::function<bool()> check) { m_backendCheck = std::move(check); }
 
@@ -95,13 +95,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void chkPreview_Click(bool checked);
+    void setPreviewOn(bool checked);
     void showScaledPicture();
     void showPicture(const std::string &path);
     void showMedia(const std::string &path);
     void showName(const ResultRow &row);
     void createPlayer();
-    void playPause_Click();
+    void togglePlayback();
 
     QStackedLayout *m_viewStack = nullptr;
     QWidget *m_media = nullptr;

@@ -31,7 +31,7 @@ std::string ResultRow::cell(int k) const
     case 1:
         return folder;
     case 2:
-        return dupNo == engine::kNoGroup ? std::string(" ") : PadNumber(dupNo);
+        return groupNumber == engine::kNoGroup ? std::string(" ") : PadNumber(groupNumber);
     case 3:
         return PadNumber(size);
     case 4:
@@ -45,7 +45,7 @@ std::string ResultRow::cell(int k) const
 
 std::string ResultRow::verKey() const
 {
-    return hasVersion ? GetVerKey(version) : std::string();
+    return hasVersion ? VersionSortKey(version) : std::string();
 }
 
 std::string PadNumber(std::int64_t value)
@@ -71,7 +71,7 @@ std::string FormatListDate(std::int64_t modified)
     return text;
 }
 
-std::string GetVerKey(const std::string &version)
+std::string VersionSortKey(const std::string &version)
 {
     if (version.empty())
         return {};
@@ -88,7 +88,7 @@ std::string GetVerKey(const std::string &version)
 
 // The date is read from the file's folder entry, so a file that may not be
 // read still shows it.
-std::int64_t GetFileDate(std::string_view path)
+std::int64_t FileDate(std::string_view path)
 {
     struct stat st
     {
@@ -98,8 +98,8 @@ std::int64_t GetFileDate(std::string_view path)
     return static_cast<std::int64_t>(st.st_mtim.tv_sec);
 }
 
-std::int64_t GetFileDate(std::string_view path, const engine::FileIdentity &id,
-                         std::int64_t expectedSize)
+std::int64_t FileDate(std::string_view path, const engine::FileIdentity &id,
+                      std::int64_t expectedSize)
 {
     return engine::ModifiedTimeOf(path, id, expectedSize);
 }

@@ -9,14 +9,14 @@
 
 namespace tessary::results {
 
-const std::array<QColor, mGroupColorCnt> mGroupColors = {
+const std::array<QColor, kGroupColorCount> kGroupColors = {
     QColor(51, 153, 0), QColor(204, 51, 0),   QColor(0, 153, 255),
     QColor(0, 0, 204),  QColor(255, 51, 153), QColor(0, 0, 0),
 };
 
 namespace {
 
-constexpr int kDupNoColumn = ColDupNo - 1;
+constexpr int kDupNoColumn = ColGroupNumber - 1;
 constexpr int kSizeColumn = ColSize - 1;
 
 QString displayText(const std::string &bytes)
@@ -88,8 +88,8 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
             return row->marked ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::ForegroundRole:
-        if (row->color >= 0 && row->color < mGroupColorCnt)
-            return QBrush(mGroupColors[static_cast<std::size_t>(row->color)]);
+        if (row->color >= 0 && row->color < kGroupColorCount)
+            return QBrush(kGroupColors[static_cast<std::size_t>(row->color)]);
         return {};
     case Qt::TextAlignmentRole:
         if (column == kDupNoColumn || column == kSizeColumn)
@@ -137,7 +137,7 @@ void ResultListModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= kColumnCount)
         return;
-    m_list.SortResultList(column + 1, order == Qt::AscendingOrder ? 0 : 1);
+    m_list.sortResultList(column + 1, order == Qt::AscendingOrder ? 0 : 1);
     reloadAfterSort();
 }
 

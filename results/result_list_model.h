@@ -16,7 +16,7 @@ class QItemSelectionModel;
 namespace tessary::results {
 
 // The group palette, indexed by ResultRow::color.
-extern const std::array<QColor, mGroupColorCnt> mGroupColors;
+extern const std::array<QColor, kGroupColorCount> kGroupColors;
 
 // A table model over one result list. It only translates: the rows stay in
 // the list, and data() reads them in place, so a million rows cost nothing
@@ -48,7 +48,7 @@ public:
     // Announces the rows appended to the list since the model last showed
     // it, in one insertion; a list that became shorter is shown anew.
     void announceNewRows();
-    // Shows the list anew after SortResultList reordered its rows.
+    // Shows the list anew after sortResultList reordered its rows.
     void reloadAfterSort();
     // Shows the list anew after any other change of its rows: rows removed,
     // list emptied or filled from a session.

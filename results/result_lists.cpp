@@ -62,7 +62,7 @@ void ResultList::clear()
     rows.clear();
 }
 
-void ResultList::SortResultList(int column, int order)
+void ResultList::sortResultList(int column, int order)
 {
     if (column < ColName || column > ColVersion)
         return;
@@ -80,36 +80,36 @@ void ResultList::SortResultList(int column, int order)
 bool ResultList::sameGroup(std::size_t r1, std::size_t r2) const
 {
     if (groupsByNumber(m_id))
-        return rows[r1].dupNo == rows[r2].dupNo;
+        return rows[r1].groupNumber == rows[r2].groupNumber;
     return engine::EqualFolded(rows[r1].name, rows[r2].name);
 }
 
 ResultLists::ResultLists()
-    : lstResult{ResultList(ResultListId::ZeroSize), ResultList(ResultListId::Duplicates),
-                ResultList(ResultListId::SameName), ResultList(ResultListId::Portions),
-                ResultList(ResultListId::ReadErrors)}
+    : lists{ResultList(ResultListId::ZeroSize), ResultList(ResultListId::Duplicates),
+            ResultList(ResultListId::SameName), ResultList(ResultListId::Portions),
+            ResultList(ResultListId::ReadErrors)}
 {
-    UpdateCount(-1);
+    updateCount(-1);
 }
 
-void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &record)
+void ResultLists::addResultItem(ResultListId Target, const engine::FileRecord &record)
 {
-    AddResultItem(Target, record, GetFileDate(record.Path, record.id, record.Size));
+    addResultItem(Target, record, FileDate(record.Path, record.id, record.Size));
 }
 
-void ResultLists::AddResultItem(ResultListId Target, const engine::FileRecord &record,
+void ResultLists::addResultItem(ResultListId Target, const engine::FileRecord &record,
                                 std::int64_t modified)
 {
     ResultList &target = list(Target);
     ResultRow &row = target.rows.emplace_back();
     row.name = engine::FileNameOf(record.Path);
     row.folder = folderTexts.get(engine::FolderOf(record.Path));
-    row.dupNo = record.DupNo;
+    row.groupNumber = record.groupNumber;
     row.size = record.Size;
     row.modified = modified;
     row.id = record.id;
     row.stamp = record.stamp;
-    if (!chkVer)
+    if (!showVersions)
         return;
     row.version = engine::ReadFileVersion(std::string(record.Path));
     row.hasVersion = true;
@@ -132,17 +132,17 @@ std::int32_t ResultLists::countGroups(const ResultList &target) const
     return groups;
 }
 
-void ResultLists::UpdateCount(int FrameNo)
+void ResultLists::updateCount(int listIndex)
 {
-    if (FrameNo < -1 || FrameNo >= kListCount)
+    if (listIndex < -1 || listIndex >= kListCount)
         return;
-    const int first = FrameNo == -1 ? 0 : FrameNo;
-    const int last = FrameNo == -1 ? kListCount - 1 : FrameNo;
+    const int first = listIndex == -1 ? 0 : listIndex;
+    const int last = listIndex == -1 ? kListCount - 1 : listIndex;
     for (int i = first; i <= last; ++i) {
-        ResultList &target = lstResult[static_cast<std::size_t>(i)];
+        ResultList &target = lists[static_cast<std::size_t>(i)];
         std::int32_t groups = 0;
         if (countsGroups(target.id())) {
-            target.SortResultList(groupsByNumber(target.id()) ? ColDupNo : ColName, 0);
+            target.sortResultList(groupsByNumber(target.id()) ? ColGroupNumber : ColName, 0);
             groups = countGroups(target);
         }
         std::string text = target.caption.substr(0, target.caption.find('('));
@@ -150,36 +150,36 @@ void ResultLists::UpdateCount(int FrameNo)
         if (countsGroups(target.id()))
             text += "/" + std::to_string(groups);
         target.caption = text + ")";
-        StatsArr[static_cast<std::size_t>(i)] = groups;
+        groupCounts[static_cast<std::size_t>(i)] = groups;
     }
 }
 
-void ResultLists::ColorGroups(int listIndex)
+void ResultLists::colorGroups(int listIndex)
 {
     if (listIndex < 0 || listIndex >= kListCount)
         return;
-    ResultList &target = lstResult[static_cast<std::size_t>(listIndex)];
+    ResultList &target = lists[static_cast<std::size_t>(listIndex)];
     if (target.rows.size() < 2)
         return;
     std::int8_t c = 0;
     target.rows[0].color = c;
     for (std::size_t r = 1; r < target.rows.size(); ++r) {
         if (!target.sameGroup(r - 1, r))
-            c = static_cast<std::int8_t>((c + 1) % mGroupColorCnt);
+            c = static_cast<std::int8_t>((c + 1) % kGroupColorCount);
         target.rows[r].color = c;
     }
 }
 
-void ResultLists::ShowResults()
+void ResultLists::showResults()
 {
-    list(ResultListId::Duplicates).SortResultList(ColDupNo, 0);
-    list(ResultListId::SameName).SortResultList(ColName, 0);
-    list(ResultListId::ZeroSize).SortResultList(ColName, 0);
-    list(ResultListId::Portions).SortResultList(ColDupNo, 0);
+    list(ResultListId::Duplicates).sortResultList(ColGroupNumber, 0);
+    list(ResultListId::SameName).sortResultList(ColName, 0);
+    list(ResultListId::ZeroSize).sortResultList(ColName, 0);
+    list(ResultListId::Portions).sortResultList(ColGroupNumber, 0);
     for (const ResultListId id :
          {ResultListId::Duplicates, ResultListId::SameName, ResultListId::Portions})
-        ColorGroups(static_cast<int>(id));
-    UpdateCount(-1);
+        colorGroups(static_cast<int>(id));
+    updateCount(-1);
 }
 
 void ResultLists::clearAll()
@@ -187,14 +187,14 @@ void ResultLists::clearAll()
     folderTexts.clear();
     searchedFolders.clear();
     searchStarted = static_cast<std::int64_t>(std::time(nullptr));
-    for (ResultList &target : lstResult) {
+    for (ResultList &target : lists) {
         target.clear();
         target.sorted = false;
         // An empty list that fills in arrival order must not show an order.
         for (std::string &header : target.headers)
             header = StripOrderMarker(header);
     }
-    UpdateCount(-1);
+    updateCount(-1);
 }
 
 void ResultLists::rememberSearchedFolders(const std::vector<engine::PathEntry> &entries)
@@ -207,28 +207,28 @@ void ResultLists::rememberSearchedFolders(const std::vector<engine::PathEntry> &
     }
 }
 
-std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkipped)
+std::string ReportCountText(const ResultLists &lists, std::int64_t filesSkipped)
 {
     engine::SearchOutcome outcome;
     outcome.filesSkipped = filesSkipped;
-    return GetReportCountStr(lists, outcome);
+    return ReportCountText(lists, outcome);
 }
 
-std::string GetReportCountStr(const ResultLists &lists, const engine::SearchOutcome &outcome)
+std::string ReportCountText(const ResultLists &lists, const engine::SearchOutcome &outcome)
 {
     const auto rows = [&](ResultListId id) { return std::to_string(lists.list(id).rows.size()); };
     const auto groups = [&](ResultListId id) {
-        return ", " + std::to_string(lists.StatsArr[static_cast<std::size_t>(id)]) + " group(s)";
+        return ", " + std::to_string(lists.groupCounts[static_cast<std::size_t>(id)]) + " group(s)";
     };
     // Simple Fuzzy Match groups files that are only alike, by design.
-    const bool fuzzy = outcome.isTolerant;
+    const bool fuzzy = outcome.fuzzy;
     std::string text = "No. of zero-size files: " + rows(ResultListId::ZeroSize) + "\r\n";
     text += std::string(fuzzy ? "No. of duplicate(similar-content) files: "
                               : "No. of duplicate(same-content) files: ")
             + rows(ResultListId::Duplicates) + groups(ResultListId::Duplicates) + "\r\n";
     text += std::string(fuzzy ? "Space taken by extra similar files: "
                               : "Space taken by extra copies: ")
-            + GetSizeStr(ExtraCopyBytes(lists.list(ResultListId::Duplicates))) + "\r\n";
+            + SizeText(ExtraCopyBytes(lists.list(ResultListId::Duplicates))) + "\r\n";
     text += "No. of same-name files: " + rows(ResultListId::SameName)
             + groups(ResultListId::SameName) + "\r\n";
     text += "No. of truncated files(file portions): " + rows(ResultListId::Portions)
@@ -253,8 +253,8 @@ std::int64_t ExtraCopyBytes(const ResultList &duplicates)
     std::sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
         const ResultRow &x = rows[a];
         const ResultRow &y = rows[b];
-        if (x.dupNo != y.dupNo)
-            return x.dupNo < y.dupNo;
+        if (x.groupNumber != y.groupNumber)
+            return x.groupNumber < y.groupNumber;
         return x.folder != y.folder ? x.folder < y.folder : x.name < y.name;
     });
     std::int64_t extra = 0;
@@ -263,7 +263,7 @@ std::int64_t ExtraCopyBytes(const ResultList &duplicates)
         const ResultRow &row = rows[order[i]];
         const bool sameFile = row.folder == previous.folder && row.name == previous.name;
         // Every member after a group's first one is an extra copy.
-        if (row.dupNo == previous.dupNo && !sameFile)
+        if (row.groupNumber == previous.groupNumber && !sameFile)
             extra += std::max<std::int64_t>(row.size, 0);
     }
     return extra;
@@ -303,7 +303,7 @@ std::size_t RemoveLoneGroups(ResultList &list)
     // (equal folded texts are exactly the names EqualFolded calls equal).
     const std::vector<char> alone
         = groupsByNumber(list.id())
-              ? rowsAlone(rows, [](const ResultRow &row) { return row.dupNo; })
+              ? rowsAlone(rows, [](const ResultRow &row) { return row.groupNumber; })
               : rowsAlone(rows, [](const ResultRow &row) { return engine::FoldCase(row.name); });
     std::size_t kept = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -18,13 +18,13 @@ using engine::ResultListId;
 
 constexpr int kListCount = 5;
 constexpr int kColumnCount = 6;
-constexpr int mGroupColorCnt = 6;
+constexpr int kGroupColorCount = 6;
 
 // Columns, numbered as the headers are (1-based). Cell k belongs to column k + 1.
 enum Column : int {
     ColName = 1,
     ColFolder = 2,
-    ColDupNo = 3,
+    ColGroupNumber = 3,
     ColSize = 4,
     ColDate = 5,
     ColVersion = 6
@@ -45,14 +45,14 @@ struct ResultRow
     std::int64_t modified = kNoDate; // seconds since the epoch
     engine::FileIdentity id;         // of the file found; {0, 0} when loaded from a session
     engine::PackedStamp stamp;       // under which its bytes were compared; none from a session
-    std::int32_t dupNo = -1;         // -1 no group, -3 read error
+    std::int32_t groupNumber = -1;   // -1 no group, -3 read error
     std::int8_t color = -1;          // index into the group palette; -1 = the list's default
     bool hasVersion = false;         // cell 5 exists
     bool marked = false;
     bool selected = false;
 
     [[nodiscard]] std::string path() const { return folder.str() + name; }
-    // GetVerKey of the version cell ("" without one), made when asked: a
+    // VersionSortKey of the version cell ("" without one), made when asked: a
     // million rows need not hold a second text each.
     [[nodiscard]] std::string verKey() const;
     // The text of cell k (0 = row text, 1 folder, 2 "Duplicate #", 3 size,
@@ -83,7 +83,7 @@ public:
     // Sorts by column 1..6, order 0 ascending or 1 descending, and moves the
     // order marker ("^ " or "v ") to that column's header. Names and folders
     // compare case-folded; numbers, dates and version keys by value.
-    void SortResultList(int column, int order);
+    void sortResultList(int column, int order);
     // The group key of row r: "Duplicate #" for lists 1 and 3, the name
     // otherwise. Equal keys compare exactly for numbers, case-folded for names.
     [[nodiscard]] bool sameGroup(std::size_t r1, std::size_t r2) const;
@@ -102,9 +102,9 @@ class ResultLists final : public engine::ResultSink
 public:
     ResultLists();
 
-    std::array<ResultList, kListCount> lstResult;
-    std::array<std::int32_t, kListCount> StatsArr{};
-    bool chkVer = false; // "Show File Version": rows get a version cell
+    std::array<ResultList, kListCount> lists;
+    std::array<std::int32_t, kListCount> groupCounts{};
+    bool showVersions = false; // "Show File Version": rows get a version cell
     // The folder texts the rows share; emptied with the lists.
     FolderTexts folderTexts;
     // What the rows were found with: the folders of the included path
@@ -114,28 +114,28 @@ public:
     std::vector<std::string> searchedFolders;
     std::int64_t searchStarted = 0;
 
-    ResultList &list(ResultListId id) { return lstResult[static_cast<std::size_t>(id)]; }
+    ResultList &list(ResultListId id) { return lists[static_cast<std::size_t>(id)]; }
     [[nodiscard]] const ResultList &list(ResultListId id) const
     {
-        return lstResult[static_cast<std::size_t>(id)];
+        return lists[static_cast<std::size_t>(id)];
     }
 
     // A row with the date the search read (kNoDate when none).
-    void AddResultItem(ResultListId Target, const engine::FileRecord &record,
+    void addResultItem(ResultListId Target, const engine::FileRecord &record,
                        std::int64_t modified) override;
     // A row whose date is read now.
-    void AddResultItem(ResultListId Target, const engine::FileRecord &record);
+    void addResultItem(ResultListId Target, const engine::FileRecord &record);
     void reserveRows(ResultListId Target, std::size_t count) override;
 
     // Re-sorts lists with groups, counts rows and groups, rewrites the tab
-    // caption and StatsArr. FrameNo: a list index, or -1 for all five.
-    void UpdateCount(int FrameNo);
+    // caption and groupCounts. listIndex: a list index, or -1 for all five.
+    void updateCount(int listIndex);
     // Colours the rows of one list by group, cycling through the palette.
-    void ColorGroups(int list);
+    void colorGroups(int list);
     // The sorting, colouring and counting steps that present a finished
     // search or a loaded session.
-    void ShowResults();
-    // Empties every list (EnterSrchMode): rows removed, sorting off and order
+    void showResults();
+    // Empties every list (enterSearchMode): rows removed, sorting off and order
     // markers removed, counts anew, the searched folders forgotten. The
     // version flags stay.
     void clearAll();
@@ -154,8 +154,8 @@ extern const std::array<const char *, kListCount> kTabCaptions;
 // line, then the files and the folders that were skipped, when there were
 // any. After a fuzzy search the Duplicates list holds similar files, and the
 // report says so.
-std::string GetReportCountStr(const ResultLists &lists, const engine::SearchOutcome &outcome);
-std::string GetReportCountStr(const ResultLists &lists, std::int64_t filesSkipped = 0);
+std::string ReportCountText(const ResultLists &lists, const engine::SearchOutcome &outcome);
+std::string ReportCountText(const ResultLists &lists, std::int64_t filesSkipped = 0);
 
 // The bytes that the Duplicates groups would free if one file of each were
 // kept: the sum over the groups of size × (members - 1), each file counted
@@ -167,13 +167,13 @@ std::int64_t ExtraCopyBytes(const ResultList &duplicates);
 // no longer a duplicate of anything listed. Groups are keyed as sameGroup
 // keys them, whatever the list's sort order; the other rows keep their order.
 // Returns how many groups were removed; other lists are left as they are.
-// The caller refreshes the counts with ResultLists::UpdateCount.
+// The caller refreshes the counts with ResultLists::updateCount.
 std::size_t RemoveLoneGroups(ResultList &list);
 
 // Version key: every part of the version text filled with leading zeros to
 // five digits, joined without separator; parts that are not plain digits or
 // already have five digits or more stay as they are. "" gives "".
-std::string GetVerKey(const std::string &version);
+std::string VersionSortKey(const std::string &version);
 
 // The modification time of a regular file, in seconds since the epoch, read
 // from its folder entry (the file need not be readable, its path may be
@@ -181,9 +181,9 @@ std::string GetVerKey(const std::string &version);
 // get their real date. Links, FIFOs, devices and folders give kNoDate; links
 // are not followed. With an identity, the file must still be that file, of
 // that size.
-std::int64_t GetFileDate(std::string_view path);
-std::int64_t GetFileDate(std::string_view path, const engine::FileIdentity &id,
-                         std::int64_t expectedSize);
+std::int64_t FileDate(std::string_view path);
+std::int64_t FileDate(std::string_view path, const engine::FileIdentity &id,
+                      std::int64_t expectedSize);
 // "yyyy/mm/dd hh:mm:ss" in local time; kNoDate gives "1899/12/30 00:00:00".
 std::string FormatListDate(std::int64_t modified);
 // A number filled on the left with spaces to 10 characters (longer numbers as they are).

@@ -211,8 +211,8 @@ void ReorderRows(std::vector<ResultRow> &rows, Column column, bool descending)
         return reorderByRank(
             rows, descending, [](const ResultRow &r) { return std::string_view(r.folder); },
             [](std::string_view folder) { return engine::FoldCase(folder); });
-    case ColDupNo:
-        return reorderByNumber(rows, descending, [](const ResultRow &r) { return r.dupNo; });
+    case ColGroupNumber:
+        return reorderByNumber(rows, descending, [](const ResultRow &r) { return r.groupNumber; });
     case ColSize:
         return reorderByNumber(rows, descending, [](const ResultRow &r) { return r.size; });
     case ColDate:
@@ -224,7 +224,7 @@ void ReorderRows(std::vector<ResultRow> &rows, Column column, bool descending)
             [](const ResultRow &r) {
                 return r.hasVersion ? std::string_view(r.version) : std::string_view();
             },
-            [](std::string_view version) { return GetVerKey(std::string(version)); });
+            [](std::string_view version) { return VersionSortKey(std::string(version)); });
     }
 }
 

@@ -119,7 +119,7 @@ bool markByPattern(const ResultList &list, Marks &marks, const SmartMarkCriteria
 
 } // namespace
 
-std::size_t MarkerFolders::AddParentFolders(std::string_view folder)
+std::size_t MarkerFolders::addParentFolders(std::string_view folder)
 {
     std::size_t own = npos;
     for (std::string_view f = folderPart(folder); !f.empty(); f = parentFolder(f)) {
@@ -184,7 +184,7 @@ MarkerFolders CollectFolders(const ResultList &list)
     for (const ResultRow &row : list.rows) {
         // Rows of one folder often follow each other.
         if (previous == nullptr || *previous != row.folder)
-            index = folders.AddParentFolders(row.folder);
+            index = folders.addParentFolders(row.folder);
         previous = &row.folder;
         if (index != MarkerFolders::npos)
             ++folders.m_rowsIn[index];

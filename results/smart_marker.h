@@ -35,7 +35,7 @@ public:
     // adds "/home/a/b/", "/home/a/", "/home/" and "/". The climb stops at the
     // first folder already present, whose parents are present too. Returns
     // the index of the folder itself (npos for a text without "/").
-    std::size_t AddParentFolders(std::string_view folder);
+    std::size_t addParentFolders(std::string_view folder);
 
     [[nodiscard]] std::size_t size() const { return m_folders.size(); }
     [[nodiscard]] const std::string &folder(std::size_t i) const { return m_folders[i]; }
@@ -57,7 +57,7 @@ private:
     std::vector<std::int64_t> m_rowsBelow;
 };
 
-// AddParentFolders for the folder of every row, with the row counts of
+// addParentFolders for the folder of every row, with the row counts of
 // every folder; the folders come sorted by their text, byte by byte, so a
 // folder follows the folder above it.
 MarkerFolders CollectFolders(const ResultList &list);

@@ -83,7 +83,7 @@ public:
                 ++m_ordinal;
             return m_ordinal;
         }
-        return hasGroups(id) ? m_list.rows[r].dupNo : -1;
+        return hasGroups(id) ? m_list.rows[r].groupNumber : -1;
     }
 
 private:
@@ -100,10 +100,10 @@ std::string summaryObject(const results::ResultLists &lists, const JsonSummary &
                        + ",\"files_skipped\":" + jsonNumber(summary.filesSkipped)
                        + ",\"interrupted\":" + jsonBool(summary.interrupted)
                        + ",\"elapsed_seconds\":" + elapsed + ",\"lists\":[";
-    for (std::size_t i = 0; i < lists.lstResult.size(); ++i) {
-        const ResultList &list = lists.lstResult[i];
+    for (std::size_t i = 0; i < lists.lists.size(); ++i) {
+        const ResultList &list = lists.lists[i];
         const std::string groups
-            = hasGroups(list.id()) ? jsonNumber(lists.StatsArr[i]) : std::string("null");
+            = hasGroups(list.id()) ? jsonNumber(lists.groupCounts[i]) : std::string("null");
         text += std::string(i == 0 ? "" : ",") + "{\"list\":" + JsonString(results::kTabCaptions[i])
                 + ",\"rows\":" + jsonNumber(static_cast<std::int64_t>(list.rows.size()))
                 + ",\"groups\":" + groups + "}";
@@ -171,8 +171,8 @@ void WriteJsonLines(const results::ResultLists &lists, const JsonSummary &summar
         std::fwrite(buffer.data(), 1, buffer.size(), out);
         buffer.clear();
     };
-    for (std::size_t i = 0; i < lists.lstResult.size(); ++i) {
-        const ResultList &list = lists.lstResult[i];
+    for (std::size_t i = 0; i < lists.lists.size(); ++i) {
+        const ResultList &list = lists.lists[i];
         const std::string name = results::kTabCaptions[i];
         GroupNumbers groups(list);
         for (std::size_t r = 0; r < list.rows.size(); ++r) {

@@ -205,7 +205,7 @@ constexpr std::array kOptions = {
     OptionSpec{"search", true, applySearch},
     OptionSpec{"fuzzy", false,
                [](ScanRequest &r, const std::string &, std::string &) {
-                   r.options.isTolerant = true;
+                   r.options.fuzzy = true;
                    return true;
                }},
     OptionSpec{"hidden", false,

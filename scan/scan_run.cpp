@@ -1,10 +1,10 @@
 #include "scan/scan_run.h"
 
-#include "scan/scan_json.h"
-#include "scan/scan_session.h"
 #include "engine/lib.h"
 #include "engine/protected_folders.h"
 #include "engine/search_driver.h"
+#include "scan/scan_json.h"
+#include "scan/scan_session.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +16,7 @@
 
 namespace tessary::scan {
 
-volatile std::sig_atomic_t bCancelSrch = 0;
+volatile std::sig_atomic_t interruptRequested = 0;
 
 namespace {
 
@@ -30,12 +30,12 @@ constexpr const char *kWholeDriveAdvice
 
 extern "C" void onCancelSignal(int signalNumber)
 {
-    if (bCancelSrch != 0) {
+    if (interruptRequested != 0) {
         std::signal(signalNumber, SIG_DFL);
         std::raise(signalNumber);
         return;
     }
-    bCancelSrch = 1;
+    interruptRequested = 1;
 }
 
 bool sameEntry(const engine::PathEntry &a, const engine::PathEntry &b)
@@ -86,7 +86,7 @@ struct PathListBuilder
             build.notes.push_back("note: '" + folder + "' lies in the protected system folder '"
                                   + systemFolder
                                   + "' and is not searched; use --no-protect to search it.");
-        if (!advised && IsFixedDrive(folder)) {
+        if (!advised && IsLocalFolder(folder)) {
             build.notes.push_back(std::string("note: ") + kWholeDriveAdvice);
             advised = true;
         }
@@ -195,7 +195,7 @@ void printUsageError(std::FILE *err, const std::string &error)
 void printSummary(std::FILE *err, const results::ResultLists &lists, std::int32_t fileCount,
                   const engine::SearchOutcome &outcome, Clock::duration elapsed)
 {
-    if (bCancelSrch != 0)
+    if (interruptRequested != 0)
         writeLine(err,
                   std::string(kProgramPrefix) + "interrupted; the results found so far are shown.");
     else if (fileCount == 0) {
@@ -204,7 +204,7 @@ void printSummary(std::FILE *err, const results::ResultLists &lists, std::int32_
     }
     writeLine(err, "Completed in " + FormatElapsed(elapsed) + ", searched "
                        + std::to_string(fileCount) + " files.");
-    std::fputs(withUnixLineEnds(results::GetReportCountStr(lists, outcome)).c_str(), err);
+    std::fputs(withUnixLineEnds(results::ReportCountText(lists, outcome)).c_str(), err);
 }
 
 struct SearchRun
@@ -218,14 +218,15 @@ SearchRun runSearch(const ScanRequest &request, const std::vector<engine::PathEn
                     results::ResultLists &lists, std::FILE *err)
 {
     ScanHost host(err, ::isatty(::fileno(err)) != 0);
-    host.progress().msgBar = "Start ...";
-    lists.chkVer = request.showVersions;
+    host.progress().statusText = "Start ...";
+    lists.showVersions = request.showVersions;
     SearchRun run;
     const Clock::time_point start = Clock::now();
-    host.progress().mStartTime = start;
+    host.progress().startTime = start;
     try {
-        run.fileCount = engine::ExecSrch(entries, request.options, engine::IsAllSrchTarget(entries),
-                                         host, lists, &run.outcome);
+        run.fileCount
+            = engine::RunSearch(entries, request.options, engine::AllAreSearchTargets(entries),
+                                host, lists, &run.outcome);
     } catch (...) {
         host.clearProgressLine();
         throw;
@@ -242,7 +243,7 @@ int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::
     SearchRun run;
     try {
         run = runSearch(request, built.entries, lists, err);
-        lists.ShowResults();
+        lists.showResults();
     } catch (const std::exception &failure) {
         writeLine(err, std::string(kProgramPrefix) + "the search failed: " + failure.what());
         return kExitFailure;
@@ -255,9 +256,10 @@ int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::
     if (!request.quiet) {
         errno = 0;
         if (request.format == OutputFormat::Json)
-            WriteJsonLines(lists,
-                           {run.fileCount, run.outcome.filesSkipped, bCancelSrch != 0, run.elapsed},
-                           out);
+            WriteJsonLines(
+                lists,
+                {run.fileCount, run.outcome.filesSkipped, interruptRequested != 0, run.elapsed},
+                out);
         else
             WriteResultLists(lists, request.showVersions, out);
         writeFailed = std::fflush(out) != 0 || std::ferror(out) != 0;
@@ -271,7 +273,7 @@ int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::
         writeFailed = true;
     if (writeFailed)
         return kExitFailure;
-    return bCancelSrch != 0 ? kExitInterrupted : kExitOk;
+    return interruptRequested != 0 ? kExitInterrupted : kExitOk;
 }
 
 } // namespace
@@ -306,13 +308,12 @@ std::string FormatElapsed(std::chrono::steady_clock::duration elapsed)
 std::string ProgressLineText(const engine::ProgressState &state,
                              std::chrono::steady_clock::time_point now)
 {
-    if (state.ProgressMsg.empty())
-        return state.msgBar;
+    if (state.progressText.empty())
+        return state.statusText;
     const std::string position = state.position >= 0 ? std::to_string(state.position) : "";
-    const std::string value
-        = position + " - " + FormatElapsed(now - state.mStartTime) + " elapsed.";
+    const std::string value = position + " - " + FormatElapsed(now - state.startTime) + " elapsed.";
     static const std::string placeholder = "[value]";
-    std::string text = state.ProgressMsg;
+    std::string text = state.progressText;
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
          at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
@@ -381,7 +382,7 @@ void WriteResultLists(const results::ResultLists &lists, bool showVersions, std:
     visible.fill(true);
     visible[results::ColVersion - 1] = showVersions;
     BufferedWriter writer(out);
-    for (const results::ResultList &list : lists.lstResult) {
+    for (const results::ResultList &list : lists.lists) {
         if (list.rows.empty())
             continue;
         writer.append("[" + list.caption + "]\r\n");

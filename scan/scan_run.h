@@ -1,10 +1,10 @@
 #pragma once
 
-#include "scan/scan_options.h"
 #include "engine/folders.h"
 #include "engine/path_entry.h"
 #include "engine/search_host.h"
 #include "results/result_lists.h"
+#include "scan/scan_options.h"
 
 #include <chrono>
 #include <csignal>
@@ -16,9 +16,9 @@ namespace tessary::scan {
 
 // Set by SIGINT and SIGTERM; the host's cancelRequested() reads it, so the
 // engine stops at its next yield point as the window's Cancel does.
-extern volatile std::sig_atomic_t bCancelSrch;
+extern volatile std::sig_atomic_t interruptRequested;
 
-// Installs the handlers that set bCancelSrch. A second signal while the flag
+// Installs the handlers that set interruptRequested. A second signal while the flag
 // is set ends the program at once with the signal's default action.
 void InstallCancelHandlers();
 
@@ -36,11 +36,11 @@ struct PathListBuild
 // protected system folders and about the root of a local disk.
 PathListBuild BuildPathList(const ScanRequest &request, const std::string &cwd);
 
-using engine::IsFixedDrive;
+using engine::IsLocalFolder;
 using engine::PathExists;
 
-// The text of the progress line: ProgressMsg with "[value]" replaced as the
-// window's ticker does, or msgBar when there is no ProgressMsg.
+// The text of the progress line: progressText with "[value]" replaced as the
+// window's ticker does, or statusText when there is no progressText.
 std::string ProgressLineText(const engine::ProgressState &state,
                              std::chrono::steady_clock::time_point now);
 // "hh:mm:ss" of a duration, starting again at 00:00:00 after 24 hours.
@@ -55,7 +55,7 @@ public:
     ScanHost(std::FILE *err, bool progressLine);
 
     engine::ProgressState &progress() override { return m_progress; }
-    [[nodiscard]] bool cancelRequested() const override { return bCancelSrch != 0; }
+    [[nodiscard]] bool cancelRequested() const override { return interruptRequested != 0; }
     void yieldToUi() override;
     int message(const engine::MsgRequest &request) override;
     // One note per folder on standard error, with the reason.

@@ -21,8 +21,8 @@ fileactions::SessionContent ScanSessionContent(const ScanRequest &request,
 {
     fileactions::SessionContent content;
     content.options = request.options;
-    content.lstPath = entries;
-    content.IncludeResults = true;
+    content.pathList = entries;
+    content.includeResults = true;
     return content;
 }
 

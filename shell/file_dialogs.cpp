@@ -17,7 +17,7 @@ const QChar kSpace(u' ');
 // The next item of a NUL-separated list; the last item may lack its NUL.
 QString nextItem(QString &rest)
 {
-    QString item = GetToken(rest, kNul);
+    QString item = NextToken(rest, kNul);
     if (item.isEmpty() && !rest.contains(kNul)) {
         item = rest;
         rest.clear();
@@ -108,7 +108,7 @@ bool hasExtension(const QString &path)
 
 } // namespace
 
-QString GetToken(QString &text, QChar separator)
+QString NextToken(QString &text, QChar separator)
 {
     const qsizetype at = text.indexOf(separator);
     if (at < 0)

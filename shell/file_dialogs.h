@@ -23,7 +23,7 @@ QString ShowFileDialog(ShellDialogs &dialogs, const QString &filter, QWidget *ow
 // Returns the part of text before the first separator and leaves in text what
 // follows it; when the separator does not occur, returns "" and leaves text
 // as it is.
-QString GetToken(QString &text, QChar separator);
+QString NextToken(QString &text, QChar separator);
 
 // The filter pairs in the form of a Qt file dialog:
 // "Comma Separated Values (*.csv);;All Files (*)".

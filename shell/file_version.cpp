@@ -4,7 +4,7 @@
 
 namespace tessary::shell {
 
-std::string GetFileVerStr(const std::string &path)
+std::string FileVersionText(const std::string &path)
 {
     return engine::ReadFileVersion(path);
 }

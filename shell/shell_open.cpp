@@ -25,7 +25,7 @@ bool ShellOpenPath(DesktopLauncher &launcher, const std::string &path, QWidget *
     return launcher.openUrl(FileUrl(path));
 }
 
-bool OpenURL(DesktopLauncher &launcher, const QString &url, QWidget *owner)
+bool OpenUrl(DesktopLauncher &launcher, const QString &url, QWidget *owner)
 {
     (void)owner;
     if (url.isEmpty())

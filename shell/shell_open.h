@@ -30,7 +30,7 @@ bool ShellOpenPath(DesktopLauncher &launcher, const std::string &path, QWidget *
 
 // Opens a URL ("https:", "mailto:", ...) or a local document ("/...") with the
 // desktop's handler. Returns at once; callers ignore the result.
-bool OpenURL(DesktopLauncher &launcher, const QString &url, QWidget *owner);
+bool OpenUrl(DesktopLauncher &launcher, const QString &url, QWidget *owner);
 
 // The file URL of an absolute path given by its bytes; every byte is kept
 // (percent encoded where needed).

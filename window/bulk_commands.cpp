@@ -8,13 +8,13 @@ namespace tessary::window {
 
 namespace {
 
-using OpenDialog = FileOperOutcome (frmFileOper::*)(const FileOperUse &);
+using OpenDialog = FileOperationOutcome (FileOperationDialog::*)(const FileOperationUse &);
 
-FileOperOutcome runCommand(frmFileOper &dialog, shell::MessageService &messages,
-                           const FileOperUse &use, OpenDialog open, const char *pleaseMark)
+FileOperationOutcome runCommand(FileOperationDialog &dialog, shell::MessageService &messages,
+                                const FileOperationUse &use, OpenDialog open,
+                                const char *pleaseMark)
 {
-    const results::ResultList &list
-        = use.lists.lstResult[static_cast<std::size_t>(use.mIntCurFrame)];
+    const results::ResultList &list = use.lists.lists[static_cast<std::size_t>(use.currentList)];
     if (list.rows.empty())
         return {};
     const bool anyMarked = std::any_of(list.rows.begin(), list.rows.end(),
@@ -29,24 +29,24 @@ FileOperOutcome runCommand(frmFileOper &dialog, shell::MessageService &messages,
 
 } // namespace
 
-FileOperOutcome DelFile(frmFileOper &dialog, shell::MessageService &messages,
-                        const FileOperUse &use)
+FileOperationOutcome DeleteMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
+                                       const FileOperationUse &use)
 {
-    return runCommand(dialog, messages, use, &frmFileOper::DelFiles,
+    return runCommand(dialog, messages, use, &FileOperationDialog::deleteFiles,
                       "Please mark files before deletion.");
 }
 
-FileOperOutcome MoveFile(frmFileOper &dialog, shell::MessageService &messages,
-                         const FileOperUse &use)
+FileOperationOutcome MoveMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
+                                     const FileOperationUse &use)
 {
-    return runCommand(dialog, messages, use, &frmFileOper::MoveFiles,
+    return runCommand(dialog, messages, use, &FileOperationDialog::moveFiles,
                       "Please mark files before moving files.");
 }
 
-FileOperOutcome CopyFile(frmFileOper &dialog, shell::MessageService &messages,
-                         const FileOperUse &use)
+FileOperationOutcome CopyMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
+                                     const FileOperationUse &use)
 {
-    return runCommand(dialog, messages, use, &frmFileOper::CopyFiles,
+    return runCommand(dialog, messages, use, &FileOperationDialog::copyFiles,
                       "Please mark files before copying files.");
 }
 

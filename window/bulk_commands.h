@@ -13,13 +13,13 @@ namespace tessary::window {
 // has no rows; when no row is marked it says "Please mark files before
 // deletion." ("... moving files.", "... copying files.") with an OK button,
 // no icon and the title "Tessary"; otherwise it opens the dialog in its mode.
-// Whatever happened, the caller runs UpdateCount for the visible list
+// Whatever happened, the caller runs updateCount for the visible list
 // afterwards, and refreshes every list whose listsChanged flag is set.
-FileOperOutcome DelFile(frmFileOper &dialog, shell::MessageService &messages,
-                        const FileOperUse &use);
-FileOperOutcome MoveFile(frmFileOper &dialog, shell::MessageService &messages,
-                         const FileOperUse &use);
-FileOperOutcome CopyFile(frmFileOper &dialog, shell::MessageService &messages,
-                         const FileOperUse &use);
+FileOperationOutcome DeleteMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
+                                       const FileOperationUse &use);
+FileOperationOutcome MoveMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
+                                     const FileOperationUse &use);
+FileOperationOutcome CopyMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
+                                     const FileOperationUse &use);
 
 } // namespace tessary::window

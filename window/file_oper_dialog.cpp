@@ -28,9 +28,9 @@ namespace tessary::window {
 
 namespace {
 
-using fileactions::kOperCopy;
-using fileactions::kOperDelete;
-using fileactions::kOperMove;
+using fileactions::kBulkCopy;
+using fileactions::kBulkDelete;
+using fileactions::kBulkMove;
 
 const QString kWarning = QStringLiteral(
     "WARNING: Delete files at your own risk. You should make sure those files can be deleted "
@@ -42,7 +42,7 @@ const QString kNotes
 struct ModeTexts
 {
     const char *caption;
-    const char *dirStruct;
+    const char *keepStructure;
     const char *openDestDir;
     const char *removeEmptyDir;
     const char *question;
@@ -59,7 +59,7 @@ const ModeTexts &textsOf(int mode)
         {"Copy files", "Copy with directory &structure", "Open destination folder after copying",
          "", "Are you sure to copy the marked files to destination folder?"},
     };
-    return texts[mode == kOperMove ? 1 : mode == kOperCopy ? 2 : 0];
+    return texts[mode == kBulkMove ? 1 : mode == kBulkCopy ? 2 : 0];
 }
 
 QString fromBytes(const std::string &bytes)
@@ -75,7 +75,7 @@ QString markedAmount(const results::ResultList &list)
     const QString files = stats.markedCount == 1
                               ? QStringLiteral("1 file")
                               : QStringLiteral("%1 files").arg(stats.markedCount);
-    return files + QStringLiteral(", ") + fromBytes(results::GetSizeStr(stats.markedBytes));
+    return files + QStringLiteral(", ") + fromBytes(results::SizeText(stats.markedBytes));
 }
 
 // The label shows line breaks for the CR LF of the texts.
@@ -104,26 +104,27 @@ int AskDefaultNo(shell::MessageService &messages, const shell::MessageRequest &r
     return messages.show(question) == engine::MsgYes ? engine::MsgYes : engine::MsgNo;
 }
 
-frmFileOper::frmFileOper(shell::MessageService &messages, fileops::FileOperations &service,
-                         shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher,
-                         QWidget *parent)
+FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
+                                         fileops::FileOperations &service,
+                                         shell::ShellDialogs &dialogs,
+                                         shell::DesktopLauncher &launcher, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , imgWarning(new QLabel(this))
-    , lblMsg(makeLabel(this, "lblMsg"))
-    , lblNotes(makeLabel(this, "lblNotes"))
-    , fraDest(new QGroupBox(QStringLiteral("Destination"), this))
-    , txtDestination(new QLineEdit(fraDest))
-    , cmdBrowse(MakeButton(fraDest, QStringLiteral("&Browse..."), "cmdBrowse"))
-    , chkYesToAll(MakeCheckBox(this, QString(), "chkYesToAll"))
-    , chkDirStruct(MakeCheckBox(this, QString(), "chkDirStruct"))
-    , chkOpenDestDir(MakeCheckBox(this, QString(), "chkOpenDestDir"))
-    , chkRemoveEmptyDir(MakeCheckBox(this, QString(), "chkRemoveEmptyDir"))
-    , fraDel(new QGroupBox(this))
-    , optRecycleBin(new QRadioButton(fraDel))
-    , optDelPermanently(new QRadioButton(QStringLiteral("Delete permanently"), fraDel))
-    , OKButton(MakeButton(this, QStringLiteral("&Yes"), "OKButton"))
-    , CancelButton(MakeButton(this, QStringLiteral("&No"), "CancelButton"))
+    , warningPicture(new QLabel(this))
+    , messageLabel(makeLabel(this, "lblMsg"))
+    , notesLabel(makeLabel(this, "lblNotes"))
+    , destinationGroup(new QGroupBox(QStringLiteral("Destination"), this))
+    , destinationEdit(new QLineEdit(destinationGroup))
+    , browseButton(MakeButton(destinationGroup, QStringLiteral("&Browse..."), "cmdBrowse"))
+    , yesToAllBox(MakeCheckBox(this, QString(), "chkYesToAll"))
+    , keepStructureBox(MakeCheckBox(this, QString(), "chkDirStruct"))
+    , openDestinationBox(MakeCheckBox(this, QString(), "chkOpenDestDir"))
+    , removeEmptyFoldersBox(MakeCheckBox(this, QString(), "chkRemoveEmptyDir"))
+    , deleteGroup(new QGroupBox(this))
+    , toTrashButton(new QRadioButton(deleteGroup))
+    , deletePermanentlyButton(new QRadioButton(QStringLiteral("Delete permanently"), deleteGroup))
+    , okButton(MakeButton(this, QStringLiteral("&Yes"), "OKButton"))
+    , cancelButton(MakeButton(this, QStringLiteral("&No"), "CancelButton"))
     , m_messages(messages)
     , m_service(service)
     , m_dialogs(dialogs)
@@ -131,120 +132,121 @@ frmFileOper::frmFileOper(shell::MessageService &messages, fileops::FileOperation
 {
     setObjectName(QStringLiteral("frmFileOper"));
     setModal(true);
-    imgWarning->setObjectName(QStringLiteral("imgWarning"));
-    imgWarning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    imgWarning->setAccessibleName(QStringLiteral("Warning"));
-    QFont bold = lblNotes->font();
+    warningPicture->setObjectName(QStringLiteral("imgWarning"));
+    warningPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    warningPicture->setAccessibleName(QStringLiteral("Warning"));
+    QFont bold = notesLabel->font();
     bold.setBold(true);
-    lblNotes->setFont(bold);
-    lblNotes->setText(kNotes);
-    fraDest->setObjectName(QStringLiteral("fraDest"));
-    txtDestination->setObjectName(QStringLiteral("txtDestination"));
-    txtDestination->setAccessibleName(QStringLiteral("Destination"));
-    txtDestination->setMinimumWidth(360);
-    chkYesToAll->setText(
+    notesLabel->setFont(bold);
+    notesLabel->setText(kNotes);
+    destinationGroup->setObjectName(QStringLiteral("fraDest"));
+    destinationEdit->setObjectName(QStringLiteral("txtDestination"));
+    destinationEdit->setAccessibleName(QStringLiteral("Destination"));
+    destinationEdit->setMinimumWidth(360);
+    yesToAllBox->setText(
         QStringLiteral("Respond with Yes to All for any dialog box that is displayed. "));
-    fraDel->setObjectName(QStringLiteral("fraDel"));
-    fraDel->setAccessibleName(QStringLiteral("Delete"));
-    optRecycleBin->setObjectName(QStringLiteral("optRecycleBin"));
-    optRecycleBin->setText(
+    deleteGroup->setObjectName(QStringLiteral("fraDel"));
+    deleteGroup->setAccessibleName(QStringLiteral("Delete"));
+    toTrashButton->setObjectName(QStringLiteral("optRecycleBin"));
+    toTrashButton->setText(
         QStringLiteral("Move to trash (*A file that cannot be moved to the trash "
                        "stays where it is and is reported.)"));
-    optDelPermanently->setObjectName(QStringLiteral("optDelPermanently"));
-    OKButton->setDefault(true);
-    for (QPushButton *button : {cmdBrowse, CancelButton})
+    deletePermanentlyButton->setObjectName(QStringLiteral("optDelPermanently"));
+    okButton->setDefault(true);
+    for (QPushButton *button : {browseButton, cancelButton})
         button->setAutoDefault(false);
 
-    auto *destRow = new QHBoxLayout(fraDest);
-    destRow->addWidget(txtDestination, 1);
-    destRow->addWidget(cmdBrowse);
-    auto *delColumn = new QVBoxLayout(fraDel);
-    delColumn->addWidget(optRecycleBin);
-    delColumn->addWidget(optDelPermanently);
+    auto *destRow = new QHBoxLayout(destinationGroup);
+    destRow->addWidget(destinationEdit, 1);
+    destRow->addWidget(browseButton);
+    auto *delColumn = new QVBoxLayout(deleteGroup);
+    delColumn->addWidget(toTrashButton);
+    delColumn->addWidget(deletePermanentlyButton);
     auto *messageRow = new QHBoxLayout;
-    messageRow->addWidget(imgWarning, 0, Qt::AlignTop);
-    messageRow->addWidget(lblMsg, 1);
+    messageRow->addWidget(warningPicture, 0, Qt::AlignTop);
+    messageRow->addWidget(messageLabel, 1);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    buttonRow->addWidget(OKButton);
-    buttonRow->addWidget(CancelButton);
+    buttonRow->addWidget(okButton);
+    buttonRow->addWidget(cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(messageRow);
-    layout->addWidget(lblNotes);
-    layout->addWidget(fraDest);
-    layout->addWidget(chkYesToAll);
-    layout->addWidget(chkDirStruct);
-    layout->addWidget(chkOpenDestDir);
-    layout->addWidget(chkRemoveEmptyDir);
-    layout->addWidget(fraDel);
+    layout->addWidget(notesLabel);
+    layout->addWidget(destinationGroup);
+    layout->addWidget(yesToAllBox);
+    layout->addWidget(keepStructureBox);
+    layout->addWidget(openDestinationBox);
+    layout->addWidget(removeEmptyFoldersBox);
+    layout->addWidget(deleteGroup);
     layout->addLayout(buttonRow);
-    lblMsg->setMinimumWidth(480);
+    messageLabel->setMinimumWidth(480);
 
-    connect(OKButton, &QPushButton::clicked, this, &frmFileOper::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmFileOper::cmdBrowse_Click);
+    connect(okButton, &QPushButton::clicked, this, &FileOperationDialog::acceptChoices);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(browseButton, &QPushButton::clicked, this, &FileOperationDialog::browse);
     resetToDefaults();
 }
 
-FileOperOutcome frmFileOper::DelFiles(const FileOperUse &target)
+FileOperationOutcome FileOperationDialog::deleteFiles(const FileOperationUse &target)
 {
-    return use(kOperDelete, target);
+    return use(kBulkDelete, target);
 }
 
-FileOperOutcome frmFileOper::MoveFiles(const FileOperUse &target)
+FileOperationOutcome FileOperationDialog::moveFiles(const FileOperationUse &target)
 {
-    return use(kOperMove, target);
+    return use(kBulkMove, target);
 }
 
-FileOperOutcome frmFileOper::CopyFiles(const FileOperUse &target)
+FileOperationOutcome FileOperationDialog::copyFiles(const FileOperationUse &target)
 {
-    return use(kOperCopy, target);
+    return use(kBulkCopy, target);
 }
 
-void frmFileOper::PrepareDialog(int mode, const FileOperUse &target)
+void FileOperationDialog::prepare(int mode, const FileOperationUse &target)
 {
-    OperType = mode;
-    txtDestination->setText(DestPath);
+    operation = mode;
+    destinationEdit->setText(destinationFolder);
     const ModeTexts &texts = textsOf(mode);
     setWindowTitle(QString::fromLatin1(texts.caption));
-    const bool deleting = mode == kOperDelete;
+    const bool deleting = mode == kBulkDelete;
     // A delete never starts from the last one's choices: a permanent delete
     // with "Yes to All" must not be what a single Enter repeats.
     if (deleting) {
-        optRecycleBin->setChecked(true);
-        chkYesToAll->setChecked(false);
+        toTrashButton->setChecked(true);
+        yesToAllBox->setChecked(false);
     }
-    imgWarning->setVisible(deleting);
-    lblNotes->setVisible(deleting);
-    fraDel->setVisible(deleting);
-    fraDest->setVisible(!deleting);
-    chkDirStruct->setVisible(!deleting);
-    chkOpenDestDir->setVisible(!deleting);
-    chkRemoveEmptyDir->setVisible(mode != kOperCopy);
-    chkYesToAll->setVisible(true);
-    chkDirStruct->setText(QString::fromLatin1(texts.dirStruct));
-    chkOpenDestDir->setText(QString::fromLatin1(texts.openDestDir));
-    chkRemoveEmptyDir->setText(QString::fromLatin1(texts.removeEmptyDir));
+    warningPicture->setVisible(deleting);
+    notesLabel->setVisible(deleting);
+    deleteGroup->setVisible(deleting);
+    destinationGroup->setVisible(!deleting);
+    keepStructureBox->setVisible(!deleting);
+    openDestinationBox->setVisible(!deleting);
+    removeEmptyFoldersBox->setVisible(mode != kBulkCopy);
+    yesToAllBox->setVisible(true);
+    keepStructureBox->setText(QString::fromLatin1(texts.keepStructure));
+    openDestinationBox->setText(QString::fromLatin1(texts.openDestDir));
+    removeEmptyFoldersBox->setText(QString::fromLatin1(texts.removeEmptyDir));
     const results::ResultList &list
-        = target.lists.lstResult[static_cast<std::size_t>(target.mIntCurFrame)];
+        = target.lists.lists[static_cast<std::size_t>(target.currentList)];
     const QString crlf = QStringLiteral("\r\n");
-    const QString preview = markedAmount(list) + crlf + fromBytes(fileactions::GetPrevList(list));
+    const QString preview
+        = markedAmount(list) + crlf + fromBytes(fileactions::MarkedFilesPreview(list));
     const QString question = QString::fromLatin1(texts.question);
-    lblMsg->setText(shownLines(deleting ? kWarning + crlf + crlf + question + crlf + preview
-                                        : question + crlf + preview));
+    messageLabel->setText(shownLines(deleting ? kWarning + crlf + crlf + question + crlf + preview
+                                              : question + crlf + preview));
     adjustSize();
 }
 
-FileOperOutcome frmFileOper::use(int mode, const FileOperUse &target)
+FileOperationOutcome FileOperationDialog::use(int mode, const FileOperationUse &target)
 {
     m_use = &target;
     m_accepted = false;
-    PrepareDialog(mode, target);
+    prepare(mode, target);
     centreOnScreen();
     exec();
     m_use = nullptr;
-    FileOperOutcome outcome;
+    FileOperationOutcome outcome;
     if (!m_accepted || !target.runOperation)
         return outcome;
     outcome.ran = true;
@@ -254,8 +256,8 @@ FileOperOutcome frmFileOper::use(int mode, const FileOperUse &target)
         return fileactions::BulkContext{host,
                                         m_service,
                                         target.lists,
-                                        target.mIntCurFrame,
-                                        target.ClrPreview,
+                                        target.currentList,
+                                        target.clearPreview,
                                         target.setListVisible,
                                         target.rowsChanged,
                                         target.fuzzy};
@@ -269,31 +271,32 @@ FileOperOutcome frmFileOper::use(int mode, const FileOperUse &target)
         fileactions::EndBulkOperation(context, chosen, report);
     });
     outcome.listsChanged = report.listsChanged;
-    if (mode != kOperDelete && report.result == 0 && !report.cancelled
-        && chkOpenDestDir->isChecked())
-        shell::ShellOpenPath(m_launcher,
-                             engine::NormalizeFolderText(chosen.DestPath, engine::CurrentFolder()),
-                             this);
+    if (mode != kBulkDelete && report.result == 0 && !report.cancelled
+        && openDestinationBox->isChecked())
+        shell::ShellOpenPath(
+            m_launcher,
+            engine::NormalizeFolderText(chosen.destinationFolder, engine::CurrentFolder()), this);
     return outcome;
 }
 
-void frmFileOper::OKButton_Click()
+void FileOperationDialog::acceptChoices()
 {
-    DestPath = txtDestination->text();
+    destinationFolder = destinationEdit->text();
     if (!destinationAccepted() || !lastCopiesAccepted())
         return;
     m_accepted = true;
     accept();
 }
 
-bool frmFileOper::destinationAccepted()
+bool FileOperationDialog::destinationAccepted()
 {
-    if (OperType == kOperDelete)
+    if (operation == kBulkDelete)
         return true;
-    if (!DestPath.isEmpty() && engine::PathExists(QFile::encodeName(DestPath).toStdString()))
+    if (!destinationFolder.isEmpty()
+        && engine::PathExists(QFile::encodeName(destinationFolder).toStdString()))
         return true;
     shell::MessageRequest warning;
-    warning.text = OperType == kOperMove
+    warning.text = operation == kBulkMove
                        ? QStringLiteral("Destination path does not exist, please select a "
                                         "destination folder by clicking Browse button.")
                        : QStringLiteral("Please select a destination folder by clicking Browse "
@@ -301,17 +304,16 @@ bool frmFileOper::destinationAccepted()
     warning.icon = shell::MsgIcon::Exclamation;
     warning.buttons = shell::MsgButtons::OK;
     m_messages.show(warning);
-    txtDestination->setFocus();
+    destinationEdit->setFocus();
     return false;
 }
 
-bool frmFileOper::lastCopiesAccepted()
+bool FileOperationDialog::lastCopiesAccepted()
 {
     if (m_use == nullptr)
         return true;
     const std::string text = fileactions::LastCopiesQuestion(
-        m_use->lists.lstResult[static_cast<std::size_t>(m_use->mIntCurFrame)], OperType,
-        m_use->fuzzy);
+        m_use->lists.lists[static_cast<std::size_t>(m_use->currentList)], operation, m_use->fuzzy);
     if (text.empty())
         return true;
     // Asked whatever "Yes to All" says, and nothing silences it.
@@ -324,47 +326,48 @@ bool frmFileOper::lastCopiesAccepted()
     return false;
 }
 
-fileactions::BulkChoice frmFileOper::choice() const
+fileactions::BulkChoice FileOperationDialog::choice() const
 {
     fileactions::BulkChoice chosen;
-    chosen.OperType = OperType;
-    chosen.recycle = optRecycleBin->isChecked();
-    chosen.keepStructure = OperType != kOperDelete && chkDirStruct->isChecked();
-    chosen.yesToAll = chkYesToAll->isChecked();
-    chosen.removeEmptyDirs = OperType != kOperCopy && chkRemoveEmptyDir->isChecked();
-    chosen.DestPath = QFile::encodeName(DestPath).toStdString();
+    chosen.operation = operation;
+    chosen.recycle = toTrashButton->isChecked();
+    chosen.keepStructure = operation != kBulkDelete && keepStructureBox->isChecked();
+    chosen.yesToAll = yesToAllBox->isChecked();
+    chosen.removeEmptyDirs = operation != kBulkCopy && removeEmptyFoldersBox->isChecked();
+    chosen.destinationFolder = QFile::encodeName(destinationFolder).toStdString();
     return chosen;
 }
 
-void frmFileOper::cmdBrowse_Click()
+void FileOperationDialog::browse()
 {
-    if (DestPath.isEmpty())
-        DestPath = QDir::homePath() + QLatin1Char('/');
+    if (destinationFolder.isEmpty())
+        destinationFolder = QDir::homePath() + QLatin1Char('/');
     const QString chosen = shell::BrowseForFolder(
-        m_dialogs, this, QStringLiteral("Select destination folder"), DestPath);
+        m_dialogs, this, QStringLiteral("Select destination folder"), destinationFolder);
     if (chosen.isEmpty())
         return;
-    DestPath = chosen;
-    txtDestination->setText(chosen);
+    destinationFolder = chosen;
+    destinationEdit->setText(chosen);
 }
 
-void frmFileOper::closeEvent(QCloseEvent *event)
+void FileOperationDialog::closeEvent(QCloseEvent *event)
 {
     // The close box discards the dialog: its next use starts from the defaults.
     resetToDefaults();
     QDialog::closeEvent(event);
 }
 
-void frmFileOper::resetToDefaults()
+void FileOperationDialog::resetToDefaults()
 {
-    DestPath.clear();
-    txtDestination->clear();
-    for (QCheckBox *box : {chkYesToAll, chkDirStruct, chkOpenDestDir, chkRemoveEmptyDir})
+    destinationFolder.clear();
+    destinationEdit->clear();
+    for (QCheckBox *box :
+         {yesToAllBox, keepStructureBox, openDestinationBox, removeEmptyFoldersBox})
         box->setChecked(false);
-    optRecycleBin->setChecked(true);
+    toTrashButton->setChecked(true);
 }
 
-void frmFileOper::centreOnScreen()
+void FileOperationDialog::centreOnScreen()
 {
     const QScreen *screen
         = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();

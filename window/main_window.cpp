@@ -1,9 +1,12 @@
 #include "window/main_window.h"
 
 #include "fileactions/single_file_actions.h"
+#include "fileops/file_operation.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
+#include "shell/message_service.h"
+#include "shell/shell_open.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
 #include "window/my_msg_box.h"
@@ -13,9 +16,6 @@
 #include "window/tab_accessibility.h"
 #include "window/tip_dialog.h"
 #include "window/tooltips.h"
-#include "fileops/file_operation.h"
-#include "shell/message_service.h"
-#include "shell/shell_open.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,7 +95,7 @@ WebAddresses DefaultWebAddresses()
     return {};
 }
 
-frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
+MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_flashWait(WaitSeconds)
@@ -117,26 +117,26 @@ frmMain::frmMain(const MainWindowServices &services, QWidget *parent)
     cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelShortcut->setObjectName(QStringLiteral("cancelShortcut"));
     cancelShortcut->setEnabled(false);
-    connect(cancelShortcut, &QShortcut::activated, cmdSrch, [this] { cmdSrch->click(); });
+    connect(cancelShortcut, &QShortcut::activated, searchButton, [this] { searchButton->click(); });
     applyMinimumSize();
 }
 
 // "&Search" is the window's default button: Enter presses the button that
 // has the focus, and anywhere else it reaches keyPressEvent and presses
 // "&Search" (or "&Cancel").
-void frmMain::makeButtonsPressableWithEnter()
+void MainWindow::makeButtonsPressableWithEnter()
 {
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
-    cmdSrch->setDefault(true);
+    searchButton->setDefault(true);
 }
 
-void frmMain::keyPressEvent(QKeyEvent *event)
+void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier) {
-        if (cmdSrch->isEnabled())
-            cmdSrch->click();
+        if (searchButton->isEnabled())
+            searchButton->click();
         event->accept();
         return;
     }
@@ -145,16 +145,16 @@ void frmMain::keyPressEvent(QKeyEvent *event)
 
 // The window is never narrower than the layout rules allow, nor shorter than
 // the compact height.
-void frmMain::applyMinimumSize()
+void MainWindow::applyMinimumSize()
 {
     setMinimumWidth(twips(kMinimumWidth));
     setMinimumHeight(compactHeight());
     m_pathArea->setMaximumHeight(m_pathArea->sizeHint().height());
 }
 
-frmMain::~frmMain() = default;
+MainWindow::~MainWindow() = default;
 
-void frmMain::buildWindow()
+void MainWindow::buildWindow()
 {
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -164,8 +164,8 @@ void frmMain::buildWindow()
     top->setObjectName(QStringLiteral("topArea"));
     auto *topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    pathFrame = new frmSelPath(m_services.messages, m_services.myMsgBox, m_services.dialogs,
-                               m_settings, m_presets, top);
+    pathFrame = new PathListPanel(m_services.messages, m_services.reminders, m_services.dialogs,
+                                  m_settings, m_presets, top);
     topLayout->addWidget(pathFrame, 1);
     topLayout->addWidget(buildSearchOptions());
     // The divider may make it lower than it would be (down to what its
@@ -204,80 +204,81 @@ void frmMain::buildWindow()
     setCentralWidget(central);
 }
 
-QWidget *frmMain::buildSearchOptions()
+QWidget *MainWindow::buildSearchOptions()
 {
-    fraSrch = new QGroupBox(QStringLiteral("2. Search Options"), this);
-    fraSrch->setObjectName(QStringLiteral("fraSrch"));
-    auto *layout = new QVBoxLayout(fraSrch);
-    auto *typeLabel = new QLabel(QStringLiteral("Search t&ype:"), fraSrch);
-    lstSrchType = new QListWidget(fraSrch);
-    lstSrchType->setObjectName(QStringLiteral("lstSrchType"));
-    typeLabel->setBuddy(lstSrchType);
+    searchOptionsGroup = new QGroupBox(QStringLiteral("2. Search Options"), this);
+    searchOptionsGroup->setObjectName(QStringLiteral("fraSrch"));
+    auto *layout = new QVBoxLayout(searchOptionsGroup);
+    auto *typeLabel = new QLabel(QStringLiteral("Search t&ype:"), searchOptionsGroup);
+    searchTypeList = new QListWidget(searchOptionsGroup);
+    searchTypeList->setObjectName(QStringLiteral("lstSrchType"));
+    typeLabel->setBuddy(searchTypeList);
     for (const char *caption : {"Zero Size", "Duplicates", "Same File Name", "Portions"}) {
-        auto *item = new QListWidgetItem(QString::fromLatin1(caption), lstSrchType);
+        auto *item = new QListWidgetItem(QString::fromLatin1(caption), searchTypeList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
     }
-    lstSrchType->setFixedHeight(lstSrchType->sizeHintForRow(0) * 4 + 2 * lstSrchType->frameWidth()
-                                + 4);
+    searchTypeList->setFixedHeight(searchTypeList->sizeHintForRow(0) * 4
+                                   + 2 * searchTypeList->frameWidth() + 4);
     const auto checkBox = [this](const char *caption, const char *name) {
-        auto *box = new QCheckBox(QString::fromLatin1(caption), fraSrch);
+        auto *box = new QCheckBox(QString::fromLatin1(caption), searchOptionsGroup);
         box->setObjectName(QString::fromLatin1(name));
         return box;
     };
-    chkTolerant = checkBox("Simple Fuzzy Match", "chkTolerant");
-    chkHidden = checkBox("Hidden Folders and Files", "chkHidden");
-    chkProtectWinDir = checkBox("Protect System Folder", "chkProtectWinDir");
-    chkProtectWinDir->setChecked(true);
-    chkVer = checkBox("Show File Version", "chkVer");
-    cmdSrch = new QPushButton(kSearchCaption, fraSrch);
-    cmdSrch->setObjectName(QStringLiteral("cmdSrch"));
-    cmdNewSrch = new QPushButton(QStringLiteral("&New Search"), fraSrch);
-    cmdNewSrch->setObjectName(QStringLiteral("cmdNewSrch"));
-    connect(cmdSrch, &QPushButton::clicked, this,
-            [this] { runCommand([this] { cmdSrch_Click(); }); });
-    connect(cmdNewSrch, &QPushButton::clicked, this,
-            [this] { runCommand([this] { cmdNewSrch_Click(); }); });
+    fuzzyBox = checkBox("Simple Fuzzy Match", "chkTolerant");
+    hiddenBox = checkBox("Hidden Folders and Files", "chkHidden");
+    protectSystemFoldersBox = checkBox("Protect System Folder", "chkProtectWinDir");
+    protectSystemFoldersBox->setChecked(true);
+    showVersionsBox = checkBox("Show File Version", "chkVer");
+    searchButton = new QPushButton(kSearchCaption, searchOptionsGroup);
+    searchButton->setObjectName(QStringLiteral("cmdSrch"));
+    newSearchButton = new QPushButton(QStringLiteral("&New Search"), searchOptionsGroup);
+    newSearchButton->setObjectName(QStringLiteral("cmdNewSrch"));
+    connect(searchButton, &QPushButton::clicked, this,
+            [this] { runCommand([this] { startOrCancelSearch(); }); });
+    connect(newSearchButton, &QPushButton::clicked, this,
+            [this] { runCommand([this] { startNewSearch(); }); });
 
     layout->addWidget(typeLabel);
-    layout->addWidget(lstSrchType);
-    for (QWidget *w : {static_cast<QWidget *>(chkTolerant), static_cast<QWidget *>(chkHidden),
-                       static_cast<QWidget *>(chkProtectWinDir), static_cast<QWidget *>(chkVer)})
+    layout->addWidget(searchTypeList);
+    for (QWidget *w :
+         {static_cast<QWidget *>(fuzzyBox), static_cast<QWidget *>(hiddenBox),
+          static_cast<QWidget *>(protectSystemFoldersBox), static_cast<QWidget *>(showVersionsBox)})
         layout->addWidget(w);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdSrch);
-    buttons->addWidget(cmdNewSrch);
+    buttons->addWidget(searchButton);
+    buttons->addWidget(newSearchButton);
     layout->addLayout(buttons);
     layout->addStretch(1);
-    return fraSrch;
+    return searchOptionsGroup;
 }
 
-QWidget *frmMain::buildResultArea()
+QWidget *MainWindow::buildResultArea()
 {
     auto *area = new QWidget(this);
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    tabMain = new QTabBar(area);
-    tabMain->setObjectName(QStringLiteral("tabMain"));
-    tabMain->setExpanding(false);
-    frmResult = new QStackedWidget(area);
+    listTabs = new QTabBar(area);
+    listTabs->setObjectName(QStringLiteral("tabMain"));
+    listTabs->setExpanding(false);
+    listStack = new QStackedWidget(area);
     for (int i = 0; i < results::kListCount; ++i) {
-        tabMain->addTab(QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)]));
+        listTabs->addTab(QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)]));
         wireResultList(i);
     }
-    connect(tabMain, &QTabBar::currentChanged, this, &frmMain::tabMain_Click);
-    layout->addWidget(tabMain);
-    layout->addWidget(frmResult, 1);
+    connect(listTabs, &QTabBar::currentChanged, this, &MainWindow::showList);
+    layout->addWidget(listTabs);
+    layout->addWidget(listStack, 1);
     return area;
 }
 
-void frmMain::wireResultList(int index)
+void MainWindow::wireResultList(int index)
 {
     const auto i = static_cast<std::size_t>(index);
-    auto *view = new QTableView(frmResult);
+    auto *view = new QTableView(listStack);
     view->setObjectName(QStringLiteral("lstResult%1").arg(index));
-    auto *model = new results::ResultListModel(m_results.lstResult[i], view);
+    auto *model = new results::ResultListModel(m_results.lists[i], view);
     view->setModel(model);
     model->attachSelectionModel(view->selectionModel());
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -303,16 +304,16 @@ void frmMain::wireResultList(int index)
     view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     view->setMouseTracking(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    lstResult[i] = view;
+    resultViews[i] = view;
     resultModels[i] = model;
-    frmResult->addWidget(view);
+    listStack->addWidget(view);
 
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this, index](int section) {
-                runCommand([this, index, section] { lstResult_ColumnClick(index, section + 1); });
+                runCommand([this, index, section] { sortByColumn(index, section + 1); });
             });
     connect(view, &QTableView::clicked, this,
-            [this, index] { runCommand([this, index] { lstResult_ItemClick(index); }); });
+            [this, index] { runCommand([this, index] { previewRow(index); }); });
     // The preview follows the current row however it moved (keys, clicks).
     // A current row restored after a reload, or given by the view itself on
     // focus, has no previous row and is no choice of the user.
@@ -322,7 +323,7 @@ void frmMain::wireResultList(int index)
                     runCommand([this, index] { previewCurrentRowOf(index); });
             });
     connect(view, &QTableView::doubleClicked, this,
-            [this, index] { runCommand([this, index] { lstResult_DblClick(index); }); });
+            [this, index] { runCommand([this, index] { openRow(index); }); });
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
         showResultMenuAt(view->viewport()->mapToGlobal(pos));
     });
@@ -332,52 +333,52 @@ void frmMain::wireResultList(int index)
             [this] { markStatus->restart(); });
     AttachListHint(
         view,
-        [this]() -> cTooltip * { return m_settings.NoTooltips == 1 ? nullptr : mTooltip.get(); },
+        [this]() -> Tooltips * { return m_settings.noTooltips == 1 ? nullptr : m_tooltips.get(); },
         ListHintKind::ResultList);
 }
 
-QWidget *frmMain::buildFileOpFrame()
+QWidget *MainWindow::buildFileOpFrame()
 {
-    frmFileOp = new QGroupBox(this);
-    frmFileOp->setObjectName(QStringLiteral("frmFileOp"));
-    auto *layout = new QVBoxLayout(frmFileOp);
-    cmdTask = new QPushButton(QStringLiteral("&Task"), frmFileOp);
-    cmdTask->setObjectName(QStringLiteral("cmdTask"));
-    preview = new results::PreviewPane(frmFileOp);
+    fileOpGroup = new QGroupBox(this);
+    fileOpGroup->setObjectName(QStringLiteral("frmFileOp"));
+    auto *layout = new QVBoxLayout(fileOpGroup);
+    taskButton = new QPushButton(QStringLiteral("&Task"), fileOpGroup);
+    taskButton->setObjectName(QStringLiteral("cmdTask"));
+    preview = new results::PreviewPane(fileOpGroup);
     preview->setErrorPicturePath(m_services.programFolder + QStringLiteral("/err_read.bmp"));
-    layout->addWidget(cmdTask);
+    layout->addWidget(taskButton);
     layout->addWidget(preview, 1);
-    frmFileOp->setFixedWidth(230);
-    connect(cmdTask, &QPushButton::clicked, this,
-            [this] { runCommand([this] { cmdTask_Click(); }); });
-    return frmFileOp;
+    fileOpGroup->setFixedWidth(230);
+    connect(taskButton, &QPushButton::clicked, this,
+            [this] { runCommand([this] { showTaskMenu(); }); });
+    return fileOpGroup;
 }
 
-void frmMain::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
-    pbMain = new QProgressBar(this);
-    pbMain->setObjectName(QStringLiteral("pbMain"));
-    pbMain->setRange(0, 100);
-    pbMain->setTextVisible(false);
-    pbMain->setFixedWidth(160);
-    msgBar = new QLabel(this);
-    msgBar->setObjectName(QStringLiteral("msgBar"));
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("pbMain"));
+    progressBar->setRange(0, 100);
+    progressBar->setTextVisible(false);
+    progressBar->setFixedWidth(160);
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("msgBar"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(pbMain);
-    statusBar()->addWidget(msgBar, 1);
+    statusBar()->addWidget(progressBar);
+    statusBar()->addWidget(statusLabel, 1);
 
-    tmrProgress = new QTimer(this);
-    tmrProgress->setObjectName(QStringLiteral("tmrProgress"));
-    tmrProgress->setInterval(1000);
-    connect(tmrProgress, &QTimer::timeout, this, &frmMain::tmrProgress_Timer);
+    progressTimer = new QTimer(this);
+    progressTimer->setObjectName(QStringLiteral("tmrProgress"));
+    progressTimer->setInterval(1000);
+    connect(progressTimer, &QTimer::timeout, this, &MainWindow::renderProgress);
 
     markStatus = new results::MarkStatusLine(this);
-    markStatus->setStatusLabel(msgBar);
+    markStatus->setStatusLabel(statusLabel);
     markStatus->setListSource([this]() -> const results::ResultList * { return &visibleList(); });
 }
 
-QAction *frmMain::addItem(QMenu *menu, const QString &caption, const char *name,
-                          const QKeySequence &shortcut)
+QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const char *name,
+                             const QKeySequence &shortcut)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -386,154 +387,157 @@ QAction *frmMain::addItem(QMenu *menu, const QString &caption, const char *name,
     return action;
 }
 
-void frmMain::buildMainMenu()
+void MainWindow::buildMainMenu()
 {
-    MnuMain = menuBar()->addMenu(QStringLiteral("&Menu"));
-    mnuOptions = addItem(MnuMain, QStringLiteral("&Options"), "mnuOptions");
-    MnuMain->addSeparator();
-    MnuQuit = addItem(MnuMain, QStringLiteral("&Quit"), "MnuQuit");
+    mainMenu = menuBar()->addMenu(QStringLiteral("&Menu"));
+    optionsItem = addItem(mainMenu, QStringLiteral("&Options"), "mnuOptions");
+    mainMenu->addSeparator();
+    quitItem = addItem(mainMenu, QStringLiteral("&Quit"), "MnuQuit");
 
-    connectCommand(mnuOptions, [this] {
-        frmOptions dialog(m_settings, m_services.store, {pathFrame->txtPath, pathFrame->txtExt},
-                          m_services.messages, m_services.dialogs, this);
-        dialog.setTooltipSwitch([this] { InitTooltips(); }, [this] { RemoveTooltips(); });
+    connectCommand(optionsItem, [this] {
+        OptionsDialog dialog(m_settings, m_services.store,
+                             {pathFrame->pathCombo, pathFrame->fileTypeCombo}, m_services.messages,
+                             m_services.dialogs, this);
+        dialog.setTooltipSwitch([this] { initTooltips(); }, [this] { removeTooltips(); });
         dialog.exec();
     });
-    connect(MnuQuit, &QAction::triggered, this, &QWidget::close);
+    connect(quitItem, &QAction::triggered, this, &QWidget::close);
 }
 
-void frmMain::buildSessionMenu()
+void MainWindow::buildSessionMenu()
 {
-    mnuSrchSession = menuBar()->addMenu(QStringLiteral("Search Sess&ion"));
-    mnuSrch = addItem(mnuSrchSession, QStringLiteral("&Search!"), "mnuSrch", Qt::Key_F5);
-    mnuNewSrch = addItem(mnuSrchSession, QStringLiteral("&New Search"), "mnuNewSrch");
-    mnuSrchSession->addSeparator();
-    mnuLoadResultList = addItem(mnuSrchSession, QStringLiteral("&Load Search Session"),
-                                "mnuLoadResultList", QKeySequence(Qt::CTRL | Qt::Key_L));
-    mnuSaveResultList = addItem(mnuSrchSession, QStringLiteral("&Save Search Session"),
-                                "mnuSaveResultList", QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuSaveAsResultList = addItem(mnuSrchSession, QStringLiteral("Save Search Session &As"),
-                                  "mnuSaveAsResultList", QKeySequence(Qt::CTRL | Qt::Key_A));
+    sessionMenu = menuBar()->addMenu(QStringLiteral("Search Sess&ion"));
+    searchItem = addItem(sessionMenu, QStringLiteral("&Search!"), "mnuSrch", Qt::Key_F5);
+    newSearchItem = addItem(sessionMenu, QStringLiteral("&New Search"), "mnuNewSrch");
+    sessionMenu->addSeparator();
+    loadSessionItem = addItem(sessionMenu, QStringLiteral("&Load Search Session"),
+                              "mnuLoadResultList", QKeySequence(Qt::CTRL | Qt::Key_L));
+    saveSessionItem = addItem(sessionMenu, QStringLiteral("&Save Search Session"),
+                              "mnuSaveResultList", QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveSessionAsItem = addItem(sessionMenu, QStringLiteral("Save Search Session &As"),
+                                "mnuSaveAsResultList", QKeySequence(Qt::CTRL | Qt::Key_A));
 
-    connectCommand(mnuSrch, [this] { cmdSrch_Click(); });
-    connectCommand(mnuNewSrch, [this] { cmdNewSrch_Click(); });
-    connect(mnuSrchSession, &QMenu::aboutToShow, this, &frmMain::mnuSrchSession_Click);
+    connectCommand(searchItem, [this] { startOrCancelSearch(); });
+    connectCommand(newSearchItem, [this] { startNewSearch(); });
+    connect(sessionMenu, &QMenu::aboutToShow, this, &MainWindow::updateSessionMenu);
 }
 
-void frmMain::buildResultFilesMenu()
+void MainWindow::buildResultFilesMenu()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&Result Files"));
-    mnuOpen = addItem(mnuFile, QStringLiteral("&Open File"), "mnuOpen",
-                      QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuOpenEditor = addItem(mnuFile, QStringLiteral("&Open with default editor"), "mnuOpenEditor",
-                            QKeySequence(Qt::CTRL | Qt::Key_E));
-    mnuOpenFolder = addItem(mnuFile, QStringLiteral("Open &Folder"), "mnuOpenFolder",
-                            QKeySequence(Qt::CTRL | Qt::Key_F));
-    mnuDelete = addItem(mnuFile, QStringLiteral("&Delete marked files"), "mnuDelete",
-                        QKeySequence(Qt::CTRL | Qt::Key_D));
-    mnuMove = addItem(mnuFile, QStringLiteral("&Move marked files"), "mnuMove",
-                      QKeySequence(Qt::CTRL | Qt::Key_M));
-    mnuCopy = addItem(mnuFile, QStringLiteral("&Copy marked files"), "mnuCopy");
-    mnuRen
-        = addItem(mnuFile, QStringLiteral("&Rename"), "mnuRen", QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnuExport = addItem(mnuFile, QStringLiteral("E&xport result list (CSV format)"), "mnuExport",
-                        QKeySequence(Qt::CTRL | Qt::Key_X));
-    mnuFile->addSeparator();
-    mnuPropPage = addItem(mnuFile, QStringLiteral("File &Properties"), "mnuPropPage",
-                          QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuShowVer = addItem(mnuFile, QStringLiteral("Show file &version"), "mnuShowVer",
-                         QKeySequence(Qt::CTRL | Qt::Key_V));
-    mnuFile->addSeparator();
-    mnuSmartDel = addItem(mnuFile, QStringLiteral("&Smart Marker..."), "mnuSmartDel",
-                          QKeySequence(Qt::CTRL | Qt::Key_K));
-    mnuMarkAll = addItem(mnuFile, QStringLiteral("Mark &all"), "mnuMarkAll",
-                         QKeySequence(Qt::CTRL | Qt::Key_G));
-    mnuMarkSelected = addItem(mnuFile, QStringLiteral("Mark Selec&ted files"), "mnuMarkSelected",
-                              QKeySequence(Qt::CTRL | Qt::Key_T));
-    mnuClearMarks = addItem(mnuFile, QStringLiteral("&Clear all marks"), "mnuClearMarks",
-                            QKeySequence(Qt::CTRL | Qt::Key_C));
+    resultFilesMenu = menuBar()->addMenu(QStringLiteral("&Result Files"));
+    openFileItem = addItem(resultFilesMenu, QStringLiteral("&Open File"), "mnuOpen",
+                           QKeySequence(Qt::CTRL | Qt::Key_O));
+    openEditorItem = addItem(resultFilesMenu, QStringLiteral("&Open with default editor"),
+                             "mnuOpenEditor", QKeySequence(Qt::CTRL | Qt::Key_E));
+    openFolderItem = addItem(resultFilesMenu, QStringLiteral("Open &Folder"), "mnuOpenFolder",
+                             QKeySequence(Qt::CTRL | Qt::Key_F));
+    deleteItem = addItem(resultFilesMenu, QStringLiteral("&Delete marked files"), "mnuDelete",
+                         QKeySequence(Qt::CTRL | Qt::Key_D));
+    moveItem = addItem(resultFilesMenu, QStringLiteral("&Move marked files"), "mnuMove",
+                       QKeySequence(Qt::CTRL | Qt::Key_M));
+    copyItem = addItem(resultFilesMenu, QStringLiteral("&Copy marked files"), "mnuCopy");
+    renameItem = addItem(resultFilesMenu, QStringLiteral("&Rename"), "mnuRen",
+                         QKeySequence(Qt::CTRL | Qt::Key_R));
+    exportItem = addItem(resultFilesMenu, QStringLiteral("E&xport result list (CSV format)"),
+                         "mnuExport", QKeySequence(Qt::CTRL | Qt::Key_X));
+    resultFilesMenu->addSeparator();
+    propertiesItem = addItem(resultFilesMenu, QStringLiteral("File &Properties"), "mnuPropPage",
+                             QKeySequence(Qt::CTRL | Qt::Key_P));
+    showVersionsItem = addItem(resultFilesMenu, QStringLiteral("Show file &version"), "mnuShowVer",
+                               QKeySequence(Qt::CTRL | Qt::Key_V));
+    resultFilesMenu->addSeparator();
+    smartMarkerItem = addItem(resultFilesMenu, QStringLiteral("&Smart Marker..."), "mnuSmartDel",
+                              QKeySequence(Qt::CTRL | Qt::Key_K));
+    markAllItem = addItem(resultFilesMenu, QStringLiteral("Mark &all"), "mnuMarkAll",
+                          QKeySequence(Qt::CTRL | Qt::Key_G));
+    markSelectedItem = addItem(resultFilesMenu, QStringLiteral("Mark Selec&ted files"),
+                               "mnuMarkSelected", QKeySequence(Qt::CTRL | Qt::Key_T));
+    clearMarksItem = addItem(resultFilesMenu, QStringLiteral("&Clear all marks"), "mnuClearMarks",
+                             QKeySequence(Qt::CTRL | Qt::Key_C));
 
-    connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);
+    connect(resultFilesMenu, &QMenu::aboutToShow, this, &MainWindow::updateResultFilesMenu);
 }
 
-void frmMain::buildHelpMenu()
+void MainWindow::buildHelpMenu()
 {
-    mnuMainHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelp = addItem(mnuMainHelp, QStringLiteral("&Content and Index"), "mnuHelp");
-    QAction *webSeparator = mnuMainHelp->addSeparator();
-    mnuSuppForum = addItem(mnuMainHelp, QStringLiteral("Online &Support Forum"), "mnuSuppForum");
-    mnuWebSite = addItem(
-        mnuMainHelp, QStringLiteral("Tessary &Web Site - ") + m_services.web.webSite, "mnuWebSite");
-    mnuEmail = addItem(mnuMainHelp,
-                       QStringLiteral("&Email Tessary (") + m_services.web.contactEmail
-                           + QStringLiteral(")"),
-                       "mnuEmail");
-    mnuChkUpdate
-        = addItem(mnuMainHelp, QStringLiteral("&Check if new version available"), "mnuChkUpdate");
-    mnuMainHelp->addSeparator();
-    mnuAbout = addItem(mnuMainHelp, QStringLiteral("About Tessary"), "mnuAbout");
+    helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpItem = addItem(helpMenu, QStringLiteral("&Content and Index"), "mnuHelp");
+    QAction *webSeparator = helpMenu->addSeparator();
+    supportForumItem = addItem(helpMenu, QStringLiteral("Online &Support Forum"), "mnuSuppForum");
+    webSiteItem = addItem(helpMenu, QStringLiteral("Tessary &Web Site - ") + m_services.web.webSite,
+                          "mnuWebSite");
+    emailItem = addItem(helpMenu,
+                        QStringLiteral("&Email Tessary (") + m_services.web.contactEmail
+                            + QStringLiteral(")"),
+                        "mnuEmail");
+    checkUpdateItem
+        = addItem(helpMenu, QStringLiteral("&Check if new version available"), "mnuChkUpdate");
+    helpMenu->addSeparator();
+    aboutItem = addItem(helpMenu, QStringLiteral("About Tessary"), "mnuAbout");
     const bool hasWebSite = !m_services.web.webSite.isEmpty();
-    for (QAction *web : {webSeparator, mnuSuppForum, mnuWebSite, mnuEmail, mnuChkUpdate})
+    for (QAction *web : {webSeparator, supportForumItem, webSiteItem, emailItem, checkUpdateItem})
         web->setVisible(hasWebSite);
 
-    connectCommand(mnuHelp, [this] { mnuHelp_Click(); });
-    connectCommand(mnuAbout, [this] { mnuAbout_Click(); });
-    connectCommand(mnuChkUpdate, [this] { ChkUpdate(); });
-    connectCommand(mnuSuppForum, [this] {
+    connectCommand(helpItem, [this] { showHelp(); });
+    connectCommand(aboutItem, [this] { showAbout(); });
+    connectCommand(checkUpdateItem, [this] { checkForUpdate(); });
+    connectCommand(supportForumItem, [this] {
         openWebPage(m_services.web.webSite + QStringLiteral("/support.asp?from=exe"));
     });
-    connectCommand(mnuWebSite,
+    connectCommand(webSiteItem,
                    [this] { openWebPage(m_services.web.webSite + QStringLiteral("/?from=exe")); });
-    connectCommand(
-        mnuEmail, [this] { openWebPage(QStringLiteral("mailto:") + m_services.web.supportEmail); });
+    connectCommand(emailItem, [this] {
+        openWebPage(QStringLiteral("mailto:") + m_services.web.supportEmail);
+    });
 }
 
-void frmMain::InitTooltips()
+void MainWindow::initTooltips()
 {
-    mTooltip = MakeMainWindowTooltip(this);
-    pathFrame->setTooltip(mTooltip.get());
+    m_tooltips = MakeMainWindowTooltip(this);
+    pathFrame->setTooltip(m_tooltips.get());
 }
 
-void frmMain::RemoveTooltips()
+void MainWindow::removeTooltips()
 {
     pathFrame->setTooltip(nullptr);
-    mTooltip.reset();
+    m_tooltips.reset();
 }
 
-void frmMain::Load()
+void MainWindow::load()
 {
-    Init();
+    init();
     LoadStartupSettings(m_settings, m_presets, m_services.store,
-                        {pathFrame->txtPath, pathFrame->txtExt}, [this] { InitTooltips(); });
+                        {pathFrame->pathCombo, pathFrame->fileTypeCombo},
+                        [this] { initTooltips(); });
     applyMinimumSize();
     restoreWindowPlace();
     showNewVersionReminder();
-    SelectNewestHistoryEntry(pathFrame->txtPath);
-    SelectNewestHistoryEntry(pathFrame->txtExt);
+    SelectNewestHistoryEntry(pathFrame->pathCombo);
+    SelectNewestHistoryEntry(pathFrame->fileTypeCombo);
     if (ReadShowTipsAtStartup(m_services.store) == 1)
         m_tip = OpenTipOfTheDay(m_settings, m_services.store, this, m_services.programFolder);
 }
 
-void frmMain::Init()
+void MainWindow::init()
 {
-    pathFrame->Init();
+    pathFrame->init();
     m_results.clearAll();
     m_listsFuzzy = false;
     reloadAllLists();
     if (windowState() == Qt::WindowNoState)
         resize(width(), compactHeight());
-    for (int i = 0; i < lstSrchType->count(); ++i)
-        lstSrchType->item(i)->setCheckState(i == 3 ? Qt::Unchecked : Qt::Checked);
-    m_results.UpdateCount(-1);
+    for (int i = 0; i < searchTypeList->count(); ++i)
+        searchTypeList->item(i)->setCheckState(i == 3 ? Qt::Unchecked : Qt::Checked);
+    m_results.updateCount(-1);
     refreshTabCaptions();
     updateResultMenuStates();
-    m_session->commands.Init();
+    m_session->commands.init();
     setStatusText(QStringLiteral("Tessary is ready."));
 }
 
 // The size and place the window had when it was last closed, kept on the
 // screen; the first time, wide enough for every tab and column.
-void frmMain::restoreWindowPlace()
+void MainWindow::restoreWindowPlace()
 {
     const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
     QRect place = m_settings.windowPlace;
@@ -560,7 +564,7 @@ void frmMain::restoreWindowPlace()
 // The divider where the user left it, once the result area shows. The
 // divider's own height follows a change of the window's size only when the
 // layout has run: it is placed now and again at its next resize.
-void frmMain::applyPathAreaHeight()
+void MainWindow::applyPathAreaHeight()
 {
     const int wanted = m_settings.pathAreaHeight;
     m_placeDivider = wanted > 0 && !m_resultArea->isHidden();
@@ -572,7 +576,7 @@ void frmMain::applyPathAreaHeight()
     splitResults->setSizes({top, std::max(0, total - top)});
 }
 
-bool frmMain::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == splitResults && event->type() == QEvent::Resize && m_placeDivider) {
         const bool handled = QMainWindow::eventFilter(watched, event);
@@ -582,34 +586,34 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::rememberWindowPlace()
+void MainWindow::rememberWindowPlace()
 {
     m_settings.windowPlace = isMaximized() || isMinimized() ? normalGeometry() : geometry();
     m_settings.windowMaximized = isMaximized() ? 1 : 0;
 }
 
-int frmMain::fullWidth() const
+int MainWindow::fullWidth() const
 {
-    const QTableView *view = lstResult[0];
+    const QTableView *view = resultViews[0];
     const QFontMetrics metrics = view->fontMetrics();
     int columns = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c + 1 < results::kColumnCount; ++c)
         columns += c == 1 ? kFolderColumnWidth : view->columnWidth(c);
     columns += versionColumnWidth(metrics);
     int tabs = 0;
-    const QFontMetrics tabMetrics = tabMain->fontMetrics();
-    for (int i = 0; i < tabMain->count(); ++i)
+    const QFontMetrics tabMetrics = listTabs->fontMetrics();
+    for (int i = 0; i < listTabs->count(); ++i)
         tabs += tabMetrics.horizontalAdvance(
                     QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)])
                     + QStringLiteral("(00000/0000)"))
                 + 24;
     const QMargins margins = centralWidget()->layout()->contentsMargins();
-    return std::max(columns, tabs) + frmFileOp->width() + margins.left() + margins.right()
+    return std::max(columns, tabs) + fileOpGroup->width() + margins.left() + margins.right()
            + centralWidget()->layout()->spacing()
            + 2 * style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
 }
 
-void frmMain::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     showResultAreaWhenItFits();
@@ -617,7 +621,7 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 // The result area shows only when it has room for more than the tab strip's
 // edge: at the compact height the window ends below the search options.
-void frmMain::showResultAreaWhenItFits()
+void MainWindow::showResultAreaWhenItFits()
 {
     constexpr int kResultAreaMinimum = 800 - 160;
     const bool fits = height() - compactHeight() >= twips(kResultAreaMinimum);
@@ -633,7 +637,7 @@ void frmMain::showResultAreaWhenItFits()
     });
 }
 
-int frmMain::compactHeight() const
+int MainWindow::compactHeight() const
 {
     const QWidget *top = centralWidget()->findChild<QWidget *>(QStringLiteral("topArea"));
     const int margins
@@ -642,97 +646,97 @@ int frmMain::compactHeight() const
            + statusBar()->sizeHint().height() + twips(160);
 }
 
-results::ResultList &frmMain::visibleList()
+results::ResultList &MainWindow::visibleList()
 {
-    return m_results.lstResult[static_cast<std::size_t>(mIntCurFrame)];
+    return m_results.lists[static_cast<std::size_t>(currentList)];
 }
 
-void frmMain::cmdNewSrch_Click()
+void MainWindow::startNewSearch()
 {
     if (!isBusy() && m_session->commands.QueryNewSearch())
-        Init();
+        init();
 }
 
-void frmMain::cmdTask_Click()
+void MainWindow::showTaskMenu()
 {
     showResultMenuAt(QCursor::pos());
 }
 
-void frmMain::showResultMenuAt(const QPoint &globalPos)
+void MainWindow::showResultMenuAt(const QPoint &globalPos)
 {
     if (isBusy())
         return;
-    mnuFile_Click();
-    mnuFile->popup(globalPos);
+    updateResultFilesMenu();
+    resultFilesMenu->popup(globalPos);
 }
 
-void frmMain::tabMain_Click(int index)
+void MainWindow::showList(int index)
 {
-    if (index < 0 || index == mIntCurFrame)
+    if (index < 0 || index == currentList)
         return;
-    frmResult->setCurrentIndex(index);
+    listStack->setCurrentIndex(index);
     if (isListFilling(index))
-        lstResult[static_cast<std::size_t>(index)]->hide();
-    mIntCurFrame = index;
+        resultViews[static_cast<std::size_t>(index)]->hide();
+    currentList = index;
     updateResultMenuStates();
     if (!isBusy())
         markStatus->refreshShownLine();
 }
 
-void frmMain::lstResult_ColumnClick(int list, int column)
+void MainWindow::sortByColumn(int list, int column)
 {
     if (isBusy())
         return;
-    results::ResultList &target = m_results.lstResult[static_cast<std::size_t>(list)];
+    results::ResultList &target = m_results.lists[static_cast<std::size_t>(list)];
     const int order = (target.sortOrder + 1) % 2;
-    target.SortResultList(column, order);
+    target.sortResultList(column, order);
     resultModels[static_cast<std::size_t>(list)]->reloadAfterSort();
 }
 
-void frmMain::lstResult_ItemClick(int list)
+void MainWindow::previewRow(int list)
 {
     const auto i = static_cast<std::size_t>(list);
-    preview->Preview(resultModels[i]->rowAt(lstResult[i]->currentIndex()));
+    preview->Preview(resultModels[i]->rowAt(resultViews[i]->currentIndex()));
     markStatus->restart();
 }
 
-void frmMain::previewCurrentRowOf(int list)
+void MainWindow::previewCurrentRowOf(int list)
 {
-    if (list != mIntCurFrame)
+    if (list != currentList)
         return;
     const auto i = static_cast<std::size_t>(list);
-    preview->Preview(resultModels[i]->rowAt(lstResult[i]->currentIndex()));
+    preview->Preview(resultModels[i]->rowAt(resultViews[i]->currentIndex()));
 }
 
-void frmMain::mnuFile_Click()
+void MainWindow::updateResultFilesMenu()
 {
     updateResultMenuStates();
 }
 
-void frmMain::updateResultMenuStates()
+void MainWindow::updateResultMenuStates()
 {
     const bool enabled = !isBusy() && !visibleList().rows.empty();
-    for (QAction *item :
-         {mnuOpen, mnuOpenEditor, mnuOpenFolder, mnuDelete, mnuMove, mnuCopy, mnuRen, mnuExport,
-          mnuPropPage, mnuShowVer, mnuSmartDel, mnuMarkAll, mnuMarkSelected, mnuClearMarks})
+    for (QAction *item : {openFileItem, openEditorItem, openFolderItem, deleteItem, moveItem,
+                          copyItem, renameItem, exportItem, propertiesItem, showVersionsItem,
+                          smartMarkerItem, markAllItem, markSelectedItem, clearMarksItem})
         item->setEnabled(enabled);
 }
 
-void frmMain::mnuSrchSession_Click()
+void MainWindow::updateSessionMenu()
 {
     const bool idle = !isBusy();
-    for (QAction *item : {mnuLoadResultList, mnuSaveResultList, mnuSaveAsResultList})
+    for (QAction *item : {loadSessionItem, saveSessionItem, saveSessionAsItem})
         item->setEnabled(idle);
 }
 
-void frmMain::refreshTabCaptions()
+void MainWindow::refreshTabCaptions()
 {
     for (int i = 0; i < results::kListCount; ++i)
-        tabMain->setTabText(
-            i, QString::fromStdString(m_results.lstResult[static_cast<std::size_t>(i)].caption));
+        listTabs->setTabText(
+            i, QString::fromStdString(m_results.lists[static_cast<std::size_t>(i)].caption));
 }
 
-void frmMain::reloadAllLists()
+void MainWindow::reloadAllLists()
 {
     for (results::ResultListModel *model : resultModels)
         model->reloadRows();
@@ -740,7 +744,7 @@ void frmMain::reloadAllLists()
 
 // Makes the window tall enough for the lists and keeps it on the screen. It
 // never makes the window smaller than the user made it.
-void frmMain::enlargeForResults()
+void MainWindow::enlargeForResults()
 {
     if (windowState() != Qt::WindowNoState)
         return;
@@ -764,51 +768,51 @@ void frmMain::enlargeForResults()
 
 // The lists a user came for first: copies, then beginnings, then names,
 // then empty files. The read-error report is never chosen.
-void frmMain::showFirstListWithRows()
+void MainWindow::showFirstListWithRows()
 {
     using engine::ResultListId;
     for (const ResultListId id : {ResultListId::Duplicates, ResultListId::Portions,
                                   ResultListId::SameName, ResultListId::ZeroSize}) {
         const int list = static_cast<int>(id);
-        if (!m_results.lstResult[static_cast<std::size_t>(list)].rows.empty()) {
-            tabMain->setCurrentIndex(list);
+        if (!m_results.lists[static_cast<std::size_t>(list)].rows.empty()) {
+            listTabs->setCurrentIndex(list);
             return;
         }
     }
 }
 
-void frmMain::ShowResults()
+void MainWindow::showResults()
 {
     enlargeForResults();
     applyPathAreaHeight();
-    m_results.ShowResults();
+    m_results.showResults();
     for (results::ResultListModel *model : resultModels)
         model->reloadAfterSort();
     refreshTabCaptions();
     showFirstListWithRows();
     // Both menus are on again unless an operation (a session load) still runs.
-    mnuSrchSession->setEnabled(!isBusy());
-    mnuFile->setEnabled(!isBusy());
+    sessionMenu->setEnabled(!isBusy());
+    resultFilesMenu->setEnabled(!isBusy());
     updateResultMenuStates();
 }
 
-void frmMain::mnuHelp_Click()
+void MainWindow::showHelp()
 {
     openHelpPage(m_services.programFolder + QStringLiteral("/help/quickstart.htm"), this);
 }
 
-void frmMain::openHelpPage(const QString &page, QWidget *owner)
+void MainWindow::openHelpPage(const QString &page, QWidget *owner)
 {
     if (!QFileInfo::exists(page)) {
         fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page,
                                      QStringLiteral("It was not found."));
         return;
     }
-    if (!shell::OpenURL(m_services.launcher, page, owner))
+    if (!shell::OpenUrl(m_services.launcher, page, owner))
         fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page);
 }
 
-void frmMain::mnuAbout_Click()
+void MainWindow::showAbout()
 {
     QString text = QStringLiteral("Tessary Ver. ") + versionText();
     if (!m_services.web.webSite.isEmpty() || !m_services.web.contactEmail.isEmpty())
@@ -818,7 +822,7 @@ void frmMain::mnuAbout_Click()
                               shell::MsgButtons::OK});
 }
 
-void frmMain::ChkUpdate()
+void MainWindow::checkForUpdate()
 {
     openWebPage(m_services.web.webSite
                 + QStringLiteral("/ChkUpdate.asp?Major=%1&Minor=%2&Rev=%3")
@@ -827,18 +831,18 @@ void frmMain::ChkUpdate()
                       .arg(TESSARY_VERSION_PATCH));
 }
 
-void frmMain::openWebPage(const QString &url)
+void MainWindow::openWebPage(const QString &url)
 {
-    if (!shell::OpenURL(m_services.launcher, url, this))
+    if (!shell::OpenUrl(m_services.launcher, url, this))
         fileactions::ReportNotOpened(m_services.messages, url);
 }
 
-void frmMain::showNewVersionReminder()
+void MainWindow::showNewVersionReminder()
 {
     if (m_services.web.webSite.isEmpty())
         return;
     const QDate today = QDate::currentDate();
-    if (m_settings.LastUpdateCheck.daysTo(today) < kUpdateCheckDays)
+    if (m_settings.lastUpdateCheck.daysTo(today) < kUpdateCheckDays)
         return;
     const QString text
         = QStringLiteral("Tessary can check its update periodically, and you haven't "
@@ -849,13 +853,13 @@ void frmMain::showNewVersionReminder()
         = m_services.messages.show({text, QStringLiteral("Check new version"),
                                     shell::MsgIcon::Question, shell::MsgButtons::YesNo});
     if (answer == engine::MsgYes)
-        ChkUpdate();
-    m_settings.LastUpdateCheck = today;
+        checkForUpdate();
+    m_settings.lastUpdateCheck = today;
 }
 
 // No operation is cut in half: closing waits until none runs. Marks that no
 // session file holds are offered for saving first.
-void frmMain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (isBusy()) {
         m_services.messages.show({TraitsOf(*m_operation).quitRefusal, QStringLiteral("Quit"),
@@ -864,13 +868,13 @@ void frmMain::closeEvent(QCloseEvent *event)
         return;
     }
     bool mayClose = false;
-    runCommand([this, &mayClose] { mayClose = m_session->commands.QueryUnload(); });
+    runCommand([this, &mayClose] { mayClose = m_session->commands.confirmQuit(); });
     if (!mayClose) {
         event->ignore();
         return;
     }
     rememberWindowPlace();
-    SaveSettings(m_settings, m_services.store, {pathFrame->txtPath, pathFrame->txtExt});
+    SaveSettings(m_settings, m_services.store, {pathFrame->pathCombo, pathFrame->fileTypeCombo});
     event->accept();
 }
 

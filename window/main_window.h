@@ -54,14 +54,14 @@ class ResultListModel;
 
 namespace tessary::window {
 
-class cTooltip;
-class frmFileOper;
-class frmSelPath;
-class frmTip;
+class Tooltips;
+class FileOperationDialog;
+class PathListPanel;
+class TipOfTheDayDialog;
 class MainSessionWindow;
-class MyMsgBoxService;
-struct FileOperOutcome;
-struct FileOperUse;
+class ReminderService;
+struct FileOperationOutcome;
+struct FileOperationUse;
 class SessionCommands;
 struct MainWindowSession;
 
@@ -84,7 +84,7 @@ WebAddresses DefaultWebAddresses();
 struct MainWindowServices
 {
     shell::MessageService &messages;
-    MyMsgBoxService &myMsgBox;
+    ReminderService &reminders;
     shell::DesktopLauncher &launcher;
     shell::ShellDialogs &dialogs;
     QSettings &store;
@@ -94,31 +94,31 @@ struct MainWindowServices
 
 // The main window: the path list, the search options, the five result lists,
 // the preview pane and the status bar. It owns the state of one run.
-class frmMain final : public QMainWindow
+class MainWindow final : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit frmMain(const MainWindowServices &services, QWidget *parent = nullptr);
-    ~frmMain() override;
+    explicit MainWindow(const MainWindowServices &services, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up after construction: Init, settings, reminder, window size and
     // place, tip of the day.
-    void Load();
-    void Init();
+    void load();
+    void init();
 
     // Commands, public for the menus, the shortcuts and the tests.
-    void cmdSrch_Click();
-    void cmdNewSrch_Click();
-    void cmdTask_Click();
-    void tabMain_Click(int index);
-    void lstResult_ColumnClick(int list, int column);
-    void mnuFile_Click();
-    void mnuSrchSession_Click();
-    void mnuAbout_Click();
-    void mnuHelp_Click();
-    void ChkUpdate();
-    void InitTooltips();
-    void RemoveTooltips();
+    void startOrCancelSearch();
+    void startNewSearch();
+    void showTaskMenu();
+    void showList(int index);
+    void sortByColumn(int list, int column);
+    void updateResultFilesMenu();
+    void updateSessionMenu();
+    void showAbout();
+    void showHelp();
+    void checkForUpdate();
+    void initTooltips();
+    void removeTooltips();
 
     // The commands on the selected file of the visible list, and the version
     // column of all its rows.
@@ -126,25 +126,25 @@ public:
     void OpenEditor();
     void OpenFolder();
     void ShowFileProperties();
-    void RenFile();
-    void mnuShowVer_Click();
-    void lstResult_DblClick(int list);
-    void lstResult_ItemClick(int list);
+    void RenameSelectedFile();
+    void showFileVersions();
+    void openRow(int list);
+    void previewRow(int list);
 
     // "&Delete marked files", "&Move marked files" and "&Copy marked files"
     // on the visible list, through the one file-operation dialog, which is
     // hidden after each use and keeps its values (nullptr before the first).
-    void mnuDelete_Click();
-    void mnuMove_Click();
-    void mnuCopy_Click();
-    [[nodiscard]] frmFileOper *fileOperDialog() const { return m_fileOper; }
+    void deleteMarkedFiles();
+    void moveMarkedFiles();
+    void copyMarkedFiles();
+    [[nodiscard]] FileOperationDialog *fileOperationDialog() const { return m_fileOperationDialog; }
 
     // The marking commands on the visible list. After a change of marks the
-    // list shows them and tmrUpdate starts again (the status line of marks).
-    void mnuSmartDel_Click();
-    void mnuMarkAll_Click();
-    void mnuMarkSelected_Click();
-    void mnuClearMarks_Click();
+    // list shows them and updateTimer starts again (the status line of marks).
+    void openSmartMarker();
+    void markAll();
+    void markSelected();
+    void clearAllMarks();
 
     // Runs a command handler; an exception it throws is shown in one message
     // box instead of reaching the event loop.
@@ -166,15 +166,15 @@ public:
     [[nodiscard]] bool isBusy() const { return m_operation.has_value(); }
     [[nodiscard]] std::optional<OperationKind> runningOperation() const { return m_operation; }
     // The "&Cancel" button (and Esc) while a cancellable operation runs: asks
-    // its cancel question; Yes shows "Stopping ...", sets bCancelSrch and
+    // its cancel question; Yes shows "Stopping ...", sets cancelRequested and
     // stops the ticker.
-    void ConfirmCancelSearch();
+    void confirmCancelSearch();
 
     // ---- The result lists ----------------------------------------------
     [[nodiscard]] results::ResultLists &resultLists() { return m_results; }
-    // The list the result commands act on (index mIntCurFrame).
+    // The list the result commands act on (index currentList).
     [[nodiscard]] results::ResultList &visibleList();
-    [[nodiscard]] int visibleListIndex() const { return mIntCurFrame; }
+    [[nodiscard]] int visibleListIndex() const { return currentList; }
     // The one way the lists' rows reach their views. A model keeps the
     // number of rows it shows; these tell it what changed in its list.
     // showNewRows: rows were appended to lists (every list not being filled
@@ -190,7 +190,7 @@ public:
     [[nodiscard]] bool isListFilling(int list) const;
     // Empties the preview pane (before files are changed, or a search starts).
     void clearPreview();
-    // The status text of the status bar (msgBar), kept in the progress state
+    // The status text of the status bar (statusLabel), kept in the progress state
     // too, so that the next yield of an operation does not bring back an
     // older text.
     void setStatusText(const QString &text);
@@ -202,7 +202,7 @@ public:
     // yield points (milliseconds; 0: at every yield point).
     void setYieldInterval(qint64 milliseconds) { m_yieldIntervalMs = milliseconds; }
     [[nodiscard]] qint64 yieldInterval() const { return m_yieldIntervalMs; }
-    [[nodiscard]] cTooltip *tooltip() const { return mTooltip.get(); }
+    [[nodiscard]] Tooltips *tooltip() const { return m_tooltips.get(); }
     // The pause between the blinks of a refused control, here and in the
     // path frame (WaitSeconds unless a test replaces it).
     void setFlashWait(std::function<void(double)> wait);
@@ -213,11 +213,11 @@ public:
     // The commands of "Search Sess&ion", the export and the quit question.
     [[nodiscard]] SessionCommands &sessionCommands();
     // Disables "Search Sess&ion" and "&Result Files" with their items while a
-    // session loads (ShowResults enables them again), and counts the lists.
-    void LockResultMenus();
+    // session loads (showResults enables them again), and counts the lists.
+    void lockResultMenus();
     // `tessary FILE`: loads the session file that is the program's one
     // argument as the Load command does; nothing unless there is one.
-    void LoadSessionArgument(int argc, const char *const *argv);
+    void loadSessionArgument(int argc, const char *const *argv);
 
     // The height at which only the path frame, the search options and the
     // status bar show.
@@ -226,67 +226,67 @@ public:
     [[nodiscard]] int fullWidth() const;
 
     // Controls, by their documented names.
-    frmSelPath *pathFrame = nullptr;
-    QGroupBox *fraSrch = nullptr;
-    QListWidget *lstSrchType = nullptr;
-    QCheckBox *chkTolerant = nullptr;
-    QCheckBox *chkHidden = nullptr;
-    QCheckBox *chkProtectWinDir = nullptr;
-    QCheckBox *chkVer = nullptr;
-    QPushButton *cmdSrch = nullptr;
-    QPushButton *cmdNewSrch = nullptr;
+    PathListPanel *pathFrame = nullptr;
+    QGroupBox *searchOptionsGroup = nullptr;
+    QListWidget *searchTypeList = nullptr;
+    QCheckBox *fuzzyBox = nullptr;
+    QCheckBox *hiddenBox = nullptr;
+    QCheckBox *protectSystemFoldersBox = nullptr;
+    QCheckBox *showVersionsBox = nullptr;
+    QPushButton *searchButton = nullptr;
+    QPushButton *newSearchButton = nullptr;
     // The divider between the path list with the search options and the
     // result area; its place is kept in the settings.
     QSplitter *splitResults = nullptr;
-    QTabBar *tabMain = nullptr;
-    QStackedWidget *frmResult = nullptr;
-    std::array<QTableView *, results::kListCount> lstResult{};
+    QTabBar *listTabs = nullptr;
+    QStackedWidget *listStack = nullptr;
+    std::array<QTableView *, results::kListCount> resultViews{};
     std::array<results::ResultListModel *, results::kListCount> resultModels{};
-    QGroupBox *frmFileOp = nullptr;
-    QPushButton *cmdTask = nullptr;
+    QGroupBox *fileOpGroup = nullptr;
+    QPushButton *taskButton = nullptr;
     results::PreviewPane *preview = nullptr;
-    QProgressBar *pbMain = nullptr;
-    QLabel *msgBar = nullptr;
-    QTimer *tmrProgress = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QLabel *statusLabel = nullptr;
+    QTimer *progressTimer = nullptr;
     results::MarkStatusLine *markStatus = nullptr;
 
-    QMenu *MnuMain = nullptr;
-    QMenu *mnuSrchSession = nullptr;
-    QMenu *mnuFile = nullptr;
-    QMenu *mnuMainHelp = nullptr;
-    QAction *mnuOptions = nullptr;
-    QAction *MnuQuit = nullptr;
-    QAction *mnuSrch = nullptr;
-    QAction *mnuNewSrch = nullptr;
-    QAction *mnuLoadResultList = nullptr;
-    QAction *mnuSaveResultList = nullptr;
-    QAction *mnuSaveAsResultList = nullptr;
-    QAction *mnuOpen = nullptr;
-    QAction *mnuOpenEditor = nullptr;
-    QAction *mnuOpenFolder = nullptr;
-    QAction *mnuDelete = nullptr;
-    QAction *mnuMove = nullptr;
-    QAction *mnuCopy = nullptr;
-    QAction *mnuRen = nullptr;
-    QAction *mnuExport = nullptr;
-    QAction *mnuPropPage = nullptr;
-    QAction *mnuShowVer = nullptr;
-    QAction *mnuSmartDel = nullptr;
-    QAction *mnuMarkAll = nullptr;
-    QAction *mnuMarkSelected = nullptr;
-    QAction *mnuClearMarks = nullptr;
-    QAction *mnuHelp = nullptr;
-    QAction *mnuSuppForum = nullptr;
-    QAction *mnuWebSite = nullptr;
-    QAction *mnuEmail = nullptr;
-    QAction *mnuChkUpdate = nullptr;
-    QAction *mnuAbout = nullptr;
+    QMenu *mainMenu = nullptr;
+    QMenu *sessionMenu = nullptr;
+    QMenu *resultFilesMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    QAction *optionsItem = nullptr;
+    QAction *quitItem = nullptr;
+    QAction *searchItem = nullptr;
+    QAction *newSearchItem = nullptr;
+    QAction *loadSessionItem = nullptr;
+    QAction *saveSessionItem = nullptr;
+    QAction *saveSessionAsItem = nullptr;
+    QAction *openFileItem = nullptr;
+    QAction *openEditorItem = nullptr;
+    QAction *openFolderItem = nullptr;
+    QAction *deleteItem = nullptr;
+    QAction *moveItem = nullptr;
+    QAction *copyItem = nullptr;
+    QAction *renameItem = nullptr;
+    QAction *exportItem = nullptr;
+    QAction *propertiesItem = nullptr;
+    QAction *showVersionsItem = nullptr;
+    QAction *smartMarkerItem = nullptr;
+    QAction *markAllItem = nullptr;
+    QAction *markSelectedItem = nullptr;
+    QAction *clearMarksItem = nullptr;
+    QAction *helpItem = nullptr;
+    QAction *supportForumItem = nullptr;
+    QAction *webSiteItem = nullptr;
+    QAction *emailItem = nullptr;
+    QAction *checkUpdateItem = nullptr;
+    QAction *aboutItem = nullptr;
     // Esc: presses "&Cancel" while a cancellable operation runs.
     QShortcut *cancelShortcut = nullptr;
 
-    int mIntCurFrame = 0;
-    bool bCancelSrch = false;
-    std::int32_t mFilesCompared = 0;
+    int currentList = 0;
+    bool cancelRequested = false;
+    std::int32_t filesCompared = 0;
     engine::ProgressState progressState;
 
 protected:
@@ -331,12 +331,12 @@ private:
     [[nodiscard]] bool checkSearchPreconditions();
     [[nodiscard]] SearchRun runSearch();
     void showSearchSummary(const SearchRun &run);
-    void EnterSrchMode();
-    void tmrProgress_Timer();
+    void enterSearchMode();
+    void renderProgress();
     void syncProgress();
     [[nodiscard]] QString elapsedText() const;
 
-    void ShowResults();
+    void showResults();
     void showFirstListWithRows();
     void enlargeForResults();
     void refreshTabCaptions();
@@ -347,9 +347,10 @@ private:
     void wireFileActions();
     void wireMarkedFileCommands();
     using MarkedFileCommand
-        = FileOperOutcome (*)(frmFileOper &, shell::MessageService &, const FileOperUse &);
+        = FileOperationOutcome (*)(FileOperationDialog &, shell::MessageService &,
+                                   const FileOperationUse &);
     void runMarkedFileCommand(MarkedFileCommand command);
-    void showListsAfterMarkedFileCommand(int list, const FileOperOutcome &outcome);
+    void showListsAfterMarkedFileCommand(int list, const FileOperationOutcome &outcome);
     void wireMarkingCommands();
     void showChangedMarks(int list, bool reordered);
     // Opens a page of the help folder in the browser; a missing page, or no
@@ -371,13 +372,13 @@ private:
     Settings m_settings;
     Presets m_presets;
     results::ResultLists m_results;
-    std::unique_ptr<cTooltip> mTooltip;
-    QPointer<frmTip> m_tip;
+    std::unique_ptr<Tooltips> m_tooltips;
+    QPointer<TipOfTheDayDialog> m_tip;
     std::optional<OperationKind> m_operation;
     bool m_busyPointer = false;
     std::array<bool, results::kListCount> m_filling{};
-    QString m_lastMsgBar;
-    int m_lastPbMain = -1;
+    QString m_lastStatusText;
+    int m_lastPercent = -1;
     QWidget *m_resultArea = nullptr;
     QWidget *m_pathArea = nullptr;
     bool m_placeDivider = false; // the remembered divider place is still to be given
@@ -385,8 +386,9 @@ private:
     std::function<void(double)> m_flashWait;
     // The delete, move and copy of marked files.
     std::unique_ptr<fileops::FileOperations> m_fileOps;
-    frmFileOper *m_fileOper = nullptr; // a child of the window, built at its first use
-    bool m_listsFuzzy = false;         // the search that filled the lists used Simple Fuzzy Match
+    FileOperationDialog *m_fileOperationDialog
+        = nullptr;             // a child of the window, built at its first use
+    bool m_listsFuzzy = false; // the search that filled the lists used Simple Fuzzy Match
     std::unique_ptr<MainWindowSession> m_session;
 };
 

@@ -11,44 +11,44 @@
 
 namespace tessary::window {
 
-void frmMain::wireMarkedFileCommands()
+void MainWindow::wireMarkedFileCommands()
 {
     m_fileOps = std::make_unique<fileops::LocalFileOperations>();
-    connectCommand(mnuDelete, [this] { mnuDelete_Click(); });
-    connectCommand(mnuMove, [this] { mnuMove_Click(); });
-    connectCommand(mnuCopy, [this] { mnuCopy_Click(); });
+    connectCommand(deleteItem, [this] { deleteMarkedFiles(); });
+    connectCommand(moveItem, [this] { moveMarkedFiles(); });
+    connectCommand(copyItem, [this] { copyMarkedFiles(); });
 }
 
-void frmMain::mnuDelete_Click()
+void MainWindow::deleteMarkedFiles()
 {
-    runMarkedFileCommand(DelFile);
+    runMarkedFileCommand(DeleteMarkedFiles);
 }
 
-void frmMain::mnuMove_Click()
+void MainWindow::moveMarkedFiles()
 {
-    runMarkedFileCommand(MoveFile);
+    runMarkedFileCommand(MoveMarkedFiles);
 }
 
-void frmMain::mnuCopy_Click()
+void MainWindow::copyMarkedFiles()
 {
-    runMarkedFileCommand(CopyFile);
+    runMarkedFileCommand(CopyMarkedFiles);
 }
 
-void frmMain::runMarkedFileCommand(MarkedFileCommand command)
+void MainWindow::runMarkedFileCommand(MarkedFileCommand command)
 {
     if (isBusy())
         return;
     // Built at its first use and kept: its values survive from one use to the next.
-    if (m_fileOper == nullptr)
-        m_fileOper = new frmFileOper(m_services.messages, *m_fileOps, m_services.dialogs,
-                                     m_services.launcher, this);
+    if (m_fileOperationDialog == nullptr)
+        m_fileOperationDialog = new FileOperationDialog(
+            m_services.messages, *m_fileOps, m_services.dialogs, m_services.launcher, this);
     // The list of the command, also when another tab is shown meanwhile.
-    const int list = mIntCurFrame;
-    const FileOperUse use{
+    const int list = currentList;
+    const FileOperationUse use{
         m_results,
         list,
         m_listsFuzzy,
-        [this](OperationKind kind, const FileOperUse::Body &body) {
+        [this](OperationKind kind, const FileOperationUse::Body &body) {
             std::optional<Operation> op = beginOperation(kind);
             if (op)
                 body(op->host());
@@ -57,9 +57,9 @@ void frmMain::runMarkedFileCommand(MarkedFileCommand command)
         [this, list](bool shown) { setListFilling(list, !shown); },
         [this](int changed) { rowsChanged(changed); },
     };
-    FileOperOutcome outcome;
+    FileOperationOutcome outcome;
     try {
-        outcome = command(*m_fileOper, m_services.messages, use);
+        outcome = command(*m_fileOperationDialog, m_services.messages, use);
     } catch (...) {
         // What changed before the failure is not known: every list is counted anew.
         outcome.listsChanged.fill(true);
@@ -72,18 +72,18 @@ void frmMain::runMarkedFileCommand(MarkedFileCommand command)
 // The list of the command is counted anew whatever happened (also after "&No"
 // or the request for marks); so is every other list whose rows followed the
 // files deleted or moved.
-void frmMain::showListsAfterMarkedFileCommand(int list, const FileOperOutcome &outcome)
+void MainWindow::showListsAfterMarkedFileCommand(int list, const FileOperationOutcome &outcome)
 {
     for (int i = 0; i < results::kListCount; ++i) {
         if (i != list && !outcome.listsChanged[static_cast<std::size_t>(i)])
             continue;
-        m_results.UpdateCount(i);
+        m_results.updateCount(i);
         resultModels[static_cast<std::size_t>(i)]->reloadAfterSort();
     }
     refreshTabCaptions();
     updateResultMenuStates();
     if (outcome.ran)
-        markStatus->ShowMarkStatus(true, true);
+        markStatus->showMarkStatus(true, true);
 }
 
 } // namespace tessary::window

@@ -1,33 +1,33 @@
 #include "window/marking_commands.h"
 
 #include "results/marking.h"
+#include "shell/message_service.h"
 #include "window/my_msg_box.h"
 #include "window/settings.h"
-#include "shell/message_service.h"
 
 #include <algorithm>
 
 namespace tessary::window {
 
-bool mnuMarkAll_Click(results::ResultList &list, Settings &settings, MyMsgBoxService &myMsgBox,
-                      const std::function<void()> &showMarks)
+bool MarkAllRows(results::ResultList &list, Settings &settings, ReminderService &reminders,
+                 const std::function<void()> &showMarks)
 {
     const bool changed = results::SetAllMarks(list, true) > 0;
     if (changed && showMarks)
         showMarks();
-    MyMsgBox(myMsgBox, settings.DontShowTipOrgNDup,
-             QStringLiteral("Both original and duplicate files are included in the result list, it "
-                            "is recommended to keep at least one duplicate file."),
-             QString(), kMsgBoxTip);
+    Remind(reminders, settings.dontShowOriginalAndDuplicateTip,
+           QStringLiteral("Both original and duplicate files are included in the result list, it "
+                          "is recommended to keep at least one duplicate file."),
+           QString(), kReminderTip);
     return changed;
 }
 
-bool mnuMarkSelected_Click(results::ResultList &list)
+bool MarkSelectedRows(results::ResultList &list)
 {
     return results::MarkSelected(list) > 0;
 }
 
-bool mnuClearMarks_Click(results::ResultList &list, shell::MessageService &messages)
+bool ClearAllMarks(results::ResultList &list, shell::MessageService &messages)
 {
     const auto marked = std::count_if(list.rows.begin(), list.rows.end(),
                                       [](const results::ResultRow &row) { return row.marked; });

@@ -11,25 +11,25 @@ class MessageService;
 namespace tessary::window {
 
 struct Settings;
-class MyMsgBoxService;
+class ReminderService;
 
 // The marking commands of the "&Result Files" menu, on the visible list.
 // Each returns whether any mark changed, so that the window shows the rows
-// anew and starts tmrUpdate.
+// anew and starts updateTimer.
 
 // "Mark &all": marks every row, then gives the advice to keep one copy
-// through MyMsgBox (silenced by DontShowTipOrgNDup). The marks stay whatever
+// through Remind (silenced by dontShowOriginalAndDuplicateTip). The marks stay whatever
 // the answer. showMarks, when given, runs between the two when any mark
 // changed, so that the list shows its marks behind the advice.
-bool mnuMarkAll_Click(results::ResultList &list, Settings &settings, MyMsgBoxService &myMsgBox,
-                      const std::function<void()> &showMarks = {});
+bool MarkAllRows(results::ResultList &list, Settings &settings, ReminderService &reminders,
+                 const std::function<void()> &showMarks = {});
 
 // "Mark Selec&ted files": marks every selected row; no mark is cleared.
-bool mnuMarkSelected_Click(results::ResultList &list);
+bool MarkSelectedRows(results::ResultList &list);
 
 // "&Clear all marks": when any row is marked, asks "Clear all N marks?"
 // (Yes/No) first, since its shortcut Ctrl+C is a common copy keystroke; No
 // leaves every mark.
-bool mnuClearMarks_Click(results::ResultList &list, shell::MessageService &messages);
+bool ClearAllMarks(results::ResultList &list, shell::MessageService &messages);
 
 } // namespace tessary::window

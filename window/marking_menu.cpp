@@ -10,17 +10,17 @@
 
 namespace tessary::window {
 
-void frmMain::wireMarkingCommands()
+void MainWindow::wireMarkingCommands()
 {
-    connectCommand(mnuSmartDel, [this] { mnuSmartDel_Click(); });
-    connectCommand(mnuMarkAll, [this] { mnuMarkAll_Click(); });
-    connectCommand(mnuMarkSelected, [this] { mnuMarkSelected_Click(); });
-    connectCommand(mnuClearMarks, [this] { mnuClearMarks_Click(); });
+    connectCommand(smartMarkerItem, [this] { openSmartMarker(); });
+    connectCommand(markAllItem, [this] { markAll(); });
+    connectCommand(markSelectedItem, [this] { markSelected(); });
+    connectCommand(clearMarksItem, [this] { clearAllMarks(); });
 }
 
 // The list shows its new marks, or its new order after a sort by the group
 // key (the order marker moved), and the status line follows a second later.
-void frmMain::showChangedMarks(int list, bool reordered)
+void MainWindow::showChangedMarks(int list, bool reordered)
 {
     results::ResultListModel *model = resultModels[static_cast<std::size_t>(list)];
     if (reordered)
@@ -30,20 +30,20 @@ void frmMain::showChangedMarks(int list, bool reordered)
     markStatus->restart();
 }
 
-void frmMain::mnuSmartDel_Click()
+void MainWindow::openSmartMarker()
 {
     if (isBusy())
         return;
     // The list the dialog was opened on, also should the tab change while
     // its folders load.
-    const int list = mIntCurFrame;
+    const int list = currentList;
     SmartMarkerServices services{
         visibleList(),
         m_settings,
         m_services.store,
         m_presets.fileTypePresets(),
         m_services.messages,
-        m_services.myMsgBox,
+        m_services.reminders,
         [this](OperationKind kind, const SmartMarkerStep &step) {
             std::optional<Operation> op = beginOperation(kind);
             if (!op)
@@ -56,31 +56,31 @@ void frmMain::mnuSmartDel_Click()
         [this, list](bool reordered) { showChangedMarks(list, reordered); },
         m_flashWait,
     };
-    frmSmartDel dialog(services, this);
+    SmartMarkerDialog dialog(services, this);
     dialog.exec();
     if (dialog.marksChanged())
         markStatus->restart();
 }
 
-void frmMain::mnuMarkAll_Click()
+void MainWindow::markAll()
 {
     if (isBusy())
         return;
-    const int list = mIntCurFrame;
-    window::mnuMarkAll_Click(visibleList(), m_settings, m_services.myMsgBox,
-                            [this, list] { showChangedMarks(list, false); });
+    const int list = currentList;
+    window::MarkAllRows(visibleList(), m_settings, m_services.reminders,
+                        [this, list] { showChangedMarks(list, false); });
 }
 
-void frmMain::mnuMarkSelected_Click()
+void MainWindow::markSelected()
 {
-    if (!isBusy() && window::mnuMarkSelected_Click(visibleList()))
-        showChangedMarks(mIntCurFrame, false);
+    if (!isBusy() && window::MarkSelectedRows(visibleList()))
+        showChangedMarks(currentList, false);
 }
 
-void frmMain::mnuClearMarks_Click()
+void MainWindow::clearAllMarks()
 {
-    if (!isBusy() && window::mnuClearMarks_Click(visibleList(), m_services.messages))
-        showChangedMarks(mIntCurFrame, false);
+    if (!isBusy() && window::ClearAllMarks(visibleList(), m_services.messages))
+        showChangedMarks(currentList, false);
 }
 
 } // namespace tessary::window

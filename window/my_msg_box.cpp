@@ -1,7 +1,7 @@
 #include "window/my_msg_box.h"
 
-#include "window/form_helpers.h"
 #include "shell/message_service.h"
+#include "window/form_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,120 +30,121 @@ QLabel *makePicture(QWidget *parent, QStyle::StandardPixmap which, const char *n
 
 } // namespace
 
-frmMyMsgBox::frmMyMsgBox(QWidget *parent)
+ReminderBox::ReminderBox(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , imgWarning(makePicture(this, QStyle::SP_MessageBoxWarning, "imgWarning"))
-    , imgTips(makePicture(this, QStyle::SP_MessageBoxInformation, "imgTips"))
-    , lblMsg(new QLabel(this))
-    , chkDontShow(new QCheckBox(QStringLiteral("Don't show this dialog again."), this))
-    , OKButton(MakeButton(this, QStringLiteral("OK"), "OKButton"))
-    , cmdCancel(MakeButton(this, QStringLiteral("Cancel"), "cmdCancel"))
+    , warningPicture(makePicture(this, QStyle::SP_MessageBoxWarning, "imgWarning"))
+    , tipPicture(makePicture(this, QStyle::SP_MessageBoxInformation, "imgTips"))
+    , messageLabel(new QLabel(this))
+    , dontShowBox(new QCheckBox(QStringLiteral("Don't show this dialog again."), this))
+    , okButton(MakeButton(this, QStringLiteral("OK"), "OKButton"))
+    , cancelButton(MakeButton(this, QStringLiteral("Cancel"), "cmdCancel"))
     , m_buttonRow(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("frmMyMsgBox"));
     setWindowTitle(QStringLiteral("Dialog"));
-    lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    lblMsg->setWordWrap(true);
-    lblMsg->setTextFormat(Qt::PlainText);
-    lblMsg->setMinimumWidth(kMessageWidth);
-    chkDontShow->setObjectName(QStringLiteral("chkDontShow"));
-    OKButton->setDefault(true);
+    messageLabel->setObjectName(QStringLiteral("lblMsg"));
+    messageLabel->setWordWrap(true);
+    messageLabel->setTextFormat(Qt::PlainText);
+    messageLabel->setMinimumWidth(kMessageWidth);
+    dontShowBox->setObjectName(QStringLiteral("chkDontShow"));
+    okButton->setDefault(true);
 
     auto *messageRow = new QHBoxLayout;
-    messageRow->addWidget(imgWarning);
-    messageRow->addWidget(imgTips);
-    messageRow->addWidget(lblMsg, 1);
+    messageRow->addWidget(warningPicture);
+    messageRow->addWidget(tipPicture);
+    messageRow->addWidget(messageLabel, 1);
     m_buttonRow->addStretch();
-    m_buttonRow->addWidget(OKButton);
-    m_buttonRow->addWidget(cmdCancel);
+    m_buttonRow->addWidget(okButton);
+    m_buttonRow->addWidget(cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(messageRow);
-    layout->addWidget(chkDontShow);
+    layout->addWidget(dontShowBox);
     layout->addLayout(m_buttonRow);
 
-    connect(OKButton, &QPushButton::clicked, this, &frmMyMsgBox::OKButton_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmMyMsgBox::reject);
+    connect(okButton, &QPushButton::clicked, this, &ReminderBox::acceptChoices);
+    connect(cancelButton, &QPushButton::clicked, this, &ReminderBox::reject);
 }
 
-void frmMyMsgBox::Load()
+void ReminderBox::load()
 {
     if (m_loaded)
         return;
     m_loaded = true;
-    lblMsg->setText(Message);
-    setWindowTitle(shell::BoxTitle(Title));
-    imgWarning->setVisible(IconType == kMsgBoxWarning);
-    imgTips->setVisible(IconType == kMsgBoxTip);
-    if (IconType == kMsgBoxTip) {
-        cmdCancel->hide();
+    messageLabel->setText(message);
+    setWindowTitle(shell::BoxTitle(title));
+    warningPicture->setVisible(iconType == kReminderWarning);
+    tipPicture->setVisible(iconType == kReminderTip);
+    if (iconType == kReminderTip) {
+        cancelButton->hide();
         m_buttonRow->addStretch();
     }
-    chkDontShow->setChecked(false);
+    dontShowBox->setChecked(false);
     layout()->activate();
 }
 
-void frmMyMsgBox::showEvent(QShowEvent *event)
+void ReminderBox::showEvent(QShowEvent *event)
 {
     if (!m_loaded)
-        Load();
+        load();
     QDialog::showEvent(event);
 }
 
-void frmMyMsgBox::OKButton_Click()
+void ReminderBox::acceptChoices()
 {
-    Rtn = chkDontShow->isChecked() ? kRtnOKDontShow : kRtnOK;
+    choice = dontShowBox->isChecked() ? kReminderOKDontShow : kReminderOK;
     accept();
 }
 
-void frmMyMsgBox::reject()
+void ReminderBox::reject()
 {
-    Rtn = kRtnCancel;
+    choice = kReminderCancel;
     QDialog::reject();
 }
 
-int ShowMyMsgBox(const QString &Message, const QString &Title, int IconType, QWidget *owner)
+int ShowReminderBox(const QString &message, const QString &title, int iconType, QWidget *owner)
 {
-    frmMyMsgBox dialog(owner);
-    dialog.Message = Message;
-    dialog.Title = Title;
-    dialog.IconType = IconType;
-    dialog.Load();
+    ReminderBox dialog(owner);
+    dialog.message = message;
+    dialog.title = title;
+    dialog.iconType = iconType;
+    dialog.load();
     dialog.exec();
-    return dialog.Rtn;
+    return dialog.choice;
 }
 
-int DialogMyMsgBoxService::ShowMyMsgBox(const QString &Message, const QString &Title, int IconType)
+int DialogReminderService::showReminder(const QString &message, const QString &title, int iconType)
 {
     QWidget *owner = m_owner != nullptr ? m_owner : QApplication::activeWindow();
-    return window::ShowMyMsgBox(Message, Title, IconType, owner);
+    return window::ShowReminderBox(message, title, iconType, owner);
 }
 
-int MessagesMyMsgBoxService::ShowMyMsgBox(const QString &Message, const QString &Title,
-                                          int IconType)
+int MessagesReminderService::showReminder(const QString &message, const QString &title,
+                                          int iconType)
 {
     shell::MessageRequest request;
-    request.text = Message;
-    request.title = Title;
-    request.icon = IconType == kMsgBoxWarning ? shell::MsgIcon::Exclamation
-                   : IconType == kMsgBoxTip   ? shell::MsgIcon::Information
-                                              : shell::MsgIcon::None;
-    request.buttons = IconType == kMsgBoxTip ? shell::MsgButtons::OK : shell::MsgButtons::OKCancel;
+    request.text = message;
+    request.title = title;
+    request.icon = iconType == kReminderWarning ? shell::MsgIcon::Exclamation
+                   : iconType == kReminderTip   ? shell::MsgIcon::Information
+                                                : shell::MsgIcon::None;
+    request.buttons
+        = iconType == kReminderTip ? shell::MsgButtons::OK : shell::MsgButtons::OKCancel;
     const int answer = m_messages.show(request);
     if (answer == kMsgOKDontShowAgain)
-        return kRtnOKDontShow;
-    return answer == engine::MsgOK ? kRtnOK : kRtnCancel;
+        return kReminderOKDontShow;
+    return answer == engine::MsgOK ? kReminderOK : kReminderCancel;
 }
 
-bool MyMsgBox(MyMsgBoxService &service, std::int16_t &flag, const QString &Message,
-              const QString &Title, int IconType)
+bool Remind(ReminderService &service, std::int16_t &flag, const QString &message,
+            const QString &title, int iconType)
 {
     if (flag == 1)
         return true;
-    const int result = service.ShowMyMsgBox(Message, Title, IconType);
-    if (result == kRtnCancel)
+    const int result = service.showReminder(message, title, iconType);
+    if (result == kReminderCancel)
         return false;
     flag = static_cast<std::int16_t>(result);
     return true;

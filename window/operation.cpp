@@ -110,14 +110,14 @@ void PrintTo(OperationKind kind, std::ostream *os)
 class WindowHost final : public engine::SearchHost
 {
 public:
-    explicit WindowHost(frmMain &window)
+    explicit WindowHost(MainWindow &window)
         : m_window(window)
     {
         m_sincePump.start();
     }
 
     engine::ProgressState &progress() override { return m_window.progressState; }
-    bool cancelRequested() const override { return m_window.bCancelSrch; }
+    bool cancelRequested() const override { return m_window.cancelRequested; }
     void yieldToUi() override
     {
         // A long loop has a yield point per file or row; a million of them
@@ -139,17 +139,17 @@ public:
     }
     void pathRowSelected(int row) override
     {
-        QTreeWidget *list = m_window.pathFrame->lstPath;
+        QTreeWidget *list = m_window.pathFrame->pathList;
         if (QTreeWidgetItem *item = list->topLevelItem(row - 1))
             list->setCurrentItem(item);
     }
 
 private:
-    frmMain &m_window;
+    MainWindow &m_window;
     QElapsedTimer m_sincePump;
 };
 
-Operation::Operation(frmMain &window, OperationKind kind)
+Operation::Operation(MainWindow &window, OperationKind kind)
     : m_window(window)
     , m_kind(kind)
 {
@@ -169,34 +169,34 @@ engine::SearchHost &Operation::host()
     return *m_host;
 }
 
-std::optional<Operation> frmMain::beginOperation(OperationKind kind)
+std::optional<Operation> MainWindow::beginOperation(OperationKind kind)
 {
     if (isBusy())
         return std::nullopt;
     return std::optional<Operation>(std::in_place, *this, kind);
 }
 
-void frmMain::enterOperation(OperationKind kind)
+void MainWindow::enterOperation(OperationKind kind)
 {
     m_operation = kind;
     progressState = engine::ProgressState{};
-    progressState.msgBar = msgBar->text().toStdString();
-    m_lastMsgBar = msgBar->text();
-    m_lastPbMain = -1;
-    bCancelSrch = false;
+    progressState.statusText = statusLabel->text().toStdString();
+    m_lastStatusText = statusLabel->text();
+    m_lastPercent = -1;
+    cancelRequested = false;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_busyPointer = true;
     applyOperationState();
 }
 
-void frmMain::leaveOperation() noexcept
+void MainWindow::leaveOperation() noexcept
 {
     try {
         syncProgress();
-        tmrProgress->stop();
-        pbMain->setValue(0);
-        progressState.pbMain = 0;
-        progressState.tmrProgress = false;
+        progressTimer->stop();
+        progressBar->setValue(0);
+        progressState.percent = 0;
+        progressState.ticking = false;
         for (int list = 0; list < results::kListCount; ++list)
             setListFilling(list, false);
     } catch (...) {
@@ -210,35 +210,35 @@ void frmMain::leaveOperation() noexcept
 }
 
 // The enabled state of everything an operation may not share the window with.
-void frmMain::applyOperationState()
+void MainWindow::applyOperationState()
 {
     const bool busy = isBusy();
     const OperationTraits *traits = busy ? &TraitsOf(*m_operation) : nullptr;
     const bool cancellable = traits != nullptr && traits->cancellable;
     for (QWidget *control :
-         {static_cast<QWidget *>(pathFrame), static_cast<QWidget *>(cmdNewSrch),
-          static_cast<QWidget *>(lstSrchType), static_cast<QWidget *>(chkTolerant),
-          static_cast<QWidget *>(chkHidden), static_cast<QWidget *>(chkProtectWinDir),
-          static_cast<QWidget *>(chkVer), static_cast<QWidget *>(cmdTask)})
+         {static_cast<QWidget *>(pathFrame), static_cast<QWidget *>(newSearchButton),
+          static_cast<QWidget *>(searchTypeList), static_cast<QWidget *>(fuzzyBox),
+          static_cast<QWidget *>(hiddenBox), static_cast<QWidget *>(protectSystemFoldersBox),
+          static_cast<QWidget *>(showVersionsBox), static_cast<QWidget *>(taskButton)})
         control->setEnabled(!busy);
-    cmdSrch->setText(cancellable ? kCancelCaption : kSearchCaption);
-    cmdSrch->setEnabled(!busy || cancellable);
+    searchButton->setText(cancellable ? kCancelCaption : kSearchCaption);
+    searchButton->setEnabled(!busy || cancellable);
     cancelShortcut->setEnabled(cancellable);
     // A disabled menu keeps the shortcuts of its items alive, so every item
     // goes off with it.
-    mnuSrchSession->setEnabled(!busy);
-    mnuFile->setEnabled(!busy);
-    for (QAction *item : mnuSrchSession->actions())
+    sessionMenu->setEnabled(!busy);
+    resultFilesMenu->setEnabled(!busy);
+    for (QAction *item : sessionMenu->actions())
         item->setEnabled(!busy);
     updateResultMenuStates();
     const bool listsTakeInput = !busy || !traits->locksLists;
-    for (QTableView *view : lstResult) {
+    for (QTableView *view : resultViews) {
         view->horizontalHeader()->setSectionsClickable(!busy);
         view->setEnabled(listsTakeInput);
     }
 }
 
-void frmMain::ConfirmCancelSearch()
+void MainWindow::confirmCancelSearch()
 {
     if (!isBusy() || !TraitsOf(*m_operation).cancellable)
         return;
@@ -253,25 +253,25 @@ void frmMain::ConfirmCancelSearch()
     if (answer != engine::MsgYes)
         return;
     setStatusText(QStringLiteral("Stopping ..."));
-    bCancelSrch = true;
-    tmrProgress->stop();
+    cancelRequested = true;
+    progressTimer->stop();
     progressState.position = -1;
 }
 
-void frmMain::showNewRows()
+void MainWindow::showNewRows()
 {
     for (int list = 0; list < results::kListCount; ++list)
         if (!isListFilling(list))
             resultModels[static_cast<std::size_t>(list)]->announceNewRows();
 }
 
-void frmMain::rowsChanged(int list)
+void MainWindow::rowsChanged(int list)
 {
     resultModels[static_cast<std::size_t>(list)]->reloadRows();
     updateResultMenuStates();
 }
 
-void frmMain::setListFilling(int list, bool filling)
+void MainWindow::setListFilling(int list, bool filling)
 {
     const auto i = static_cast<std::size_t>(list);
     if (m_filling[i] == filling)
@@ -279,45 +279,45 @@ void frmMain::setListFilling(int list, bool filling)
     m_filling[i] = filling;
     // The stacked pages show only the current list; a list being filled is
     // hidden even there.
-    lstResult[i]->setVisible(!filling && frmResult->currentIndex() == list);
+    resultViews[i]->setVisible(!filling && listStack->currentIndex() == list);
     if (!filling)
         resultModels[i]->reloadRows();
 }
 
-bool frmMain::isListFilling(int list) const
+bool MainWindow::isListFilling(int list) const
 {
     return m_filling[static_cast<std::size_t>(list)];
 }
 
-void frmMain::clearPreview()
+void MainWindow::clearPreview()
 {
-    preview->ClrPreview();
+    preview->clearPreview();
 }
 
-void frmMain::setStatusText(const QString &text)
+void MainWindow::setStatusText(const QString &text)
 {
-    msgBar->setText(text);
-    m_lastMsgBar = text;
-    progressState.msgBar = text.toStdString();
+    statusLabel->setText(text);
+    m_lastStatusText = text;
+    progressState.statusText = text.toStdString();
 }
 
 // What the operation wrote since the last yield: the status text, the bar,
 // and whether the ticker should run.
-void frmMain::syncProgress()
+void MainWindow::syncProgress()
 {
-    const QString status = QString::fromStdString(progressState.msgBar);
-    if (status != m_lastMsgBar) {
-        m_lastMsgBar = status;
-        msgBar->setText(status);
+    const QString status = QString::fromStdString(progressState.statusText);
+    if (status != m_lastStatusText) {
+        m_lastStatusText = status;
+        statusLabel->setText(status);
     }
-    if (progressState.pbMain != m_lastPbMain) {
-        m_lastPbMain = progressState.pbMain;
-        pbMain->setValue(progressState.pbMain);
+    if (progressState.percent != m_lastPercent) {
+        m_lastPercent = progressState.percent;
+        progressBar->setValue(progressState.percent);
     }
-    if (progressState.tmrProgress && !bCancelSrch && !tmrProgress->isActive())
-        tmrProgress->start();
-    else if (!progressState.tmrProgress && tmrProgress->isActive())
-        tmrProgress->stop();
+    if (progressState.ticking && !cancelRequested && !progressTimer->isActive())
+        progressTimer->start();
+    else if (!progressState.ticking && progressTimer->isActive())
+        progressTimer->stop();
 }
 
 } // namespace tessary::window

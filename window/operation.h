@@ -9,7 +9,7 @@
 
 namespace tessary::window {
 
-class frmMain;
+class MainWindow;
 class WindowHost;
 
 // The long operations of the main window. At most one runs at a time; while
@@ -39,7 +39,7 @@ inline constexpr OperationKind kOperationKinds[] = {
 struct OperationTraits
 {
     const char *name; // for test names and messages of the program itself
-    // The operation polls bCancelSrch: "&Search" reads "&Cancel" and stays
+    // The operation polls cancelRequested: "&Search" reads "&Cancel" and stays
     // enabled, and it (or Esc) asks cancelQuestion first.
     bool cancellable = false;
     // The result lists take no clicks, ticks or selection while it runs,
@@ -63,28 +63,28 @@ void PrintTo(OperationKind kind, std::ostream *os);
 // "Search Sess&ion" and "&Result Files" with every item and shortcut, the
 // right-click pop-up, the column headers, and for some kinds the lists),
 // turns "&Search" into "&Cancel" or disables it, shows the busy pointer,
-// starts a fresh progress state (mStartTime = now) and clears bCancelSrch.
+// starts a fresh progress state (mStartTime = now) and clears cancelRequested.
 // Leaving it, on every way out including an exception, stops the progress
-// ticker, sets pbMain to 0, shows every list that was being filled and gives
-// every control back its idle state. Start one with frmMain::beginOperation,
+// ticker, sets progressBar to 0, shows every list that was being filled and gives
+// every control back its idle state. Start one with MainWindow::beginOperation,
 // which refuses while another one runs; constructing a second one directly
 // throws std::logic_error.
 class Operation
 {
 public:
-    Operation(frmMain &window, OperationKind kind);
+    Operation(MainWindow &window, OperationKind kind);
     ~Operation();
     Operation(const Operation &) = delete;
     Operation &operator=(const Operation &) = delete;
 
     [[nodiscard]] OperationKind kind() const { return m_kind; }
-    // What a long loop receives: the window's progress state, bCancelSrch,
+    // What a long loop receives: the window's progress state, cancelRequested,
     // a throttled yield point (pending events, the progress shown, new rows
     // announced) and the message service.
     engine::SearchHost &host();
 
 private:
-    frmMain &m_window;
+    MainWindow &m_window;
     OperationKind m_kind;
     std::unique_ptr<WindowHost> m_host;
 };

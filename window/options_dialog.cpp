@@ -1,9 +1,9 @@
 #include "window/options_dialog.h"
 
-#include "window/form_helpers.h"
-#include "window/histories.h"
 #include "shell/file_dialogs.h"
 #include "shell/message_service.h"
+#include "window/form_helpers.h"
+#include "window/histories.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -25,20 +25,20 @@ QString editorFilter()
 
 } // namespace
 
-frmOptions::frmOptions(Settings &settings, QSettings &store, const HistoryCombos &combos,
-                       shell::MessageService &messages, shell::ShellDialogs &dialogs,
-                       QWidget *parent)
+OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const HistoryCombos &combos,
+                             shell::MessageService &messages, shell::ShellDialogs &dialogs,
+                             QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , chkLoadTipsAtStartup(
+    , showTipsBox(
           MakeCheckBox(this, QStringLiteral("&Show Tips at Startup"), "chkLoadTipsAtStartup"))
-    , chkNoTooltips(MakeCheckBox(this, QStringLiteral("&Disable Tool tips"), "chkNoTooltips"))
-    , txtEditor(new QLineEdit(this))
-    , cmdBrowse(MakeButton(this, QStringLiteral("&Browse..."), "cmdBrowse"))
-    , cmdClrHist(MakeButton(this, QStringLiteral("Clear &History"), "cmdClrHist"))
-    , cmdResetTips(MakeButton(this, QStringLiteral("Reset Warnings and Tips"), "cmdResetTips"))
-    , OKButton(MakeButton(this, QStringLiteral("OK"), "OKButton"))
-    , CancelButton(MakeButton(this, QStringLiteral("Cancel"), "CancelButton"))
+    , noTooltipsBox(MakeCheckBox(this, QStringLiteral("&Disable Tool tips"), "chkNoTooltips"))
+    , editorEdit(new QLineEdit(this))
+    , browseButton(MakeButton(this, QStringLiteral("&Browse..."), "cmdBrowse"))
+    , clearHistoryButton(MakeButton(this, QStringLiteral("Clear &History"), "cmdClrHist"))
+    , resetTipsButton(MakeButton(this, QStringLiteral("Reset Warnings and Tips"), "cmdResetTips"))
+    , okButton(MakeButton(this, QStringLiteral("OK"), "OKButton"))
+    , cancelButton(MakeButton(this, QStringLiteral("Cancel"), "CancelButton"))
     , m_settings(settings)
     , m_store(store)
     , m_combos(combos)
@@ -48,89 +48,89 @@ frmOptions::frmOptions(Settings &settings, QSettings &store, const HistoryCombos
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
-    txtEditor->setObjectName(QStringLiteral("txtEditor"));
-    OKButton->setDefault(true);
-    for (QPushButton *button : {cmdBrowse, cmdClrHist, cmdResetTips, CancelButton})
+    editorEdit->setObjectName(QStringLiteral("txtEditor"));
+    okButton->setDefault(true);
+    for (QPushButton *button : {browseButton, clearHistoryButton, resetTipsButton, cancelButton})
         button->setAutoDefault(false);
 
     auto *editorRow = new QHBoxLayout;
-    editorRow->addWidget(txtEditor, 1);
-    editorRow->addWidget(cmdBrowse);
+    editorRow->addWidget(editorEdit, 1);
+    editorRow->addWidget(browseButton);
     auto *actionRow = new QHBoxLayout;
-    actionRow->addWidget(cmdClrHist);
-    actionRow->addWidget(cmdResetTips);
+    actionRow->addWidget(clearHistoryButton);
+    actionRow->addWidget(resetTipsButton);
     actionRow->addStretch();
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    buttonRow->addWidget(OKButton);
-    buttonRow->addWidget(CancelButton);
+    buttonRow->addWidget(okButton);
+    buttonRow->addWidget(cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(chkLoadTipsAtStartup);
-    layout->addWidget(chkNoTooltips);
+    layout->addWidget(showTipsBox);
+    layout->addWidget(noTooltipsBox);
     layout->addWidget(new QLabel(QStringLiteral("Default Editor:"), this));
     layout->addLayout(editorRow);
     layout->addLayout(actionRow);
     layout->addLayout(buttonRow);
-    txtEditor->setMinimumWidth(360);
+    editorEdit->setMinimumWidth(360);
 
-    connect(OKButton, &QPushButton::clicked, this, &frmOptions::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmOptions::cmdBrowse_Click);
-    connect(cmdClrHist, &QPushButton::clicked, this, &frmOptions::cmdClrHist_Click);
-    connect(cmdResetTips, &QPushButton::clicked, this, &frmOptions::cmdResetTips_Click);
-    Load();
+    connect(okButton, &QPushButton::clicked, this, &OptionsDialog::acceptChoices);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(browseButton, &QPushButton::clicked, this, &OptionsDialog::browse);
+    connect(clearHistoryButton, &QPushButton::clicked, this, &OptionsDialog::clearHistory);
+    connect(resetTipsButton, &QPushButton::clicked, this, &OptionsDialog::resetWarningsAndTips);
+    load();
 }
 
-void frmOptions::setTooltipSwitch(std::function<void()> InitTooltips,
-                                  std::function<void()> RemoveTooltips)
+void OptionsDialog::setTooltipSwitch(std::function<void()> initTooltips,
+                                     std::function<void()> removeTooltips)
 {
-    m_initTooltips = std::move(InitTooltips);
-    m_removeTooltips = std::move(RemoveTooltips);
+    m_initTooltips = std::move(initTooltips);
+    m_removeTooltips = std::move(removeTooltips);
 }
 
-void frmOptions::Load()
+void OptionsDialog::load()
 {
-    chkLoadTipsAtStartup->setChecked(m_settings.ShowTipsAtStartup != 0);
-    chkNoTooltips->setChecked(m_settings.NoTooltips != 0);
-    txtEditor->setText(m_settings.DefaultEditor);
+    showTipsBox->setChecked(m_settings.showTipsAtStartup != 0);
+    noTooltipsBox->setChecked(m_settings.noTooltips != 0);
+    editorEdit->setText(m_settings.defaultEditor);
 }
 
-void frmOptions::OKButton_Click()
+void OptionsDialog::acceptChoices()
 {
-    const std::int16_t noTooltips = chkNoTooltips->isChecked() ? 1 : 0;
-    if (noTooltips != m_settings.NoTooltips) {
+    const std::int16_t noTooltips = noTooltipsBox->isChecked() ? 1 : 0;
+    if (noTooltips != m_settings.noTooltips) {
         const auto &toggle = noTooltips == 1 ? m_removeTooltips : m_initTooltips;
         if (toggle)
             toggle();
     }
-    m_settings.ShowTipsAtStartup = chkLoadTipsAtStartup->isChecked() ? 1 : 0;
-    m_settings.NoTooltips = noTooltips;
-    m_settings.DefaultEditor = txtEditor->text();
+    m_settings.showTipsAtStartup = showTipsBox->isChecked() ? 1 : 0;
+    m_settings.noTooltips = noTooltips;
+    m_settings.defaultEditor = editorEdit->text();
     accept();
 }
 
-void frmOptions::cmdBrowse_Click()
+void OptionsDialog::browse()
 {
-    const QString editor = m_settings.DefaultEditor;
+    const QString editor = m_settings.defaultEditor;
     const QString chosen
         = shell::ShowFileDialog(m_dialogs, editorFilter(), this, true,
                                 QStringLiteral("Default editor"), editor, QString(), editor);
     if (!chosen.isEmpty())
-        txtEditor->setText(chosen);
+        editorEdit->setText(chosen);
 }
 
-void frmOptions::cmdClrHist_Click()
+void OptionsDialog::clearHistory()
 {
     DeleteHistorySections(m_store);
-    if (m_combos.txtPath)
-        ClearHistoryEntries(m_combos.txtPath);
-    if (m_combos.txtExt)
-        ClearHistoryEntries(m_combos.txtExt);
+    if (m_combos.pathCombo)
+        ClearHistoryEntries(m_combos.pathCombo);
+    if (m_combos.fileTypeCombo)
+        ClearHistoryEntries(m_combos.fileTypeCombo);
 }
 
-void frmOptions::cmdResetTips_Click()
+void OptionsDialog::resetWarningsAndTips()
 {
     ResetWarningsAndTips(m_settings);
     shell::MessageRequest done;

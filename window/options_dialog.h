@@ -22,33 +22,33 @@ namespace tessary::window {
 // (applied by OK, dropped by Cancel), and Clear History and Reset Warnings
 // and Tips, which act at once, without a question, and stay done whatever
 // closes the dialog.
-class frmOptions : public QDialog
+class OptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    frmOptions(Settings &settings, QSettings &store, const HistoryCombos &combos,
-               shell::MessageService &messages, shell::ShellDialogs &dialogs,
-               QWidget *parent = nullptr);
+    OptionsDialog(Settings &settings, QSettings &store, const HistoryCombos &combos,
+                  shell::MessageService &messages, shell::ShellDialogs &dialogs,
+                  QWidget *parent = nullptr);
 
-    // What OK calls when "&Disable Tool tips" changed: RemoveTooltips when it
-    // was ticked, InitTooltips when it was unticked.
-    void setTooltipSwitch(std::function<void()> InitTooltips, std::function<void()> RemoveTooltips);
+    // What OK calls when "&Disable Tool tips" changed: removeTooltips when it
+    // was ticked, initTooltips when it was unticked.
+    void setTooltipSwitch(std::function<void()> initTooltips, std::function<void()> removeTooltips);
 
-    QCheckBox *chkLoadTipsAtStartup;
-    QCheckBox *chkNoTooltips;
-    QLineEdit *txtEditor;
-    QPushButton *cmdBrowse;
-    QPushButton *cmdClrHist;
-    QPushButton *cmdResetTips;
-    QPushButton *OKButton;
-    QPushButton *CancelButton;
+    QCheckBox *showTipsBox;
+    QCheckBox *noTooltipsBox;
+    QLineEdit *editorEdit;
+    QPushButton *browseButton;
+    QPushButton *clearHistoryButton;
+    QPushButton *resetTipsButton;
+    QPushButton *okButton;
+    QPushButton *cancelButton;
 
 private:
-    void Load();
-    void OKButton_Click();
-    void cmdBrowse_Click();
-    void cmdClrHist_Click();
-    void cmdResetTips_Click();
+    void load();
+    void acceptChoices();
+    void browse();
+    void clearHistory();
+    void resetWarningsAndTips();
 
     Settings &m_settings;
     QSettings &m_store;

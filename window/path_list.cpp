@@ -1,14 +1,14 @@
 #include "window/path_list.h"
 
 #include "engine/search_host.h"
+#include "shell/folder_browser.h"
+#include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
 #include "window/my_msg_box.h"
 #include "window/presets.h"
 #include "window/settings.h"
 #include "window/tooltips.h"
-#include "shell/folder_browser.h"
-#include "shell/message_service.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,26 +81,26 @@ QIcon entryIcon(int kind)
 
 // ---- the frame ---------------------------------------------------------------
 
-frmSelPath::frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBox,
-                       shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
-                       QWidget *parent)
+PathListPanel::PathListPanel(shell::MessageService &messages, ReminderService &reminders,
+                             shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
+                             QWidget *parent)
     : QGroupBox(QStringLiteral("1. Select Paths"), parent)
-    , TabPath(new QTabBar(this))
-    , txtPath(new QComboBox(this))
-    , cmdBrowseFolder(new QPushButton(QStringLiteral("&Browse..."), this))
-    , txtExt(new QComboBox(this))
-    , chkSubDir(new QCheckBox(QStringLiteral("S&ub-Folder"), this))
-    , chkExclude(new QCheckBox(QStringLiteral("E&xclude"), this))
-    , txtMinSz(new QLineEdit(this))
-    , txtMaxSz(new QLineEdit(this))
-    , cmbDate(new QComboBox(this))
-    , txtDate(new QLineEdit(this))
-    , cmbSrchArea(new QComboBox(this))
-    , cmdAdd(new QPushButton(QStringLiteral("Add&>"), this))
-    , cmdRemove(new QPushButton(QStringLiteral("&<Remove"), this))
-    , lstPath(new QTreeWidget(this))
+    , pathTabs(new QTabBar(this))
+    , pathCombo(new QComboBox(this))
+    , browseFolderButton(new QPushButton(QStringLiteral("&Browse..."), this))
+    , fileTypeCombo(new QComboBox(this))
+    , subFolderBox(new QCheckBox(QStringLiteral("S&ub-Folder"), this))
+    , excludeBox(new QCheckBox(QStringLiteral("E&xclude"), this))
+    , minSizeEdit(new QLineEdit(this))
+    , maxSizeEdit(new QLineEdit(this))
+    , dateCombo(new QComboBox(this))
+    , dateEdit(new QLineEdit(this))
+    , roleCombo(new QComboBox(this))
+    , addButton(new QPushButton(QStringLiteral("Add&>"), this))
+    , removeButton(new QPushButton(QStringLiteral("&<Remove"), this))
+    , pathList(new QTreeWidget(this))
     , m_messages(messages)
-    , m_myMsgBox(myMsgBox)
+    , m_reminders(reminders)
     , m_dialogs(dialogs)
     , m_settings(settings)
     , m_presets(presets)
@@ -110,16 +110,16 @@ frmSelPath::frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBo
     setObjectName(QStringLiteral("frmSelPath"));
     for (const QString &tab : {QStringLiteral("Path"), QStringLiteral("File Size"),
                                QStringLiteral("Date"), QStringLiteral("Scope")})
-        TabPath->addTab(tab);
-    TabPath->setObjectName(QStringLiteral("TabPath"));
+        pathTabs->addTab(tab);
+    pathTabs->setObjectName(QStringLiteral("TabPath"));
 
     auto *pages = new QFrame(this);
     pages->setFrameShape(QFrame::StyledPanel);
     auto *pagesLayout = new QGridLayout(pages);
-    for (std::size_t i = 0; i < frmPath.size(); ++i) {
-        frmPath[i] = new QWidget(pages);
-        frmPath[i]->setObjectName(QStringLiteral("frmPath%1").arg(i));
-        pagesLayout->addWidget(frmPath[i], 0, 0);
+    for (std::size_t i = 0; i < pathFrames.size(); ++i) {
+        pathFrames[i] = new QWidget(pages);
+        pathFrames[i]->setObjectName(QStringLiteral("frmPath%1").arg(i));
+        pagesLayout->addWidget(pathFrames[i], 0, 0);
     }
     buildPathTab();
     buildSizeTab();
@@ -129,170 +129,171 @@ frmSelPath::frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBo
     // As tall as the tallest criteria frame, so that the list keeps its place
     // when the tab changes.
     int tallest = 0;
-    for (QWidget *frame : frmPath)
+    for (QWidget *frame : pathFrames)
         tallest = std::max(tallest, frame->sizeHint().height());
     const QMargins margins = pagesLayout->contentsMargins();
     pages->setMinimumHeight(tallest + margins.top() + margins.bottom() + 2 * pages->frameWidth());
 
     auto *buttons = new QVBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdRemove);
+    buttons->addWidget(addButton);
+    buttons->addWidget(removeButton);
     buttons->addStretch();
     auto *lower = new QHBoxLayout;
     lower->addLayout(buttons);
-    lower->addWidget(lstPath, 1);
+    lower->addWidget(pathList, 1);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(2);
-    layout->addWidget(TabPath);
+    layout->addWidget(pathTabs);
     layout->addWidget(pages);
     layout->addLayout(lower, 1);
 
     connectControls();
-    Init();
-    LayoutPathFrame();
+    init();
+    layoutPathFrame();
 }
 
-void frmSelPath::buildPathTab()
+void PathListPanel::buildPathTab()
 {
-    txtPath->setObjectName(QStringLiteral("txtPath"));
-    cmdBrowseFolder->setObjectName(QStringLiteral("cmdBrowseFolder"));
-    txtExt->setObjectName(QStringLiteral("txtExt"));
-    chkSubDir->setObjectName(QStringLiteral("chkSubDir"));
-    chkExclude->setObjectName(QStringLiteral("chkExclude"));
-    PrepareHistoryCombo(txtPath);
-    PrepareHistoryCombo(txtExt);
-    for (QComboBox *box : {txtPath, txtExt}) {
+    pathCombo->setObjectName(QStringLiteral("txtPath"));
+    browseFolderButton->setObjectName(QStringLiteral("cmdBrowseFolder"));
+    fileTypeCombo->setObjectName(QStringLiteral("txtExt"));
+    subFolderBox->setObjectName(QStringLiteral("chkSubDir"));
+    excludeBox->setObjectName(QStringLiteral("chkExclude"));
+    PrepareHistoryCombo(pathCombo);
+    PrepareHistoryCombo(fileTypeCombo);
+    for (QComboBox *box : {pathCombo, fileTypeCombo}) {
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
     }
-    txtPath->setEditText(InitialFolderText());
-    txtExt->setEditText(QStringLiteral("*.*"));
-    txtPath->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    txtExt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    chkSubDir->setChecked(true);
+    pathCombo->setEditText(InitialFolderText());
+    fileTypeCombo->setEditText(QStringLiteral("*.*"));
+    pathCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fileTypeCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    subFolderBox->setChecked(true);
 
-    auto *label = new QLabel(QStringLiteral("&File type:"), frmPath[0]);
-    label->setBuddy(txtExt);
-    auto *grid = new QGridLayout(frmPath[0]);
+    auto *label = new QLabel(QStringLiteral("&File type:"), pathFrames[0]);
+    label->setBuddy(fileTypeCombo);
+    auto *grid = new QGridLayout(pathFrames[0]);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(txtPath, 0, 0, 1, 3);
-    grid->addWidget(cmdBrowseFolder, 0, 3);
+    grid->addWidget(pathCombo, 0, 0, 1, 3);
+    grid->addWidget(browseFolderButton, 0, 3);
     grid->addWidget(label, 1, 0);
-    grid->addWidget(txtExt, 1, 1);
-    grid->addWidget(chkSubDir, 1, 2);
-    grid->addWidget(chkExclude, 1, 3);
+    grid->addWidget(fileTypeCombo, 1, 1);
+    grid->addWidget(subFolderBox, 1, 2);
+    grid->addWidget(excludeBox, 1, 3);
     grid->setColumnStretch(1, 1);
 }
 
-void frmSelPath::buildSizeTab()
+void PathListPanel::buildSizeTab()
 {
-    auto *grid = new QGridLayout(frmPath[1]);
+    auto *grid = new QGridLayout(pathFrames[1]);
     grid->setContentsMargins(0, 0, 0, 0);
     const std::array<std::pair<QString, QLineEdit *>, 2> rows
-        = {{{QStringLiteral("Min File Size:"), txtMinSz},
-            {QStringLiteral("Max File Size:"), txtMaxSz}}};
+        = {{{QStringLiteral("Min File Size:"), minSizeEdit},
+            {QStringLiteral("Max File Size:"), maxSizeEdit}}};
     for (int row = 0; row < 2; ++row) {
         const auto &[caption, box] = rows[static_cast<std::size_t>(row)];
         box->setMaxLength(9);
         box->installEventFilter(this);
-        grid->addWidget(new QLabel(caption, frmPath[1]), row, 0);
+        grid->addWidget(new QLabel(caption, pathFrames[1]), row, 0);
         grid->addWidget(box, row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("KB"), frmPath[1]), row, 2);
+        grid->addWidget(new QLabel(QStringLiteral("KB"), pathFrames[1]), row, 2);
     }
-    txtMinSz->setObjectName(QStringLiteral("txtMinSz"));
-    txtMaxSz->setObjectName(QStringLiteral("txtMaxSz"));
+    minSizeEdit->setObjectName(QStringLiteral("txtMinSz"));
+    maxSizeEdit->setObjectName(QStringLiteral("txtMaxSz"));
     grid->setColumnStretch(3, 1);
 }
 
-void frmSelPath::buildDateTab()
+void PathListPanel::buildDateTab()
 {
-    cmbDate->setObjectName(QStringLiteral("cmbDate"));
-    txtDate->setObjectName(QStringLiteral("txtDate"));
-    cmbDate->addItems({QStringLiteral("Any"), QStringLiteral("Since last day"),
-                       QStringLiteral("Since last week"), QStringLiteral("Since last month"),
-                       QStringLiteral("Since last year"), QStringLiteral("Specified")});
-    txtDate->installEventFilter(this);
-    auto *row = new QHBoxLayout(frmPath[2]);
+    dateCombo->setObjectName(QStringLiteral("cmbDate"));
+    dateEdit->setObjectName(QStringLiteral("txtDate"));
+    dateCombo->addItems({QStringLiteral("Any"), QStringLiteral("Since last day"),
+                         QStringLiteral("Since last week"), QStringLiteral("Since last month"),
+                         QStringLiteral("Since last year"), QStringLiteral("Specified")});
+    dateEdit->installEventFilter(this);
+    auto *row = new QHBoxLayout(pathFrames[2]);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Date modified:"), frmPath[2]));
-    row->addWidget(cmbDate);
-    row->addWidget(txtDate, 1);
+    row->addWidget(new QLabel(QStringLiteral("Date modified:"), pathFrames[2]));
+    row->addWidget(dateCombo);
+    row->addWidget(dateEdit, 1);
     row->addStretch();
 }
 
-void frmSelPath::buildScopeTab()
+void PathListPanel::buildScopeTab()
 {
-    cmbSrchArea->setObjectName(QStringLiteral("cmbSrchArea"));
-    cmbSrchArea->addItems({QStringLiteral("Search Target"), QStringLiteral("Search Area")});
-    auto *row = new QHBoxLayout(frmPath[3]);
+    roleCombo->setObjectName(QStringLiteral("cmbSrchArea"));
+    roleCombo->addItems({QStringLiteral("Search Target"), QStringLiteral("Search Area")});
+    auto *row = new QHBoxLayout(pathFrames[3]);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("As"), frmPath[3]));
-    row->addWidget(cmbSrchArea);
+    row->addWidget(new QLabel(QStringLiteral("As"), pathFrames[3]));
+    row->addWidget(roleCombo);
     row->addStretch();
 }
 
-void frmSelPath::buildList()
+void PathListPanel::buildList()
 {
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
-    lstPath->setObjectName(QStringLiteral("lstPath"));
-    lstPath->setHeaderLabels({QStringLiteral("Path"), QStringLiteral("Sub-folder"),
-                              QStringLiteral("Min. Size"), QStringLiteral("Max. Size"),
-                              QStringLiteral("Date"), QStringLiteral("Search Target")});
-    lstPath->setRootIsDecorated(false);
-    lstPath->setItemsExpandable(false);
-    lstPath->setUniformRowHeights(true);
-    lstPath->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstPath->setIconSize(QSize(16, 16));
-    lstPath->header()->setStretchLastSection(false);
-    lstPath->header()->resizeSection(0, 220);
+    addButton->setObjectName(QStringLiteral("cmdAdd"));
+    removeButton->setObjectName(QStringLiteral("cmdRemove"));
+    pathList->setObjectName(QStringLiteral("lstPath"));
+    pathList->setHeaderLabels({QStringLiteral("Path"), QStringLiteral("Sub-folder"),
+                               QStringLiteral("Min. Size"), QStringLiteral("Max. Size"),
+                               QStringLiteral("Date"), QStringLiteral("Search Target")});
+    pathList->setRootIsDecorated(false);
+    pathList->setItemsExpandable(false);
+    pathList->setUniformRowHeights(true);
+    pathList->setSelectionMode(QAbstractItemView::SingleSelection);
+    pathList->setIconSize(QSize(16, 16));
+    pathList->header()->setStretchLastSection(false);
+    pathList->header()->resizeSection(0, 220);
 }
 
-void frmSelPath::connectControls()
+void PathListPanel::connectControls()
 {
-    connect(TabPath, &QTabBar::currentChanged, this, &frmSelPath::TabPath_Click);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmSelPath::cmdAdd_Click);
-    connect(cmdRemove, &QPushButton::clicked, this, &frmSelPath::cmdRemove_Click);
-    connect(cmdBrowseFolder, &QPushButton::clicked, this, &frmSelPath::cmdBrowseFolder_Click);
-    connect(lstPath, &QTreeWidget::itemDoubleClicked, this, &frmSelPath::cmdRemove_Click);
+    connect(pathTabs, &QTabBar::currentChanged, this, &PathListPanel::showPathFrame);
+    connect(addButton, &QPushButton::clicked, this, &PathListPanel::addEntry);
+    connect(removeButton, &QPushButton::clicked, this, &PathListPanel::removeEntry);
+    connect(browseFolderButton, &QPushButton::clicked, this, &PathListPanel::browseForFolder);
+    connect(pathList, &QTreeWidget::itemDoubleClicked, this, &PathListPanel::removeEntry);
     // A change of choice and a choice of the same item again both set the date.
-    connect(cmbDate, &QComboBox::currentIndexChanged, this, &frmSelPath::cmbDate_Click);
-    connect(cmbDate, &QComboBox::activated, this, &frmSelPath::cmbDate_Click);
+    connect(dateCombo, &QComboBox::currentIndexChanged, this, &PathListPanel::applyDateChoice);
+    connect(dateCombo, &QComboBox::activated, this, &PathListPanel::applyDateChoice);
     // The presets are read when chosen: they are built after the frame.
-    connect(txtPath, &QComboBox::activated, this,
-            [this](int index) { HistoryComboClick(txtPath, index, m_presets.pathPresets()); });
-    connect(txtExt, &QComboBox::activated, this,
-            [this](int index) { HistoryComboClick(txtExt, index, m_presets.fileTypePresets()); });
+    connect(pathCombo, &QComboBox::activated, this,
+            [this](int index) { HistoryComboClick(pathCombo, index, m_presets.pathPresets()); });
+    connect(fileTypeCombo, &QComboBox::activated, this, [this](int index) {
+        HistoryComboClick(fileTypeCombo, index, m_presets.fileTypePresets());
+    });
     AttachListHint(
-        lstPath,
-        [this]() -> cTooltip * { return m_settings.NoTooltips == 1 ? nullptr : m_tooltip.data(); },
+        pathList,
+        [this]() -> Tooltips * { return m_settings.noTooltips == 1 ? nullptr : m_tooltip.data(); },
         ListHintKind::PathList);
 }
 
 // ---- entries -----------------------------------------------------------------
 
-std::vector<engine::PathEntry> frmSelPath::entries() const
+std::vector<engine::PathEntry> PathListPanel::entries() const
 {
     std::vector<engine::PathEntry> list;
-    list.reserve(static_cast<std::size_t>(lstPath->topLevelItemCount()));
-    for (int row = 0; row < lstPath->topLevelItemCount(); ++row)
+    list.reserve(static_cast<std::size_t>(pathList->topLevelItemCount()));
+    for (int row = 0; row < pathList->topLevelItemCount(); ++row)
         list.push_back(
-            lstPath->topLevelItem(row)->data(0, kPathEntryRole).value<engine::PathEntry>());
+            pathList->topLevelItem(row)->data(0, kPathEntryRole).value<engine::PathEntry>());
     return list;
 }
 
-void frmSelPath::setEntries(const std::vector<engine::PathEntry> &entries)
+void PathListPanel::setEntries(const std::vector<engine::PathEntry> &entries)
 {
-    lstPath->clear();
+    pathList->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(static_cast<qsizetype>(entries.size()));
     for (const engine::PathEntry &entry : entries)
         items.append(makeItem(entry));
-    lstPath->addTopLevelItems(items);
+    pathList->addTopLevelItems(items);
     emit entriesChanged();
 }
 
-QTreeWidgetItem *frmSelPath::makeItem(const engine::PathEntry &entry) const
+QTreeWidgetItem *PathListPanel::makeItem(const engine::PathEntry &entry) const
 {
     auto *item = new QTreeWidgetItem;
     item->setText(0, fromBytes(entry.text));
@@ -304,33 +305,33 @@ QTreeWidgetItem *frmSelPath::makeItem(const engine::PathEntry &entry) const
     return item;
 }
 
-void frmSelPath::appendEntry(const engine::PathEntry &entry)
+void PathListPanel::appendEntry(const engine::PathEntry &entry)
 {
-    lstPath->addTopLevelItem(makeItem(entry));
+    pathList->addTopLevelItem(makeItem(entry));
     emit entriesChanged();
 }
 
 // ---- Add -----------------------------------------------------------------------
 
-void frmSelPath::cmdAdd_Click()
+void PathListPanel::addEntry()
 {
-    const bool exclusion = chkExclude->isChecked();
-    const std::string fileType = txtExt->currentText().toStdString();
+    const bool exclusion = excludeBox->isChecked();
+    const std::string fileType = fileTypeCombo->currentText().toStdString();
     if (!exclusion && !engine::IsValidFileTypeText(fileType)) {
         showBox(m_messages, QStringLiteral("Please input file type."), QStringLiteral("Tessary"),
                 shell::MsgIcon::Exclamation);
-        FlashControl(txtExt, m_flashWait);
-        focusControl(txtExt);
+        FlashControl(fileTypeCombo, m_flashWait);
+        focusControl(fileTypeCombo);
         return;
     }
-    const std::string folder = engine::NormalizeFolderText(txtPath->currentText().toStdString(),
+    const std::string folder = engine::NormalizeFolderText(pathCombo->currentText().toStdString(),
                                                            engine::CurrentFolder());
     if (!PathExists(folder)) {
         showBox(m_messages,
-                QStringLiteral("Path '") + txtPath->currentText()
+                QStringLiteral("Path '") + pathCombo->currentText()
                     + QStringLiteral("' does not exist and is not added."),
                 QStringLiteral("Path not exist"), shell::MsgIcon::Exclamation);
-        focusControl(txtPath);
+        focusControl(pathCombo);
         return;
     }
     if (isListedAlready(folder, fileType))
@@ -340,16 +341,16 @@ void frmSelPath::cmdAdd_Click()
     } else {
         if (!checkSizes() || !checkDate())
             return;
-        if (IsFixedDrive(folder))
-            MyMsgBox(m_myMsgBox, m_settings.DontShowSrchPersonal, kPersonalDataAdvice,
-                     QStringLiteral("Personal data"), kMsgBoxTip);
+        if (IsLocalFolder(folder))
+            Remind(m_reminders, m_settings.dontShowPersonalDataAdvice, kPersonalDataAdvice,
+                   QStringLiteral("Personal data"), kReminderTip);
         appendEntry(includedEntry(folder));
     }
-    AddToHistory(txtPath, m_presets.pathPresets());
-    AddToHistory(txtExt, m_presets.fileTypePresets());
+    AddToHistory(pathCombo, m_presets.pathPresets());
+    AddToHistory(fileTypeCombo, m_presets.fileTypePresets());
 }
 
-bool frmSelPath::isListedAlready(const std::string &folder, const std::string &fileType) const
+bool PathListPanel::isListedAlready(const std::string &folder, const std::string &fileType) const
 {
     const std::string included = folder + fileType;
     for (const engine::PathEntry &entry : entries())
@@ -358,14 +359,14 @@ bool frmSelPath::isListedAlready(const std::string &folder, const std::string &f
     return false;
 }
 
-bool frmSelPath::checkSizes()
+bool PathListPanel::checkSizes()
 {
     // A text that is no size refuses the entry here too, in case Add was
     // pressed before the check on leaving the box had run.
-    if (!CheckSizeBox(txtMinSz) || !CheckSizeBox(txtMaxSz))
+    if (!checkSizeBox(minSizeEdit) || !checkSizeBox(maxSizeEdit))
         return false;
-    const QString minText = txtMinSz->text();
-    const QString maxText = txtMaxSz->text();
+    const QString minText = minSizeEdit->text();
+    const QString maxText = maxSizeEdit->text();
     if (minText.isEmpty() || maxText.isEmpty())
         return true;
     std::int32_t minimum = 0;
@@ -382,62 +383,62 @@ bool frmSelPath::checkSizes()
     return false;
 }
 
-bool frmSelPath::checkDate()
+bool PathListPanel::checkDate()
 {
-    const QString text = txtDate->text();
+    const QString text = dateEdit->text();
     if (text.isEmpty() || IsValidDate(text))
         return true;
     showBox(m_messages, QStringLiteral("Please input a valid date. e.g. 2 Jul 2003"),
             QStringLiteral("Invalid date"), shell::MsgIcon::Critical);
-    focusControl(txtDate);
+    focusControl(dateEdit);
     return false;
 }
 
-engine::PathEntry frmSelPath::includedEntry(const std::string &folder) const
+engine::PathEntry PathListPanel::includedEntry(const std::string &folder) const
 {
     engine::IncludedEntryCriteria criteria;
-    criteria.fileTypeText = txtExt->currentText().toStdString();
-    criteria.subFolders = chkSubDir->isChecked();
-    criteria.minSize = txtMinSz->text().toStdString();
-    criteria.maxSize = txtMaxSz->text().toStdString();
-    criteria.date = txtDate->text().isEmpty()
+    criteria.fileTypeText = fileTypeCombo->currentText().toStdString();
+    criteria.subFolders = subFolderBox->isChecked();
+    criteria.minSize = minSizeEdit->text().toStdString();
+    criteria.maxSize = maxSizeEdit->text().toStdString();
+    criteria.date = dateEdit->text().isEmpty()
                         ? std::string()
-                        : ConvertDateText(txtDate->text()).value_or(std::string());
-    criteria.searchTarget = cmbSrchArea->currentIndex() != 1;
+                        : ConvertDateText(dateEdit->text()).value_or(std::string());
+    criteria.searchTarget = roleCombo->currentIndex() != 1;
     return engine::MakeIncludedEntry(folder, criteria);
 }
 
 // ---- the other commands ----------------------------------------------------
 
-void frmSelPath::cmdRemove_Click()
+void PathListPanel::removeEntry()
 {
-    const QList<QTreeWidgetItem *> selected = lstPath->selectedItems();
+    const QList<QTreeWidgetItem *> selected = pathList->selectedItems();
     if (selected.isEmpty())
         return;
     delete selected.front();
     emit entriesChanged();
 }
 
-void frmSelPath::cmdBrowseFolder_Click()
+void PathListPanel::browseForFolder()
 {
-    QString start = txtPath->currentText();
+    QString start = pathCombo->currentText();
     if (start.isEmpty())
         start = InitialFolderText();
     const QString chosen
         = shell::BrowseForFolder(m_dialogs, window(), QStringLiteral("Select a folder"), start);
     if (!chosen.isEmpty())
-        txtPath->setEditText(chosen);
+        pathCombo->setEditText(chosen);
 }
 
-void frmSelPath::cmbDate_Click()
+void PathListPanel::applyDateChoice()
 {
-    const int index = cmbDate->currentIndex();
-    txtDate->setVisible(index >= 0 && index + 1 == cmbDate->count());
+    const int index = dateCombo->currentIndex();
+    dateEdit->setVisible(index >= 0 && index + 1 == dateCombo->count());
     const QDate today = m_today();
     QDate since;
     switch (index) {
     case 0:
-        txtDate->clear();
+        dateEdit->clear();
         return;
     case 1:
         since = today.addDays(-1);
@@ -452,17 +453,17 @@ void frmSelPath::cmbDate_Click()
         since = today.addYears(-1);
         break;
     case 5:
-        if (!txtDate->text().isEmpty())
+        if (!dateEdit->text().isEmpty())
             return;
         since = today;
         break;
     default:
         return;
     }
-    txtDate->setText(since.toString(QStringLiteral("yyyy-MM-dd")));
+    dateEdit->setText(since.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-bool frmSelPath::CheckSizeBox(QLineEdit *box)
+bool PathListPanel::checkSizeBox(QLineEdit *box)
 {
     std::int32_t value = 0;
     if (box->text().isEmpty() || engine::ConvertSizeText(box->text().toStdString(), value))
@@ -477,27 +478,28 @@ bool frmSelPath::CheckSizeBox(QLineEdit *box)
 
 // Enter in the path box or the file-type box adds what was typed: a typed
 // path is not yet in the list that a search reads.
-bool frmSelPath::pressesAdd(QObject *watched, QEvent *event) const
+bool PathListPanel::pressesAdd(QObject *watched, QEvent *event) const
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const bool typingBox = watched == txtPath || watched == txtPath->lineEdit() || watched == txtExt
-                           || watched == txtExt->lineEdit();
+    const bool typingBox = watched == pathCombo || watched == pathCombo->lineEdit()
+                           || watched == fileTypeCombo || watched == fileTypeCombo->lineEdit();
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     return typingBox && enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-bool frmSelPath::eventFilter(QObject *watched, QEvent *event)
+bool PathListPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (pressesAdd(watched, event)) {
-        if (cmdAdd->isEnabled())
-            cmdAdd->click();
+        if (addButton->isEnabled())
+            addButton->click();
         return true;
     }
-    if (event->type() == QEvent::FocusIn && watched == txtDate) {
-        QTimer::singleShot(0, txtDate, &QLineEdit::selectAll);
-    } else if (event->type() == QEvent::FocusOut && (watched == txtMinSz || watched == txtMaxSz)) {
+    if (event->type() == QEvent::FocusIn && watched == dateEdit) {
+        QTimer::singleShot(0, dateEdit, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::FocusOut
+               && (watched == minSizeEdit || watched == maxSizeEdit)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Leaving the window for a moment (a box, a menu) is not leaving the box.
         if (!m_checkingSize && reason != Qt::ActiveWindowFocusReason
@@ -507,67 +509,67 @@ bool frmSelPath::eventFilter(QObject *watched, QEvent *event)
             // was refused meanwhile and is not checked twice.
             QTimer::singleShot(0, box, [this, box] {
                 if (!box->hasFocus())
-                    CheckSizeBox(box);
+                    checkSizeBox(box);
             });
         }
     }
     return QGroupBox::eventFilter(watched, event);
 }
 
-void frmSelPath::Init()
+void PathListPanel::init()
 {
-    lstPath->clear();
-    txtMinSz->clear();
-    txtMaxSz->clear();
-    chkExclude->setChecked(false);
-    cmbSrchArea->setCurrentIndex(0);
-    cmbDate->setCurrentIndex(0);
-    cmbDate_Click();
+    pathList->clear();
+    minSizeEdit->clear();
+    maxSizeEdit->clear();
+    excludeBox->setChecked(false);
+    roleCombo->setCurrentIndex(0);
+    dateCombo->setCurrentIndex(0);
+    applyDateChoice();
     emit entriesChanged();
 }
 
 // Brings the tab of the control forward, so that the focus can go there.
-void frmSelPath::focusControl(QWidget *control)
+void PathListPanel::focusControl(QWidget *control)
 {
-    for (std::size_t i = 0; i < frmPath.size(); ++i)
-        if (frmPath[i]->isAncestorOf(control))
-            TabPath->setCurrentIndex(static_cast<int>(i));
+    for (std::size_t i = 0; i < pathFrames.size(); ++i)
+        if (pathFrames[i]->isAncestorOf(control))
+            pathTabs->setCurrentIndex(static_cast<int>(i));
     control->setFocus();
 }
 
-void frmSelPath::TabPath_Click(int index)
+void PathListPanel::showPathFrame(int index)
 {
-    if (index == mIntCurPathFrame || index < 0 || index >= static_cast<int>(frmPath.size()))
+    if (index == currentPathFrame || index < 0 || index >= static_cast<int>(pathFrames.size()))
         return;
-    frmPath[static_cast<std::size_t>(index)]->show();
-    frmPath[static_cast<std::size_t>(mIntCurPathFrame)]->hide();
-    mIntCurPathFrame = index;
-    LayoutPathFrame();
+    pathFrames[static_cast<std::size_t>(index)]->show();
+    pathFrames[static_cast<std::size_t>(currentPathFrame)]->hide();
+    currentPathFrame = index;
+    layoutPathFrame();
 }
 
 // The layouts keep the frame, the tab strip and the list as wide as the
 // window allows; here only the visible criteria frame is settled.
-void frmSelPath::LayoutPathFrame()
+void PathListPanel::layoutPathFrame()
 {
-    for (std::size_t i = 0; i < frmPath.size(); ++i)
-        frmPath[i]->setVisible(static_cast<int>(i) == mIntCurPathFrame);
-    if (TabPath->currentIndex() != mIntCurPathFrame)
-        TabPath->setCurrentIndex(mIntCurPathFrame);
+    for (std::size_t i = 0; i < pathFrames.size(); ++i)
+        pathFrames[i]->setVisible(static_cast<int>(i) == currentPathFrame);
+    if (pathTabs->currentIndex() != currentPathFrame)
+        pathTabs->setCurrentIndex(currentPathFrame);
     if (layout())
         layout()->activate();
 }
 
-void frmSelPath::setTooltip(cTooltip *tooltip)
+void PathListPanel::setTooltip(Tooltips *tooltip)
 {
     m_tooltip = tooltip;
 }
 
-void frmSelPath::setToday(std::function<QDate()> today)
+void PathListPanel::setToday(std::function<QDate()> today)
 {
     m_today = std::move(today);
 }
 
-void frmSelPath::setFlashWait(std::function<void(double)> wait)
+void PathListPanel::setFlashWait(std::function<void(double)> wait)
 {
     m_flashWait = std::move(wait);
 }

@@ -30,39 +30,39 @@ namespace tessary::window {
 
 struct Settings;
 struct Presets;
-class MyMsgBoxService;
-class cTooltip;
+class ReminderService;
+class Tooltips;
 
-using engine::IsFixedDrive;
+using engine::IsLocalFolder;
 using engine::PathExists;
 
 // The frame "1. Select Paths": the criteria tabs, the edit controls, Add and
 // Remove, and the list of path entries that the search reads.
-class frmSelPath final : public QGroupBox
+class PathListPanel final : public QGroupBox
 {
     Q_OBJECT
 public:
-    frmSelPath(shell::MessageService &messages, MyMsgBoxService &myMsgBox,
-               shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
-               QWidget *parent = nullptr);
+    PathListPanel(shell::MessageService &messages, ReminderService &reminders,
+                  shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
+                  QWidget *parent = nullptr);
 
     // Controls, by their documented names.
-    QTabBar *TabPath;
-    std::array<QWidget *, 4> frmPath{};
-    QComboBox *txtPath;
-    QPushButton *cmdBrowseFolder;
-    QComboBox *txtExt;
-    QCheckBox *chkSubDir;
-    QCheckBox *chkExclude;
-    QLineEdit *txtMinSz;
-    QLineEdit *txtMaxSz;
-    QComboBox *cmbDate;
-    QLineEdit *txtDate;
-    QComboBox *cmbSrchArea;
-    QPushButton *cmdAdd;
-    QPushButton *cmdRemove;
-    QTreeWidget *lstPath;
-    int mIntCurPathFrame = 0;
+    QTabBar *pathTabs;
+    std::array<QWidget *, 4> pathFrames{};
+    QComboBox *pathCombo;
+    QPushButton *browseFolderButton;
+    QComboBox *fileTypeCombo;
+    QCheckBox *subFolderBox;
+    QCheckBox *excludeBox;
+    QLineEdit *minSizeEdit;
+    QLineEdit *maxSizeEdit;
+    QComboBox *dateCombo;
+    QLineEdit *dateEdit;
+    QComboBox *roleCombo;
+    QPushButton *addButton;
+    QPushButton *removeButton;
+    QTreeWidget *pathList;
+    int currentPathFrame = 0;
 
     // The entries as the search reads them, in list order.
     [[nodiscard]] std::vector<engine::PathEntry> entries() const;
@@ -70,19 +70,19 @@ public:
     void setEntries(const std::vector<engine::PathEntry> &entries);
 
     // Command handlers, public so that the window and tests can run them.
-    void cmdAdd_Click();
-    void cmdRemove_Click();
-    void cmdBrowseFolder_Click();
-    void cmbDate_Click();
+    void addEntry();
+    void removeEntry();
+    void browseForFolder();
+    void applyDateChoice();
     // The size check on leaving a size box; false when the box was refused.
-    bool CheckSizeBox(QLineEdit *box);
+    bool checkSizeBox(QLineEdit *box);
 
     // The part of Init that concerns the path list: removes every entry,
     // empties the size boxes, unchecks Exclude, selects "Search Target" and
     // "Any". Path, file type and sub-folder switch keep their values.
-    void Init();
-    void LayoutPathFrame();
-    void setTooltip(cTooltip *tooltip); // for the hover hint of lstPath
+    void init();
+    void layoutPathFrame();
+    void setTooltip(Tooltips *tooltip); // for the hover hint of pathList
 
     // The day the date choices count back from; today unless a test sets it.
     void setToday(std::function<QDate()> today);
@@ -104,7 +104,7 @@ private:
     void buildScopeTab();
     void buildList();
     void connectControls();
-    void TabPath_Click(int index);
+    void showPathFrame(int index);
     void focusControl(QWidget *control);
 
     [[nodiscard]] bool isListedAlready(const std::string &folder,
@@ -116,11 +116,11 @@ private:
     QTreeWidgetItem *makeItem(const engine::PathEntry &entry) const;
 
     shell::MessageService &m_messages;
-    MyMsgBoxService &m_myMsgBox;
+    ReminderService &m_reminders;
     shell::ShellDialogs &m_dialogs;
     Settings &m_settings;
     Presets &m_presets;
-    QPointer<cTooltip> m_tooltip;
+    QPointer<Tooltips> m_tooltip;
     std::function<QDate()> m_today;
     std::function<void(double)> m_flashWait;
     bool m_checkingSize = false;

@@ -38,10 +38,10 @@ Presets BuildPresets()
 Presets BuildPresets(const std::vector<UserFolder> &userFolders)
 {
     Presets presets;
-    presets.FileTypeDizArr
+    presets.fileTypeDescriptions
         = {QStringLiteral("Photos / Images"), QStringLiteral("Music / Songs"),
            QStringLiteral("Movie Clips"), QStringLiteral("Downloads"), QStringLiteral("All Files")};
-    presets.FileTypeArr
+    presets.fileTypes
         = {QStringLiteral("*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.webp;*.tif;*.tiff;*.heic"),
            QStringLiteral("*.mp3;*.wav;*.flac;*.ogg;*.opus;*.m4a;*.aac;*.wma;*.mid"),
            QStringLiteral("*.mp4;*.mkv;*.webm;*.avi;*.mov;*.wmv;*.mpg;*.mpeg;*.m4v"),
@@ -49,8 +49,8 @@ Presets BuildPresets(const std::vector<UserFolder> &userFolders)
                           "*.exe;*.msi"),
            QStringLiteral("*.*")};
     for (const UserFolder &folder : userFolders) {
-        presets.PathDizArr << folder.description;
-        presets.PathArr << folder.path;
+        presets.pathDescriptions << folder.description;
+        presets.paths << folder.path;
     }
     return presets;
 }

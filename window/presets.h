@@ -30,18 +30,18 @@ struct PresetList
 // The presets of the path and file type combos, built once at start-up.
 struct Presets
 {
-    QStringList FileTypeDizArr;
-    QStringList FileTypeArr;
-    QStringList PathDizArr;
-    QStringList PathArr;
+    QStringList fileTypeDescriptions;
+    QStringList fileTypes;
+    QStringList pathDescriptions;
+    QStringList paths;
 
     [[nodiscard]] PresetList pathPresets() const
     {
-        return {PathDizArr, PathArr, kPathHistoryLength};
+        return {pathDescriptions, paths, kPathHistoryLength};
     }
     [[nodiscard]] PresetList fileTypePresets() const
     {
-        return {FileTypeDizArr, FileTypeArr, kFileTypeHistoryLength};
+        return {fileTypeDescriptions, fileTypes, kFileTypeHistoryLength};
     }
 };
 

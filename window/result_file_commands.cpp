@@ -2,8 +2,8 @@
 // the visible list, and the version column of all its rows.
 #include "fileactions/single_file_actions.h"
 #include "results/result_list_model.h"
-#include "window/main_window.h"
 #include "shell/message_service.h"
+#include "window/main_window.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -16,7 +16,7 @@
 
 namespace tessary::window {
 
-void frmMain::runCommand(const std::function<void()> &command)
+void MainWindow::runCommand(const std::function<void()> &command)
 {
     QString failure;
     try {
@@ -30,93 +30,94 @@ void frmMain::runCommand(const std::function<void()> &command)
     m_services.messages.show({failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
 }
 
-void frmMain::connectCommand(QAction *item, std::function<void()> command)
+void MainWindow::connectCommand(QAction *item, std::function<void()> command)
 {
     connect(item, &QAction::triggered, this,
             [this, command = std::move(command)] { runCommand(command); });
 }
 
-void frmMain::wireFileActions()
+void MainWindow::wireFileActions()
 {
-    connectCommand(mnuOpen, [this] { OpenFile(); });
-    connectCommand(mnuOpenEditor, [this] { OpenEditor(); });
-    connectCommand(mnuOpenFolder, [this] { OpenFolder(); });
-    connectCommand(mnuPropPage, [this] { ShowFileProperties(); });
-    connectCommand(mnuRen, [this] { RenFile(); });
-    connectCommand(mnuShowVer, [this] { mnuShowVer_Click(); });
+    connectCommand(openFileItem, [this] { OpenFile(); });
+    connectCommand(openEditorItem, [this] { OpenEditor(); });
+    connectCommand(openFolderItem, [this] { OpenFolder(); });
+    connectCommand(propertiesItem, [this] { ShowFileProperties(); });
+    connectCommand(renameItem, [this] { RenameSelectedFile(); });
+    connectCommand(showVersionsItem, [this] { showFileVersions(); });
 }
 
 // The current row of the visible list when it is also selected; -1 otherwise.
 // A view gives itself a current row on focus, which the user has not chosen.
-int frmMain::selectedRowOfVisibleList() const
+int MainWindow::selectedRowOfVisibleList() const
 {
-    const QTableView *view = lstResult[static_cast<std::size_t>(mIntCurFrame)];
+    const QTableView *view = resultViews[static_cast<std::size_t>(currentList)];
     const QModelIndex current = view->currentIndex();
     if (!current.isValid() || !view->selectionModel()->isRowSelected(current.row(), {}))
         return -1;
     return current.row();
 }
 
-void frmMain::runFileAction(void (*action)(fileactions::FileActionContext &))
+void MainWindow::runFileAction(void (*action)(fileactions::FileActionContext &))
 {
     if (isBusy())
         return;
-    const auto list = static_cast<std::size_t>(mIntCurFrame);
+    const auto list = static_cast<std::size_t>(currentList);
     fileactions::FileActionContext context{
         this,
         m_services.messages,
         m_services.launcher,
         m_results,
-        m_results.lstResult[list],
+        m_results.lists[list],
         selectedRowOfVisibleList(),
-        m_settings.DefaultEditor.toStdString(),
+        m_settings.defaultEditor.toStdString(),
     };
     action(context);
 }
 
-void frmMain::OpenFile()
+void MainWindow::OpenFile()
 {
     runFileAction(fileactions::OpenFile);
 }
 
-void frmMain::OpenEditor()
+void MainWindow::OpenEditor()
 {
     runFileAction(fileactions::OpenEditor);
 }
 
-void frmMain::OpenFolder()
+void MainWindow::OpenFolder()
 {
     runFileAction(fileactions::OpenFolder);
 }
 
-void frmMain::ShowFileProperties()
+void MainWindow::ShowFileProperties()
 {
     runFileAction(fileactions::ShowFileProperties);
 }
 
 // A rename changes the rows of that file in every list.
-void frmMain::RenFile()
+void MainWindow::RenameSelectedFile()
 {
-    runFileAction([](fileactions::FileActionContext &context) { fileactions::RenFile(context); });
+    runFileAction(
+        [](fileactions::FileActionContext &context) { fileactions::RenameSelectedFile(context); });
     for (results::ResultListModel *model : resultModels)
         model->refreshCells();
 }
 
-void frmMain::mnuShowVer_Click()
+void MainWindow::showFileVersions()
 {
-    const auto list = static_cast<std::size_t>(mIntCurFrame);
+    const auto list = static_cast<std::size_t>(currentList);
     std::optional<Operation> op = beginOperation(OperationKind::FileVersions);
     if (!op)
         return;
-    QTableView *view = lstResult[list];
-    fileactions::ShowFileVersions(op->host(), m_results.lstResult[list],
+    QTableView *view = resultViews[list];
+    fileactions::ShowFileVersions(op->host(), m_results.lists[list],
                                   [view](bool enabled) { view->setUpdatesEnabled(enabled); });
     resultModels[list]->refreshCells();
 }
 
-void frmMain::lstResult_DblClick(int list)
+void MainWindow::openRow(int list)
 {
-    if (list == mIntCurFrame && !isBusy())
+    if (list == currentList && !isBusy())
         OpenFile();
 }
 

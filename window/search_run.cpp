@@ -6,12 +6,12 @@
 #include "engine/search_driver.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
+#include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/main_window.h"
 #include "window/my_msg_box.h"
 #include "window/path_list.h"
 #include "window/session_window.h"
-#include "shell/message_service.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,16 +69,16 @@ QString protectedFoldersLine(const std::vector<std::string> &folders)
 class WindowResultSink final : public engine::ResultSink
 {
 public:
-    WindowResultSink(frmMain &window, results::ResultLists &lists)
+    WindowResultSink(MainWindow &window, results::ResultLists &lists)
         : m_window(window)
         , m_lists(lists)
     {
     }
 
-    void AddResultItem(engine::ResultListId Target, const engine::FileRecord &record,
+    void addResultItem(engine::ResultListId Target, const engine::FileRecord &record,
                        std::int64_t modified) override
     {
-        m_lists.AddResultItem(Target, record, modified);
+        m_lists.addResultItem(Target, record, modified);
     }
     void reserveRows(engine::ResultListId list, std::size_t count) override
     {
@@ -92,13 +92,13 @@ public:
     }
 
 private:
-    frmMain &m_window;
+    MainWindow &m_window;
     results::ResultLists &m_lists;
 };
 
 } // namespace
 
-bool frmMain::checkSearchPreconditions()
+bool MainWindow::checkSearchPreconditions()
 {
     const std::vector<engine::PathEntry> entries = pathFrame->entries();
     const auto box = [this](const QString &text, const QString &title) {
@@ -108,17 +108,17 @@ bool frmMain::checkSearchPreconditions()
         box(QStringLiteral(
                 "Please select path before search. Remember to click [Add>] to add path."),
             QStringLiteral("Select Path"));
-        FlashControl(pathFrame->cmdAdd, m_flashWait);
-        pathFrame->txtPath->setFocus();
+        FlashControl(pathFrame->addButton, m_flashWait);
+        pathFrame->pathCombo->setFocus();
         return false;
     }
     bool anyType = false;
-    for (int i = 0; i < lstSrchType->count() && !anyType; ++i)
-        anyType = lstSrchType->item(i)->checkState() == Qt::Checked;
+    for (int i = 0; i < searchTypeList->count() && !anyType; ++i)
+        anyType = searchTypeList->item(i)->checkState() == Qt::Checked;
     if (!anyType) {
         box(QStringLiteral("Please select at least one search type."),
             QStringLiteral("Select Search Type"));
-        FlashControl(lstSrchType, m_flashWait);
+        FlashControl(searchTypeList, m_flashWait);
         return false;
     }
     const bool anyIncluded
@@ -144,99 +144,100 @@ bool frmMain::checkSearchPreconditions()
     return true;
 }
 
-void frmMain::cmdSrch_Click()
+void MainWindow::startOrCancelSearch()
 {
     // While an operation runs this is the "&Cancel" button.
     if (isBusy()) {
-        ConfirmCancelSearch();
+        confirmCancelSearch();
         return;
     }
     if (!checkSearchPreconditions() || !m_session->commands.QueryNewSearch())
         return;
-    if (!chkProtectWinDir->isChecked()
-        && !MyMsgBox(m_services.myMsgBox, m_settings.DontShowWarmProtWin,
-                     QStringLiteral("It is risky if you don't protect system directories."),
-                     QStringLiteral("Protect System Folders"), kMsgBoxWarning))
+    if (!protectSystemFoldersBox->isChecked()
+        && !Remind(m_services.reminders, m_settings.dontShowProtectedFolderWarning,
+                   QStringLiteral("It is risky if you don't protect system directories."),
+                   QStringLiteral("Protect System Folders"), kReminderWarning))
         return;
-    MyMsgBox(m_services.myMsgBox, m_settings.DontShowTipLongSrch,
-             QStringLiteral("The search can be a lengthy process, the more files to search, the "
-                            "longer the search time is. It may require hours of search time and "
-                            "may not respond for a few minutes for very large files. Please be "
-                            "patient and wait for completion."),
-             QStringLiteral("Be patient"), kMsgBoxTip);
+    Remind(m_services.reminders, m_settings.dontShowLongSearchTip,
+           QStringLiteral("The search can be a lengthy process, the more files to search, the "
+                          "longer the search time is. It may require hours of search time and "
+                          "may not respond for a few minutes for very large files. Please be "
+                          "patient and wait for completion."),
+           QStringLiteral("Be patient"), kReminderTip);
 
     const SearchRun run = runSearch();
-    ShowResults();
+    showResults();
     showSearchSummary(run);
-    MyMsgBox(m_services.myMsgBox, m_settings.DontShowTipSmartMark,
-             QStringLiteral("You can now mark those files you want to delete or move by putting a "
-                            "tick to the box of the file. To mark files automatically, you can use "
-                            "'Smart Marker' to mark duplicate files by date, folder, pattern, size "
-                            "and version. To do this, select menu 'Result Files' and then 'Smart "
-                            "Marker'."),
-             QStringLiteral("Smart Marker"), kMsgBoxTip);
+    Remind(m_services.reminders, m_settings.dontShowSmartMarkerTip,
+           QStringLiteral("You can now mark those files you want to delete or move by putting a "
+                          "tick to the box of the file. To mark files automatically, you can use "
+                          "'Smart Marker' to mark duplicate files by date, folder, pattern, size "
+                          "and version. To do this, select menu 'Result Files' and then 'Smart "
+                          "Marker'."),
+           QStringLiteral("Smart Marker"), kReminderTip);
 }
 
 // The search itself, as one operation of the window: the window is idle
 // again when it returns, whatever happened inside.
-frmMain::SearchRun frmMain::runSearch()
+MainWindow::SearchRun MainWindow::runSearch()
 {
     std::optional<Operation> op = beginOperation(OperationKind::Search);
     if (!op)
         return {};
     setStatusText(QStringLiteral("Start ..."));
-    EnterSrchMode();
+    enterSearchMode();
 
     const std::vector<engine::PathEntry> entries = pathFrame->entries();
     m_results.rememberSearchedFolders(entries);
     SearchRun run;
-    if (chkProtectWinDir->isChecked())
+    if (protectSystemFoldersBox->isChecked())
         run.protectedFolders = protectedEntryFolders(entries);
-    m_results.chkVer = chkVer->isChecked();
-    m_listsFuzzy = chkTolerant->isChecked();
+    m_results.showVersions = showVersionsBox->isChecked();
+    m_listsFuzzy = fuzzyBox->isChecked();
     WindowResultSink sink(*this, m_results);
     engine::SearchOutcome outcome;
     QString failure;
     try {
-        mFilesCompared = engine::ExecSrch(
-            entries, searchOptions(), engine::IsAllSrchTarget(entries), op->host(), sink, &outcome);
+        filesCompared
+            = engine::RunSearch(entries, searchOptions(), engine::AllAreSearchTargets(entries),
+                                op->host(), sink, &outcome);
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
         failure = QStringLiteral("Unexpected error.");
     }
     if (!failure.isEmpty()) {
-        mFilesCompared = 0;
+        filesCompared = 0;
         m_services.messages.show(
             {failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
     }
-    run.cancelled = bCancelSrch;
+    run.cancelled = cancelRequested;
     run.outcome = outcome;
 
-    pbMain->setValue(0);
-    tmrProgress->stop();
-    progressState.tmrProgress = false;
+    progressBar->setValue(0);
+    progressTimer->stop();
+    progressState.ticking = false;
     if (run.cancelled)
         setStatusText(QStringLiteral("Search cancelled after ") + elapsedText()
                       + QStringLiteral("; the lists hold only what was found before."));
     else
         setStatusText(QStringLiteral("Completed in ") + elapsedText()
-                      + QStringLiteral(", searched ") + QString::number(mFilesCompared)
+                      + QStringLiteral(", searched ") + QString::number(filesCompared)
                       + QStringLiteral(" files."));
     return run;
 }
 
 // A cancelled search says so, so that nobody takes its partial lists for all
 // the duplicates there are; the counts of what was found stay.
-void frmMain::showSearchSummary(const SearchRun &run)
+void MainWindow::showSearchSummary(const SearchRun &run)
 {
     QString text = run.cancelled
                        ? QStringLiteral("Search was cancelled. The lists hold only what "
                                         "was found before the cancel.")
-                       : QStringLiteral("Search is completed. ") + QString::number(mFilesCompared)
+                       : QStringLiteral("Search is completed. ") + QString::number(filesCompared)
                              + QStringLiteral(" file(s) compared.");
     text += QStringLiteral("\r\n\r\n")
-            + QString::fromStdString(results::GetReportCountStr(m_results, run.outcome));
+            + QString::fromStdString(results::ReportCountText(m_results, run.outcome));
     if (!run.protectedFolders.empty())
         text += protectedFoldersLine(run.protectedFolders);
     text += QStringLiteral("\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
@@ -246,22 +247,22 @@ void frmMain::showSearchSummary(const SearchRun &run)
     m_services.messages.show({text, title, shell::MsgIcon::Information, shell::MsgButtons::OK});
 }
 
-engine::SearchOptions frmMain::searchOptions() const
+engine::SearchOptions MainWindow::searchOptions() const
 {
     engine::SearchOptions options;
     const auto checked
-        = [this](int item) { return lstSrchType->item(item)->checkState() == Qt::Checked; };
+        = [this](int item) { return searchTypeList->item(item)->checkState() == Qt::Checked; };
     options.zeroSize = checked(0);
     options.duplicates = checked(1);
     options.sameName = checked(2);
     options.portions = checked(3);
-    options.isTolerant = chkTolerant->isChecked();
-    options.hidden = chkHidden->isChecked();
-    options.protectSystemDirs = chkProtectWinDir->isChecked();
+    options.fuzzy = fuzzyBox->isChecked();
+    options.hidden = hiddenBox->isChecked();
+    options.protectSystemDirs = protectSystemFoldersBox->isChecked();
     return options;
 }
 
-void frmMain::setFlashWait(std::function<void(double)> wait)
+void MainWindow::setFlashWait(std::function<void(double)> wait)
 {
     m_flashWait = wait;
     pathFrame->setFlashWait(std::move(wait));
@@ -269,33 +270,35 @@ void frmMain::setFlashWait(std::function<void(double)> wait)
 
 // The lists are emptied, their sorting and counts reset and the preview
 // cleared when a search starts; what it disables is the operation's doing.
-void frmMain::EnterSrchMode()
+void MainWindow::enterSearchMode()
 {
     m_results.clearAll();
     reloadAllLists();
-    m_results.UpdateCount(-1);
+    m_results.updateCount(-1);
     refreshTabCaptions();
     clearPreview();
     updateResultMenuStates();
 }
 
-QString frmMain::elapsedText() const
+QString MainWindow::elapsedText() const
 {
-    return hhmmss(std::chrono::steady_clock::now() - progressState.mStartTime);
+    return hhmmss(std::chrono::steady_clock::now() - progressState.startTime);
 }
 
-void frmMain::tmrProgress_Timer()
+void MainWindow::renderProgress()
 {
     const QString position
         = progressState.position < 0 ? QString() : QString::number(progressState.position);
-    QString text = QString::fromStdString(progressState.ProgressMsg);
+    QString text = QString::fromStdString(progressState.progressText);
     text.replace(QStringLiteral("[value]"), position);
-    msgBar->setText(text + QStringLiteral(" - ") + elapsedText() + QStringLiteral(" elapsed."));
-    if (!position.isEmpty() && progressState.pbItemsCnt > 0)
-        pbMain->setValue(static_cast<int>(static_cast<float>(progressState.position)
-                                          / static_cast<float>(progressState.pbItemsCnt) * 100.0F));
-    if (bCancelSrch)
-        tmrProgress->stop();
+    statusLabel->setText(text + QStringLiteral(" - ") + elapsedText()
+                         + QStringLiteral(" elapsed."));
+    if (!position.isEmpty() && progressState.itemCount > 0)
+        progressBar->setValue(static_cast<int>(static_cast<float>(progressState.position)
+                                               / static_cast<float>(progressState.itemCount)
+                                               * 100.0F));
+    if (cancelRequested)
+        progressTimer->stop();
 }
 
 } // namespace tessary::window

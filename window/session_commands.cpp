@@ -104,15 +104,15 @@ int SessionCommands::show(const QString &text, const QString &title, shell::MsgI
     return m_messages.show({text, title, icon, buttons});
 }
 
-void SessionCommands::Init()
+void SessionCommands::init()
 {
-    SessionFile.clear();
+    sessionFile.clear();
     m_savedMarks = {};
 }
 
 // ---- Load ------------------------------------------------------------------------------------
 
-void SessionCommands::mnuLoadResultList_Click()
+void SessionCommands::loadSession()
 {
     if (!QueryLoad())
         return;
@@ -128,22 +128,22 @@ bool SessionCommands::LoadSessionFile(const std::string &fileName)
 {
     const WaitCursor hourglass;
     m_window.beginSessionLoad();
-    Init(); // a load that fails leaves no session file that a plain Save could overwrite
+    init(); // a load that fails leaves no session file that a plain Save could overwrite
     fileactions::SessionContent content = m_window.searchParameters();
-    content.IncludeResults = IncludeResults;
+    content.includeResults = includeResults;
     fileactions::LoadOutcome outcome;
     m_window.runOperation([&](engine::SearchHost &host) {
         outcome = fileactions::LoadSession(fileName, content, m_window.resultLists(), host);
     });
-    IncludeResults = content.IncludeResults;
+    includeResults = content.includeResults;
     m_window.applySearchParameters(content);
-    m_window.ShowResults();
+    m_window.showResults();
     const std::string corrections = fileactions::LoadCorrectionsText(outcome);
     if (!corrections.empty() && outcome.status != LoadStatus::Failed)
         show(Text(corrections), kSessionTitle, shell::MsgIcon::Exclamation, shell::MsgButtons::OK);
     switch (outcome.status) {
     case LoadStatus::Loaded:
-        SessionFile = fileName;
+        sessionFile = fileName;
         m_savedMarks = fileactions::StoredMarksDigest(m_window.resultLists());
         return true;
     case LoadStatus::UnsupportedVersion:
@@ -162,35 +162,35 @@ bool SessionCommands::LoadSessionFile(const std::string &fileName)
 
 // ---- Save and Save As --------------------------------------------------------------------------
 
-bool SessionCommands::mnuSaveResultList_Click()
+bool SessionCommands::saveSession()
 {
-    if (SessionFile.empty())
-        return mnuSaveAsResultList_Click();
-    return saveTo(SessionFile);
+    if (sessionFile.empty())
+        return saveSessionAs();
+    return saveTo(sessionFile);
 }
 
 std::string SessionCommands::chooseSaveName()
 {
-    const QString current = NameText(SessionFile);
+    const QString current = NameText(sessionFile);
     return NameBytes(shell::ShowFileDialog(m_dialogs, SessionFilter(), m_window.dialogOwner(),
                                            false,
                                            QStringLiteral("Tessary - Save search session as"),
                                            current, QStringLiteral("Tessary"), current));
 }
 
-bool SessionCommands::mnuSaveAsResultList_Click()
+bool SessionCommands::saveSessionAs()
 {
     const std::string name = chooseSaveName();
     if (name.empty())
         return false;
-    IncludeResults
+    includeResults
         = show(QStringLiteral(
                    "Do you want to include your search result in addition to search parameters?"),
                QStringLiteral("Include search result"), shell::MsgIcon::Question,
                shell::MsgButtons::YesNo)
           == engine::MsgYes;
     const bool saved = saveTo(name);
-    SessionFile = name;
+    sessionFile = name;
     return saved;
 }
 
@@ -200,12 +200,12 @@ bool SessionCommands::saveTo(const std::string &fileName)
     m_window.setStatusText(QStringLiteral("Saving search session to ") + shownName
                            + QStringLiteral("."));
     fileactions::SessionContent content = m_window.searchParameters();
-    content.IncludeResults = IncludeResults;
+    content.includeResults = includeResults;
     const results::ResultLists &lists = m_window.resultLists();
     const fileactions::SaveOutcome outcome = fileactions::SaveSession(fileName, content, lists);
     switch (outcome.status) {
     case SaveStatus::RefusedEntry:
-        show(Text(fileactions::RefusedEntryText(content.lstPath[outcome.refusedEntry])),
+        show(Text(fileactions::RefusedEntryText(content.pathList[outcome.refusedEntry])),
              kSessionTitle, shell::MsgIcon::Exclamation, shell::MsgButtons::OK);
         return false;
     case SaveStatus::Failed:
@@ -216,7 +216,7 @@ bool SessionCommands::saveTo(const std::string &fileName)
         break;
     }
     m_savedMarks
-        = IncludeResults ? fileactions::StoredMarksDigest(lists) : fileactions::MarksDigest{};
+        = includeResults ? fileactions::StoredMarksDigest(lists) : fileactions::MarksDigest{};
     m_window.setStatusText(QStringLiteral("Search session - ") + shownName
                            + QStringLiteral(" is saved."));
     if (outcome.leftOutRows > 0)
@@ -227,17 +227,17 @@ bool SessionCommands::saveTo(const std::string &fileName)
 
 // ---- Export ------------------------------------------------------------------------------------
 
-void SessionCommands::mnuExport_Click()
+void SessionCommands::exportList()
 {
     const QString chosen = shell::ShowFileDialog(
         m_dialogs, CsvFilter(), m_window.dialogOwner(), false,
-        QStringLiteral("Tessary - Export search result list"), NameText(LastExportFile),
-        QStringLiteral("csv"), NameText(SessionFile));
+        QStringLiteral("Tessary - Export search result list"), NameText(lastExportFile),
+        QStringLiteral("csv"), NameText(sessionFile));
     if (chosen.isEmpty())
         return;
-    LastExportFile = NameBytes(chosen);
+    lastExportFile = NameBytes(chosen);
     const int error
-        = fileactions::ExportCsv(LastExportFile, m_window.visibleList(), m_window.visibleColumns());
+        = fileactions::ExportCsv(lastExportFile, m_window.visibleList(), m_window.visibleColumns());
     if (error != 0) {
         show(Text(fileactions::ExportFailureText(error)), QStringLiteral("Failed"),
              shell::MsgIcon::Critical, shell::MsgButtons::OK);
@@ -247,7 +247,7 @@ void SessionCommands::mnuExport_Click()
         = show(QStringLiteral("Result list is successfully exported, open it now? \r\n") + chosen,
                QStringLiteral("Open?"), shell::MsgIcon::Question, shell::MsgButtons::YesNo);
     if (answer == engine::MsgYes)
-        shell::ShellOpenPath(m_launcher, LastExportFile, m_window.dialogOwner());
+        shell::ShellOpenPath(m_launcher, lastExportFile, m_window.dialogOwner());
 }
 
 // ---- Before the marks go
@@ -259,7 +259,7 @@ bool SessionCommands::hasUnsavedMarks() const
     return marks.count > 0 && marks != m_savedMarks;
 }
 
-bool SessionCommands::QueryUnload()
+bool SessionCommands::confirmQuit()
 {
     return querySave(QStringLiteral("Save the search session before quitting?"),
                      QStringLiteral("Quit"));
@@ -289,14 +289,14 @@ bool SessionCommands::querySave(const QString &question, const QString &title)
         return true;
     if (answer != engine::MsgYes)
         return false;
-    IncludeResults = true;
-    if (SessionFile.empty()) {
+    includeResults = true;
+    if (sessionFile.empty()) {
         const std::string name = chooseSaveName();
         if (name.empty())
             return false;
-        SessionFile = name;
+        sessionFile = name;
     }
-    return saveTo(SessionFile);
+    return saveTo(sessionFile);
 }
 
 } // namespace tessary::window

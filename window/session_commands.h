@@ -35,27 +35,27 @@ public:
     // The owner of the dialogs.
     virtual QWidget *dialogOwner() = 0;
     // The path list and the search options as the window shows them
-    // (IncludeResults is not read).
+    // (includeResults is not read).
     [[nodiscard]] virtual fileactions::SessionContent searchParameters() const = 0;
     [[nodiscard]] virtual results::ResultLists &resultLists() = 0;
-    // The visible list (mIntCurFrame) and which of its columns are shown
+    // The visible list (currentList) and which of its columns are shown
     // (width greater than zero).
     [[nodiscard]] virtual const results::ResultList &visibleList() const = 0;
     [[nodiscard]] virtual results::VisibleColumns visibleColumns() const = 0;
-    // The text of msgBar.
+    // The text of statusLabel.
     virtual void setStatusText(const QString &text) = 0;
 
     // Loading, in this order: beginSessionLoad runs Init (which calls
-    // SessionCommands::Init) and LockResultMenus; runOperation runs the load
+    // SessionCommands::Init) and lockResultMenus; runOperation runs the load
     // in the window's operation state (inputs and menus disabled, progress
     // display running, cancel possible, lists not redrawn row by row) and
     // passes it the operation's host; applySearchParameters refills the path
     // list and the search options, also after a failed load (what was read
-    // stays); ShowResults presents the lists and enables both menus again.
+    // stays); showResults presents the lists and enables both menus again.
     virtual void beginSessionLoad() = 0;
     virtual void runOperation(const std::function<void(engine::SearchHost &)> &work) = 0;
     virtual void applySearchParameters(const fileactions::SessionContent &content) = 0;
-    virtual void ShowResults() = 0;
+    virtual void showResults() = 0;
 };
 
 // The three commands of "Search Sess&ion", the export of the visible list
@@ -66,35 +66,35 @@ public:
     SessionCommands(SessionWindow &window, shell::MessageService &messages,
                     shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher);
 
-    std::string SessionFile;     // the current session file (its name's bytes); "" when none
-    bool IncludeResults = false; // whether saving writes the result rows
-    std::string LastExportFile;  // the file of the last export in this run
+    std::string sessionFile;     // the current session file (its name's bytes); "" when none
+    bool includeResults = false; // whether saving writes the result rows
+    std::string lastExportFile;  // the file of the last export in this run
 
     // The part of Init that concerns sessions: no current session file, and
     // no marks saved in one.
-    void Init();
+    void init();
 
     // "&Load Search Session": the open dialog, then LoadSessionFile.
-    void mnuLoadResultList_Click();
+    void loadSession();
     // Loads the file as the Load command does after its dialog, messages
-    // included; the file becomes SessionFile only when it loaded completely.
+    // included; the file becomes sessionFile only when it loaded completely.
     // Also serves `tessary FILE`. True when it loaded.
     bool LoadSessionFile(const std::string &fileName);
-    // "&Save Search Session": saves to SessionFile without a question, or
+    // "&Save Search Session": saves to sessionFile without a question, or
     // runs Save As when there is none. True when the file was written.
-    bool mnuSaveResultList_Click();
+    bool saveSession();
     // "Save Search Session &As": the save dialog and the "Include search
     // result" question, then the save. True when the file was written.
-    bool mnuSaveAsResultList_Click();
+    bool saveSessionAs();
     // "E&xport result list (CSV format)": the save dialog, the export of the
     // visible list and the "Open?" question.
-    void mnuExport_Click();
+    void exportList();
 
     // Asked before the window closes: when the lists hold marks that are not
     // in the current session file, "Save the search session before
     // quitting?" (Yes saves with the results, No quits, Cancel stays). True
     // when the window may close.
-    bool QueryUnload();
+    bool confirmQuit();
     // The same question before the lists are emptied: "Save the search
     // session before starting a new search?" (a search, a new search) and
     // "Save the search session before loading another?" (a load). True when

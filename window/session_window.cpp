@@ -17,7 +17,7 @@
 
 namespace tessary::window {
 
-MainSessionWindow::MainSessionWindow(frmMain &window)
+MainSessionWindow::MainSessionWindow(MainWindow &window)
     : m_window(window)
 {
 }
@@ -31,7 +31,7 @@ fileactions::SessionContent MainSessionWindow::searchParameters() const
 {
     fileactions::SessionContent content;
     content.options = m_window.searchOptions();
-    content.lstPath = m_window.pathFrame->entries();
+    content.pathList = m_window.pathFrame->entries();
     return content;
 }
 
@@ -48,7 +48,7 @@ const results::ResultList &MainSessionWindow::visibleList() const
 // A column is shown unless it is hidden or has been made zero wide.
 results::VisibleColumns MainSessionWindow::visibleColumns() const
 {
-    const QTableView *view = m_window.lstResult[static_cast<std::size_t>(m_window.mIntCurFrame)];
+    const QTableView *view = m_window.resultViews[static_cast<std::size_t>(m_window.currentList)];
     results::VisibleColumns shown{};
     for (int c = 0; c < results::kColumnCount; ++c)
         shown[static_cast<std::size_t>(c)] = !view->isColumnHidden(c) && view->columnWidth(c) > 0;
@@ -63,9 +63,9 @@ void MainSessionWindow::setStatusText(const QString &text)
 // The rows of the earlier lists go, so the preview of one of them goes too.
 void MainSessionWindow::beginSessionLoad()
 {
-    m_window.Init();
+    m_window.init();
     m_window.clearPreview();
-    m_window.LockResultMenus();
+    m_window.lockResultMenus();
 }
 
 // Every list is filled hidden and shown once when the load ends.
@@ -79,77 +79,78 @@ void MainSessionWindow::runOperation(const std::function<void(engine::SearchHost
     work(op->host());
     // The ticker wrote its progress text over the status text; the load's
     // own status text comes back.
-    m_window.setStatusText(QString::fromStdString(m_window.progressState.msgBar));
+    m_window.setStatusText(QString::fromStdString(m_window.progressState.statusText));
 }
 
 void MainSessionWindow::applySearchParameters(const fileactions::SessionContent &content)
 {
-    m_window.pathFrame->setEntries(content.lstPath);
+    m_window.pathFrame->setEntries(content.pathList);
     const engine::SearchOptions &options = content.options;
     const bool types[] = {options.zeroSize, options.duplicates, options.sameName, options.portions};
-    for (int i = 0; i < m_window.lstSrchType->count() && i < 4; ++i)
-        m_window.lstSrchType->item(i)->setCheckState(types[i] ? Qt::Checked : Qt::Unchecked);
-    m_window.chkTolerant->setChecked(options.isTolerant);
+    for (int i = 0; i < m_window.searchTypeList->count() && i < 4; ++i)
+        m_window.searchTypeList->item(i)->setCheckState(types[i] ? Qt::Checked : Qt::Unchecked);
+    m_window.fuzzyBox->setChecked(options.fuzzy);
     // The loaded lists were found with this option, whatever the box says later.
-    m_window.m_listsFuzzy = options.isTolerant;
-    m_window.chkHidden->setChecked(options.hidden);
-    m_window.chkProtectWinDir->setChecked(options.protectSystemDirs);
+    m_window.m_listsFuzzy = options.fuzzy;
+    m_window.hiddenBox->setChecked(options.hidden);
+    m_window.protectSystemFoldersBox->setChecked(options.protectSystemDirs);
 }
 
-void MainSessionWindow::ShowResults()
+void MainSessionWindow::showResults()
 {
-    m_window.ShowResults();
+    m_window.showResults();
 }
 
-MainWindowSession::MainWindowSession(frmMain &window, const MainWindowServices &services)
+MainWindowSession::MainWindowSession(MainWindow &window, const MainWindowServices &services)
     : face(window)
     , commands(face, services.messages, services.dialogs, services.launcher)
 {
 }
 
-// ---- frmMain -----------------------------------------------------------------------------------
+// ---- MainWindow
+// -----------------------------------------------------------------------------------
 
-SessionCommands &frmMain::sessionCommands()
+SessionCommands &MainWindow::sessionCommands()
 {
     return m_session->commands;
 }
 
-void frmMain::wireSessionCommands()
+void MainWindow::wireSessionCommands()
 {
     m_session = std::make_unique<MainWindowSession>(*this, m_services);
     SessionCommands &commands = m_session->commands;
     // The items are off while an operation runs; a command never starts
     // inside one all the same.
-    connectCommand(mnuLoadResultList, [this, &commands] {
+    connectCommand(loadSessionItem, [this, &commands] {
         if (!isBusy())
-            commands.mnuLoadResultList_Click();
+            commands.loadSession();
     });
-    connectCommand(mnuSaveResultList, [this, &commands] {
+    connectCommand(saveSessionItem, [this, &commands] {
         if (!isBusy())
-            commands.mnuSaveResultList_Click();
+            commands.saveSession();
     });
-    connectCommand(mnuSaveAsResultList, [this, &commands] {
+    connectCommand(saveSessionAsItem, [this, &commands] {
         if (!isBusy())
-            commands.mnuSaveAsResultList_Click();
+            commands.saveSessionAs();
     });
-    connectCommand(mnuExport, [this, &commands] {
+    connectCommand(exportItem, [this, &commands] {
         if (!isBusy() && !visibleList().rows.empty())
-            commands.mnuExport_Click();
+            commands.exportList();
     });
 }
 
-void frmMain::LockResultMenus()
+void MainWindow::lockResultMenus()
 {
-    for (QMenu *menu : {mnuSrchSession, mnuFile}) {
+    for (QMenu *menu : {sessionMenu, resultFilesMenu}) {
         menu->setEnabled(false);
         for (QAction *item : menu->actions())
             item->setEnabled(false);
     }
-    m_results.UpdateCount(-1);
+    m_results.updateCount(-1);
     refreshTabCaptions();
 }
 
-void frmMain::LoadSessionArgument(int argc, const char *const *argv)
+void MainWindow::loadSessionArgument(int argc, const char *const *argv)
 {
     const std::optional<std::string> file = SessionFileArgument(argc, argv);
     if (file && !isBusy())

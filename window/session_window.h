@@ -4,7 +4,7 @@
 
 namespace tessary::window {
 
-class frmMain;
+class MainWindow;
 struct MainWindowServices;
 
 // The main window as the session commands and the export see it: its search
@@ -12,7 +12,7 @@ struct MainWindowServices;
 class MainSessionWindow final : public SessionWindow
 {
 public:
-    explicit MainSessionWindow(frmMain &window);
+    explicit MainSessionWindow(MainWindow &window);
 
     QWidget *dialogOwner() override;
     [[nodiscard]] fileactions::SessionContent searchParameters() const override;
@@ -24,17 +24,17 @@ public:
     void beginSessionLoad() override;
     void runOperation(const std::function<void(engine::SearchHost &)> &work) override;
     void applySearchParameters(const fileactions::SessionContent &content) override;
-    void ShowResults() override;
+    void showResults() override;
 
 private:
-    frmMain &m_window;
+    MainWindow &m_window;
 };
 
 // What the main window owns for its sessions: the commands and the face of
 // the window they act on.
 struct MainWindowSession
 {
-    MainWindowSession(frmMain &window, const MainWindowServices &services);
+    MainWindowSession(MainWindow &window, const MainWindowServices &services);
 
     MainSessionWindow face;
     SessionCommands commands;

@@ -31,12 +31,12 @@ struct FlagKey
 
 // The don't-show flags in the order they are read and written.
 constexpr FlagKey kFlagKeys[] = {
-    {"DontShowWarmProtWin", &Settings::DontShowWarmProtWin},
-    {"DontShowTipOrgNDup", &Settings::DontShowTipOrgNDup},
-    {"DontShowTipOrgNDupSM", &Settings::DontShowTipOrgNDupSM},
-    {"DontShowTipSmartMark", &Settings::DontShowTipSmartMark},
-    {"DontShowSrchPersonal", &Settings::DontShowSrchPersonal},
-    {"DontShowTipLongSrch", &Settings::DontShowTipLongSrch},
+    {"DontShowWarmProtWin", &Settings::dontShowProtectedFolderWarning},
+    {"DontShowTipOrgNDup", &Settings::dontShowOriginalAndDuplicateTip},
+    {"DontShowTipOrgNDupSM", &Settings::dontShowOriginalAndDuplicateTipSmartMarker},
+    {"DontShowTipSmartMark", &Settings::dontShowSmartMarkerTip},
+    {"DontShowSrchPersonal", &Settings::dontShowPersonalDataAdvice},
+    {"DontShowTipLongSrch", &Settings::dontShowLongSearchTip},
 };
 
 QString optionKey(const QString &key)
@@ -116,11 +116,11 @@ void writeWindowPlace(const Settings &settings, QSettings &store)
 
 void readOptions(Settings &settings, QSettings &store)
 {
-    readLastUpdateCheck(store, settings.LastUpdateCheck);
-    readSmallInt(store, kNoTooltipsKey, 0, settings.NoTooltips);
-    readSmallInt(store, kShowTipsAtStartupKey, 1, settings.ShowTipsAtStartup);
+    readLastUpdateCheck(store, settings.lastUpdateCheck);
+    readSmallInt(store, kNoTooltipsKey, 0, settings.noTooltips);
+    readSmallInt(store, kShowTipsAtStartupKey, 1, settings.showTipsAtStartup);
     const QString editorPath = optionKey(kDefaultEditorKey);
-    settings.DefaultEditor
+    settings.defaultEditor
         = store.contains(editorPath) ? store.value(editorPath).toString() : DefaultEditorPath();
     for (const FlagKey &flag : kFlagKeys)
         readSmallInt(store, QLatin1String(flag.key), 0, settings.*flag.flag);
@@ -129,10 +129,10 @@ void readOptions(Settings &settings, QSettings &store)
 
 void writeOptions(const Settings &settings, QSettings &store)
 {
-    store.setValue(optionKey(kLastUpdateCheckKey), FormatUpdateCheckDate(settings.LastUpdateCheck));
-    store.setValue(optionKey(kShowTipsAtStartupKey), QString::number(settings.ShowTipsAtStartup));
-    store.setValue(optionKey(kNoTooltipsKey), QString::number(settings.NoTooltips));
-    store.setValue(optionKey(kDefaultEditorKey), settings.DefaultEditor);
+    store.setValue(optionKey(kLastUpdateCheckKey), FormatUpdateCheckDate(settings.lastUpdateCheck));
+    store.setValue(optionKey(kShowTipsAtStartupKey), QString::number(settings.showTipsAtStartup));
+    store.setValue(optionKey(kNoTooltipsKey), QString::number(settings.noTooltips));
+    store.setValue(optionKey(kDefaultEditorKey), settings.defaultEditor);
     for (const FlagKey &flag : kFlagKeys)
         store.setValue(optionKey(QLatin1String(flag.key)), QString::number(settings.*flag.flag));
     writeWindowPlace(settings, store);
@@ -185,22 +185,22 @@ QString DefaultEditorPath()
 }
 
 void LoadStartupSettings(Settings &settings, Presets &presets, QSettings &store,
-                         const HistoryCombos &combos, const std::function<void()> &InitTooltips)
+                         const HistoryCombos &combos, const std::function<void()> &initTooltips)
 {
     presets = BuildPresets();
-    loadHistory(combos.txtPath, store, kPathHistorySection, presets.pathPresets());
-    loadHistory(combos.txtExt, store, kExtHistorySection, presets.fileTypePresets());
+    loadHistory(combos.pathCombo, store, kPathHistorySection, presets.pathPresets());
+    loadHistory(combos.fileTypeCombo, store, kExtHistorySection, presets.fileTypePresets());
     readOptions(settings, store);
-    if (settings.NoTooltips != 1 && InitTooltips)
-        InitTooltips();
+    if (settings.noTooltips != 1 && initTooltips)
+        initTooltips();
 }
 
 void SaveSettings(const Settings &settings, QSettings &store, const HistoryCombos &combos)
 {
-    if (combos.txtPath)
-        WriteHistorySection(store, kPathHistorySection, HistoryEntries(combos.txtPath));
-    if (combos.txtExt)
-        WriteHistorySection(store, kExtHistorySection, HistoryEntries(combos.txtExt));
+    if (combos.pathCombo)
+        WriteHistorySection(store, kPathHistorySection, HistoryEntries(combos.pathCombo));
+    if (combos.fileTypeCombo)
+        WriteHistorySection(store, kExtHistorySection, HistoryEntries(combos.fileTypeCombo));
     writeOptions(settings, store);
     store.sync();
 }
@@ -227,11 +227,11 @@ void DeleteHistorySections(QSettings &store)
 
 void ResetWarningsAndTips(Settings &settings)
 {
-    settings.DontShowTipOrgNDup = 0;
-    settings.DontShowTipOrgNDupSM = 0;
-    settings.DontShowTipSmartMark = 0;
-    settings.DontShowWarmProtWin = 0;
-    settings.DontShowSrchPersonal = 0;
+    settings.dontShowOriginalAndDuplicateTip = 0;
+    settings.dontShowOriginalAndDuplicateTipSmartMarker = 0;
+    settings.dontShowSmartMarkerTip = 0;
+    settings.dontShowProtectedFolderWarning = 0;
+    settings.dontShowPersonalDataAdvice = 0;
 }
 
 } // namespace tessary::window

@@ -28,16 +28,16 @@ inline const QString kShowTipsAtStartupKey = QStringLiteral("Show Tips at Startu
 // (0, empty, the zero date) are what a failing read leaves.
 struct Settings
 {
-    QDate LastUpdateCheck = QDate(1899, 12, 30);
-    std::int16_t ShowTipsAtStartup = 0; // "Show Tips at Startup"
-    std::int16_t NoTooltips = 0;
-    QString DefaultEditor;
-    std::int16_t DontShowWarmProtWin = 0;
-    std::int16_t DontShowTipOrgNDup = 0;
-    std::int16_t DontShowTipOrgNDupSM = 0;
-    std::int16_t DontShowTipSmartMark = 0;
-    std::int16_t DontShowSrchPersonal = 0;
-    std::int16_t DontShowTipLongSrch = 0;
+    QDate lastUpdateCheck = QDate(1899, 12, 30);
+    std::int16_t showTipsAtStartup = 0; // "Show Tips at Startup"
+    std::int16_t noTooltips = 0;
+    QString defaultEditor;
+    std::int16_t dontShowProtectedFolderWarning = 0;
+    std::int16_t dontShowOriginalAndDuplicateTip = 0;
+    std::int16_t dontShowOriginalAndDuplicateTipSmartMarker = 0;
+    std::int16_t dontShowSmartMarkerTip = 0;
+    std::int16_t dontShowPersonalDataAdvice = 0;
+    std::int16_t dontShowLongSearchTip = 0;
     // The window's size and place when it was last closed, its normal
     // geometry while maximized ("WindowLeft", "WindowTop", "WindowWidth",
     // "WindowHeight"; invalid until first saved), and "WindowMaximized".
@@ -51,29 +51,29 @@ struct Settings
 // The main window's two history combos; either may be null.
 struct HistoryCombos
 {
-    QComboBox *txtPath = nullptr;
-    QComboBox *txtExt = nullptr;
+    QComboBox *pathCombo = nullptr;
+    QComboBox *fileTypeCombo = nullptr;
 };
 
 // The user's settings store: an INI file of organization and application
 // "Tessary" in the user's configuration folder.
 std::unique_ptr<QSettings> OpenSettingsStore();
 
-// "LastUpdateCheck" as stored: "dd MMM yyyy" with English month
+// "lastUpdateCheck" as stored: "dd MMM yyyy" with English month
 // abbreviations whatever the locale ("05 Mar 2024").
 QString FormatUpdateCheckDate(const QDate &date);
 std::optional<QDate> ParseUpdateCheckDate(const QString &text);
 
-// The default of "DefaultEditor": the first text editor found among those a
+// The default of "defaultEditor": the first text editor found among those a
 // Linux desktop usually has, else xdg-open.
 QString DefaultEditorPath();
 
 // Builds the presets, fills both history combos (history, separator,
 // presets; the typed texts are kept) and reads the "Options" keys, each by
-// itself. Calls InitTooltips at the end unless NoTooltips is 1.
+// itself. Calls initTooltips at the end unless noTooltips is 1.
 void LoadStartupSettings(Settings &settings, Presets &presets, QSettings &store,
                          const HistoryCombos &combos,
-                         const std::function<void()> &InitTooltips = {});
+                         const std::function<void()> &initTooltips = {});
 
 // Writes the histories of both combos (keys "0", "1", ... up to the
 // separator) and every "Options" key.
@@ -88,7 +88,7 @@ void WriteShowTipsAtStartup(QSettings &store, std::int16_t value);
 void DeleteHistorySections(QSettings &store);
 
 // Sets the don't-show flags of the warnings and tips back to 0, except
-// DontShowTipLongSrch, which stays silenced once the user asked for it.
+// dontShowLongSearchTip, which stays silenced once the user asked for it.
 void ResetWarningsAndTips(Settings &settings);
 
 } // namespace tessary::window

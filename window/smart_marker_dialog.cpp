@@ -2,12 +2,12 @@
 
 #include "engine/search_host.h"
 #include "results/marking.h"
+#include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
 #include "window/my_msg_box.h"
 #include "window/settings.h"
 #include "window/tooltips.h"
-#include "shell/message_service.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -138,35 +138,36 @@ private:
     bool m_subFolder = true;
 };
 
-frmSmartDel::frmSmartDel(const SmartMarkerServices &services, QWidget *parent)
+SmartMarkerDialog::SmartMarkerDialog(const SmartMarkerServices &services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , TabOptions(new QTabBar(this))
-    , lstDate(makeList(this, "lstDate", QStringLiteral("By Date:"),
-                       {kUnspecified, QStringLiteral("Newer File"), QStringLiteral("Older File")}))
-    , lstSize(
+    , optionTabs(new QTabBar(this))
+    , dateCombo(
+          makeList(this, "lstDate", QStringLiteral("By Date:"),
+                   {kUnspecified, QStringLiteral("Newer File"), QStringLiteral("Older File")}))
+    , sizeCombo(
           makeList(this, "lstSize", QStringLiteral("By Size:"),
                    {kUnspecified, QStringLiteral("Largest File"), QStringLiteral("Smallest File")}))
-    , lstVer(makeList(
+    , versionCombo(makeList(
           this, "lstVer", QStringLiteral("By Version:"),
           {kUnspecified, QStringLiteral("Newer Version"), QStringLiteral("Older Version")}))
-    , cmbPattern(makeList(this, "cmbPattern", QStringLiteral("By Pattern:"), {}))
-    , lstFolder(new QTreeView(this))
-    , chkSubFolder(MakeCheckBox(this, QStringLiteral("Sub-folder"), "chkSubFolder"))
-    , cmdGetSelections(makeButton(this, QStringLiteral("Get selections"), "cmdGetSelections"))
-    , cmdSelAll(makeButton(this, QStringLiteral("Select All"), "cmdSelAll"))
-    , cmdClrAll(makeButton(this, QStringLiteral("Clear All"), "cmdClrAll"))
-    , chkLeaveAtLeast1(MakeCheckBox(this, QStringLiteral("Keep at least one:"), "chkLeaveAtLeast1"))
-    , lstLeaveDate(makeList(
+    , patternCombo(makeList(this, "cmbPattern", QStringLiteral("By Pattern:"), {}))
+    , folderTree(new QTreeView(this))
+    , subFolderBox(MakeCheckBox(this, QStringLiteral("Sub-folder"), "chkSubFolder"))
+    , getSelectionsButton(makeButton(this, QStringLiteral("Get selections"), "cmdGetSelections"))
+    , selectAllButton(makeButton(this, QStringLiteral("Select All"), "cmdSelAll"))
+    , clearAllButton(makeButton(this, QStringLiteral("Clear All"), "cmdClrAll"))
+    , keepOneBox(MakeCheckBox(this, QStringLiteral("Keep at least one:"), "chkLeaveAtLeast1"))
+    , keepDateCombo(makeList(
           this, "lstLeaveDate", QStringLiteral("Date:"),
           {kUnspecified, QStringLiteral("Keep Newest Files"), QStringLiteral("Keep Oldest Files")}))
-    , lstLeaveVer(makeList(this, "lstLeaveVer", QStringLiteral("Version:"),
-                           {kUnspecified, QStringLiteral("Keep Newest Version"),
-                            QStringLiteral("Keep Oldest Version")}))
-    , cmdHelp(makeButton(this, QStringLiteral("&Help (F1)"), "cmdHelp"))
-    , cmdClearMarks(makeButton(this, QStringLiteral("&Clear Marks"), "cmdClearMarks"))
-    , cmdMark(makeButton(this, QStringLiteral("Mark"), "cmdMark"))
-    , CancelButton(makeButton(this, QStringLiteral("Close"), "CancelButton"))
+    , keepVersionCombo(makeList(this, "lstLeaveVer", QStringLiteral("Version:"),
+                                {kUnspecified, QStringLiteral("Keep Newest Version"),
+                                 QStringLiteral("Keep Oldest Version")}))
+    , helpButton(makeButton(this, QStringLiteral("&Help (F1)"), "cmdHelp"))
+    , clearMarksButton(makeButton(this, QStringLiteral("&Clear Marks"), "cmdClearMarks"))
+    , markButton(makeButton(this, QStringLiteral("Mark"), "cmdMark"))
+    , cancelButton(makeButton(this, QStringLiteral("Close"), "CancelButton"))
     , m_services(services)
     , m_folderModel(new SmartMarkerFolderModel(m_folders, this))
     , m_frames(new QStackedWidget(this))
@@ -174,22 +175,22 @@ frmSmartDel::frmSmartDel(const SmartMarkerServices &services, QWidget *parent)
     setObjectName(QStringLiteral("frmSmartDel"));
     setWindowTitle(QStringLiteral("Smart Marking"));
     setModal(true);
-    TabOptions->setObjectName(QStringLiteral("TabOptions"));
-    TabOptions->setAccessibleName(QStringLiteral("Marking Criteria"));
-    TabOptions->addTab(QStringLiteral("&Basic"));
-    TabOptions->addTab(QStringLiteral("&More"));
-    frmOptions = {buildBasicFrame(), buildMoreFrame()};
-    frmOptions[0]->setAccessibleName(QStringLiteral("Basic"));
-    frmOptions[1]->setAccessibleName(QStringLiteral("More"));
-    for (std::size_t i = 0; i < frmOptions.size(); ++i) {
-        frmOptions[i]->setObjectName(QStringLiteral("frmOptions%1").arg(i));
-        m_frames->addWidget(frmOptions[i]);
+    optionTabs->setObjectName(QStringLiteral("TabOptions"));
+    optionTabs->setAccessibleName(QStringLiteral("Marking Criteria"));
+    optionTabs->addTab(QStringLiteral("&Basic"));
+    optionTabs->addTab(QStringLiteral("&More"));
+    optionFrames = {buildBasicFrame(), buildMoreFrame()};
+    optionFrames[0]->setAccessibleName(QStringLiteral("Basic"));
+    optionFrames[1]->setAccessibleName(QStringLiteral("More"));
+    for (std::size_t i = 0; i < optionFrames.size(); ++i) {
+        optionFrames[i]->setObjectName(QStringLiteral("frmOptions%1").arg(i));
+        m_frames->addWidget(optionFrames[i]);
     }
-    QFont bold = cmdMark->font();
+    QFont bold = markButton->font();
     bold.setBold(true);
-    cmdMark->setFont(bold);
+    markButton->setFont(bold);
     // Enter marks, wherever in the dialog it is pressed.
-    cmdMark->setDefault(true);
+    markButton->setDefault(true);
 
     auto *heading = new QLabel(QStringLiteral("Marking Criteria"), this);
     heading->setFont(bold);
@@ -203,18 +204,18 @@ frmSmartDel::frmSmartDel(const SmartMarkerServices &services, QWidget *parent)
                             this);
     toDo->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp);
+    buttons->addWidget(helpButton);
     buttons->addStretch();
-    buttons->addWidget(cmdClearMarks);
-    buttons->addWidget(cmdMark);
-    buttons->addWidget(CancelButton);
+    buttons->addWidget(clearMarksButton);
+    buttons->addWidget(markButton);
+    buttons->addWidget(cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(heading);
     layout->addWidget(
         new QLabel(QStringLiteral("Mark those files fulfilling the following requirement:"), this));
-    layout->addWidget(TabOptions);
+    layout->addWidget(optionTabs);
     layout->addWidget(pages);
     layout->addWidget(toDo);
     layout->addLayout(buttons);
@@ -223,19 +224,19 @@ frmSmartDel::frmSmartDel(const SmartMarkerServices &services, QWidget *parent)
 
 // The folder model reads the collection, which goes before the dialog's
 // children do: the list is emptied first.
-frmSmartDel::~frmSmartDel()
+SmartMarkerDialog::~SmartMarkerDialog()
 {
     m_folderModel->setTexts({});
 }
 
-QWidget *frmSmartDel::buildBasicFrame()
+QWidget *SmartMarkerDialog::buildBasicFrame()
 {
     auto *frame = new QWidget(this);
     auto *grid = new QGridLayout(frame);
     const std::array<std::pair<QString, QComboBox *>, 3> rows
-        = {{{QStringLiteral("By Date:"), lstDate},
-            {QStringLiteral("By Size:"), lstSize},
-            {QStringLiteral("By Version:"), lstVer}}};
+        = {{{QStringLiteral("By Date:"), dateCombo},
+            {QStringLiteral("By Size:"), sizeCombo},
+            {QStringLiteral("By Version:"), versionCombo}}};
     for (int row = 0; row < 3; ++row) {
         const auto &[caption, list] = rows[static_cast<std::size_t>(row)];
         grid->addWidget(labelFor(frame, caption, list), row, 0);
@@ -246,92 +247,93 @@ QWidget *frmSmartDel::buildBasicFrame()
     return frame;
 }
 
-QWidget *frmSmartDel::buildMoreFrame()
+QWidget *SmartMarkerDialog::buildMoreFrame()
 {
     auto *frame = new QWidget(this);
-    PrepareHistoryCombo(cmbPattern);
-    cmbPattern->setMinimumWidth(280);
-    lstFolder->setObjectName(QStringLiteral("lstFolder"));
-    lstFolder->setAccessibleName(QStringLiteral("By Folder:"));
-    lstFolder->setModel(m_folderModel);
-    lstFolder->setRootIsDecorated(false);
-    lstFolder->setItemsExpandable(false);
-    lstFolder->setUniformRowHeights(true);
-    lstFolder->setAllColumnsShowFocus(true);
-    lstFolder->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstFolder->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstFolder->header()->setStretchLastSection(false);
-    lstFolder->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    lstFolder->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    lstFolder->setMinimumSize(480, 180);
-    chkSubFolder->setChecked(true);
-    chkLeaveAtLeast1->setChecked(true);
+    PrepareHistoryCombo(patternCombo);
+    patternCombo->setMinimumWidth(280);
+    folderTree->setObjectName(QStringLiteral("lstFolder"));
+    folderTree->setAccessibleName(QStringLiteral("By Folder:"));
+    folderTree->setModel(m_folderModel);
+    folderTree->setRootIsDecorated(false);
+    folderTree->setItemsExpandable(false);
+    folderTree->setUniformRowHeights(true);
+    folderTree->setAllColumnsShowFocus(true);
+    folderTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    folderTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    folderTree->header()->setStretchLastSection(false);
+    folderTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    folderTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    folderTree->setMinimumSize(480, 180);
+    subFolderBox->setChecked(true);
+    keepOneBox->setChecked(true);
 
     auto *folderButtons = new QVBoxLayout;
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{chkSubFolder, cmdGetSelections, cmdSelAll, cmdClrAll})
+    for (QWidget *control : std::initializer_list<QWidget *>{subFolderBox, getSelectionsButton,
+                                                             selectAllButton, clearAllButton})
         folderButtons->addWidget(control);
     folderButtons->addStretch();
     auto *keep = new QHBoxLayout;
-    keep->addWidget(chkLeaveAtLeast1);
-    keep->addWidget(labelFor(frame, QStringLiteral("Date:"), lstLeaveDate));
-    keep->addWidget(lstLeaveDate);
-    keep->addWidget(labelFor(frame, QStringLiteral("Version:"), lstLeaveVer));
-    keep->addWidget(lstLeaveVer);
+    keep->addWidget(keepOneBox);
+    keep->addWidget(labelFor(frame, QStringLiteral("Date:"), keepDateCombo));
+    keep->addWidget(keepDateCombo);
+    keep->addWidget(labelFor(frame, QStringLiteral("Version:"), keepVersionCombo));
+    keep->addWidget(keepVersionCombo);
     keep->addStretch();
 
     auto *grid = new QGridLayout(frame);
-    grid->addWidget(labelFor(frame, QStringLiteral("By Pattern:"), cmbPattern), 0, 0);
-    grid->addWidget(cmbPattern, 0, 1, Qt::AlignLeft);
-    grid->addWidget(labelFor(frame, QStringLiteral("By Folder:"), lstFolder), 1, 0);
+    grid->addWidget(labelFor(frame, QStringLiteral("By Pattern:"), patternCombo), 0, 0);
+    grid->addWidget(patternCombo, 0, 1, Qt::AlignLeft);
+    grid->addWidget(labelFor(frame, QStringLiteral("By Folder:"), folderTree), 1, 0);
     grid->addWidget(
         new QLabel(QStringLiteral("For multiple selection, hold Ctrl / Shift and click desired "
                                   "items."),
                    frame),
         1, 1);
-    grid->addWidget(lstFolder, 2, 0, 1, 2);
+    grid->addWidget(folderTree, 2, 0, 1, 2);
     grid->addLayout(folderButtons, 2, 2);
     grid->addLayout(keep, 3, 0, 1, 3);
     return frame;
 }
 
-void frmSmartDel::connectControls()
+void SmartMarkerDialog::connectControls()
 {
-    connect(TabOptions, &QTabBar::currentChanged, this, &frmSmartDel::TabOptions_Click);
-    connect(cmbPattern, &QComboBox::activated, this, [this](int index) {
-        HistoryComboClick(cmbPattern, index, m_services.fileTypePresets);
+    connect(optionTabs, &QTabBar::currentChanged, this, &SmartMarkerDialog::showOptionFrame);
+    connect(patternCombo, &QComboBox::activated, this, [this](int index) {
+        HistoryComboClick(patternCombo, index, m_services.fileTypePresets);
     });
-    connect(chkSubFolder, &QCheckBox::toggled, this,
+    connect(subFolderBox, &QCheckBox::toggled, this,
             [this](bool ticked) { m_folderModel->setSubFolder(ticked); });
-    connect(cmdGetSelections, &QPushButton::clicked, this, &frmSmartDel::cmdGetSelections_Click);
-    connect(cmdSelAll, &QPushButton::clicked, this, [this] { SelectAllFolders(true); });
-    connect(cmdClrAll, &QPushButton::clicked, this, [this] { SelectAllFolders(false); });
-    connect(cmdClearMarks, &QPushButton::clicked, this, &frmSmartDel::cmdClearMarks_Click);
-    connect(cmdMark, &QPushButton::clicked, this, &frmSmartDel::cmdMark_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frmSmartDel::cmdHelp_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(getSelectionsButton, &QPushButton::clicked, this,
+            &SmartMarkerDialog::takeSelectedFolders);
+    connect(selectAllButton, &QPushButton::clicked, this, [this] { selectAllFolders(true); });
+    connect(clearAllButton, &QPushButton::clicked, this, [this] { selectAllFolders(false); });
+    connect(clearMarksButton, &QPushButton::clicked, this, &SmartMarkerDialog::clearMarks);
+    connect(markButton, &QPushButton::clicked, this, &SmartMarkerDialog::markMatchingFiles);
+    connect(helpButton, &QPushButton::clicked, this, &SmartMarkerDialog::openHelp);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &frmSmartDel::cmdHelp_Click);
+    connect(help, &QShortcut::activated, this, &SmartMarkerDialog::openHelp);
     AttachListHint(
-        lstFolder,
-        [this]() -> cTooltip * {
-            return m_services.settings.NoTooltips == 1 ? nullptr : mTipSmart.get();
+        folderTree,
+        [this]() -> Tooltips * {
+            return m_services.settings.noTooltips == 1 ? nullptr : m_tooltips.get();
         },
         ListHintKind::FolderList);
 }
 
-bool frmSmartDel::LoadSmartMarker()
+bool SmartMarkerDialog::loadFolders()
 {
     m_loaded = true;
-    for (QComboBox *list : {lstSize, lstVer, lstDate, lstLeaveVer})
+    for (QComboBox *list : {sizeCombo, versionCombo, dateCombo, keepVersionCombo})
         list->setCurrentIndex(0);
-    lstLeaveDate->setCurrentIndex(1);
+    keepDateCombo->setCurrentIndex(1);
     using results::ResultListId;
     const ResultListId id = m_services.list.id();
-    lstSize->setEnabled(id == ResultListId::SameName || id == ResultListId::Portions);
+    sizeCombo->setEnabled(id == ResultListId::SameName || id == ResultListId::Portions);
     const bool versions = m_services.list.tag == "Ver";
-    lstVer->setEnabled(versions);
-    lstLeaveVer->setEnabled(versions);
+    versionCombo->setEnabled(versions);
+    keepVersionCombo->setEnabled(versions);
     if (!fillFolderList())
         return false;
     fillPatternCombo();
@@ -339,10 +341,10 @@ bool frmSmartDel::LoadSmartMarker()
     return true;
 }
 
-bool frmSmartDel::fillFolderList()
+bool SmartMarkerDialog::fillFolderList()
 {
     m_folderModel->setTexts({});
-    lstFolder->hide();
+    folderTree->hide();
     std::vector<QString> texts;
     bool finished = false;
     const bool ran
@@ -353,22 +355,22 @@ bool frmSmartDel::fillFolderList()
     if (!ran || !finished)
         return false;
     m_folderModel->setTexts(std::move(texts));
-    lstFolder->show();
+    folderTree->show();
     return true;
 }
 
 // The texts of the collected folders, one after another with the progress
 // shown in the main window; false when a cancel stopped it.
-bool frmSmartDel::loadFolderTexts(engine::SearchHost &host, std::vector<QString> &texts) const
+bool SmartMarkerDialog::loadFolderTexts(engine::SearchHost &host, std::vector<QString> &texts) const
 {
     engine::ProgressState &progress = host.progress();
     const std::size_t count = m_folders.size();
-    progress.mStartTime = std::chrono::steady_clock::now();
-    progress.ProgressMsg
+    progress.startTime = std::chrono::steady_clock::now();
+    progress.progressText
         = "Smart Marker - loading [value] of " + std::to_string(count) + " folders...";
-    progress.pbItemsCnt = static_cast<std::int64_t>(count);
+    progress.itemCount = static_cast<std::int64_t>(count);
     progress.position = 0;
-    progress.tmrProgress = true;
+    progress.ticking = true;
     texts.reserve(count);
     bool finished = true;
     for (std::size_t i = 0; i < count && finished; ++i) {
@@ -377,65 +379,65 @@ bool frmSmartDel::loadFolderTexts(engine::SearchHost &host, std::vector<QString>
         host.yieldToUi();
         finished = !host.cancelRequested();
     }
-    progress.tmrProgress = false;
+    progress.ticking = false;
     progress.position = -1;
-    progress.pbMain = 0;
-    progress.msgBar = "Tessary is ready.";
+    progress.percent = 0;
+    progress.statusText = "Tessary is ready.";
     return finished;
 }
 
-void frmSmartDel::fillPatternCombo()
+void SmartMarkerDialog::fillPatternCombo()
 {
     const QStringList history
         = ReadHistorySection(m_services.store, kPatternHistorySection, m_services.fileTypePresets);
-    FillHistoryCombo(cmbPattern, history, m_services.fileTypePresets);
+    FillHistoryCombo(patternCombo, history, m_services.fileTypePresets);
 }
 
-void frmSmartDel::setUpTooltips()
+void SmartMarkerDialog::setUpTooltips()
 {
-    mTipSmart.reset();
-    if (m_services.settings.NoTooltips == 1)
+    m_tooltips.reset();
+    if (m_services.settings.noTooltips == 1)
         return;
-    mTipSmart = std::make_unique<cTooltip>();
-    mTipSmart->Create(this);
-    mTipSmart->setDelayTime(cTooltip::kDelayAutoPop, kTipAutoPopMs);
-    mTipSmart->setMaxTipWidth(kTipMaxWidth);
-    RegisterTooltipControls(*mTipSmart, this);
-    ApplyTooltipTexts(*mTipSmart, this, kSmartMarkerTooltips);
+    m_tooltips = std::make_unique<Tooltips>();
+    m_tooltips->Create(this);
+    m_tooltips->setDelayTime(Tooltips::kDelayAutoPop, kTipAutoPopMs);
+    m_tooltips->setMaxTipWidth(kTipMaxWidth);
+    RegisterTooltipControls(*m_tooltips, this);
+    ApplyTooltipTexts(*m_tooltips, this, kSmartMarkerTooltips);
 }
 
-int frmSmartDel::exec()
+int SmartMarkerDialog::exec()
 {
-    if (!m_loaded && !LoadSmartMarker())
+    if (!m_loaded && !loadFolders())
         return QDialog::Rejected;
     return QDialog::exec();
 }
 
-void frmSmartDel::showEvent(QShowEvent *event)
+void SmartMarkerDialog::showEvent(QShowEvent *event)
 {
     if (!m_loaded)
-        LoadSmartMarker();
+        loadFolders();
     if (QScreen *shown = screen())
         move(shown->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
     // The folders are what a user picks first: their page is shown and the
     // list has the focus.
-    TabOptions->setCurrentIndex(kFolderPage);
-    lstFolder->setFocus(Qt::OtherFocusReason);
+    optionTabs->setCurrentIndex(kFolderPage);
+    folderTree->setFocus(Qt::OtherFocusReason);
 }
 
-void frmSmartDel::TabOptions_Click(int index)
+void SmartMarkerDialog::showOptionFrame(int index)
 {
-    if (index < 0 || index >= static_cast<int>(frmOptions.size()))
+    if (index < 0 || index >= static_cast<int>(optionFrames.size()))
         return;
-    mIntCurOptFrame = index;
+    currentOptionFrame = index;
     m_frames->setCurrentIndex(index);
 }
 
-std::vector<std::string> frmSmartDel::selectedFolders() const
+std::vector<std::string> SmartMarkerDialog::selectedFolders() const
 {
     std::vector<int> rows;
-    for (const QModelIndex &index : lstFolder->selectionModel()->selectedRows(0))
+    for (const QModelIndex &index : folderTree->selectionModel()->selectedRows(0))
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     std::vector<std::string> folders;
@@ -445,7 +447,7 @@ std::vector<std::string> frmSmartDel::selectedFolders() const
     return folders;
 }
 
-void frmSmartDel::cmdGetSelections_Click()
+void SmartMarkerDialog::takeSelectedFolders()
 {
     std::vector<std::size_t> found = results::FoldersOfSelectedRows(m_services.list, m_folders);
     std::sort(found.begin(), found.end());
@@ -460,20 +462,20 @@ void frmSmartDel::cmdGetSelections_Click()
                              m_folderModel->index(static_cast<int>(found[last]), 1));
         i = last + 1;
     }
-    lstFolder->selectionModel()->select(selection, QItemSelectionModel::Select);
-    lstFolder->setFocus();
+    folderTree->selectionModel()->select(selection, QItemSelectionModel::Select);
+    folderTree->setFocus();
 }
 
-void frmSmartDel::SelectAllFolders(bool selected)
+void SmartMarkerDialog::selectAllFolders(bool selected)
 {
     if (selected)
-        lstFolder->selectAll();
+        folderTree->selectAll();
     else
-        lstFolder->clearSelection();
-    lstFolder->setFocus();
+        folderTree->clearSelection();
+    folderTree->setFocus();
 }
 
-void frmSmartDel::cmdClearMarks_Click()
+void SmartMarkerDialog::clearMarks()
 {
     if (m_marking)
         return;
@@ -484,37 +486,37 @@ void frmSmartDel::cmdClearMarks_Click()
         m_services.listChanged(false);
 }
 
-void frmSmartDel::cmdHelp_Click()
+void SmartMarkerDialog::openHelp()
 {
     if (m_services.openHelp)
         m_services.openHelp(m_services.helpPage, this);
 }
 
-results::SmartMarkCriteria frmSmartDel::criteria() const
+results::SmartMarkCriteria SmartMarkerDialog::criteria() const
 {
     const auto choice = [](const QComboBox *list) {
         return list->isEnabled() ? std::max(list->currentIndex(), 0) : 0;
     };
     results::SmartMarkCriteria c;
     c.folders = selectedFolders();
-    c.subFolder = chkSubFolder->isChecked();
-    c.pattern = cmbPattern->currentText().toUtf8().toStdString();
-    c.keepAtLeastOne = chkLeaveAtLeast1->isChecked();
-    c.leaveDate = static_cast<results::KeepDate>(choice(lstLeaveDate));
-    c.leaveVer = static_cast<results::KeepVersion>(choice(lstLeaveVer));
-    c.byDate = static_cast<results::ByDate>(choice(lstDate));
-    c.bySize = static_cast<results::BySize>(choice(lstSize));
-    c.byVersion = static_cast<results::ByVersion>(choice(lstVer));
+    c.subFolder = subFolderBox->isChecked();
+    c.pattern = patternCombo->currentText().toUtf8().toStdString();
+    c.keepAtLeastOne = keepOneBox->isChecked();
+    c.leaveDate = static_cast<results::KeepDate>(choice(keepDateCombo));
+    c.leaveVer = static_cast<results::KeepVersion>(choice(keepVersionCombo));
+    c.byDate = static_cast<results::ByDate>(choice(dateCombo));
+    c.bySize = static_cast<results::BySize>(choice(sizeCombo));
+    c.byVersion = static_cast<results::ByVersion>(choice(versionCombo));
     return c;
 }
 
-void frmSmartDel::reject()
+void SmartMarkerDialog::reject()
 {
     if (!m_marking)
         QDialog::reject();
 }
 
-void frmSmartDel::cmdMark_Click()
+void SmartMarkerDialog::markMatchingFiles()
 {
     if (m_marking)
         return;
@@ -524,19 +526,19 @@ void frmSmartDel::cmdMark_Click()
             {QStringLiteral("You have select keep at least one file, please select either by "
                             "date or version."),
              QString(), shell::MsgIcon::Information, shell::MsgButtons::OK});
-        FlashControl(lstLeaveDate, m_services.flashWait);
+        FlashControl(keepDateCombo, m_services.flashWait);
         return;
     }
-    if (!chkLeaveAtLeast1->isChecked())
-        MyMsgBox(m_services.myMsgBox, m_services.settings.DontShowTipOrgNDupSM,
-                 QStringLiteral("Both original and duplicate files are included in the result "
-                                "list, it is recommended to keep at least one duplicate file. To "
-                                "do this automatically, select 'Keep at least one'."),
-                 QStringLiteral("Smart Marker"), kMsgBoxTip);
+    if (!keepOneBox->isChecked())
+        Remind(m_services.reminders, m_services.settings.dontShowOriginalAndDuplicateTipSmartMarker,
+               QStringLiteral("Both original and duplicate files are included in the result "
+                              "list, it is recommended to keep at least one duplicate file. To "
+                              "do this automatically, select 'Keep at least one'."),
+               QStringLiteral("Smart Marker"), kReminderTip);
     markWith(c);
 }
 
-void frmSmartDel::markWith(const results::SmartMarkCriteria &c)
+void SmartMarkerDialog::markWith(const results::SmartMarkCriteria &c)
 {
     // Not run (another operation runs): nothing changed.
     results::SmartMarkOutcome outcome{results::SmartMarkStatus::Cancelled, false, 0};
@@ -566,10 +568,10 @@ void frmSmartDel::markWith(const results::SmartMarkCriteria &c)
     accept();
 }
 
-void frmSmartDel::saveHistory()
+void SmartMarkerDialog::saveHistory()
 {
-    AddToHistory(cmbPattern, m_services.fileTypePresets);
-    WriteHistorySection(m_services.store, kPatternHistorySection, HistoryEntries(cmbPattern));
+    AddToHistory(patternCombo, m_services.fileTypePresets);
+    WriteHistorySection(m_services.store, kPatternHistorySection, HistoryEntries(patternCombo));
 }
 
 } // namespace tessary::window

@@ -33,8 +33,8 @@ class MessageService;
 namespace tessary::window {
 
 struct Settings;
-class cTooltip;
-class MyMsgBoxService;
+class Tooltips;
+class ReminderService;
 class SmartMarkerFolderModel;
 
 // Runs one long step of the Smart Marker (loading its folders, marking) as an
@@ -48,11 +48,11 @@ using SmartMarkerStepRunner = std::function<bool(OperationKind kind, const Smart
 struct SmartMarkerServices
 {
     results::ResultList &list;  // the visible list; only its marks and order change
-    Settings &settings;         // NoTooltips, DontShowTipOrgNDupSM
+    Settings &settings;         // noTooltips, dontShowOriginalAndDuplicateTipSmartMarker
     QSettings &store;           // the section "PatternHistory"
-    PresetList fileTypePresets; // FileTypeDizArr with FileTypeArr
+    PresetList fileTypePresets; // fileTypeDescriptions with fileTypes
     shell::MessageService &messages;
-    MyMsgBoxService &myMsgBox;
+    ReminderService &reminders;
     // Loading runs as a SmartMarkerLoad, "Mark" as a GroupMarking operation.
     SmartMarkerStepRunner runStep;
     QString helpPage; // the program folder + "/help/mark.htm"
@@ -67,16 +67,16 @@ struct SmartMarkerServices
 // The Smart Marker "Smart Marking": marks rows of the visible list by folder,
 // by name pattern and, per group, by date, size or version, keeping at least
 // one file per group. Modal; "Close" and Esc close it without a change.
-class frmSmartDel : public QDialog
+class SmartMarkerDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmSmartDel(const SmartMarkerServices &services, QWidget *parent = nullptr);
-    ~frmSmartDel() override;
+    explicit SmartMarkerDialog(const SmartMarkerServices &services, QWidget *parent = nullptr);
+    ~SmartMarkerDialog() override;
 
     // Loads the dialog from the visible list; exec() calls it when it has not
     // run. False when a cancel stopped the loading: the dialog is not shown.
-    bool LoadSmartMarker();
+    bool loadFolders();
     int exec() override;
     // Closes the dialog, except while "Mark" runs: the marks are applied all
     // at once at its end, and nothing may close the dialog in between.
@@ -86,34 +86,34 @@ public:
     [[nodiscard]] bool marksChanged() const { return m_marksChanged; }
     // The texts of the selected rows of the folder list, in list order.
     [[nodiscard]] std::vector<std::string> selectedFolders() const;
-    [[nodiscard]] cTooltip *tooltip() const { return mTipSmart.get(); }
+    [[nodiscard]] Tooltips *tooltip() const { return m_tooltips.get(); }
 
-    QTabBar *TabOptions;
-    std::array<QWidget *, 2> frmOptions{}; // the option frames of the two tabs
-    QComboBox *lstDate;
-    QComboBox *lstSize;
-    QComboBox *lstVer;
-    QComboBox *cmbPattern;
-    QTreeView *lstFolder;
-    QCheckBox *chkSubFolder;
-    QPushButton *cmdGetSelections;
-    QPushButton *cmdSelAll;
-    QPushButton *cmdClrAll;
-    QCheckBox *chkLeaveAtLeast1;
-    QComboBox *lstLeaveDate;
-    QComboBox *lstLeaveVer;
-    QPushButton *cmdHelp;
-    QPushButton *cmdClearMarks;
-    QPushButton *cmdMark;
-    QPushButton *CancelButton;
-    int mIntCurOptFrame = 0;
+    QTabBar *optionTabs;
+    std::array<QWidget *, 2> optionFrames{}; // the option frames of the two tabs
+    QComboBox *dateCombo;
+    QComboBox *sizeCombo;
+    QComboBox *versionCombo;
+    QComboBox *patternCombo;
+    QTreeView *folderTree;
+    QCheckBox *subFolderBox;
+    QPushButton *getSelectionsButton;
+    QPushButton *selectAllButton;
+    QPushButton *clearAllButton;
+    QCheckBox *keepOneBox;
+    QComboBox *keepDateCombo;
+    QComboBox *keepVersionCombo;
+    QPushButton *helpButton;
+    QPushButton *clearMarksButton;
+    QPushButton *markButton;
+    QPushButton *cancelButton;
+    int currentOptionFrame = 0;
 
-    void TabOptions_Click(int index);
-    void cmdGetSelections_Click();
-    void SelectAllFolders(bool selected);
-    void cmdClearMarks_Click();
-    void cmdMark_Click();
-    void cmdHelp_Click();
+    void showOptionFrame(int index);
+    void takeSelectedFolders();
+    void selectAllFolders(bool selected);
+    void clearMarks();
+    void markMatchingFiles();
+    void openHelp();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -134,7 +134,7 @@ private:
     results::MarkerFolders m_folders;
     SmartMarkerFolderModel *m_folderModel;
     QStackedWidget *m_frames;
-    std::unique_ptr<cTooltip> mTipSmart;
+    std::unique_ptr<Tooltips> m_tooltips;
     bool m_loaded = false;
     bool m_marksChanged = false;
     bool m_marking = false;

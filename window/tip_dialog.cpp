@@ -46,26 +46,27 @@ QStringList tipLines(const QString &text)
 
 } // namespace
 
-frmTip::frmTip(Settings &settings, QSettings &store, QWidget *parent, const QString &programFolder)
+TipOfTheDayDialog::TipOfTheDayDialog(Settings &settings, QSettings &store, QWidget *parent,
+                                     const QString &programFolder)
     : QDialog(parent)
-    , lblTipText(new QLabel(this))
-    , cmdOK(new QPushButton(QStringLiteral("OK"), this))
-    , cmdNextTip(new QPushButton(QStringLiteral("&Next Tip"), this))
-    , chkLoadTipsAtStartup(new QCheckBox(QStringLiteral("&Show Tips at Startup"), this))
+    , tipLabel(new QLabel(this))
+    , okButton(new QPushButton(QStringLiteral("OK"), this))
+    , nextTipButton(new QPushButton(QStringLiteral("&Next Tip"), this))
+    , showTipsBox(new QCheckBox(QStringLiteral("&Show Tips at Startup"), this))
     , m_settings(settings)
     , m_store(store)
 {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("Tip of the Day"));
-    lblTipText->setObjectName(QStringLiteral("lblTipText"));
-    lblTipText->setWordWrap(true);
-    lblTipText->setTextFormat(Qt::PlainText);
-    lblTipText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    lblTipText->setMinimumSize(kTipWidth, kTipHeight);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
-    chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
+    tipLabel->setObjectName(QStringLiteral("lblTipText"));
+    tipLabel->setWordWrap(true);
+    tipLabel->setTextFormat(Qt::PlainText);
+    tipLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    tipLabel->setMinimumSize(kTipWidth, kTipHeight);
+    okButton->setObjectName(QStringLiteral("cmdOK"));
+    okButton->setDefault(true);
+    nextTipButton->setObjectName(QStringLiteral("cmdNextTip"));
+    showTipsBox->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
 
     auto *picture = new QLabel(this);
     picture->setPixmap(
@@ -78,68 +79,68 @@ frmTip::frmTip(Settings &settings, QSettings &store, QWidget *parent, const QStr
 
     auto *tipColumn = new QVBoxLayout;
     tipColumn->addWidget(didYouKnow);
-    tipColumn->addWidget(lblTipText, 1);
+    tipColumn->addWidget(tipLabel, 1);
     auto *tipRow = new QHBoxLayout;
     tipRow->addWidget(picture);
     tipRow->addLayout(tipColumn, 1);
     auto *buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(chkLoadTipsAtStartup);
+    buttonRow->addWidget(showTipsBox);
     buttonRow->addStretch();
-    buttonRow->addWidget(cmdNextTip);
-    buttonRow->addWidget(cmdOK);
+    buttonRow->addWidget(nextTipButton);
+    buttonRow->addWidget(okButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tipRow, 1);
     layout->addLayout(buttonRow);
 
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::ShowRandomTip);
-    connect(chkLoadTipsAtStartup, &QCheckBox::clicked, this, &frmTip::chkLoadTipsAtStartup_Click);
-    Load(programFolder);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(nextTipButton, &QPushButton::clicked, this, &TipOfTheDayDialog::showRandomTip);
+    connect(showTipsBox, &QCheckBox::clicked, this, &TipOfTheDayDialog::storeShowTipsChoice);
+    load(programFolder);
 }
 
-void frmTip::Load(const QString &programFolder)
+void TipOfTheDayDialog::load(const QString &programFolder)
 {
-    chkLoadTipsAtStartup->setChecked(true);
+    showTipsBox->setChecked(true);
     m_generator.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
     m_random = [this] { return m_generator.generateDouble(); };
-    if (!LoadTips(programFolder + QLatin1Char('/') + kTipsFileName))
-        lblTipText->setText(missingTipsText());
+    if (!loadTips(programFolder + QLatin1Char('/') + kTipsFileName))
+        tipLabel->setText(missingTipsText());
 }
 
-bool frmTip::LoadTips(const QString &path)
+bool TipOfTheDayDialog::loadTips(const QString &path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    mTips = tipLines(QString::fromUtf8(file.readAll()));
-    ShowRandomTip();
+    tips = tipLines(QString::fromUtf8(file.readAll()));
+    showRandomTip();
     return true;
 }
 
-void frmTip::ShowRandomTip()
+void TipOfTheDayDialog::showRandomTip()
 {
-    mTipIndex = static_cast<int>(m_random() * static_cast<double>(mTips.size()) + 1.0);
-    DisplayCurrentTip();
+    tipIndex = static_cast<int>(m_random() * static_cast<double>(tips.size()) + 1.0);
+    showCurrentTip();
 }
 
-void frmTip::DisplayCurrentTip()
+void TipOfTheDayDialog::showCurrentTip()
 {
-    if (mTipIndex >= 1 && mTipIndex <= mTips.size())
-        lblTipText->setText(mTips.at(mTipIndex - 1));
+    if (tipIndex >= 1 && tipIndex <= tips.size())
+        tipLabel->setText(tips.at(tipIndex - 1));
 }
 
-void frmTip::chkLoadTipsAtStartup_Click()
+void TipOfTheDayDialog::storeShowTipsChoice()
 {
-    m_settings.ShowTipsAtStartup = chkLoadTipsAtStartup->isChecked() ? 1 : 0;
-    WriteShowTipsAtStartup(m_store, m_settings.ShowTipsAtStartup);
+    m_settings.showTipsAtStartup = showTipsBox->isChecked() ? 1 : 0;
+    WriteShowTipsAtStartup(m_store, m_settings.showTipsAtStartup);
 }
 
-frmTip *OpenTipOfTheDay(Settings &settings, QSettings &store, QWidget *owner,
-                        const QString &programFolder)
+TipOfTheDayDialog *OpenTipOfTheDay(Settings &settings, QSettings &store, QWidget *owner,
+                                   const QString &programFolder)
 {
-    auto *tip = new frmTip(settings, store, owner, programFolder);
+    auto *tip = new TipOfTheDayDialog(settings, store, owner, programFolder);
     tip->setAttribute(Qt::WA_DeleteOnClose);
     tip->setModal(false);
     tip->show();

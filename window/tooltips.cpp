@@ -19,27 +19,27 @@
 
 namespace tessary::window {
 
-// ---- cTooltip -------------------------------------------------------------
+// ---- Tooltips -------------------------------------------------------------
 
-cTooltip::cTooltip(QObject *parent)
+Tooltips::Tooltips(QObject *parent)
     : QObject(parent)
 {
 }
 
 // Qt removes the event filters of a destroyed filter object by itself.
-cTooltip::~cTooltip()
+Tooltips::~Tooltips()
 {
     if (m_shownFor && QToolTip::isVisible())
         QToolTip::hideText();
 }
 
-bool cTooltip::Create(QWidget *form)
+bool Tooltips::Create(QWidget *form)
 {
     m_form = form;
     return form != nullptr;
 }
 
-bool cTooltip::AddTool(QWidget *control, const QString &text)
+bool Tooltips::addTool(QWidget *control, const QString &text)
 {
     if (!m_form || !control || m_texts.contains(control))
         return false;
@@ -51,11 +51,11 @@ bool cTooltip::AddTool(QWidget *control, const QString &text)
         m_watched.insert(object, control);
         object->installEventFilter(this);
     }
-    connect(control, &QObject::destroyed, this, &cTooltip::forget);
+    connect(control, &QObject::destroyed, this, &Tooltips::forget);
     return true;
 }
 
-void cTooltip::forget(QObject *control)
+void Tooltips::forget(QObject *control)
 {
     // The control is being destroyed: its filters go with it.
     m_texts.remove(static_cast<QWidget *>(control));
@@ -67,17 +67,17 @@ void cTooltip::forget(QObject *control)
     }
 }
 
-bool cTooltip::HasTool(const QWidget *control) const
+bool Tooltips::HasTool(const QWidget *control) const
 {
     return m_texts.contains(control);
 }
 
-QString cTooltip::ToolText(const QWidget *control) const
+QString Tooltips::toolText(const QWidget *control) const
 {
     return m_texts.value(control);
 }
 
-void cTooltip::setToolText(QWidget *control, const QString &text)
+void Tooltips::setToolText(QWidget *control, const QString &text)
 {
     auto it = m_texts.find(control);
     if (it == m_texts.end())
@@ -91,14 +91,14 @@ void cTooltip::setToolText(QWidget *control, const QString &text)
         showHint(control, QCursor::pos());
 }
 
-int cTooltip::DelayTime(int type) const
+int Tooltips::delayTime(int type) const
 {
     if (type < 0 || type >= static_cast<int>(m_delays.size()))
         return 0;
     return type == kDelayAutomatic ? m_delays[kDelayInitial] : m_delays[type];
 }
 
-void cTooltip::setDelayTime(int type, int milliseconds)
+void Tooltips::setDelayTime(int type, int milliseconds)
 {
     if (type == kDelayAutomatic) {
         m_delays[kDelayInitial] = milliseconds;
@@ -109,23 +109,23 @@ void cTooltip::setDelayTime(int type, int milliseconds)
         m_delays[type] = milliseconds;
 }
 
-QString cTooltip::shownText(const QWidget *control) const
+QString Tooltips::shownText(const QWidget *control) const
 {
-    return FormatTipText(ToolText(control), QFontMetrics(QToolTip::font()), m_maxTipWidth);
+    return FormatTipText(toolText(control), QFontMetrics(QToolTip::font()), m_maxTipWidth);
 }
 
-void cTooltip::showHint(QWidget *control, const QPoint &globalPos)
+void Tooltips::showHint(QWidget *control, const QPoint &globalPos)
 {
     m_shownFor = control;
     QToolTip::showText(globalPos, shownText(control), control, QRect(), m_delays[kDelayAutoPop]);
 }
 
-bool cTooltip::eventFilter(QObject *watched, QEvent *event)
+bool Tooltips::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
         return false;
     QWidget *control = m_watched.value(watched);
-    if (!control || ToolText(control).isEmpty())
+    if (!control || toolText(control).isEmpty())
         return false;
     showHint(control, static_cast<QHelpEvent *>(event)->globalPos());
     return true;
@@ -242,7 +242,7 @@ QString firstHintLine(const QAbstractItemView *list, const QModelIndex &first, L
 class ListHintFilter final : public QObject
 {
 public:
-    ListHintFilter(QAbstractItemView *list, std::function<cTooltip *()> tooltip, ListHintKind kind)
+    ListHintFilter(QAbstractItemView *list, std::function<Tooltips *()> tooltip, ListHintKind kind)
         : QObject(list)
         , m_list(list)
         , m_tooltip(std::move(tooltip))
@@ -262,7 +262,7 @@ protected:
 
 private:
     QAbstractItemView *m_list;
-    std::function<cTooltip *()> m_tooltip;
+    std::function<Tooltips *()> m_tooltip;
     ListHintKind m_kind;
 };
 
@@ -285,12 +285,12 @@ QString ListHintText(const QAbstractItemView *list, const QModelIndex &row, List
     return hint;
 }
 
-void ShowListHint(int x, int y, QAbstractItemView *list, cTooltip *tooltip, ListHintKind kind)
+void ShowListHint(int x, int y, QAbstractItemView *list, Tooltips *tooltip, ListHintKind kind)
 {
     if (!tooltip || !list || !list->model())
         return;
     if (!tooltip->HasTool(list))
-        tooltip->AddTool(list);
+        tooltip->addTool(list);
     const QModelIndex row = list->indexAt(QPoint(x, y));
     if (!row.isValid()) {
         tooltip->setToolText(list, QString());
@@ -309,7 +309,7 @@ void ForgetListHintRow()
     rememberedRow() = QPersistentModelIndex();
 }
 
-void AttachListHint(QAbstractItemView *list, std::function<cTooltip *()> tooltip, ListHintKind kind)
+void AttachListHint(QAbstractItemView *list, std::function<Tooltips *()> tooltip, ListHintKind kind)
 {
     list->viewport()->setMouseTracking(true);
     list->viewport()->installEventFilter(new ListHintFilter(list, std::move(tooltip), kind));
@@ -352,31 +352,31 @@ std::span<const ControlTooltip> MainWindowTooltips()
     return kMainWindowTooltips;
 }
 
-void RegisterTooltipControls(cTooltip &tooltip, QWidget *window)
+void RegisterTooltipControls(Tooltips &tooltip, QWidget *window)
 {
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (canShowHint(widget))
-            tooltip.AddTool(widget);
+            tooltip.addTool(widget);
     }
 }
 
-void ApplyTooltipTexts(cTooltip &tooltip, QWidget *window, std::span<const ControlTooltip> texts)
+void ApplyTooltipTexts(Tooltips &tooltip, QWidget *window, std::span<const ControlTooltip> texts)
 {
     for (const ControlTooltip &entry : texts) {
         auto *control = window->findChild<QWidget *>(QLatin1String(entry.control));
         if (!control)
             continue;
         if (!tooltip.HasTool(control))
-            tooltip.AddTool(control);
+            tooltip.addTool(control);
         tooltip.setToolText(control, QString::fromUtf8(entry.text));
     }
 }
 
-std::unique_ptr<cTooltip> MakeMainWindowTooltip(QWidget *window)
+std::unique_ptr<Tooltips> MakeMainWindowTooltip(QWidget *window)
 {
-    auto tooltip = std::make_unique<cTooltip>();
+    auto tooltip = std::make_unique<Tooltips>();
     tooltip->Create(window);
-    tooltip->setDelayTime(cTooltip::kDelayAutoPop, kMainAutoPopMs);
+    tooltip->setDelayTime(Tooltips::kDelayAutoPop, kMainAutoPopMs);
     tooltip->setMaxTipWidth(kMainMaxTipWidth);
     RegisterTooltipControls(*tooltip, window);
     ApplyTooltipTexts(*tooltip, window, MainWindowTooltips());

@@ -22,34 +22,34 @@ namespace tessary::window {
 // wrapped. The object watches the help events of its controls (for an item
 // view, of its viewport too); a control without a text shows no hint of its
 // own. Destroying the object takes every hint away.
-class cTooltip : public QObject
+class Tooltips : public QObject
 {
     Q_OBJECT
 public:
-    // Delay types of DelayTime.
+    // Delay types of delayTime.
     static constexpr int kDelayAutomatic = 0;
     static constexpr int kDelayReshow = 1;
     static constexpr int kDelayAutoPop = 2;
     static constexpr int kDelayInitial = 3;
 
-    explicit cTooltip(QObject *parent = nullptr);
-    ~cTooltip() override;
+    explicit Tooltips(QObject *parent = nullptr);
+    ~Tooltips() override;
 
     // Binds the tool tips to a window; false when there is none.
     bool Create(QWidget *form);
     // Registers a control with its text; false when the object was not
     // created or the control is already registered.
-    bool AddTool(QWidget *control, const QString &text = QString());
+    bool addTool(QWidget *control, const QString &text = QString());
     [[nodiscard]] bool HasTool(const QWidget *control) const;
-    [[nodiscard]] QString ToolText(const QWidget *control) const;
+    [[nodiscard]] QString toolText(const QWidget *control) const;
     // Changes the text of a registered control; a hint on show is updated.
     void setToolText(QWidget *control, const QString &text);
-    [[nodiscard]] int ToolCount() const { return static_cast<int>(m_texts.size()); }
+    [[nodiscard]] int toolCount() const { return static_cast<int>(m_texts.size()); }
     // Milliseconds. Writing the automatic delay sets the three others from it.
-    [[nodiscard]] int DelayTime(int type) const;
+    [[nodiscard]] int delayTime(int type) const;
     void setDelayTime(int type, int milliseconds);
     // Pixels; zero or less means unlimited.
-    [[nodiscard]] int MaxTipWidth() const { return m_maxTipWidth; }
+    [[nodiscard]] int maxTipWidth() const { return m_maxTipWidth; }
     void setMaxTipWidth(int pixels) { m_maxTipWidth = pixels; }
 
     // The text of the control as the hint shows it.
@@ -95,14 +95,14 @@ QString ListHintText(const QAbstractItemView *list, const QModelIndex &row, List
 // coordinates), or to "" over no row. The hint is not rebuilt while the
 // pointer stays on the row it was last set for; one remembered row serves
 // all lists. Nothing happens without a tooltip object.
-void ShowListHint(int x, int y, QAbstractItemView *list, cTooltip *tooltip, ListHintKind kind);
+void ShowListHint(int x, int y, QAbstractItemView *list, Tooltips *tooltip, ListHintKind kind);
 // Forgets the remembered row.
 void ForgetListHintRow();
 
 // Calls ShowListHint on every pointer move over the list, with the tooltip
 // object that `tooltip` returns at that moment (null: no hint, for example
 // while tool tips are off).
-void AttachListHint(QAbstractItemView *list, std::function<cTooltip *()> tooltip,
+void AttachListHint(QAbstractItemView *list, std::function<Tooltips *()> tooltip,
                     ListHintKind kind);
 
 // The tool tip texts of the main window's controls, by object name.
@@ -115,11 +115,11 @@ std::span<const ControlTooltip> MainWindowTooltips();
 
 // Registers, with an empty text, every named control of the window that can
 // show a hint (not labels, pictures, menus or media players).
-void RegisterTooltipControls(cTooltip &tooltip, QWidget *window);
+void RegisterTooltipControls(Tooltips &tooltip, QWidget *window);
 // Sets the texts of the controls found by name; missing controls are skipped.
-void ApplyTooltipTexts(cTooltip &tooltip, QWidget *window, std::span<const ControlTooltip> texts);
+void ApplyTooltipTexts(Tooltips &tooltip, QWidget *window, std::span<const ControlTooltip> texts);
 // The main window's tool tips: auto-pop after 20 seconds, 360 pixels wide,
 // every control registered and the texts of MainWindowTooltips set.
-std::unique_ptr<cTooltip> MakeMainWindowTooltip(QWidget *window);
+std::unique_ptr<Tooltips> MakeMainWindowTooltip(QWidget *window);
 
 } // namespace tessary::window

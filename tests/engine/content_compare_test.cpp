@@ -33,13 +33,13 @@ constexpr std::int32_t E = kReadError;
 
 // ---- Block length and fuzzy score
 
-TEST(GetBufferSz, WholeFileBelowAMillionBytesElseFiftyThousand)
+TEST(BlockLengthFor, WholeFileBelowAMillionBytesElseFiftyThousand)
 {
     const std::vector<std::pair<std::int64_t, std::int64_t>> cases = {
         {1, 1}, {999999, 999999}, {1000000, 50000}, {1000001, 50000}, {5000000000LL, 50000},
     };
     for (const auto &[size, expected] : cases)
-        EXPECT_EQ(GetBufferSz(size), expected) << size;
+        EXPECT_EQ(BlockLengthFor(size), expected) << size;
 }
 
 struct FuzzyCase
@@ -78,7 +78,7 @@ class ExactCompare : public FileRunTest
 protected:
     void compare(std::int32_t first, std::int32_t lastIndex)
     {
-        CompFileCnt(table, first, lastIndex, false, true, host);
+        CompareRun(table, first, lastIndex, false, true, host);
     }
 };
 
@@ -137,7 +137,7 @@ TEST_F(ExactCompare, EmptyFilesAndEarlierReadErrorsTakeNoPart)
     add("e2", "");
     add("a", "same");
     add("b", "same");
-    table[3].DupNo = kReadError;
+    table[3].groupNumber = kReadError;
     add("c", "same");
     compare(0, 4);
     EXPECT_EQ(groups(), (Groups{N, N, 2, E, 2}));
@@ -208,7 +208,7 @@ TEST_F(UnreadableFiles, AFileReplacedBetweenReadsIsFoundWhenItIsReopened)
     };
     CompareLimits noneKeptOpen;
     noneKeptOpen.maxOpenFiles = 0;
-    CompFileCntWithLimits(table, 0, 2, false, true, host, noneKeptOpen);
+    CompareRunWithLimits(table, 0, 2, false, true, host, noneKeptOpen);
     EXPECT_EQ(groups(), (Groups{E, 1, 1}));
 }
 
@@ -307,7 +307,7 @@ TEST_F(ChangingFiles, AFileThatChangesBetweenChunksIsAReadErrorNotACopy)
         add("a", base);
         add("c", Changed(base, 8191));
         changeAtFirstYield(1, {{0, byteOf(Changed(base, 0), 0)}, {8191, byteOf(base, 8191)}});
-        CompFileCnt(table, 0, 1, false, true, host, keptOpen);
+        CompareRun(table, 0, 1, false, true, host, keptOpen);
         EXPECT_EQ(groups(), (Groups{N, E}));
     }
 }
@@ -321,7 +321,7 @@ TEST_F(ChangingFiles, AChangedCopyLeavesTheOthersGrouped)
     add("b", base);
     add("c", base);
     changeAtFirstYield(0, {{100, byteOf(base, 100)}});
-    CompFileCnt(table, 0, 2, false, true, host);
+    CompareRun(table, 0, 2, false, true, host);
     EXPECT_EQ(groups(), (Groups{E, 1, 1}));
 }
 
@@ -338,7 +338,7 @@ TEST_F(ChangingFiles, APortionPivotThatChangesDissolvesItsGroup)
     add("m1", large);
     add("m2", large);
     changeAtFirstYield(0, {{0, byteOf(Changed(large, 0), 0)}, {50000, large.substr(50000, 10000)}});
-    CompFileCnt(table, 0, 2, false, false, host);
+    CompareRun(table, 0, 2, false, false, host);
     EXPECT_EQ(groups(), (Groups{E, N, N}));
 }
 
@@ -366,7 +366,7 @@ protected:
     void expectClasses(int classes)
     {
         for (std::int32_t i = 0; i <= last(); ++i)
-            EXPECT_EQ(table[static_cast<std::size_t>(i)].DupNo, i % classes) << i;
+            EXPECT_EQ(table[static_cast<std::size_t>(i)].groupNumber, i % classes) << i;
     }
     void watchDescriptors()
     {
@@ -398,8 +398,8 @@ TEST_F(LongRuns, EveryCopyIsGroupedUnderALowOpenFileLimit)
         int unreadable = 0;
         int grouped = 0;
         for (const FileRecord &record : table) {
-            unreadable += record.DupNo == kReadError ? 1 : 0;
-            grouped += record.DupNo == 0 ? 1 : 0;
+            unreadable += record.groupNumber == kReadError ? 1 : 0;
+            grouped += record.groupNumber == 0 ? 1 : 0;
         }
         return std::to_string(grouped) + " grouped, " + std::to_string(unreadable) + " unreadable";
     });
@@ -421,7 +421,7 @@ TEST_F(LongRuns, ABufferBudgetSmallerThanTheRunGivesTheSameGroups)
     CompareLimits tight;
     tight.maxOpenFiles = 16;
     tight.bufferBudget = 4096;
-    CompFileCntWithLimits(table, 0, last(), false, true, host, tight);
+    CompareRunWithLimits(table, 0, last(), false, true, host, tight);
     expectClasses(3);
 }
 
@@ -430,7 +430,7 @@ TEST_F(LongRuns, EqualHashesAreNeverTakenForEqualContent)
     addClasses(30, 3, 10000);
     CompareLimits colliding;
     colliding.hash = [](const char *, std::size_t) -> std::uint64_t { return 42; };
-    CompFileCntWithLimits(table, 0, last(), false, true, host, colliding);
+    CompareRunWithLimits(table, 0, last(), false, true, host, colliding);
     expectClasses(3);
 }
 
@@ -471,7 +471,7 @@ TEST_F(LongRuns, TwinsStayGroupedWhenBudgetComesFreeBetweenThem)
     CompareLimits limits;
     limits.budget = &budget;
     limits.hash = HashThatMovesTheBudget;
-    CompFileCntWithLimits(table, 0, last(), false, true, host, limits);
+    CompareRunWithLimits(table, 0, last(), false, true, host, limits);
     EXPECT_GE(g_twinHashes, 2);
     EXPECT_EQ(g_twinHashes % 2, 0); // the budget is whole again
     EXPECT_EQ(groups(), (Groups{N, 1, 1, N, N, N, N, N, N, N, N}));
@@ -492,14 +492,14 @@ TEST_F(LongRuns, FuzzyComparisonOfALongRunWithinASmallBudget)
     CompareLimits tight;
     tight.maxOpenFiles = 8;
     tight.bufferBudget = 6000; // one block of 5000 bytes held at a time
-    CompFileCntWithLimits(table, 0, last(), true, true, host, tight);
+    CompareRunWithLimits(table, 0, last(), true, true, host, tight);
     expectClasses(3);
 }
 
 TEST_F(LongRuns, FilesThatDifferInOneSliceAreOneFuzzyGroup)
 {
     addClasses(60, 3, 5000);
-    CompFileCnt(table, 0, last(), true, true, host);
+    CompareRun(table, 0, last(), true, true, host);
     expectClasses(1);
 }
 
@@ -511,11 +511,11 @@ TEST_F(ExactCompare, ACancelDuringTheComparisonUngroupsTheWholeRun)
     add("a", content);
     add("b", content);
     add("gone", content);
-    table[2].DupNo = kReadError;
+    table[2].groupNumber = kReadError;
     host.onYield = [](testing::RecordingHost &h) { h.cancel = true; };
     for (const bool tolerant : {false, true}) {
-        table[0].DupNo = table[1].DupNo = 0;
-        CompFileCnt(table, 0, 2, tolerant, true, host);
+        table[0].groupNumber = table[1].groupNumber = 0;
+        CompareRun(table, 0, 2, tolerant, true, host);
         EXPECT_EQ(groups(), (Groups{N, N, E})) << "tolerant " << tolerant;
     }
 }
@@ -525,7 +525,7 @@ TEST_F(ExactCompare, ACancelDuringTheComparisonUngroupsTheWholeRun)
 class FuzzyCompare : public FileRunTest
 {
 protected:
-    void compare() { CompFileCnt(table, 0, last(), true, true, host); }
+    void compare() { CompareRun(table, 0, last(), true, true, host); }
     // A large file of 50000-byte blocks; the blocks listed are replaced by
     // other bytes, so that they do not match the original fuzzily.
     static std::string WithBlocksReplaced(const std::string &base, const std::vector<int> &blocks,

@@ -68,7 +68,7 @@ protected:
     testing::TempTree tree;
     SkipRecordingHost host;
     WalkContext ctx{host};
-    colFiles files;
+    FileCollection files;
     ProtectDirSet protect;
     std::optional<WorkerPool> pool;
 
@@ -80,7 +80,7 @@ protected:
 
     void walk(const std::string &pattern = "*.*")
     {
-        files.LoadFiles(tree.root() + "/" + pattern, -1, -1, protect, true, "", false, true, ctx);
+        files.loadFiles(tree.root() + "/" + pattern, -1, -1, protect, true, "", false, true, ctx);
     }
     [[nodiscard]] std::set<std::string> collected() const
     {
@@ -270,7 +270,7 @@ TEST(DeepWalkPermissions, AFolderThatCannotBeReadIsCountedOnceAndTheRestSearched
         criteria.fileTypeText = "*.txt;*.dat";
         const std::vector<PathEntry> entries = {MakeIncludedEntry(tree.root() + "/", criteria)};
         SearchOutcome outcome;
-        ExecSrch(entries, SearchOptions{}, true, host, sink, &outcome);
+        RunSearch(entries, SearchOptions{}, true, host, sink, &outcome);
         std::string text = std::to_string(outcome.fileCount) + " files, "
                            + std::to_string(outcome.foldersSkipped) + " skipped:";
         for (const auto &[folder, error] : host.skipped)

@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 
 struct WalkOptions
 {
-    std::int64_t minSz = -1;
-    std::int64_t maxSz = -1;
+    std::int64_t minSize = -1;
+    std::int64_t maxSize = -1;
     bool recursive = true;
     std::string date;
     bool hidden = false;
@@ -42,7 +42,7 @@ protected:
     testing::TempTree tree;
     testing::RecordingHost host;
     WalkContext ctx{host};
-    colFiles files;
+    FileCollection files;
     ProtectDirSet protect;
     std::optional<WorkerPool> pool;
 
@@ -57,7 +57,7 @@ protected:
                       const WalkOptions &options = {})
     {
         const std::string spec = tree.root() + "/" + folder + pattern;
-        return files.LoadFiles(spec, options.minSz, options.maxSz, protect, options.recursive,
+        return files.loadFiles(spec, options.minSize, options.maxSize, protect, options.recursive,
                                options.date, options.hidden, options.target, ctx);
     }
     // The collected paths relative to the tree, in collection order.
@@ -98,14 +98,14 @@ INSTANTIATE_TEST_SUITE_P(Walk, DirectoryWalkThreads, ::testing::Values(1u, 4u), 
 
 struct SizeRow
 {
-    std::int64_t minSz;
-    std::int64_t maxSz;
+    std::int64_t minSize;
+    std::int64_t maxSize;
     std::vector<std::pair<std::size_t, bool>> sizes; // bytes, taken
 };
 
 void PrintTo(const SizeRow &row, std::ostream *out)
 {
-    *out << "min " << row.minSz << " KB, max " << row.maxSz << " KB";
+    *out << "min " << row.minSize << " KB, max " << row.maxSize << " KB";
 }
 
 class DirectoryWalkSize : public DirectoryWalk, public ::testing::WithParamInterface<SizeRow>
@@ -123,10 +123,10 @@ TEST_P(DirectoryWalkSize, TakesFilesStrictlyInsideTheRoundedKbLimits)
             expected.insert(name);
     }
     WalkOptions options;
-    options.minSz = row.minSz;
-    options.maxSz = row.maxSz;
+    options.minSize = row.minSize;
+    options.maxSize = row.maxSize;
     walk("", "*.*", options);
-    EXPECT_EQ(collectedSet(), expected) << "min " << row.minSz << " max " << row.maxSz;
+    EXPECT_EQ(collectedSet(), expected) << "min " << row.minSize << " max " << row.maxSize;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,8 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeRow{10, 10, {{10240, false}, {10753, false}, {9000, false}}},
                       SizeRow{-1, -1, {{0, true}, {1, true}, {512, true}, {70000, true}}}),
     [](const ::testing::TestParamInfo<SizeRow> &tested) {
-        return testing::ParamName(tested.index, "min " + std::to_string(tested.param.minSz)
-                                                    + " max " + std::to_string(tested.param.maxSz));
+        return testing::ParamName(tested.index, "min " + std::to_string(tested.param.minSize)
+                                                    + " max "
+                                                    + std::to_string(tested.param.maxSize));
     });
 
 TEST_P(DirectoryWalkThreads, DateTakesFilesModifiedAtOrAfterTheMoment)
@@ -310,7 +311,7 @@ TEST_P(DirectoryWalkThreads, OneFileReachedTwiceIsCollectedOnceUnderTheFirstPath
     walk("", "*.*", area);
     EXPECT_EQ(collectedSet(), (std::set<std::string>{"a/one.txt", "a/two.txt"}));
     for (const auto &item : files.Items())
-        EXPECT_TRUE(item.SrchTarget) << item.Path;
+        EXPECT_TRUE(item.searchTarget) << item.Path;
 }
 
 TEST_P(DirectoryWalkThreads, SubFoldersAreWalkedDepthFirstBeforeTheFoldersOwnFiles)
@@ -351,11 +352,11 @@ TEST_F(DirectoryWalk, ProgressTextNamesTheFolderBeingWalked)
 {
     tree.file("sub/a.jpg", "a");
     std::vector<std::string> seen;
-    host.onYield = [&seen](testing::RecordingHost &h) { seen.push_back(h.state.ProgressMsg); };
+    host.onYield = [&seen](testing::RecordingHost &h) { seen.push_back(h.state.progressText); };
     walk("", "*.jpg");
     EXPECT_EQ(seen, std::vector<std::string>{"Searching " + tree.root() + "/sub/*.jpg"});
     walk("missing/", "*.jpg");
-    EXPECT_EQ(host.state.ProgressMsg, "Searching " + tree.root() + "/missing/*.jpg");
+    EXPECT_EQ(host.state.progressText, "Searching " + tree.root() + "/missing/*.jpg");
 }
 
 TEST_P(DirectoryWalkThreads, MissingFolderOrFileGivenAsFolderAddsNothingSilently)

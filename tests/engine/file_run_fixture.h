@@ -65,7 +65,7 @@ protected:
         engine::FileRecord record;
         record.Path = paths.add(path);
         record.Size = static_cast<std::int64_t>(st.st_size);
-        record.SrchTarget = target;
+        record.searchTarget = target;
         record.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
         table.push_back(record);
         return static_cast<std::int32_t>(table.size() - 1);
@@ -77,7 +77,7 @@ protected:
     {
         std::vector<std::int32_t> out;
         for (const engine::FileRecord &record : table)
-            out.push_back(record.DupNo);
+            out.push_back(record.groupNumber);
         return out;
     }
 

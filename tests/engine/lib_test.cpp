@@ -17,9 +17,9 @@ TEST(LibPathHelpers, CutAndJoinTexts)
     EXPECT_EQ(FileNameOf("/a/"), "");
     EXPECT_EQ(FolderOf("/a/b.txt"), "/a/");
     EXPECT_EQ(FolderOf("b.txt"), "");
-    EXPECT_EQ(GetFileExt("/a/b.JPG"), "JPG");
-    EXPECT_EQ(GetFileExt("/a.d/b"), "");
-    EXPECT_EQ(GetFileExt("/a/b."), "");
+    EXPECT_EQ(FileExtension("/a/b.JPG"), "JPG");
+    EXPECT_EQ(FileExtension("/a.d/b"), "");
+    EXPECT_EQ(FileExtension("/a/b."), "");
 }
 
 TEST(LibRounding, RoundsKbHalvesToEven)

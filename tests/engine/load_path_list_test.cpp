@@ -15,16 +15,16 @@ protected:
     testing::TempTree tree;
     testing::RecordingHost host;
     WalkContext ctx{host};
-    colFiles files;
+    FileCollection files;
     ProtectDirSet protect;
     std::vector<PathEntry> rows;
-    std::vector<int> barAtYields; // pbMain seen while walking, without repeats
+    std::vector<int> barAtYields; // percent seen while walking, without repeats
 
     void SetUp() override
     {
         host.onYield = [this](testing::RecordingHost &h) {
-            if (barAtYields.empty() || barAtYields.back() != h.state.pbMain)
-                barAtYields.push_back(h.state.pbMain);
+            if (barAtYields.empty() || barAtYields.back() != h.state.percent)
+                barAtYields.push_back(h.state.percent);
         };
     }
     void include(const std::string &folder, const std::string &types, bool target,
@@ -62,7 +62,7 @@ TEST_F(LoadPathListTest, LoadsOnlyTheRowsOfTheAskedRole)
     EXPECT_EQ(collected(), (std::set<std::string>{"t1/a.txt", "t2/c.txt"}));
     EXPECT_EQ(host.selectedRows, (std::vector<int>{1, 4}));
     EXPECT_EQ(barAtYields, (std::vector<int>{0, 20}));
-    EXPECT_EQ(host.state.pbMain, 80); // the last area row does not move the bar
+    EXPECT_EQ(host.state.percent, 80); // the last area row does not move the bar
 }
 
 TEST_F(LoadPathListTest, RowInsideAProtectedFolderGathersNothingButMovesTheBar)
@@ -77,7 +77,7 @@ TEST_F(LoadPathListTest, RowInsideAProtectedFolderGathersNothingButMovesTheBar)
     EXPECT_EQ(collected(), std::set<std::string>{"Temporary/b.txt"});
     EXPECT_EQ(host.selectedRows, std::vector<int>{2});
     EXPECT_EQ(barAtYields, std::vector<int>{50});
-    EXPECT_EQ(host.state.pbMain, 100);
+    EXPECT_EQ(host.state.percent, 100);
 }
 
 TEST_F(LoadPathListTest, SizeOrDateThatDoesNotConvertAbandonsTheRestOfTheRole)
@@ -108,7 +108,7 @@ TEST_F(LoadPathListTest, SplitsTheFileTypeTextAtSemicolonsAndTrimsBlanks)
     EXPECT_EQ(collected(), (std::set<std::string>{"a.jpg", "b.gif", "sub/d.GIF"}));
     // The empty pattern after the last ";" still walks, with the folder alone,
     // and visits the sub-folders.
-    EXPECT_EQ(host.state.ProgressMsg, "Searching " + tree.root() + "/sub/");
+    EXPECT_EQ(host.state.progressText, "Searching " + tree.root() + "/sub/");
 }
 
 TEST_F(LoadPathListTest, EmptySizeColumnsTakeEverySizeAndSizeTextsAreKb)
@@ -149,7 +149,7 @@ TEST_F(LoadPathListTest, FileReachedAsTargetAndAreaIsRecordedOnceAsTarget)
 
 TEST(ColFiles, AddKeepsTheFirstPathAndFlagOfAnIdentity)
 {
-    colFiles files;
+    FileCollection files;
     EXPECT_TRUE(files.Add("/a/one", {1, 10}, 5, true));
     EXPECT_FALSE(files.Add("/b/other-name", {1, 10}, 5, false));
     EXPECT_TRUE(files.Add("/a/two", {2, 10}, 7, false)); // same inode, other device
@@ -167,7 +167,7 @@ TEST(ColFiles, AddKeepsTheFirstPathAndFlagOfAnIdentity)
 
 TEST(ColFiles, IdentitySetHoldsManyFilesInInsertionOrder)
 {
-    colFiles files;
+    FileCollection files;
     constexpr std::uint64_t kCount = 200000;
     for (std::uint64_t i = 0; i < kCount; ++i)
         ASSERT_TRUE(files.Add("/f" + std::to_string(i), {i % 7, i / 7}, 0, false));
@@ -179,7 +179,7 @@ TEST(ColFiles, IdentitySetHoldsManyFilesInInsertionOrder)
     EXPECT_EQ(files.Count(), 0);
 }
 
-TEST(ProtectDir, KeysCompareExactlyAndPrefixesEndAtTheSlash)
+TEST(protectedFolders, KeysCompareExactlyAndPrefixesEndAtTheSlash)
 {
     ProtectDirSet protect;
     protect.add("/t/Temp/");

@@ -52,7 +52,7 @@ SearchOptions Everything(unsigned threads, bool fuzzy = false)
     SearchOptions options;
     options.portions = true;
     options.hidden = true;
-    options.isTolerant = fuzzy;
+    options.fuzzy = fuzzy;
     options.threads = threads;
     return options;
 }
@@ -89,7 +89,7 @@ struct Row
 {
     ResultListId list;
     std::string path;
-    std::int32_t dupNo;
+    std::int32_t groupNumber;
     std::int64_t size;
     friend bool operator==(const Row &, const Row &) = default;
 };
@@ -102,11 +102,11 @@ public:
     std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> otherThreadCalls{0};
 
-    void AddResultItem(ResultListId Target, const FileRecord &record,
+    void addResultItem(ResultListId Target, const FileRecord &record,
                        std::int64_t modified) override
     {
         note();
-        rows.push_back({Target, std::string(record.Path), record.DupNo, record.Size});
+        rows.push_back({Target, std::string(record.Path), record.groupNumber, record.Size});
         dates.push_back(modified);
     }
     void reserveRows(ResultListId, std::size_t) override { note(); }
@@ -185,14 +185,14 @@ Outcome Search(const std::vector<PathEntry> &entries, const SearchOptions &optio
     RowSink sink;
     bool grown = false;
     host.onYield = [&] {
-        if (host.state.msgBar == "Loading files ..." && !std::exchange(grown, true)) {
+        if (host.state.statusText == "Loading files ..." && !std::exchange(grown, true)) {
             const int fd = ::open(growing.c_str(), O_WRONLY | O_APPEND);
             EXPECT_EQ(::write(fd, "+", 1), 1);
             ::close(fd);
         }
     };
     Outcome outcome;
-    outcome.count = ExecSrch(entries, options, IsAllSrchTarget(entries), host, sink);
+    outcome.count = RunSearch(entries, options, AllAreSearchTargets(entries), host, sink);
     outcome.rows = sink.rows;
     outcome.dates = sink.dates;
     outcome.otherThreadCalls = host.otherThreadCalls + sink.otherThreadCalls;
@@ -269,10 +269,10 @@ TEST(ParallelSearch, FilesRewrittenDuringTheSearchAreNeverGroupedWithOthers)
         RecordingSink sink;
         SearchOptions options;
         options.threads = 8;
-        ExecSrch({Target(tree.root() + "/")}, options, true, host, sink);
+        RunSearch({Target(tree.root() + "/")}, options, true, host, sink);
         std::map<std::int32_t, std::set<std::string>> groups;
         for (const auto &r : sink.in(ResultListId::Duplicates))
-            groups[r.DupNo].insert(fs::path(r.Path).filename().string());
+            groups[r.groupNumber].insert(fs::path(r.Path).filename().string());
         ASSERT_EQ(groups.size(), 1u);
         std::set<std::string> evens;
         for (std::size_t i = 0; i < 40; i += 2)
@@ -345,20 +345,20 @@ TEST_F(ParallelCompare, SharedBeginningsUnderASmallBudgetGiveThePairsOfOneThread
     }
     std::vector<std::int32_t> pairs;
     for (const engine::Run &run : runs)
-        for (std::int32_t k = run.dupStart; k <= run.dupEnd; ++k)
-            pairs.push_back(run.dupStart + (k - run.dupStart) % kPairs);
+        for (std::int32_t k = run.first; k <= run.last; ++k)
+            pairs.push_back(run.first + (k - run.first) % kPairs);
     WorkerPool many(8);
     BufferBudget small(12 << 10); // less than the four tails of one run
     SearchWorkers tight{many, slots, small, gates, 8};
     const CompareLimits limits = tight.limits();
     for (int attempt = 0; attempt < 10; ++attempt) {
         for (FileRecord &record : table)
-            record.DupNo = kNoGroup;
+            record.groupNumber = kNoGroup;
         ExamineInParallel(
             many, 8, runs.size(),
             [&](std::size_t item, SearchHost &workerHost) {
-                CompFileCntWithLimits(table, runs[item].dupStart, runs[item].dupEnd, false, true,
-                                      workerHost, limits);
+                CompareRunWithLimits(table, runs[item].first, runs[item].last, false, true,
+                                     workerHost, limits);
             },
             host, [](std::size_t) {});
         ASSERT_EQ(groups(), pairs) << "attempt " << attempt;
@@ -385,15 +385,15 @@ TEST_F(ParallelCompare, AStopLeavesNoGroupHalfCompared)
         [&](std::size_t item, SearchHost &workerHost) {
             if (item == 1)
                 pool.requestStop(); // a cancel comes while this run is compared
-            CompFileCntWithLimits(table, runs[item].dupStart, runs[item].dupEnd, false, true,
-                                  workerHost, limits);
+            CompareRunWithLimits(table, runs[item].first, runs[item].last, false, true, workerHost,
+                                 limits);
         },
         host, [](std::size_t) {});
     for (std::size_t r = 0; r < runs.size(); ++r) {
         std::vector<std::int32_t> numbers;
-        for (std::int32_t k = runs[r].dupStart; k <= runs[r].dupEnd; ++k)
-            numbers.push_back(table[static_cast<std::size_t>(k)].DupNo);
-        const std::int32_t pivot = runs[r].dupStart;
+        for (std::int32_t k = runs[r].first; k <= runs[r].last; ++k)
+            numbers.push_back(table[static_cast<std::size_t>(k)].groupNumber);
+        const std::int32_t pivot = runs[r].first;
         const std::vector<std::int32_t> grouped = {pivot, pivot, pivot, pivot, pivot, kNoGroup};
         const std::vector<std::int32_t> none(6, kNoGroup);
         EXPECT_TRUE(numbers == none || (r != 1 && numbers == grouped))
@@ -407,8 +407,8 @@ TEST_F(ParallelCompare, AStopLeavesNoGroupHalfCompared)
 std::vector<std::string> Walked(const TempTree &tree, const ProtectDirSet &protect,
                                 WalkContext &context)
 {
-    colFiles collection;
-    collection.LoadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, context);
+    FileCollection collection;
+    collection.loadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, context);
     std::vector<std::string> out;
     for (const FileRecord &item : collection.Items())
         out.push_back(std::string(item.Path.substr(tree.root().size() + 1)));
@@ -467,8 +467,8 @@ TEST_F(ParallelWalk, AFolderSwappedForALinkIsNotFollowed)
         }
         return ::fstatat(fd, name, info, AT_SYMLINK_NOFOLLOW);
     });
-    colFiles collection;
-    collection.LoadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, ctx);
+    FileCollection collection;
+    collection.loadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, ctx);
     detail::SetWalkStatReader(nullptr);
     EXPECT_TRUE(swapped);
     struct stat real

@@ -28,7 +28,7 @@ constexpr std::int32_t E = kReadError;
 class PortionCompare : public FileRunTest
 {
 protected:
-    void compare() { CompFileCnt(table, 0, last(), false, false, host); }
+    void compare() { CompareRun(table, 0, last(), false, false, host); }
 };
 
 struct PortionCase
@@ -107,20 +107,20 @@ TEST_F(PortionCompare, EarlierReadErrorsTakeNoPartAndStay)
     const std::string big = RandomBytes(31, 100000);
     add("a", big.substr(0, 40000));
     add("gone", big.substr(0, 60000));
-    table[1].DupNo = kReadError;
+    table[1].groupNumber = kReadError;
     add("b", big);
     compare();
     EXPECT_EQ(groups(), (Groups{0, E, 0}));
 }
 
-// ---- SrchPortion: heads, sort, runs
+// ---- SearchPortions: heads, sort, runs
 
 class PortionSearch : public FileRunTest
 {
 protected:
-    void search(bool SameSizeOnly, bool isAllSrchTarget = true)
+    void search(bool sameSizeOnly, bool allAreTargets = true)
     {
-        SrchPortion(table, 0, last(), 99, isAllSrchTarget, SameSizeOnly, false, host);
+        SearchPortions(table, 0, last(), 99, allAreTargets, sameSizeOnly, false, host);
     }
     [[nodiscard]] const FileRecord &byName(const std::string &name) const
     {
@@ -153,7 +153,7 @@ TEST_F(PortionSearch, SortsByHeadThenSizeAndNumbersGroupsByTheSmallerFile)
         order.push_back(std::string(r.Path.substr(tree.root().size() + 1)));
     EXPECT_EQ(order, (std::vector<std::string>{"small", "other", "big", "high"}));
     EXPECT_EQ(groups(), (Groups{0, N, 0, N}));
-    EXPECT_EQ(host.state.ProgressMsg, "Search file portions in [value] of 99 files...");
+    EXPECT_EQ(host.state.progressText, "Search file portions in [value] of 99 files...");
 }
 
 TEST_F(PortionSearch, AFileWhoseHeadCannotBeReadIsAReadError)
@@ -164,9 +164,9 @@ TEST_F(PortionSearch, AFileWhoseHeadCannotBeReadIsAReadError)
     add("big", big);
     ::unlink(table[1].Path.data());
     search(false);
-    EXPECT_EQ(byName("gone").DupNo, E);
-    EXPECT_EQ(byName("small").DupNo, indexOf("small"));
-    EXPECT_EQ(byName("big").DupNo, indexOf("small"));
+    EXPECT_EQ(byName("gone").groupNumber, E);
+    EXPECT_EQ(byName("small").groupNumber, indexOf("small"));
+    EXPECT_EQ(byName("big").groupNumber, indexOf("small"));
 }
 
 TEST_F(PortionSearch, SplitsALargeRunOfOneSizeByHeadAndComparesEveryFile)
@@ -175,15 +175,15 @@ TEST_F(PortionSearch, SplitsALargeRunOfOneSizeByHeadAndComparesEveryFile)
     const std::string y = RandomBytes(62, 1000);
     for (int i = 0; i < 300; ++i)
         add("f" + std::to_string(i), i % 3 == 0 ? y : x);
-    host.state.ProgressMsg = "duplicate pass";
+    host.state.progressText = "duplicate pass";
     search(true);
     std::map<std::int32_t, int> members;
     for (const FileRecord &r : table)
-        ++members[r.DupNo];
+        ++members[r.groupNumber];
     EXPECT_EQ(members.size(), 2U);
     for (const auto &[group, count] : members)
         EXPECT_TRUE(group >= 0 && (count == 100 || count == 200)) << group << ": " << count;
-    EXPECT_EQ(host.state.ProgressMsg, "duplicate pass");
+    EXPECT_EQ(host.state.progressText, "duplicate pass");
 }
 
 TEST_F(PortionSearch, FirstChunksHashedWithTheHeadsAreStillComparedByteByByte)
@@ -197,10 +197,10 @@ TEST_F(PortionSearch, FirstChunksHashedWithTheHeadsAreStillComparedByteByByte)
         add("f" + std::to_string(i), classes[static_cast<std::size_t>(i % 4)]);
     CompareLimits colliding;
     colliding.hash = [](const char *, std::size_t) -> std::uint64_t { return 42; };
-    SrchPortionWith(table, 0, last(), 99, true, true, false, host, colliding, nullptr);
+    SearchPortionsWith(table, 0, last(), 99, true, true, false, host, colliding, nullptr);
     std::map<std::int32_t, std::vector<std::string>> members;
     for (const FileRecord &r : table)
-        members[r.DupNo].push_back(std::string(r.Path));
+        members[r.groupNumber].push_back(std::string(r.Path));
     ASSERT_EQ(members.size(), 4U);
     for (const auto &[group, files] : members) {
         ASSERT_GE(group, 0);
@@ -217,9 +217,9 @@ TEST_F(PortionSearch, ShortFilesHaveHeadsPaddedWithZeros)
     add("b", std::string("abc\0", 4));
     add("c", std::string("abc"));
     search(true);
-    EXPECT_EQ(byName("a").DupNo, byName("c").DupNo);
-    EXPECT_GE(byName("a").DupNo, 0);
-    EXPECT_EQ(byName("b").DupNo, N);
+    EXPECT_EQ(byName("a").groupNumber, byName("c").groupNumber);
+    EXPECT_GE(byName("a").groupNumber, 0);
+    EXPECT_EQ(byName("b").groupNumber, N);
 }
 
 TEST_F(PortionSearch, GroupsWithoutATargetAreNotReported)
@@ -229,7 +229,7 @@ TEST_F(PortionSearch, GroupsWithoutATargetAreNotReported)
     add("big", big, false);
     search(false, false);
     EXPECT_EQ(groups(), (Groups{N, N}));
-    table[1].SrchTarget = true;
+    table[1].searchTarget = true;
     search(false, false);
     EXPECT_EQ(groups(), (Groups{0, 0}));
 }

@@ -53,7 +53,7 @@ struct Search
 
     void run(const std::vector<PathEntry> &entries, const SearchOptions &options)
     {
-        count = ExecSrch(entries, options, IsAllSrchTarget(entries), host, sink);
+        count = RunSearch(entries, options, AllAreSearchTargets(entries), host, sink);
     }
     [[nodiscard]] std::set<std::string> namesIn(ResultListId list) const
     {
@@ -67,7 +67,7 @@ struct Search
     {
         std::map<std::int32_t, std::set<std::string>> byNumber;
         for (const auto &r : sink.in(list))
-            byNumber[r.DupNo].insert(std::filesystem::path(r.Path).filename().string());
+            byNumber[r.groupNumber].insert(std::filesystem::path(r.Path).filename().string());
         std::set<std::set<std::string>> groups;
         for (const auto &[number, names] : byNumber)
             groups.insert(names);
@@ -79,7 +79,7 @@ using Names = std::set<std::string>;
 
 } // namespace
 
-TEST(ExecSrch, ReportsEachKindOfFindingInItsList)
+TEST(RunSearch, ReportsEachKindOfFindingInItsList)
 {
     TempTree tree;
     tree.file("a/empty1", "");
@@ -97,12 +97,12 @@ TEST(ExecSrch, ReportsEachKindOfFindingInItsList)
     EXPECT_EQ(search.namesIn(ResultListId::SameName), (Names{"same.txt", "SAME.TXT"}));
     EXPECT_TRUE(search.sink.in(ResultListId::ReadErrors).empty());
     for (const auto &r : search.sink.in(ResultListId::SameName))
-        EXPECT_EQ(r.DupNo, kNoGroup);
+        EXPECT_EQ(r.groupNumber, kNoGroup);
     for (const auto &r : search.sink.in(ResultListId::ZeroSize))
-        EXPECT_EQ(r.DupNo, kNoGroup);
+        EXPECT_EQ(r.groupNumber, kNoGroup);
 }
 
-TEST(ExecSrch, NumbersAGroupByTheTableIndexOfItsFirstMember)
+TEST(RunSearch, NumbersAGroupByTheTableIndexOfItsFirstMember)
 {
     TempTree tree;
     tree.file("d/small", "ab");
@@ -117,7 +117,7 @@ TEST(ExecSrch, NumbersAGroupByTheTableIndexOfItsFirstMember)
     ASSERT_EQ(rows.size(), 4u);
     std::set<std::int32_t> numbers;
     for (const auto &r : rows)
-        numbers.insert(r.DupNo);
+        numbers.insert(r.groupNumber);
     // The table sorted by size holds "small" at index 0 and the four
     // ten-byte files at 1 to 4: each group is numbered by its lowest index.
     EXPECT_EQ(numbers.size(), 2u);
@@ -126,7 +126,7 @@ TEST(ExecSrch, NumbersAGroupByTheTableIndexOfItsFirstMember)
     EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"p", "q"}, {"r", "s"}}));
 }
 
-TEST(ExecSrch, ReportsOnlyGroupsThatHoldASearchTarget)
+TEST(RunSearch, ReportsOnlyGroupsThatHoldASearchTarget)
 {
     TempTree tree;
     tree.file("t/mine", "shared-content");
@@ -141,7 +141,7 @@ TEST(ExecSrch, ReportsOnlyGroupsThatHoldASearchTarget)
     EXPECT_TRUE(search.sink.in(ResultListId::ZeroSize).empty());
 }
 
-TEST(ExecSrch, ListsAnUnreadableTargetAsAReadErrorEvenWithAnExclusion)
+TEST(RunSearch, ListsAnUnreadableTargetAsAReadErrorEvenWithAnExclusion)
 {
     TempTree tree;
     const std::string gone = tree.file("t/a", "same bytes");
@@ -150,7 +150,7 @@ TEST(ExecSrch, ListsAnUnreadableTargetAsAReadErrorEvenWithAnExclusion)
     tree.folder("t/skip");
     Search search;
     search.host.onYield = [&gone](RecordingHost &host) {
-        if (host.state.ProgressMsg.rfind("Loading", 0) == 0)
+        if (host.state.progressText.rfind("Loading", 0) == 0)
             ::unlink(gone.c_str());
     };
     search.run({target(tree.root() + "/t/"), MakeExcludedEntry(tree.root() + "/t/skip/")},
@@ -159,7 +159,7 @@ TEST(ExecSrch, ListsAnUnreadableTargetAsAReadErrorEvenWithAnExclusion)
     EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"b", "c"}}));
 }
 
-TEST(ExecSrch, ListsAnUnreadableFileOnceWhenPortionsFollowTheDuplicates)
+TEST(RunSearch, ListsAnUnreadableFileOnceWhenPortionsFollowTheDuplicates)
 {
     TempTree tree;
     const std::string body(30000, 'p');
@@ -168,7 +168,7 @@ TEST(ExecSrch, ListsAnUnreadableFileOnceWhenPortionsFollowTheDuplicates)
     tree.file("t/big", body + "tail");
     Search search;
     search.host.onYield = [&gone](RecordingHost &host) {
-        if (host.state.ProgressMsg.rfind("Loading", 0) == 0)
+        if (host.state.progressText.rfind("Loading", 0) == 0)
             ::unlink(gone.c_str());
     };
     search.run({target(tree.root() + "/t/")}, only(false, true, false, true));
@@ -177,7 +177,7 @@ TEST(ExecSrch, ListsAnUnreadableFileOnceWhenPortionsFollowTheDuplicates)
     EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"b", "big"}}));
 }
 
-TEST(ExecSrch, ComparesFilesWhosePathsAreLongerThanTheSystemLimit)
+TEST(RunSearch, ComparesFilesWhosePathsAreLongerThanTheSystemLimit)
 {
     TempTree tree;
     tessary::testing::DeepFolder deep(tree.root(), 25, 200);
@@ -195,7 +195,7 @@ TEST(ExecSrch, ComparesFilesWhosePathsAreLongerThanTheSystemLimit)
     EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"start", "longer"}}));
 }
 
-TEST(ExecSrch, NeverReportsAFileAsADuplicateOfItself)
+TEST(RunSearch, NeverReportsAFileAsADuplicateOfItself)
 {
     TempTree tree;
     const std::string original = tree.file("t/original", "only copy");
@@ -208,7 +208,7 @@ TEST(ExecSrch, NeverReportsAFileAsADuplicateOfItself)
     EXPECT_TRUE(search.sink.rows.empty());
 }
 
-TEST(ExecSrch, GroupsEveryFileOfARunOfMoreThan255IdenticalFiles)
+TEST(RunSearch, GroupsEveryFileOfARunOfMoreThan255IdenticalFiles)
 {
     TempTree tree;
     for (int i = 0; i < 300; ++i)
@@ -222,7 +222,7 @@ TEST(ExecSrch, GroupsEveryFileOfARunOfMoreThan255IdenticalFiles)
     EXPECT_EQ(groups.begin()->count("odd"), 0u);
 }
 
-TEST(ExecSrch, FindsAPortionThatIsTheBeginningOfALargerFile)
+TEST(RunSearch, FindsAPortionThatIsTheBeginningOfALargerFile)
 {
     TempTree tree;
     std::string body(90000, '\0');
@@ -238,17 +238,17 @@ TEST(ExecSrch, FindsAPortionThatIsTheBeginningOfALargerFile)
     EXPECT_TRUE(search.sink.in(ResultListId::Duplicates).empty());
 }
 
-TEST(ExecSrch, ReportsNoFilesFoundForAnEmptyScope)
+TEST(RunSearch, ReportsNoFilesFoundForAnEmptyScope)
 {
     TempTree tree;
     tree.folder("empty");
     Search search;
     search.run({target(tree.root() + "/empty/")}, only(true, true, true, true));
     EXPECT_EQ(search.count, 0);
-    EXPECT_EQ(search.host.state.msgBar, "No Files found.");
+    EXPECT_EQ(search.host.state.statusText, "No Files found.");
 }
 
-TEST(ExecSrch, ASingleFileIsInNoList)
+TEST(RunSearch, ASingleFileIsInNoList)
 {
     TempTree tree;
     tree.file("one/f", "x");
@@ -258,14 +258,14 @@ TEST(ExecSrch, ASingleFileIsInNoList)
     EXPECT_TRUE(search.sink.rows.empty());
 }
 
-TEST(ExecSrch, WalksNothingInsideAProtectedSystemFolder)
+TEST(RunSearch, WalksNothingInsideAProtectedSystemFolder)
 {
     Search search;
     search.run({target("/usr/share/")}, only(false, false, true, false));
     EXPECT_EQ(search.count, 0);
 }
 
-TEST(ExecSrch, ShowsTheStagesInOrder)
+TEST(RunSearch, ShowsTheStagesInOrder)
 {
     TempTree tree;
     // Equal names and equal contents, so that every stage has a run to yield after.
@@ -281,18 +281,18 @@ TEST(ExecSrch, ShowsTheStagesInOrder)
         if (std::find(expected.begin(), expected.end(), text) != expected.end())
             seen.push_back(text);
     EXPECT_EQ(seen, expected);
-    EXPECT_FALSE(search.host.state.tmrProgress);
+    EXPECT_FALSE(search.host.state.ticking);
     EXPECT_EQ(search.host.state.position, -1);
 }
 
-TEST(ExecSrch, StopsWhenCancelledDuringTheTableBuild)
+TEST(RunSearch, StopsWhenCancelledDuringTheTableBuild)
 {
     TempTree tree;
     tree.file("c/a", "same");
     tree.file("c/b", "same");
     Search search;
     search.host.onYield = [](RecordingHost &host) {
-        if (host.state.ProgressMsg.rfind("Loading", 0) == 0)
+        if (host.state.progressText.rfind("Loading", 0) == 0)
             host.cancel = true;
     };
     search.run({target(tree.root() + "/c/")}, only(true, true, true, true));
@@ -300,7 +300,7 @@ TEST(ExecSrch, StopsWhenCancelledDuringTheTableBuild)
     EXPECT_TRUE(search.sink.rows.empty());
 }
 
-TEST(ExecSrch, StopsTheWalkWhenCancelled)
+TEST(RunSearch, StopsTheWalkWhenCancelled)
 {
     TempTree tree;
     for (int i = 0; i < 50; ++i)

@@ -13,10 +13,10 @@ using tessary::testing::RecordingHost;
 namespace {
 
 // The record views path: a literal, or a path kept in an arena.
-FileRecord record(std::string_view path, std::int64_t size, std::int32_t dupNo = kNoGroup,
+FileRecord record(std::string_view path, std::int64_t size, std::int32_t groupNumber = kNoGroup,
                   bool target = true)
 {
-    return FileRecord{path, size, dupNo, target, {}, {}};
+    return FileRecord{path, size, groupNumber, target, {}, {}};
 }
 
 std::vector<std::string> pathsOf(const FileTable &table)
@@ -146,16 +146,16 @@ TEST(ScanRuns, ExaminesNoRunOnceCancelIsRequested)
     EXPECT_EQ(host.state.position, 3);
 }
 
-TEST(ChkSrchTarget, NeedsATargetUnlessEveryEntryIsOne)
+TEST(RunHoldsSearchTarget, NeedsATargetUnlessEveryEntryIsOne)
 {
     const FileTable table{record("/a", 1, kNoGroup, false), record("/b", 1, kNoGroup, false),
                           record("/c", 1, kNoGroup, true)};
-    EXPECT_TRUE(ChkSrchTarget(table, 0, 1, true));
-    EXPECT_FALSE(ChkSrchTarget(table, 0, 1, false));
-    EXPECT_TRUE(ChkSrchTarget(table, 1, 2, false));
+    EXPECT_TRUE(RunHoldsSearchTarget(table, 0, 1, true));
+    EXPECT_FALSE(RunHoldsSearchTarget(table, 0, 1, false));
+    EXPECT_TRUE(RunHoldsSearchTarget(table, 1, 2, false));
 }
 
-TEST(ReChkSrchTarget, KeepsOnlyGroupsThatHoldATarget)
+TEST(DissolveGroupsWithoutTarget, KeepsOnlyGroupsThatHoldATarget)
 {
     struct Case
     {
@@ -184,10 +184,10 @@ TEST(ReChkSrchTarget, KeepsOnlyGroupsThatHoldATarget)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         FileTable table = c.before;
-        ReChkSrchTarget(table, 0, static_cast<std::int32_t>(table.size()) - 1);
+        DissolveGroupsWithoutTarget(table, 0, static_cast<std::int32_t>(table.size()) - 1);
         std::vector<std::int32_t> after;
         for (const FileRecord &r : table)
-            after.push_back(r.DupNo);
+            after.push_back(r.groupNumber);
         EXPECT_EQ(after, c.after);
     }
 }

@@ -44,8 +44,8 @@ protected:
         options.portions = portions;
         lists.clearAll();
         lists.rememberSearchedFolders(entries);
-        engine::ExecSrch(entries, options, engine::IsAllSrchTarget(entries), host, lists);
-        lists.ShowResults();
+        engine::RunSearch(entries, options, engine::AllAreSearchTargets(entries), host, lists);
+        lists.showResults();
     }
     results::ResultRow &rowOf(ResultListId list, const std::string &path)
     {
@@ -92,7 +92,7 @@ TEST_F(ActTimeChecks, AnEditThatKeepsTheDateNeverLosesTheOnlyCopy)
         rowOf(ResultListId::Duplicates, marked).marked = true;
         rewriteKeepingDate(c.editKept ? kept : marked, "an entirely new one");
         host.messages.clear();
-        runCommand({kOperDelete, c.toTrash, false, true, false, ""});
+        runCommand({kBulkDelete, c.toTrash, false, true, false, ""});
         EXPECT_EQ(contentOf(marked), c.editKept ? "the very same text" : "an entirely new one");
         EXPECT_TRUE(exists(kept));
         EXPECT_TRUE(contains(summary(), c.editKept ? marked + ": its copy changed"
@@ -110,7 +110,7 @@ TEST_F(ActTimeChecks, ABeginningStaysWhenTheLargerFileWasRewritten)
     rowOf(ResultListId::Portions, beginning).marked = true;
     frame = static_cast<int>(ResultListId::Portions);
     rewriteKeepingDate(larger, "L" + lines.substr(1) + lines);
-    runCommand({kOperDelete, false, false, true, false, ""});
+    runCommand({kBulkDelete, false, false, true, false, ""});
     EXPECT_EQ(contentOf(beginning), lines);
     EXPECT_TRUE(contains(summary(), beginning + ": its copy changed")) << summary();
 }
@@ -125,14 +125,14 @@ TEST_F(ActTimeChecks, EmptiedFoldersGoOnlyWhileTheyAreTheFoldersSeen)
     // The folder is swapped for a link to an empty folder outside the search
     // between the search and the removal of emptied folders.
     BulkContext bulk = context(service);
-    BulkChoice choice{kOperDelete, true, false, true, true, ""};
+    BulkChoice choice{kBulkDelete, true, false, true, true, ""};
     BulkReport report;
     report.foldersSeen = FoldersOfMarkedRows(bulk);
     ASSERT_EQ(report.foldersSeen.size(), 1U);
     ::unlink(marked.c_str());
     ::rmdir(tree.path("s/sub").c_str());
     tree.symlink("../outside/sub", "s/sub");
-    RemoveEmptyDirs(bulk, choice.yesToAll, false, "", report);
+    RemoveEmptiedFolders(bulk, choice.yesToAll, false, "", report);
     EXPECT_EQ(report.foldersRemoved, 0);
     EXPECT_TRUE(exists(tree.path("outside/sub")));
     EXPECT_TRUE(exists(kept));
@@ -144,12 +144,12 @@ TEST_F(ActTimeChecks, AReadErrorRowGoesOnlyAfterTheQuestionThatNamesIt)
     const std::string unread = tree.file("s/unread.bin", "x");
     visible().rows = {testing::RowOf(unread, engine::kReadError, true),
                       testing::RowOf(tree.file("s/other.bin", "y"), engine::kReadError, false)};
-    const std::string question = LastCopiesQuestion(visible(), kOperDelete, false);
+    const std::string question = LastCopiesQuestion(visible(), kBulkDelete, false);
     EXPECT_TRUE(contains(question, unread + ": not read during the search, no copy is known"))
         << question;
     EXPECT_FALSE(contains(question, "other.bin"));
-    EXPECT_EQ(LastCopiesQuestion(visible(), kOperCopy, false), "");
-    runCommand({kOperDelete, false, false, true, false, ""});
+    EXPECT_EQ(LastCopiesQuestion(visible(), kBulkCopy, false), "");
+    runCommand({kBulkDelete, false, false, true, false, ""});
     EXPECT_FALSE(exists(unread));
 }
 

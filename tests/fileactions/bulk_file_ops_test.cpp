@@ -19,7 +19,7 @@ bool contains(const std::string &text, const std::string &part)
     return text.find(part) != std::string::npos;
 }
 
-TEST(GetPrevList, TenPathsThenAndMore)
+TEST(MarkedFilesPreview, TenPathsThenAndMore)
 {
     for (const int marked : {0, 1, 10, 11, 25}) {
         SCOPED_TRACE(marked);
@@ -36,7 +36,7 @@ TEST(GetPrevList, TenPathsThenAndMore)
         }
         if (marked > 10)
             expected += "and more ...\r\n";
-        EXPECT_EQ(GetPrevList(list), expected);
+        EXPECT_EQ(MarkedFilesPreview(list), expected);
     }
 }
 
@@ -73,16 +73,16 @@ TEST_F(Bulk, EachModeActsOnTheMarkedFilesAndTheRowsFollowTheDisk)
         bool rowsStay;
     };
     const Case cases[] = {
-        {"delete to the trash", {kOperDelete, true, false, true, false, ""}, "", true, false},
-        {"delete permanently", {kOperDelete, false, false, true, false, ""}, "", false, false},
-        {"move", {kOperMove, true, false, true, false, ""}, "b.txt", false, false},
+        {"delete to the trash", {kBulkDelete, true, false, true, false, ""}, "", true, false},
+        {"delete permanently", {kBulkDelete, false, false, true, false, ""}, "", false, false},
+        {"move", {kBulkMove, true, false, true, false, ""}, "b.txt", false, false},
         {"move with structure",
-         {kOperMove, true, true, true, false, ""},
+         {kBulkMove, true, true, true, false, ""},
          "src/b.txt",
          false,
          false},
-        {"copy", {kOperCopy, true, false, true, false, ""}, "b.txt", false, true},
-        {"copy with structure", {kOperCopy, true, true, true, false, ""}, "src/b.txt", false, true},
+        {"copy", {kBulkCopy, true, false, true, false, ""}, "b.txt", false, true},
+        {"copy with structure", {kBulkCopy, true, true, true, false, ""}, "src/b.txt", false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,7 +94,7 @@ TEST_F(Bulk, EachModeActsOnTheMarkedFilesAndTheRowsFollowTheDisk)
         lists.clearAll();
         visible().rows = {RowOf(kept, 1, false), RowOf(marked, 1, true)};
         BulkChoice choice = c.choice;
-        choice.DestPath = dest;
+        choice.destinationFolder = dest;
         const std::string relative = std::string(c.arrives) == "src/b.txt"
                                          ? MapToDestination(dest, marked).substr(dest.size())
                                          : std::string(c.arrives);
@@ -131,7 +131,9 @@ TEST_F(Bulk, TwoThousandFilesAreOneRequestAndOneMoreMakesTwo)
         }
         BulkContext bulk = context(counting);
         BulkReport report;
-        EXPECT_EQ(RunFileOp(bulk, fileops::FileOpKind::Delete, true, false, true, "", report), 0);
+        EXPECT_EQ(
+            RunBulkFileOperation(bulk, fileops::FileOpKind::Delete, true, false, true, "", report),
+            0);
         const std::vector<std::size_t> expected
             = count == 2000 ? std::vector<std::size_t>{2000} : std::vector<std::size_t>{2000, 1};
         EXPECT_EQ(counting.requestSizes, expected);
@@ -144,7 +146,7 @@ TEST_F(Bulk, WithoutYesToAllOneConfirmationCoversEveryRequest)
     for (int i = 0; i < 2001; ++i)
         visible().rows.push_back(RowOf(tree.file("many/" + std::to_string(i), "x"), 1, true));
     host.answers = {engine::MsgYes};
-    const BulkReport report = runCommand({kOperDelete, true, false, false, false, ""});
+    const BulkReport report = runCommand({kBulkDelete, true, false, false, false, ""});
     ASSERT_EQ(host.messages.size(), 2U) << "the question and the summary";
     EXPECT_EQ(host.messages[0].text,
               "Are you sure you want to move these 2001 files to the trash?");
@@ -158,7 +160,7 @@ TEST_F(Bulk, NoToTheConfirmationChangesNothing)
     const std::string file = tree.file("a.txt", "a");
     visible().rows = {RowOf(file, 1, true)};
     host.answers = {engine::MsgNo};
-    const BulkReport report = runCommand({kOperDelete, false, false, false, true, ""});
+    const BulkReport report = runCommand({kBulkDelete, false, false, false, true, ""});
     EXPECT_TRUE(report.refused);
     EXPECT_EQ(host.messages.size(), 1U) << "no summary after No";
     EXPECT_TRUE(exists(file));
@@ -172,7 +174,7 @@ TEST_F(Bulk, AFileChangedAfterTheSearchIsSkippedAndReported)
     const std::string third = tree.file("c.txt", "searched");
     visible().rows = {RowOf(changed, 1, true), RowOf(fine, 1, true), RowOf(third, 1, false)};
     tree.file("a.txt", "written after the search");
-    runCommand({kOperDelete, true, false, true, false, ""});
+    runCommand({kBulkDelete, true, false, true, false, ""});
     EXPECT_EQ(contentOf(changed), "written after the search");
     EXPECT_FALSE(exists(fine));
     EXPECT_TRUE(contains(summary(), "Moved to the trash: 1 of 2 files.\r\nSkipped: 1 file.\r\n"
@@ -192,7 +194,7 @@ TEST_F(Bulk, AKeptCopyDeletedByHandKeepsItsMarkedTwin)
     visible().rows = {RowOf(keptA, 1, false), RowOf(twinA, 1, true), RowOf(keptB, 2, false),
                       RowOf(twinB, 2, true)};
     ASSERT_EQ(::unlink(keptA.c_str()), 0);
-    for (const int oper : {kOperMove, kOperDelete}) {
+    for (const int oper : {kBulkMove, kBulkDelete}) {
         SCOPED_TRACE(oper);
         runCommand({oper, false, false, true, false, tree.folder("dest")});
         EXPECT_EQ(contentOf(twinA), "one");
@@ -214,7 +216,7 @@ TEST_F(Bulk, AHardLinkOfTheMarkedFileIsNoKeptCopy)
     keptRow.id = {};
     markedRow.id = {};
     visible().rows = {keptRow, markedRow};
-    runCommand({kOperDelete, false, false, true, false, ""});
+    runCommand({kBulkDelete, false, false, true, false, ""});
     EXPECT_TRUE(exists(marked));
     EXPECT_TRUE(contains(summary(), marked + ": its last copy")) << summary();
 }
@@ -224,16 +226,16 @@ TEST_F(Bulk, AFullyMarkedGroupIsAskedAboutAndThenGoesWhole)
     const std::string a = tree.file("a.txt", "same");
     const std::string b = tree.file("b.txt", "same");
     visible().rows = {RowOf(a, 7, true), RowOf(b, 7, true)};
-    const std::string question = LastCopiesQuestion(visible(), kOperDelete, false);
+    const std::string question = LastCopiesQuestion(visible(), kBulkDelete, false);
     EXPECT_EQ(question, "The marks leave no copy of 1 group: all their files are marked.\r\n\r\n"
                         "Duplicate # 7: "
                             + a + "\r\n\r\nDelete the marked files anyway?");
-    EXPECT_TRUE(contains(LastCopiesQuestion(visible(), kOperMove, false),
+    EXPECT_TRUE(contains(LastCopiesQuestion(visible(), kBulkMove, false),
                          "no copy of 1 group in its place"));
     EXPECT_TRUE(
-        contains(LastCopiesQuestion(visible(), kOperDelete, true), "similar, not identical"));
-    EXPECT_EQ(LastCopiesQuestion(visible(), kOperCopy, false), "");
-    runCommand({kOperDelete, true, false, true, false, ""});
+        contains(LastCopiesQuestion(visible(), kBulkDelete, true), "similar, not identical"));
+    EXPECT_EQ(LastCopiesQuestion(visible(), kBulkCopy, false), "");
+    runCommand({kBulkDelete, true, false, true, false, ""});
     EXPECT_FALSE(exists(a));
     EXPECT_FALSE(exists(b));
 }
@@ -250,7 +252,7 @@ TEST_F(Bulk, RowsOfAFileThatWentAwayLeaveEveryListAndMovedOnesFollowIt)
                RowOf(other, 1, false), RowOf(otherSong, 2, false)};
     // A row loaded from a session is found by its path.
     listOf(ResultListId::SameName).rows[0].id = {};
-    runCommand({kOperDelete, true, false, true, false, ""});
+    runCommand({kBulkDelete, true, false, true, false, ""});
     for (const auto id :
          {ResultListId::Duplicates, ResultListId::SameName, ResultListId::Portions}) {
         SCOPED_TRACE(static_cast<int>(id));
@@ -259,7 +261,7 @@ TEST_F(Bulk, RowsOfAFileThatWentAwayLeaveEveryListAndMovedOnesFollowIt)
     }
     listOf(ResultListId::Duplicates).rows[0].marked = true;
     const std::string dest = tree.folder("dest");
-    runCommand({kOperMove, true, false, true, false, dest});
+    runCommand({kBulkMove, true, false, true, false, dest});
     EXPECT_EQ(listOf(ResultListId::Duplicates).rows.size(), 0U) << "its group is resolved";
     for (const auto id : {ResultListId::SameName, ResultListId::Portions}) {
         ASSERT_EQ(listOf(id).rows.size(), 2U);
@@ -280,7 +282,7 @@ TEST_F(Bulk, RemoveEmptyDirsTakesOnlyTrulyEmptyFoldersOnce)
     const std::string atHome = tree.file("home/x.txt", "x");
     visible().rows = {RowOf(empty1, 1, true), RowOf(empty2, 2, true), RowOf(hidden, 3, true),
                       RowOf(sub, 4, true), RowOf(atHome, 5, true)};
-    const BulkReport report = runCommand({kOperDelete, false, false, true, true, ""});
+    const BulkReport report = runCommand({kBulkDelete, false, false, true, true, ""});
     EXPECT_EQ(report.foldersRemoved, 1);
     EXPECT_FALSE(exists(tree.path("empty")));
     EXPECT_TRUE(exists(trash() + "/files/empty"));
@@ -313,7 +315,7 @@ TEST_F(Bulk, TheEmptiedFoldersAreNamedBeforeTheyGo)
     const std::string file = tree.file("gone/a.txt", "a");
     visible().rows = {RowOf(file, 1, true)};
     host.answers = {engine::MsgYes, engine::MsgNo}; // the files, then the folders
-    runCommand({kOperDelete, false, false, false, true, ""});
+    runCommand({kBulkDelete, false, false, false, true, ""});
     ASSERT_GE(host.messages.size(), 2U);
     EXPECT_EQ(host.messages[0].defaultButton, engine::MsgNo) << "a permanent delete";
     EXPECT_TRUE(contains(host.messages[1].text, tree.path("gone"))) << host.messages[1].text;
@@ -328,7 +330,7 @@ TEST_F(Bulk, RemoveEmptyDirsNeverTakesAMountPoint)
         GTEST_SKIP() << "mounting a tmpfs needs root";
     const std::string file = tree.file("usb/x.txt", "x");
     visible().rows = {RowOf(file, 1, true)};
-    runCommand({kOperDelete, false, false, true, true, ""});
+    runCommand({kBulkDelete, false, false, true, true, ""});
     EXPECT_FALSE(exists(file));
     EXPECT_TRUE(exists(point));
 }
@@ -366,7 +368,7 @@ TEST_F(Bulk, AFailedRequestShowsItsErrorAndTheSummaryCountsTheFailures)
     CountingService failing;
     failing.result = EACCES;
     visible().rows = {RowOf(tree.file("a.txt", "a"), 1, true)};
-    const BulkReport report = runCommand({kOperDelete, true, false, true, false, ""}, failing);
+    const BulkReport report = runCommand({kBulkDelete, true, false, true, false, ""}, failing);
     EXPECT_EQ(report.result, EACCES);
     ASSERT_EQ(host.messages.size(), 2U);
     EXPECT_EQ(host.messages[0].text,
@@ -388,7 +390,7 @@ TEST_F(Bulk, AReadOnlyDestinationFailsWithItsErrnoTextAndKeepsTheRows)
     else
         ::chmod(dest.c_str(), 0555);
     visible().rows = {RowOf(source, 1, true)};
-    runCommand({kOperMove, true, false, true, true, dest});
+    runCommand({kBulkMove, true, false, true, true, dest});
     EXPECT_EQ(contentOf(source), "a");
     ASSERT_EQ(visible().rows.size(), 1U);
     EXPECT_TRUE(visible().rows[0].marked);
@@ -402,7 +404,7 @@ TEST_F(Bulk, ACancelStopsBetweenFilesAndWhatWasDoneIsShown)
     for (int i = 0; i < 5; ++i)
         visible().rows.push_back(RowOf(tree.file("m/" + std::to_string(i), "x"), 1, true));
     host.onYield = [](testing::RecordingHost &h) { h.cancel = h.yields >= 2; };
-    const BulkReport report = runCommand({kOperDelete, false, false, true, false, ""});
+    const BulkReport report = runCommand({kBulkDelete, false, false, true, false, ""});
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(visible().rows.size(), 3U);
     EXPECT_TRUE(contains(summary(), "Deleted: 2 of 5 files.\r\nNot done (cancelled): 3 files."))
@@ -415,16 +417,15 @@ TEST_F(Bulk, TheProgressTickerRunsWhileTheFilesGo)
     for (int i = 0; i < 3; ++i)
         visible().rows.push_back(RowOf(tree.file("m/" + std::to_string(i), "x"), 1, true));
     std::vector<bool> ticking;
-    host.onYield
-        = [&ticking](testing::RecordingHost &h) { ticking.push_back(h.state.tmrProgress); };
+    host.onYield = [&ticking](testing::RecordingHost &h) { ticking.push_back(h.state.ticking); };
     BulkContext bulk = context(service);
     BulkReport report;
-    RunFileOp(bulk, fileops::FileOpKind::Delete, true, false, true, "", report);
+    RunBulkFileOperation(bulk, fileops::FileOpKind::Delete, true, false, true, "", report);
     ASSERT_EQ(ticking.size(), 3U);
     EXPECT_EQ(ticking, std::vector<bool>(3, true));
-    EXPECT_EQ(host.state.pbItemsCnt, 3);
-    EXPECT_EQ(host.state.ProgressMsg.rfind("Moving to the trash [value] of 3 files: ", 0), 0U);
-    EXPECT_FALSE(host.state.tmrProgress) << "off at its end";
+    EXPECT_EQ(host.state.itemCount, 3);
+    EXPECT_EQ(host.state.progressText.rfind("Moving to the trash [value] of 3 files: ", 0), 0U);
+    EXPECT_FALSE(host.state.ticking) << "off at its end";
 }
 
 } // namespace

@@ -11,13 +11,13 @@
 namespace tessary::testing {
 
 // A row for a file of the tree as the search would have added it.
-inline results::ResultRow RowOf(const std::string &path, std::int32_t dupNo, bool marked)
+inline results::ResultRow RowOf(const std::string &path, std::int32_t groupNumber, bool marked)
 {
     const struct stat st = StatOf(path);
     results::ResultRow row;
     row.name = std::string(engine::FileNameOf(path));
     row.folder = std::string(engine::FolderOf(path));
-    row.dupNo = dupNo;
+    row.groupNumber = groupNumber;
     row.size = st.st_size;
     row.modified = st.st_mtime;
     row.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -49,7 +49,7 @@ public:
 class BulkTest : public FileOpsTest
 {
 protected:
-    results::ResultList &visible() { return lists.lstResult[static_cast<std::size_t>(frame)]; }
+    results::ResultList &visible() { return lists.lists[static_cast<std::size_t>(frame)]; }
     results::ResultList &listOf(engine::ResultListId id) { return lists.list(id); }
 
     fileactions::BulkContext context(fileops::FileOperations &with)

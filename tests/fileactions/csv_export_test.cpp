@@ -38,7 +38,7 @@ protected:
     {
         ResultList list(id);
         list.rows = {testing::VersionRow("a,b.txt", "1.00"), testing::Row("e", -1, 0, "/d/")};
-        list.rows[0].dupNo = 7;
+        list.rows[0].groupNumber = 7;
         list.rows[0].size = 20;
         list.rows[0].modified = 86400;
         list.rows[0].marked = true;
@@ -55,7 +55,7 @@ TEST_F(CsvExport, WritesEachListWithAHiddenAndASortedColumn)
     for (int id = 0; id < results::kListCount; ++id) {
         SCOPED_TRACE("list " + std::to_string(id));
         ResultList list = TwoRows(static_cast<results::ResultListId>(id));
-        list.SortResultList(results::ColSize, 1);
+        list.sortResultList(results::ColSize, 1);
         const std::string file = tree.path("list" + std::to_string(id) + ".csv");
         ASSERT_EQ(ExportCsv(file, list, visible), 0);
         const std::string version = id == 0 ? "File Version" : "File version";
@@ -69,7 +69,7 @@ TEST_F(CsvExport, SortedFirstColumnLeavesTheMarkerOutAndAnOldFileIsReplaced)
 {
     const std::string file = tree.file("list.csv", std::string(10000, 'x'));
     ResultList list = TwoRows(results::ResultListId::Duplicates);
-    list.SortResultList(results::ColName, 0);
+    list.sortResultList(results::ColName, 0);
     ASSERT_EQ(list.headers[0], "^ Name");
     ASSERT_EQ(ExportCsv(file, list, kAllShown), 0);
     EXPECT_EQ(contentOf(file),

@@ -59,11 +59,11 @@ protected:
     static SessionContent Content(std::vector<PathEntry> entries, bool hidden, bool protect)
     {
         SessionContent content;
-        content.IncludeResults = true;
+        content.includeResults = true;
         content.options.duplicates = true;
         content.options.hidden = hidden;
         content.options.protectSystemDirs = protect;
-        content.lstPath = std::move(entries);
+        content.pathList = std::move(entries);
         return content;
     }
 
@@ -177,14 +177,14 @@ TEST_F(SessionBoundsTest, KeepsOnlyRowsTheWalkOfTheEntriesAdmits)
     for (const BoundCase &c : BoundCases()) {
         SCOPED_TRACE(c.what);
         ResultLists lists;
-        lists.lstResult[kDuplicates].rows
+        lists.lists[kDuplicates].rows
             = {FileRow(c.folder, c.name, 0, true), FileRow("/data/", "keep", 0, false)};
         const SessionContent content = Content(c.entries, c.hidden, false);
         const LoadOutcome outcome = saveAndLoad(content, lists);
         ASSERT_EQ(outcome.status, LoadStatus::Loaded);
-        EXPECT_EQ(HoldsRow(loadedLists.lstResult[kDuplicates], c.folder + c.name), c.kept);
-        const std::size_t leftOut = lists.lstResult[kDuplicates].rows.size()
-                                    - loadedLists.lstResult[kDuplicates].rows.size();
+        EXPECT_EQ(HoldsRow(loadedLists.lists[kDuplicates], c.folder + c.name), c.kept);
+        const std::size_t leftOut
+            = lists.lists[kDuplicates].rows.size() - loadedLists.lists[kDuplicates].rows.size();
         EXPECT_EQ(outcome.leftOutRows, leftOut);
         EXPECT_EQ(outcome.droppedMarks, 0U);
 
@@ -211,12 +211,12 @@ TEST_F(SessionBoundsTest, AFileOutsideTheEntriesIsLeftOutOfEveryList)
     for (const std::size_t list : {kZeroSize, kDuplicates, kSameName, kPortions}) {
         SCOPED_TRACE("list " + std::to_string(list));
         ResultLists lists;
-        lists.lstResult[list].rows
+        lists.lists[list].rows
             = {FileRow("/home/ann/", "notes.txt", 0, false), FileRow("/etc/", "passwd", 0, true)};
         const LoadOutcome outcome
             = saveAndLoad(Content({Included("/home/ann/*.*")}, false, true), lists);
         ASSERT_EQ(outcome.status, LoadStatus::Loaded);
-        const results::ResultList &rows = loadedLists.lstResult[list];
+        const results::ResultList &rows = loadedLists.lists[list];
         ASSERT_EQ(rows.rows.size(), 1U);
         EXPECT_EQ(rows.rows[0].path(), "/home/ann/notes.txt");
         EXPECT_FALSE(rows.rows[0].marked);
@@ -231,7 +231,7 @@ TEST_F(SessionBoundsTest, AFileOutsideTheEntriesIsLeftOutOfEveryList)
 TEST_F(SessionBoundsTest, RowsInASystemFolderLoadWithoutMarksWhateverTheSessionProtects)
 {
     ResultLists lists;
-    lists.lstResult[kDuplicates].rows = {
+    lists.lists[kDuplicates].rows = {
         FileRow("/etc/", "passwd", 0, true),      FileRow("/etc/", "passwd-", 0, true),
         FileRow("/etc/ssh/", "moduli", 1, false), FileRow("/home/ann/", "a", 2, true),
         FileRow("/home/ann/", "b", 2, false),
@@ -240,7 +240,7 @@ TEST_F(SessionBoundsTest, RowsInASystemFolderLoadWithoutMarksWhateverTheSessionP
         Content({Included("/etc/*.*"), Included("/home/ann/*.*")}, false, false), lists);
     ASSERT_EQ(outcome.status, LoadStatus::Loaded);
     EXPECT_FALSE(loaded.options.protectSystemDirs);
-    const std::vector<ResultRow> &rows = loadedLists.lstResult[kDuplicates].rows;
+    const std::vector<ResultRow> &rows = loadedLists.lists[kDuplicates].rows;
     ASSERT_EQ(rows.size(), 5U);
     for (const ResultRow &row : rows) {
         SCOPED_TRACE(row.path());
@@ -256,12 +256,12 @@ TEST_F(SessionBoundsTest, RowsInASystemFolderLoadWithoutMarksWhateverTheSessionP
 TEST_F(SessionBoundsTest, ARowLeftOutCountsNoDroppedMark)
 {
     ResultLists lists;
-    lists.lstResult[kDuplicates].rows
+    lists.lists[kDuplicates].rows
         = {FileRow("/etc/", "passwd", 0, true), FileRow("/etc/", "group", 0, false)};
     const LoadOutcome outcome
         = saveAndLoad(Content({Included("/home/ann/*.*")}, false, false), lists);
     ASSERT_EQ(outcome.status, LoadStatus::Loaded);
-    EXPECT_TRUE(loadedLists.lstResult[kDuplicates].rows.empty());
+    EXPECT_TRUE(loadedLists.lists[kDuplicates].rows.empty());
     EXPECT_EQ(outcome.leftOutRows, 2U);
     EXPECT_EQ(outcome.droppedMarks, 0U);
 }
@@ -275,7 +275,7 @@ std::set<std::string> WalkedPaths(const std::vector<PathEntry> &entries, bool hi
             exclusions.add(entry.text);
     testing::RecordingHost host;
     engine::WalkContext ctx{host};
-    engine::colFiles files;
+    engine::FileCollection files;
     for (const bool target : {true, false})
         engine::LoadPathList(files, entries, exclusions, target, hidden, ctx);
     std::set<std::string> paths;

@@ -38,10 +38,10 @@ std::string Lines(const std::vector<std::string> &lines)
     return text;
 }
 
-ResultRow FileRow(std::string name, std::string folder, std::int32_t dupNo, std::int64_t size,
+ResultRow FileRow(std::string name, std::string folder, std::int32_t groupNumber, std::int64_t size,
                   std::int64_t modified, bool marked = false)
 {
-    ResultRow row = testing::Row(std::move(name), dupNo, size, std::move(folder));
+    ResultRow row = testing::Row(std::move(name), groupNumber, size, std::move(folder));
     row.modified = modified;
     row.marked = marked;
     return row;
@@ -75,7 +75,7 @@ void ExpectSameRows(const ResultList &loaded, const ResultList &original)
         const ResultRow &b = original.rows[r];
         EXPECT_EQ(a.name, b.name);
         EXPECT_EQ(a.folder, b.folder);
-        EXPECT_EQ(a.dupNo, b.dupNo);
+        EXPECT_EQ(a.groupNumber, b.groupNumber);
         EXPECT_EQ(a.size, b.size);
         EXPECT_EQ(a.modified, b.modified);
         EXPECT_EQ(a.hasVersion, b.hasVersion);
@@ -109,7 +109,7 @@ std::set<std::string> NamesIn(const std::string &folder)
 }
 
 // Dates in the files are local time; UTC keeps the numbers of the tests fixed.
-class SessionFile : public ::testing::Test
+class sessionFile : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -138,7 +138,7 @@ protected:
 
 // ---- the format, read from files written by hand ----------------------------------------
 
-TEST_F(SessionFile, ReadsEveryFieldOfAVersion3File)
+TEST_F(sessionFile, ReadsEveryFieldOfAVersion3File)
 {
     const std::string text = Lines({
         "3.0.0",
@@ -178,32 +178,32 @@ TEST_F(SessionFile, ReadsEveryFieldOfAVersion3File)
     EXPECT_TRUE(options.duplicates);
     EXPECT_FALSE(options.sameName);
     EXPECT_TRUE(options.portions); // a number: nonzero is true
-    EXPECT_TRUE(options.isTolerant);
+    EXPECT_TRUE(options.fuzzy);
     EXPECT_FALSE(options.hidden);
     EXPECT_TRUE(options.protectSystemDirs); // 2, a greyed box, shows checked
-    ExpectSameEntries(loaded.lstPath,
+    ExpectSameEntries(loaded.pathList,
                       {{"/home/ann/Photos/*.jpg;*.png",
                         {"No", "10", "2000", "2024-03-01", "No"},
                         PathEntry::kIncludeIcon},
                        Excluded("/home/ann/Photos/Old/Raw/"),
                        Included("/home/ann/*.*"),
                        {"/srv/*.bin", {"No", "", "", "", "Yes"}, PathEntry::kIncludeIcon}});
-    EXPECT_TRUE(loaded.IncludeResults);
+    EXPECT_TRUE(loaded.includeResults);
 
-    const ResultList &zero = loadedLists.lstResult[0];
+    const ResultList &zero = loadedLists.lists[0];
     ASSERT_EQ(zero.rows.size(), 1U);
     EXPECT_EQ(zero.tag, "");
     EXPECT_EQ(zero.rows[0].name, "empty.txt");
     EXPECT_EQ(zero.rows[0].folder, "/home/ann/Photos/");
-    EXPECT_EQ(zero.rows[0].dupNo, -1);
+    EXPECT_EQ(zero.rows[0].groupNumber, -1);
     EXPECT_EQ(zero.rows[0].size, 0);
     EXPECT_EQ(zero.rows[0].cell(4), "2024/01/02 03:04:05");
     EXPECT_FALSE(zero.rows[0].hasVersion);
 
-    const ResultList &dups = loadedLists.lstResult[1];
+    const ResultList &dups = loadedLists.lists[1];
     ASSERT_EQ(dups.rows.size(), 3U);
     EXPECT_EQ(dups.tag, "Ver");
-    EXPECT_EQ(dups.rows[0].dupNo, 1);
+    EXPECT_EQ(dups.rows[0].groupNumber, 1);
     EXPECT_EQ(dups.rows[0].size, 1024);
     // The rows of one folder share its text, across lists too.
     EXPECT_TRUE(dups.rows[0].folder.sharesWith(zero.rows[0].folder));
@@ -211,7 +211,7 @@ TEST_F(SessionFile, ReadsEveryFieldOfAVersion3File)
     EXPECT_TRUE(dups.rows[0].hasVersion);
     EXPECT_EQ(dups.rows[0].version, "5.01.2600.2180");
     // Keys are computed anew, in the form of this build.
-    EXPECT_EQ(dups.rows[0].verKey(), results::GetVerKey("5.01.2600.2180"));
+    EXPECT_EQ(dups.rows[0].verKey(), results::VersionSortKey("5.01.2600.2180"));
     EXPECT_TRUE(dups.rows[0].marked);
     EXPECT_EQ(dups.rows[1].modified, results::kNoDate);
     EXPECT_TRUE(dups.rows[1].hasVersion); // a version cell that is empty
@@ -220,17 +220,17 @@ TEST_F(SessionFile, ReadsEveryFieldOfAVersion3File)
     EXPECT_FALSE(dups.rows[2].hasVersion); // a "Ver" list row without a version cell
     EXPECT_FALSE(dups.rows[2].marked);
 
-    EXPECT_TRUE(loadedLists.lstResult[2].rows.empty());
-    EXPECT_EQ(loadedLists.lstResult[2].tag, "Ver");
-    const ResultList &portions = loadedLists.lstResult[3];
+    EXPECT_TRUE(loadedLists.lists[2].rows.empty());
+    EXPECT_EQ(loadedLists.lists[2].tag, "Ver");
+    const ResultList &portions = loadedLists.lists[3];
     ASSERT_EQ(portions.rows.size(), 1U); // a key in a list without the flag is ignored
     EXPECT_FALSE(portions.rows[0].hasVersion);
     EXPECT_EQ(portions.rows[0].verKey(), "");
-    EXPECT_EQ(portions.rows[0].dupNo, 7);
+    EXPECT_EQ(portions.rows[0].groupNumber, 7);
     EXPECT_EQ(portions.rows[0].cell(4), "2024/02/29 12:00:00");
 }
 
-TEST_F(SessionFile, ReadsAVersion1File)
+TEST_F(sessionFile, ReadsAVersion1File)
 {
     const std::string text = Lines({
         "1.2.0", "False",
@@ -248,33 +248,33 @@ TEST_F(SessionFile, ReadsAVersion1File)
     EXPECT_FALSE(loaded.options.zeroSize);
     EXPECT_TRUE(loaded.options.hidden);
     EXPECT_FALSE(loaded.options.protectSystemDirs);
-    ExpectSameEntries(loaded.lstPath,
+    ExpectSameEntries(loaded.pathList,
                       {{"/data/*.*", {"No", "", "", "", "Yes"}, PathEntry::kIncludeIcon}});
-    EXPECT_TRUE(loaded.IncludeResults); // always, in version 1.2.0
-    ASSERT_EQ(loadedLists.lstResult[1].rows.size(), 1U);
-    const ResultRow &row = loadedLists.lstResult[1].rows[0];
+    EXPECT_TRUE(loaded.includeResults); // always, in version 1.2.0
+    ASSERT_EQ(loadedLists.lists[1].rows.size(), 1U);
+    const ResultRow &row = loadedLists.lists[1].rows[0];
     EXPECT_EQ(row.path(), "/data/x.bin");
-    EXPECT_EQ(row.dupNo, 3);
+    EXPECT_EQ(row.groupNumber, 3);
     EXPECT_EQ(row.size, 10);
     EXPECT_EQ(row.cell(4), "2020/05/06 07:08:09");
     EXPECT_TRUE(row.marked);
 }
 
-TEST_F(SessionFile, WritesTheRecordsInTheirForms)
+TEST_F(sessionFile, WritesTheRecordsInTheirForms)
 {
     SessionContent content;
     content.options.portions = true;
     content.options.hidden = true;
-    content.lstPath = {Included("/data/*.jpg;*.gif", "", "5", "2024-03-01 10:30:00", false),
-                       Excluded("/data/old/")};
-    content.IncludeResults = true;
+    content.pathList = {Included("/data/*.jpg;*.gif", "", "5", "2024-03-01 10:30:00", false),
+                        Excluded("/data/old/")};
+    content.includeResults = true;
     ResultLists lists;
-    lists.lstResult[1].tag = "Ver";
-    lists.lstResult[1].rows
+    lists.lists[1].tag = "Ver";
+    lists.lists[1].rows
         = {WithVersion(FileRow("a.exe", "/data/", 1, 1024, 1704067199, true), "6.00.00.01"),
            FileRow("b.exe", "/data/", 1, 1024, results::kNoDate)};
-    lists.lstResult[3].rows = {WithVersion(FileRow("p", "/data/", 2, 9, 0), "1.00.0000")};
-    lists.lstResult[4].rows = {FileRow("unread", "/data/", -3, 5, 0)};
+    lists.lists[3].rows = {WithVersion(FileRow("p", "/data/", 2, 9, 0), "1.00.0000")};
+    lists.lists[4].rows = {FileRow("unread", "/data/", -3, 5, 0)};
 
     EXPECT_EQ(
         SessionText(content, lists),
@@ -296,7 +296,7 @@ TEST_F(SessionFile, WritesTheRecordsInTheirForms)
                " 2 ",
                "Ver",
                "a.exe|-/data/|-         1|-      1024|-2023/12/31 23:59:59|-6.00.00.01|-"
-                   + results::GetVerKey("6.00.00.01") + "|-True",
+                   + results::VersionSortKey("6.00.00.01") + "|-True",
                "b.exe|-/data/|-         1|-      1024|-1899/12/30 00:00:00|-|-False",
                " 0 ",
                "",
@@ -305,23 +305,23 @@ TEST_F(SessionFile, WritesTheRecordsInTheirForms)
                "p|-/data/|-         2|-         9|-1970/01/01 00:00:00|-1.00.0000|-|-False"}));
 }
 
-TEST_F(SessionFile, WithoutResultsKeepsFourListRecordsOfNoRows)
+TEST_F(sessionFile, WithoutResultsKeepsFourListRecordsOfNoRows)
 {
     SessionContent content;
     ResultLists lists;
-    lists.lstResult[0].rows = {FileRow("e", "/d/", -1, 0, 0, true)};
-    lists.lstResult[2].tag = "Ver";
+    lists.lists[0].rows = {FileRow("e", "/d/", -1, 0, 0, true)};
+    lists.lists[2].tag = "Ver";
     const std::string text = SessionText(content, lists);
     EXPECT_TRUE(text.ends_with("False\r\n 4 \r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\nVer\r\n 0 \r\n\r\n"))
         << text;
     ASSERT_EQ(load(text).status, LoadStatus::Loaded);
-    for (const ResultList &list : loadedLists.lstResult)
+    for (const ResultList &list : loadedLists.lists)
         EXPECT_TRUE(list.rows.empty());
-    EXPECT_EQ(loadedLists.lstResult[2].tag, "Ver");
-    EXPECT_FALSE(loaded.IncludeResults);
+    EXPECT_EQ(loadedLists.lists[2].tag, "Ver");
+    EXPECT_FALSE(loaded.includeResults);
 }
 
-TEST_F(SessionFile, DatesAreLocalTimesAlsoAcrossClockChanges)
+TEST_F(sessionFile, DatesAreLocalTimesAlsoAcrossClockChanges)
 {
     ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
     ::tzset();
@@ -342,7 +342,7 @@ TEST_F(SessionFile, DatesAreLocalTimesAlsoAcrossClockChanges)
     lines.push_back("");
     lines.push_back("gap|-/d/|-         1|-         1|-2024/03/31 02:30:00|-|-False");
     ASSERT_EQ(load(Lines(lines)).status, LoadStatus::Loaded);
-    const ResultList &list = loadedLists.lstResult[1];
+    const ResultList &list = loadedLists.lists[1];
     ASSERT_EQ(list.rows.size(), dates.size());
     for (std::size_t r = 0; r < dates.size(); ++r) {
         SCOPED_TRACE(dates[r]);
@@ -355,7 +355,7 @@ TEST_F(SessionFile, DatesAreLocalTimesAlsoAcrossClockChanges)
         }
     }
     // An hour the clock skipped reads as the moment one hour later.
-    EXPECT_EQ(loadedLists.lstResult[2].rows.at(0).cell(4), "2024/03/31 03:30:00");
+    EXPECT_EQ(loadedLists.lists[2].rows.at(0).cell(4), "2024/03/31 03:30:00");
 }
 
 // ---- round trips ------------------------------------------------------------------------------
@@ -369,38 +369,38 @@ struct Session
 Session MarkedSession()
 {
     Session s;
-    s.content.IncludeResults = true;
-    s.content.lstPath = {Included("/home/ann/*.*", "1", "100", "2024-01-31")};
-    s.lists.lstResult[0].rows = {FileRow("z", "/home/ann/", -1, 0, 1600000000, true),
-                                 FileRow("a", "/home/ann/", -1, 0, 1600000001)};
-    s.lists.lstResult[1].rows = {FileRow("x.jpg", "/home/ann/b/", 2, 12, 1600000002),
-                                 FileRow("x.jpg", "/home/ann/a/", 2, 12, 1600000003, true),
-                                 FileRow("y.jpg", "/home/ann/", 0, 123456789012, -86400 * 400)};
-    s.lists.lstResult[2].rows = {FileRow("Same", "/home/ann/", -1, 3, 1),
-                                 FileRow("same", "/home/ann/c/", -1, 4, 2, true)};
-    s.lists.lstResult[3].rows
+    s.content.includeResults = true;
+    s.content.pathList = {Included("/home/ann/*.*", "1", "100", "2024-01-31")};
+    s.lists.lists[0].rows = {FileRow("z", "/home/ann/", -1, 0, 1600000000, true),
+                             FileRow("a", "/home/ann/", -1, 0, 1600000001)};
+    s.lists.lists[1].rows = {FileRow("x.jpg", "/home/ann/b/", 2, 12, 1600000002),
+                             FileRow("x.jpg", "/home/ann/a/", 2, 12, 1600000003, true),
+                             FileRow("y.jpg", "/home/ann/", 0, 123456789012, -86400 * 400)};
+    s.lists.lists[2].rows = {FileRow("Same", "/home/ann/", -1, 3, 1),
+                             FileRow("same", "/home/ann/c/", -1, 4, 2, true)};
+    s.lists.lists[3].rows
         = {FileRow("head", "/home/ann/", 5, 20480, 3), FileRow("whole", "/home/ann/", 5, 40960, 4)};
-    s.lists.lstResult[4].rows = {FileRow("unread", "/home/ann/", -3, 5, 5, true)};
+    s.lists.lists[4].rows = {FileRow("unread", "/home/ann/", -3, 5, 5, true)};
     return s;
 }
 
 Session VersionSession()
 {
     Session s = MarkedSession();
-    ResultList &dups = s.lists.lstResult[1];
+    ResultList &dups = s.lists.lists[1];
     dups.tag = "Ver";
     dups.rows[0] = WithVersion(dups.rows[0], "5.01.2600.2180");
     dups.rows[1] = WithVersion(dups.rows[1], "");
     // rows[2] keeps no version cell, as after an earlier search without versions
-    s.lists.lstResult[3].rows[0] = WithVersion(s.lists.lstResult[3].rows[0], "1.00.0000");
+    s.lists.lists[3].rows[0] = WithVersion(s.lists.lists[3].rows[0], "1.00.0000");
     return s;
 }
 
 Session ExclusionSession()
 {
     Session s = MarkedSession();
-    s.content.lstPath.push_back(Excluded("/home/ann/d/"));
-    s.content.lstPath.push_back(Included("/srv/*.txt;*.md", "", "", "2024-02-03 04:05:06", false));
+    s.content.pathList.push_back(Excluded("/home/ann/d/"));
+    s.content.pathList.push_back(Included("/srv/*.txt;*.md", "", "", "2024-02-03 04:05:06", false));
     s.content.options = {false, true, false, true, true, true, false};
     return s;
 }
@@ -408,19 +408,18 @@ Session ExclusionSession()
 Session ForeignBytesSession()
 {
     Session s = MarkedSession();
-    s.content.lstPath.push_back(Included("/home/\xc3(ann/\xff*.*"));
-    s.content.lstPath.push_back(Included("/home/\xe9t\xe9/\xff*.*"));
-    s.content.lstPath.push_back(Included("/ x /*.*"));
-    s.lists.lstResult[1].rows.push_back(
-        FileRow("\xff\xfe.bin", "/home/\xe9t\xe9/", 2, 12, 9, true));
-    s.lists.lstResult[2].rows.push_back(FileRow(" lead and trail ", "/ x /", -1, 1, 9));
+    s.content.pathList.push_back(Included("/home/\xc3(ann/\xff*.*"));
+    s.content.pathList.push_back(Included("/home/\xe9t\xe9/\xff*.*"));
+    s.content.pathList.push_back(Included("/ x /*.*"));
+    s.lists.lists[1].rows.push_back(FileRow("\xff\xfe.bin", "/home/\xe9t\xe9/", 2, 12, 9, true));
+    s.lists.lists[2].rows.push_back(FileRow(" lead and trail ", "/ x /", -1, 1, 9));
     return s;
 }
 
 Session WithoutResults()
 {
     Session s = ExclusionSession();
-    s.content.IncludeResults = false;
+    s.content.includeResults = false;
     return s;
 }
 
@@ -438,7 +437,7 @@ const RoundTripCase kRoundTrips[] = {
     {"without results", WithoutResults},
 };
 
-TEST_F(SessionFile, RoundTripGivesTheSameSession)
+TEST_F(sessionFile, RoundTripGivesTheSameSession)
 {
     for (const RoundTripCase &c : kRoundTrips) {
         SCOPED_TRACE(c.what);
@@ -448,18 +447,18 @@ TEST_F(SessionFile, RoundTripGivesTheSameSession)
         const std::string first = contentOf(file).value();
 
         ASSERT_EQ(LoadSession(file, loaded, loadedLists, host).status, LoadStatus::Loaded);
-        EXPECT_EQ(loaded.IncludeResults, original.content.IncludeResults);
-        ExpectSameEntries(loaded.lstPath, original.content.lstPath);
+        EXPECT_EQ(loaded.includeResults, original.content.includeResults);
+        ExpectSameEntries(loaded.pathList, original.content.pathList);
         EXPECT_EQ(SessionText(loaded, loadedLists), SessionText(original.content, original.lists));
         for (std::size_t i = 0; i < 4; ++i) {
             SCOPED_TRACE("list " + std::to_string(i));
-            EXPECT_EQ(loadedLists.lstResult[i].tag, original.lists.lstResult[i].tag);
-            if (original.content.IncludeResults)
-                ExpectSameRows(loadedLists.lstResult[i], original.lists.lstResult[i]);
+            EXPECT_EQ(loadedLists.lists[i].tag, original.lists.lists[i].tag);
+            if (original.content.includeResults)
+                ExpectSameRows(loadedLists.lists[i], original.lists.lists[i]);
             else
-                EXPECT_TRUE(loadedLists.lstResult[i].rows.empty());
+                EXPECT_TRUE(loadedLists.lists[i].rows.empty());
         }
-        EXPECT_TRUE(loadedLists.lstResult[4].rows.empty()); // never stored
+        EXPECT_TRUE(loadedLists.lists[4].rows.empty()); // never stored
 
         ASSERT_EQ(SaveSession(file, loaded, loadedLists).status, SaveStatus::Saved);
         EXPECT_EQ(contentOf(file).value(), first);
@@ -468,39 +467,39 @@ TEST_F(SessionFile, RoundTripGivesTheSameSession)
     }
 }
 
-TEST_F(SessionFile, SortedListsGiveTheSameBytesAfterLoadingAndPresenting)
+TEST_F(sessionFile, SortedListsGiveTheSameBytesAfterLoadingAndPresenting)
 {
     Session original = VersionSession();
-    original.lists.ShowResults();
+    original.lists.showResults();
     const std::string first = SessionText(original.content, original.lists);
     ASSERT_EQ(load(first).status, LoadStatus::Loaded);
-    loadedLists.ShowResults(); // as the window presents a loaded session
+    loadedLists.showResults(); // as the window presents a loaded session
     EXPECT_EQ(SessionText(loaded, loadedLists), first);
 }
 
-TEST_F(SessionFile, MarksDigestIgnoresOrderButNotMarks)
+TEST_F(sessionFile, MarksDigestIgnoresOrderButNotMarks)
 {
     Session s = MarkedSession();
     const MarksDigest before = StoredMarksDigest(s.lists);
     EXPECT_EQ(before.count, 3U); // the read-error list is never stored
-    s.lists.lstResult[1].SortResultList(results::ColFolder, 1);
+    s.lists.lists[1].sortResultList(results::ColFolder, 1);
     EXPECT_EQ(StoredMarksDigest(s.lists), before);
-    s.lists.lstResult[1].rows[0].marked = !s.lists.lstResult[1].rows[0].marked;
+    s.lists.lists[1].rows[0].marked = !s.lists.lists[1].rows[0].marked;
     EXPECT_NE(StoredMarksDigest(s.lists), before);
     EXPECT_EQ(StoredMarksDigest(ResultLists{}), MarksDigest{});
 }
 
 // ---- texts that cannot be stored ------------------------------------------------------------
 
-TEST_F(SessionFile, LeavesOutRowsWhoseTextsCannotBeStored)
+TEST_F(sessionFile, LeavesOutRowsWhoseTextsCannotBeStored)
 {
     Session s = MarkedSession();
-    ResultList &dups = s.lists.lstResult[1];
+    ResultList &dups = s.lists.lists[1];
     dups.rows.push_back(FileRow("a|-b", "/home/ann/", 2, 12, 0, true));
     dups.rows.push_back(FileRow("cr\rname", "/home/ann/", 2, 12, 0));
     dups.rows.push_back(FileRow("lf\nname", "/home/ann/", 2, 12, 0));
-    s.lists.lstResult[2].rows.push_back(FileRow("n", "/home/a|-n/", -1, 1, 0));
-    s.lists.lstResult[3].rows.push_back(WithVersion(FileRow("v", "/d/", 5, 1, 0), "1|-2"));
+    s.lists.lists[2].rows.push_back(FileRow("n", "/home/a|-n/", -1, 1, 0));
+    s.lists.lists[3].rows.push_back(WithVersion(FileRow("v", "/d/", 5, 1, 0), "1|-2"));
     const std::string file = tree.path("s.Tessary");
     const SaveOutcome outcome = SaveSession(file, s.content, s.lists);
     EXPECT_EQ(outcome.status, SaveStatus::Saved);
@@ -512,11 +511,11 @@ TEST_F(SessionFile, LeavesOutRowsWhoseTextsCannotBeStored)
     ASSERT_EQ(LoadSession(file, loaded, loadedLists, host).status, LoadStatus::Loaded);
     const Session stored = MarkedSession();
     for (std::size_t i = 0; i < 4; ++i)
-        ExpectSameRows(loadedLists.lstResult[i], stored.lists.lstResult[i]);
+        ExpectSameRows(loadedLists.lists[i], stored.lists.lists[i]);
     EXPECT_EQ(StoredMarksDigest(loadedLists), StoredMarksDigest(s.lists));
 }
 
-TEST_F(SessionFile, RefusesAPathEntryWhoseTextCannotBeStored)
+TEST_F(sessionFile, RefusesAPathEntryWhoseTextCannotBeStored)
 {
     const std::string file = tree.file("s.Tessary", "the earlier session");
     const struct
@@ -532,7 +531,7 @@ TEST_F(SessionFile, RefusesAPathEntryWhoseTextCannotBeStored)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Session s = MarkedSession();
-        s.content.lstPath.push_back(c.entry);
+        s.content.pathList.push_back(c.entry);
         const SaveOutcome outcome = SaveSession(file, s.content, s.lists);
         EXPECT_EQ(outcome.status, SaveStatus::RefusedEntry);
         EXPECT_EQ(outcome.refusedEntry, 1U);
@@ -546,12 +545,12 @@ TEST_F(SessionFile, RefusesAPathEntryWhoseTextCannotBeStored)
 
 // ---- saving safely ----------------------------------------------------------------------------
 
-TEST_F(SessionFile, FailedSaveKeepsTheEarlierFile)
+TEST_F(sessionFile, FailedSaveKeepsTheEarlierFile)
 {
     const std::string file = tree.file("s.Tessary", "the earlier session");
     Session s = MarkedSession();
     for (int i = 0; i < 2000; ++i)
-        s.lists.lstResult[1].rows.push_back(FileRow("f" + std::to_string(i), "/d/", 1, 1, 0));
+        s.lists.lists[1].rows.push_back(FileRow("f" + std::to_string(i), "/d/", 1, 1, 0));
 
     // A file size limit makes the disk "full" for this process, even for root.
     struct sigaction ignore
@@ -583,7 +582,7 @@ TEST_F(SessionFile, FailedSaveKeepsTheEarlierFile)
     EXPECT_EQ(vanished.error, ENOENT);
 }
 
-TEST_F(SessionFile, SavesThroughALinkAndKeepsTheMode)
+TEST_F(sessionFile, SavesThroughALinkAndKeepsTheMode)
 {
     const std::string target = tree.file("real/target.Tessary", "old");
     ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
@@ -607,7 +606,7 @@ TEST_F(SessionFile, SavesThroughALinkAndKeepsTheMode)
     EXPECT_EQ(contentOf(tree.path("real/new.Tessary")), SessionText(s.content, s.lists));
 }
 
-TEST_F(SessionFile, NewFileGetsTheUmask)
+TEST_F(sessionFile, NewFileGetsTheUmask)
 {
     const Session s = MarkedSession();
     for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
@@ -640,7 +639,7 @@ TEST(NextLine, ReturnsLinesEndedByCrLf)
     EXPECT_EQ(NextLine("a\nb\r", start), std::nullopt);
 }
 
-TEST_F(SessionFile, RefusesFilesThatAreNotRegularOrTooLarge)
+TEST_F(sessionFile, RefusesFilesThatAreNotRegularOrTooLarge)
 {
     std::string text;
     EXPECT_EQ(ReadWholeFile(tree.path("missing"), text), ENOENT);
@@ -659,7 +658,7 @@ TEST_F(SessionFile, RefusesFilesThatAreNotRegularOrTooLarge)
                                         "large");
 }
 
-TEST_F(SessionFile, ZeroByteFileFailsAndTheVersionIsComparedExactly)
+TEST_F(sessionFile, ZeroByteFileFailsAndTheVersionIsComparedExactly)
 {
     const LoadOutcome empty = load("");
     EXPECT_EQ(empty.status, LoadStatus::Failed);
@@ -831,7 +830,7 @@ const std::vector<DamagedCase> &DamagedCases()
     return cases;
 }
 
-TEST_F(SessionFile, DamagedFilesFailNamingTheLine)
+TEST_F(sessionFile, DamagedFilesFailNamingTheLine)
 {
     ASSERT_EQ(load(Lines(SoundLines())).status, LoadStatus::Loaded);
     for (const DamagedCase &c : DamagedCases()) {
@@ -844,11 +843,11 @@ TEST_F(SessionFile, DamagedFilesFailNamingTheLine)
         EXPECT_EQ(outcome.line, c.line);
         EXPECT_TRUE(outcome.detail.starts_with("line " + std::to_string(c.line) + ": "))
             << outcome.detail;
-        EXPECT_FALSE(host.state.tmrProgress);
+        EXPECT_FALSE(host.state.ticking);
     }
 }
 
-TEST_F(SessionFile, TruncatedFileFailsAtItsLastLine)
+TEST_F(sessionFile, TruncatedFileFailsAtItsLastLine)
 {
     for (const std::size_t cut : {1U, 2U}) {
         std::string text = Lines(SoundLines());
@@ -859,19 +858,19 @@ TEST_F(SessionFile, TruncatedFileFailsAtItsLastLine)
     }
 }
 
-TEST_F(SessionFile, WhatWasReadBeforeAFailureStays)
+TEST_F(sessionFile, WhatWasReadBeforeAFailureStays)
 {
     std::vector<std::string> lines = SoundLines();
     Set(lines, 19, RowNamed(".."));
     const LoadOutcome outcome = load(Lines(lines));
     EXPECT_EQ(outcome.status, LoadStatus::Failed);
-    EXPECT_EQ(loaded.lstPath.size(), 2U);
-    EXPECT_TRUE(loaded.IncludeResults);
-    ASSERT_EQ(loadedLists.lstResult[1].rows.size(), 1U);
-    EXPECT_EQ(loadedLists.lstResult[1].rows[0].name, "a.bin");
+    EXPECT_EQ(loaded.pathList.size(), 2U);
+    EXPECT_TRUE(loaded.includeResults);
+    ASSERT_EQ(loadedLists.lists[1].rows.size(), 1U);
+    EXPECT_EQ(loadedLists.lists[1].rows[0].name, "a.bin");
 }
 
-TEST_F(SessionFile, CheckBoxesKeepTheirValuesUntilTheFileSetsThem)
+TEST_F(sessionFile, CheckBoxesKeepTheirValuesUntilTheFileSetsThem)
 {
     loaded.options.hidden = true;
     loaded.options.protectSystemDirs = false;
@@ -885,17 +884,17 @@ TEST_F(SessionFile, CheckBoxesKeepTheirValuesUntilTheFileSetsThem)
 
 // ---- progress and cancel ------------------------------------------------------------------------
 
-TEST_F(SessionFile, YieldsAfterEachRowAndShowsTheStoredListCount)
+TEST_F(sessionFile, YieldsAfterEachRowAndShowsTheStoredListCount)
 {
     std::vector<std::string> lines = SoundLines();
     Set(lines, 13, "  4   ");
     std::vector<std::string> messages;
     std::vector<std::int64_t> positions;
     host.onYield = [&](RecordingHost &h) {
-        messages.push_back(h.state.ProgressMsg);
+        messages.push_back(h.state.progressText);
         positions.push_back(h.state.position);
-        EXPECT_TRUE(h.state.tmrProgress);
-        EXPECT_EQ(h.state.pbItemsCnt, 2);
+        EXPECT_TRUE(h.state.ticking);
+        EXPECT_EQ(h.state.itemCount, 2);
     };
     ASSERT_EQ(load(Lines(lines)).status, LoadStatus::Loaded);
     EXPECT_EQ(host.yields, 2);
@@ -903,18 +902,18 @@ TEST_F(SessionFile, YieldsAfterEachRowAndShowsTheStoredListCount)
                             2, "Loading search session 2 of   4    - processing [value] of 2 "
                                "files..."));
     EXPECT_EQ(positions, (std::vector<std::int64_t>{1, 2}));
-    EXPECT_FALSE(host.state.tmrProgress);
-    EXPECT_EQ(host.state.pbMain, 0);
-    EXPECT_EQ(host.state.msgBar, "Tessary is ready.");
+    EXPECT_FALSE(host.state.ticking);
+    EXPECT_EQ(host.state.percent, 0);
+    EXPECT_EQ(host.state.statusText, "Tessary is ready.");
 }
 
-TEST_F(SessionFile, CancelEndsTheLoadWithTheRowsReadSoFar)
+TEST_F(sessionFile, CancelEndsTheLoadWithTheRowsReadSoFar)
 {
     host.onYield = [](RecordingHost &h) { h.cancel = true; };
     EXPECT_EQ(load(Lines(SoundLines())).status, LoadStatus::Cancelled);
-    EXPECT_EQ(loadedLists.lstResult[1].rows.size(), 1U);
+    EXPECT_EQ(loadedLists.lists[1].rows.size(), 1U);
     EXPECT_EQ(host.yields, 1);
-    EXPECT_FALSE(host.state.tmrProgress);
+    EXPECT_FALSE(host.state.ticking);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ protected:
         row.folder = tree.folder(folder);
         row.name = name;
         tree.file(folder + "/" + name, bytes);
-        row.dupNo = 7;
+        row.groupNumber = 7;
         row.size = static_cast<std::int64_t>(bytes.size());
         row.modified = 1'000'000'000;
         row.marked = true;
@@ -90,7 +90,7 @@ TEST_F(SingleFileActions, EveryCommandAsksForASelectionFirst)
         {"OpenEditor", OpenEditor},
         {"OpenFolder", OpenFolder},
         {"ShowFileProperties", ShowFileProperties},
-        {"RenFile", [](FileActionContext &c) { (void)RenFile(c); }},
+        {"RenFile", [](FileActionContext &c) { (void)RenameSelectedFile(c); }},
     };
     addFile("dir", "a.txt");
     for (const auto &command : commands) {
@@ -206,7 +206,7 @@ TEST_F(RenameCommand, AsksWithThePathAndTheCurrentName)
 {
     const ResultRow &row = addFile("dir", "a.txt");
     answer(std::nullopt);
-    EXPECT_FALSE(RenFile(context));
+    EXPECT_FALSE(RenameSelectedFile(context));
     ASSERT_EQ(messages.inputsShown.size(), 1U);
     EXPECT_EQ(messages.inputsShown[0].prompt,
               QStringLiteral("Please type a new file name for \r\n") + q(row.path()));
@@ -222,11 +222,11 @@ TEST_F(RenameCommand, RenamesTheFileAndOnlyTheNameCell)
         addFile(newName, "a.txt");
         const ResultRow before = list.rows[0];
         answer(QString::fromUtf8(newName));
-        EXPECT_TRUE(RenFile(context));
+        EXPECT_TRUE(RenameSelectedFile(context));
         const ResultRow &after = list.rows[0];
         EXPECT_EQ(after.name, newName);
         EXPECT_EQ(after.folder, before.folder);
-        EXPECT_EQ(after.dupNo, before.dupNo);
+        EXPECT_EQ(after.groupNumber, before.groupNumber);
         EXPECT_EQ(after.size, before.size);
         EXPECT_EQ(after.modified, before.modified);
         EXPECT_EQ(after.marked, before.marked);
@@ -246,7 +246,7 @@ TEST_F(RenameCommand, RefusesNamesThatWouldMoveTheFile)
         messages.shown.clear();
         messages.answers = {engine::MsgOK};
         answer(QString::fromUtf8(newName));
-        EXPECT_FALSE(RenFile(context));
+        EXPECT_FALSE(RenameSelectedFile(context));
         expectOneBox("File can't be renamed.", "Can't rename");
         EXPECT_EQ(row.name, "a.txt");
         EXPECT_EQ(contentOf(row.path()), "content");
@@ -260,8 +260,8 @@ TEST_F(RenameCommand, AnEmptyAnswerOrCancelChangesNothingSilently)
     const ResultRow &row = addFile("dir", "a.txt");
     answer(QString());
     answer(std::nullopt);
-    EXPECT_FALSE(RenFile(context));
-    EXPECT_FALSE(RenFile(context));
+    EXPECT_FALSE(RenameSelectedFile(context));
+    EXPECT_FALSE(RenameSelectedFile(context));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(row.name, "a.txt");
     EXPECT_EQ(contentOf(row.path()), "content");
@@ -273,7 +273,7 @@ TEST_F(RenameCommand, ATakenNameKeepsBothFiles)
     const ResultRow &row = addFile("dir", "a.txt", "mine");
     messages.answers = {engine::MsgOK};
     answer(QStringLiteral("b.txt"));
-    EXPECT_FALSE(RenFile(context));
+    EXPECT_FALSE(RenameSelectedFile(context));
     expectOneBox("File can't be renamed.", "Can't rename");
     EXPECT_EQ(row.name, "a.txt");
     EXPECT_EQ(contentOf(tree.path("dir/a.txt")), "mine");
@@ -284,7 +284,7 @@ TEST_F(RenameCommand, TheUnchangedNameRenamesNothingAndSaysNothing)
 {
     const ResultRow &row = addFile("dir", "a.txt", "mine");
     answer(QStringLiteral("a.txt"));
-    EXPECT_FALSE(RenFile(context));
+    EXPECT_FALSE(RenameSelectedFile(context));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(row.name, "a.txt");
     EXPECT_EQ(contentOf(tree.path("dir/a.txt")), "mine");
@@ -302,7 +302,7 @@ TEST_F(RenameCommand, RenamesEveryRowOfTheFileInAllFiveLists)
                                   ResultListId::Portions, ResultListId::ReadErrors})
         lists.list(id).rows = {other, row, elsewhere};
     answer(QStringLiteral("b.txt"));
-    ASSERT_TRUE(RenFile(context));
+    ASSERT_TRUE(RenameSelectedFile(context));
     EXPECT_EQ(list.rows[0].name, "b.txt");
     for (const ResultListId id : {ResultListId::ZeroSize, ResultListId::SameName,
                                   ResultListId::Portions, ResultListId::ReadErrors}) {
@@ -318,7 +318,7 @@ TEST_F(RenameCommand, RenamesANameThatIsNotUtf8ByItsBytes)
 {
     const ResultRow &row = addFile("dir", "\xff\xfe.bin");
     answer(QStringLiteral("ok.bin"));
-    EXPECT_TRUE(RenFile(context));
+    EXPECT_TRUE(RenameSelectedFile(context));
     EXPECT_EQ(row.name, "ok.bin");
     EXPECT_FALSE(exists(tree.path("dir/\xff\xfe.bin")));
     EXPECT_EQ(contentOf(tree.path("dir/ok.bin")), "content");
@@ -328,7 +328,7 @@ TEST_F(RenameCommand, TheShownNameTakenBackUnchangedIsTheFilesOwnName)
 {
     const ResultRow &row = addFile("dir", "\xff\xfe.bin");
     answer(q(row.name)); // replacement characters in place of the bytes
-    EXPECT_FALSE(RenFile(context));
+    EXPECT_FALSE(RenameSelectedFile(context));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(row.name, "\xff\xfe.bin");
     EXPECT_EQ(contentOf(tree.path("dir/\xff\xfe.bin")), "content");
@@ -364,7 +364,7 @@ TEST_F(RenameCommand, LeavesTheFileAloneWhenItsRowWentAwayMeanwhile)
     addFile("dir", "a.txt");
     EmptyingInput emptying(list);
     FileActionContext ctx{&owner, emptying, launcher, lists, list, 0, ""};
-    EXPECT_FALSE(RenFile(ctx));
+    EXPECT_FALSE(RenameSelectedFile(ctx));
     ASSERT_EQ(emptying.shown.size(), 1U);
     EXPECT_EQ(emptying.shown[0].text, QStringLiteral("File can't be renamed."));
     EXPECT_EQ(contentOf(tree.path("dir/a.txt")), "content");
@@ -377,7 +377,7 @@ protected:
     ShowVersions()
     {
         host.onYield = [this](testing::RecordingHost &h) {
-            yieldsWhileTicking.push_back(h.state.tmrProgress ? h.state.position : -1);
+            yieldsWhileTicking.push_back(h.state.ticking ? h.state.position : -1);
             if (onYield)
                 onYield();
         };
@@ -398,8 +398,8 @@ protected:
 TEST_F(ShowVersions, OnOneRowFillsItsCellAndEndsReady)
 {
     addFile("dir", "notes.txt", "just text");
-    progress.pbMain = 57;
-    progress.msgBar = "Start ...";
+    progress.percent = 57;
+    progress.statusText = "Start ...";
     host.cancel = true; // the flag is not polled: the command always runs to the end
     showVersions();
     const ResultRow &row = list.rows[0];
@@ -407,12 +407,12 @@ TEST_F(ShowVersions, OnOneRowFillsItsCellAndEndsReady)
     EXPECT_EQ(row.version, "");
     EXPECT_EQ(row.verKey(), "");
     EXPECT_EQ(list.tag, "Ver");
-    EXPECT_EQ(progress.ProgressMsg, "Showing version... [value] of 1");
-    EXPECT_EQ(progress.pbItemsCnt, 1);
+    EXPECT_EQ(progress.progressText, "Showing version... [value] of 1");
+    EXPECT_EQ(progress.itemCount, 1);
     EXPECT_EQ(progress.position, 1);
-    EXPECT_FALSE(progress.tmrProgress);
-    EXPECT_EQ(progress.pbMain, 0);
-    EXPECT_EQ(progress.msgBar, "Tessary is ready.");
+    EXPECT_FALSE(progress.ticking);
+    EXPECT_EQ(progress.percent, 0);
+    EXPECT_EQ(progress.statusText, "Tessary is ready.");
     EXPECT_EQ(yieldsWhileTicking, std::vector<std::int64_t>{1});
     EXPECT_EQ(listUpdates, (std::vector<bool>{false, true}));
     EXPECT_TRUE(messages.shown.empty());
@@ -430,10 +430,10 @@ TEST_F(ShowVersions, StoresTheVersionOfAnExecutableWithItsKey)
     list.rows.push_back(row);
     addFile("dir", "notes.txt");
     showVersions();
-    const std::string version = shell::GetFileVerStr(sample);
+    const std::string version = shell::FileVersionText(sample);
     ASSERT_FALSE(version.empty());
     EXPECT_EQ(list.rows[0].version, version);
-    EXPECT_EQ(list.rows[0].verKey(), results::GetVerKey(version));
+    EXPECT_EQ(list.rows[0].verKey(), results::VersionSortKey(version));
     EXPECT_TRUE(list.rows[1].hasVersion);
     EXPECT_EQ(list.rows[1].version, "");
     EXPECT_EQ(yieldsWhileTicking, (std::vector<std::int64_t>{1, 2}));
@@ -449,7 +449,7 @@ TEST_F(ShowVersions, RowsDroppedWhileYieldingEndTheLoopCleanly)
     EXPECT_TRUE(list.rows[0].hasVersion);
     EXPECT_EQ(yieldsWhileTicking, std::vector<std::int64_t>{1});
     EXPECT_EQ(list.tag, "Ver");
-    EXPECT_EQ(progress.msgBar, "Tessary is ready.");
+    EXPECT_EQ(progress.statusText, "Tessary is ready.");
 }
 
 TEST_F(ShowVersions, TheListUpdatesComeBackWhenTheLoopThrows)

@@ -333,8 +333,8 @@ TEST_F(FileOperation, CancelStopsBetweenFilesAndWhatWasDoneStaysDone)
     EXPECT_TRUE(exists(dest + "1"));
     EXPECT_TRUE(exists(sources[2]));
     EXPECT_EQ(host.state.position, 2);
-    EXPECT_EQ(host.state.pbMain, 50);
-    EXPECT_EQ(host.state.ProgressMsg, "Moving [value] of 4 files: " + sources[1]);
+    EXPECT_EQ(host.state.percent, 50);
+    EXPECT_EQ(host.state.progressText, "Moving [value] of 4 files: " + sources[1]);
 }
 
 // Creates nested folders below root until the path is longer than PATH_MAX;

@@ -83,13 +83,13 @@ TEST(RemoveLoneGroups, KeptRowsKeepTheirFieldsAndTheCountsFollow)
     dups.rows = {Row("a", 1, 10, "/x/"), Row("lone", 2, 20), Row("b", 1, 10, "/y/")};
     dups.rows[0].marked = true;
     dups.rows[2].selected = true;
-    lists.UpdateCount(-1);
+    lists.updateCount(-1);
     ASSERT_EQ(dups.caption, "Duplicates(3/2)");
 
     EXPECT_EQ(RemoveLoneGroups(dups), 1U);
-    lists.UpdateCount(static_cast<int>(ResultListId::Duplicates));
+    lists.updateCount(static_cast<int>(ResultListId::Duplicates));
     EXPECT_EQ(dups.caption, "Duplicates(2/1)");
-    EXPECT_EQ(lists.StatsArr[static_cast<std::size_t>(ResultListId::Duplicates)], 1);
+    EXPECT_EQ(lists.groupCounts[static_cast<std::size_t>(ResultListId::Duplicates)], 1);
     ASSERT_EQ(dups.rows.size(), 2U);
     EXPECT_EQ(dups.rows[0].path(), "/x/a");
     EXPECT_TRUE(dups.rows[0].marked);

@@ -17,7 +17,7 @@ constexpr std::int64_t TiB = GiB * 1024;
 
 } // namespace
 
-TEST(GetSizeStr, StepsUpAUnitOnlyAbove1024)
+TEST(SizeText, StepsUpAUnitOnlyAbove1024)
 {
     struct Case
     {
@@ -36,7 +36,7 @@ TEST(GetSizeStr, StepsUpAUnitOnlyAbove1024)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(GetSizeStr(c.bytes), c.text);
+        EXPECT_EQ(SizeText(c.bytes), c.text);
     }
 }
 
@@ -69,10 +69,10 @@ TEST(MarkStatusText, SumsPast2GiBAndSkipsSizesOfGoneFiles)
 
 namespace {
 
-ResultRow groupRow(std::int32_t dupNo, std::int64_t size, bool marked)
+ResultRow groupRow(std::int32_t groupNumber, std::int64_t size, bool marked)
 {
     ResultRow row = SizedRow(size, marked, false);
-    row.dupNo = dupNo;
+    row.groupNumber = groupNumber;
     return row;
 }
 
@@ -80,7 +80,7 @@ std::vector<std::int32_t> lostGroups(const ResultList &list)
 {
     std::vector<std::int32_t> numbers;
     for (const FullyMarkedGroup &group : GroupsWithEveryCopyMarked(list))
-        numbers.push_back(group.dupNo);
+        numbers.push_back(group.groupNumber);
     return numbers;
 }
 
@@ -140,7 +140,7 @@ TEST(GroupsWithEveryCopyMarked, EachMarkedReadErrorRowIsAGroupOfItsOwn)
     const auto groups = GroupsWithEveryCopyMarked(list);
     ASSERT_EQ(groups.size(), 3U);
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        EXPECT_EQ(groups[g].dupNo, -3);
+        EXPECT_EQ(groups[g].groupNumber, -3);
         EXPECT_EQ(groups[g].rows.size(), 1U);
     }
     EXPECT_EQ(groups[0].rows.front(), 0U);

@@ -16,24 +16,25 @@ constexpr std::int64_t kYear2001 = 978307200; // 2001-01-01 00:00:00 UTC
 constexpr std::int64_t kYear2003 = 1041379200;
 constexpr std::int64_t kYear2005 = 1104537600;
 
-ResultRow dated(std::string name, std::int32_t dupNo, std::int64_t modified, bool marked = false)
+ResultRow dated(std::string name, std::int32_t groupNumber, std::int64_t modified,
+                bool marked = false)
 {
-    ResultRow row = Row(std::move(name), dupNo, 100);
+    ResultRow row = Row(std::move(name), groupNumber, 100);
     row.modified = modified;
     row.marked = marked;
     return row;
 }
 
-ResultRow sized(std::string name, std::int32_t dupNo, std::int64_t size, bool marked = false)
+ResultRow sized(std::string name, std::int32_t groupNumber, std::int64_t size, bool marked = false)
 {
-    ResultRow row = Row(std::move(name), dupNo, size);
+    ResultRow row = Row(std::move(name), groupNumber, size);
     row.marked = marked;
     return row;
 }
 
-ResultRow versioned(std::string name, std::int32_t dupNo, std::string version)
+ResultRow versioned(std::string name, std::int32_t groupNumber, std::string version)
 {
-    ResultRow row = Row(std::move(name), dupNo, 100);
+    ResultRow row = Row(std::move(name), groupNumber, 100);
     row.hasVersion = true;
     row.version = std::move(version);
     return row;
@@ -155,8 +156,8 @@ TEST(MarkByCriterion, ALoneRowAndEveryReadErrorRowAreGroupsOfTheirOwn)
         Names marked;
         int groups;
     };
-    const auto portion = [](std::string name, std::int32_t dupNo, std::int64_t size) {
-        return sized(std::move(name), dupNo, size, true);
+    const auto portion = [](std::string name, std::int32_t groupNumber, std::int64_t size) {
+        return sized(std::move(name), groupNumber, size, true);
     };
     const Case cases[] = {
         {"Duplicates, at least one: the lone marked row is unmarked",
@@ -271,9 +272,9 @@ TEST(MarkByCriterion, ComparesSizesAsNumbersDatesAsTimesAndVersionsByTheirKey)
 
 TEST(MarkByCriterion, AtLeastOneInPortionsKeepsOneOfTheLargestFiles)
 {
-    const auto portion = [](std::string name, std::int32_t dupNo, std::int64_t size,
+    const auto portion = [](std::string name, std::int32_t groupNumber, std::int64_t size,
                             std::int64_t modified, bool marked) {
-        ResultRow row = dated(std::move(name), dupNo, modified, marked);
+        ResultRow row = dated(std::move(name), groupNumber, modified, marked);
         row.size = size;
         return row;
     };

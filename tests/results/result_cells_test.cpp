@@ -41,7 +41,7 @@ TEST(ResultCells, NumberCellsAreFilledToTenCharacters)
 {
     struct Case
     {
-        std::int32_t dupNo;
+        std::int32_t groupNumber;
         std::int64_t size;
         const char *dupCell;
         const char *sizeCell;
@@ -54,8 +54,8 @@ TEST(ResultCells, NumberCellsAreFilledToTenCharacters)
         {0, 12345678901, "         0", "12345678901"},
     };
     for (const Case &c : cases) {
-        const ResultRow row = Row("a", c.dupNo, c.size);
-        EXPECT_EQ(row.cell(2), c.dupCell) << c.dupNo;
+        const ResultRow row = Row("a", c.groupNumber, c.size);
+        EXPECT_EQ(row.cell(2), c.dupCell) << c.groupNumber;
         EXPECT_EQ(row.cell(3), c.sizeCell) << c.size;
     }
 }
@@ -101,14 +101,14 @@ TEST(VersionKey, PartsAreFilledToFiveDigits)
         {"2.beta", "00002beta"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(GetVerKey(c.version), c.key) << c.version;
+        EXPECT_EQ(VersionSortKey(c.version), c.key) << c.version;
 }
 
 TEST(VersionKey, TextOrderOfKeysIsVersionOrder)
 {
-    EXPECT_GT(GetVerKey("10.00.19041.01"), GetVerKey("10.00.9600.01"));
-    EXPECT_GT(GetVerKey("1.10"), GetVerKey("1.9"));
-    EXPECT_LT(GetVerKey("1.2"), GetVerKey("1.2.0"));
+    EXPECT_GT(VersionSortKey("10.00.19041.01"), VersionSortKey("10.00.9600.01"));
+    EXPECT_GT(VersionSortKey("1.10"), VersionSortKey("1.9"));
+    EXPECT_LT(VersionSortKey("1.2"), VersionSortKey("1.2.0"));
 }
 
 } // namespace

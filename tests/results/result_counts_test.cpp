@@ -36,13 +36,13 @@ TEST(ResultCounts, CaptionsShowRowsAndGroups)
     lists.list(ResultListId::ZeroSize).rows = {Row("a"), Row("b"), Row("c")};
     lists.list(ResultListId::Duplicates).rows = Groups({3, 2, 2, 3, 2});
     lists.list(ResultListId::ReadErrors).rows = {Row("bad", -3)};
-    lists.UpdateCount(-1);
+    lists.updateCount(-1);
     EXPECT_EQ(lists.list(ResultListId::ZeroSize).caption, "Zero Size(3)");
     EXPECT_EQ(lists.list(ResultListId::Duplicates).caption, "Duplicates(12/5)");
     EXPECT_EQ(lists.list(ResultListId::SameName).caption, "Same Name(0/0)");
     EXPECT_EQ(lists.list(ResultListId::Portions).caption, "Portions(0/0)");
     EXPECT_EQ(lists.list(ResultListId::ReadErrors).caption, "Report - read errors(1)");
-    EXPECT_EQ(lists.StatsArr, (std::array<std::int32_t, 5>{0, 5, 0, 0, 0}));
+    EXPECT_EQ(lists.groupCounts, (std::array<std::int32_t, 5>{0, 5, 0, 0, 0}));
 }
 
 TEST(ResultCounts, RemovingAGroupCountsAnewWithoutAccumulating)
@@ -50,12 +50,12 @@ TEST(ResultCounts, RemovingAGroupCountsAnewWithoutAccumulating)
     ResultLists lists;
     ResultList &dups = lists.list(ResultListId::Duplicates);
     dups.rows = Groups({3, 2, 2, 3, 2});
-    lists.UpdateCount(1);
+    lists.updateCount(1);
     ASSERT_EQ(dups.caption, "Duplicates(12/5)");
     dups.rows.erase(dups.rows.begin() + 3, dups.rows.begin() + 5); // group 1
-    lists.UpdateCount(1);
+    lists.updateCount(1);
     EXPECT_EQ(dups.caption, "Duplicates(10/4)");
-    EXPECT_EQ(lists.StatsArr[1], 4);
+    EXPECT_EQ(lists.groupCounts[1], 4);
 }
 
 TEST(ResultCounts, OneRowIsNoGroupAndTwoDifferentRowsAreTwo)
@@ -75,7 +75,7 @@ TEST(ResultCounts, OneRowIsNoGroupAndTwoDifferentRowsAreTwo)
     for (const Case &c : cases) {
         ResultLists lists;
         lists.list(c.id).rows = c.rows;
-        lists.UpdateCount(static_cast<int>(c.id));
+        lists.updateCount(static_cast<int>(c.id));
         EXPECT_EQ(lists.list(c.id).caption, c.caption);
     }
 }
@@ -86,7 +86,7 @@ TEST(ResultCounts, CountingSortsTheGroupedLists)
     lists.list(ResultListId::Duplicates).rows = {Row("x", 7), Row("y", 2), Row("z", 7)};
     lists.list(ResultListId::SameName).rows = {Row("b"), Row("A"), Row("a")};
     lists.list(ResultListId::ReadErrors).rows = {Row("n", -3), Row("m", -3)};
-    lists.UpdateCount(-1);
+    lists.updateCount(-1);
     EXPECT_EQ(Names(lists.list(ResultListId::Duplicates)), (Strings{"y", "x", "z"}));
     EXPECT_EQ(lists.list(ResultListId::Duplicates).headers[2], "^ Duplicate #");
     EXPECT_EQ(Names(lists.list(ResultListId::SameName)), (Strings{"A", "a", "b"}));
@@ -98,7 +98,7 @@ TEST(ResultColors, SevenGroupsCycleThroughSixColours)
 {
     ResultLists lists;
     lists.list(ResultListId::Duplicates).rows = Groups({2, 1, 1, 1, 1, 1, 2});
-    lists.ColorGroups(1);
+    lists.colorGroups(1);
     EXPECT_EQ(Colors(lists.list(ResultListId::Duplicates)),
               (std::vector<int>{0, 0, 1, 2, 3, 4, 5, 0, 0}));
 }
@@ -108,8 +108,8 @@ TEST(ResultColors, SingleRowKeepsTheDefaultAndNamesFoldCase)
     ResultLists lists;
     lists.list(ResultListId::Duplicates).rows = {Row("a", 1)};
     lists.list(ResultListId::SameName).rows = {Row("Photo.JPG"), Row("photo.jpg"), Row("z")};
-    lists.ColorGroups(1);
-    lists.ColorGroups(2);
+    lists.colorGroups(1);
+    lists.colorGroups(2);
     EXPECT_EQ(Colors(lists.list(ResultListId::Duplicates)), (std::vector<int>{-1}));
     EXPECT_EQ(Colors(lists.list(ResultListId::SameName)), (std::vector<int>{0, 0, 1}));
 }
@@ -121,7 +121,7 @@ TEST(ResultPresentation, ShowResultsSortsColoursAndCounts)
     lists.list(ResultListId::Duplicates).rows = {Row("d1", 9), Row("d2", 3), Row("d3", 9)};
     lists.list(ResultListId::SameName).rows = {Row("n"), Row("M"), Row("m")};
     lists.list(ResultListId::ReadErrors).rows = {Row("e2", -3), Row("e1", -3)};
-    lists.ShowResults();
+    lists.showResults();
 
     EXPECT_EQ(Names(lists.list(ResultListId::ZeroSize)), (Strings{"a", "B", "z"}));
     EXPECT_EQ(Colors(lists.list(ResultListId::ZeroSize)), (std::vector<int>{-1, -1, -1}));
@@ -139,8 +139,8 @@ TEST(ResultPresentation, ClearAllEmptiesAndKeepsTheVersionFlag)
     ResultList &errors = lists.list(ResultListId::ReadErrors);
     errors.rows = {Row("e", -3)};
     errors.tag = "Ver";
-    errors.SortResultList(ColSize, 1);
-    lists.UpdateCount(-1);
+    errors.sortResultList(ColSize, 1);
+    lists.updateCount(-1);
     lists.clearAll();
     EXPECT_TRUE(errors.rows.empty());
     EXPECT_FALSE(errors.sorted);
@@ -157,16 +157,16 @@ TEST(SearchReport, FiveLinesAndTheSkippedFiles)
     lists.list(ResultListId::Duplicates).rows = Groups({2, 3});
     lists.list(ResultListId::SameName).rows = {Row("x"), Row("X")};
     lists.list(ResultListId::ReadErrors).rows = {Row("e", -3), Row("f", -3)};
-    lists.UpdateCount(-1);
+    lists.updateCount(-1);
     const std::string report = "No. of zero-size files: 1\r\n"
                                "No. of duplicate(same-content) files: 5, 2 group(s)\r\n"
                                "Space taken by extra copies: 0 Bytes\r\n"
                                "No. of same-name files: 2, 1 group(s)\r\n"
                                "No. of truncated files(file portions): 0, 0 group(s)\r\n"
                                "No. of files with reading error: 2\r\n";
-    EXPECT_EQ(GetReportCountStr(lists), report);
-    EXPECT_EQ(GetReportCountStr(lists, 0), report);
-    EXPECT_EQ(GetReportCountStr(lists, 7),
+    EXPECT_EQ(ReportCountText(lists), report);
+    EXPECT_EQ(ReportCountText(lists, 0), report);
+    EXPECT_EQ(ReportCountText(lists, 7),
               report + "No. of files skipped (their length could not be read): 7\r\n");
 }
 
@@ -177,13 +177,13 @@ TEST(SearchReport, TellsTheSpaceOfTheExtraCopiesAndTheSkippedFolders)
     // Two copies of 1000 bytes, three of a million, in no particular order.
     duplicates.rows = {Row("m1", 7, 1000000), Row("k1", 2, 1000), Row("m2", 7, 1000000),
                        Row("k2", 2, 1000), Row("m3", 7, 1000000)};
-    lists.UpdateCount(-1);
+    lists.updateCount(-1);
     EXPECT_EQ(ExtraCopyBytes(duplicates), 2001000);
 
     engine::SearchOutcome outcome;
     outcome.filesSkipped = 1;
     outcome.foldersSkipped = 3;
-    EXPECT_EQ(GetReportCountStr(lists, outcome),
+    EXPECT_EQ(ReportCountText(lists, outcome),
               "No. of zero-size files: 0\r\n"
               "No. of duplicate(same-content) files: 5, 2 group(s)\r\n"
               "Space taken by extra copies: 1.91 MB\r\n"
@@ -198,10 +198,10 @@ TEST(SearchReport, SaysSimilarWhenTheSearchWasFuzzy)
 {
     ResultLists lists;
     lists.list(ResultListId::Duplicates).rows = {Row("a", 0, 1536), Row("b", 0, 1536)};
-    lists.UpdateCount(-1);
+    lists.updateCount(-1);
     engine::SearchOutcome outcome;
-    outcome.isTolerant = true;
-    const std::string report = GetReportCountStr(lists, outcome);
+    outcome.fuzzy = true;
+    const std::string report = ReportCountText(lists, outcome);
     EXPECT_NE(report.find("No. of duplicate(similar-content) files: 2, 1 group(s)\r\n"
                           "Space taken by extra similar files: 1.50 KB\r\n"),
               std::string::npos)

@@ -30,10 +30,10 @@ protected:
 TEST_F(CsvLines, HeaderDropsTheOrderMarkerAndHiddenColumns)
 {
     ResultList list(ResultListId::Duplicates);
-    list.SortResultList(ColName, 0);
+    list.sortResultList(ColName, 0);
     EXPECT_EQ(CsvHeaderLine(list, kAllShown),
               "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File version\r\n");
-    list.SortResultList(ColSize, 1);
+    list.sortResultList(ColSize, 1);
     EXPECT_EQ(CsvHeaderLine(list, {true, true, false, true, true, false}),
               "Name,In Folder,Size (Bytes),Date Modified\r\n");
 }
@@ -47,7 +47,7 @@ TEST_F(CsvLines, RowsQuoteNameAndFolderAndTrimTheNumbers)
         const char *line;
     };
     ResultRow withVersion = VersionRow("setup.exe", "5.01.2600.2180");
-    withVersion.dupNo = 12;
+    withVersion.groupNumber = 12;
     withVersion.size = 4096;
     ResultRow oddVersion = VersionRow("odd.exe", "1.0, \"beta\"");
     const Case cases[] = {

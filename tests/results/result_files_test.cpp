@@ -14,7 +14,7 @@ namespace {
 
 using testing::TempTree;
 
-engine::FileRecord RecordOf(const std::string &path, std::int32_t dupNo)
+engine::FileRecord RecordOf(const std::string &path, std::int32_t groupNumber)
 {
     struct stat st
     {
@@ -23,7 +23,7 @@ engine::FileRecord RecordOf(const std::string &path, std::int32_t dupNo)
     engine::FileRecord record;
     record.Path = path;
     record.Size = static_cast<std::int64_t>(st.st_size);
-    record.DupNo = dupNo;
+    record.groupNumber = groupNumber;
     record.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     return record;
 }
@@ -35,10 +35,10 @@ TEST(FileDate, ReadsTheModificationTimeOfPlainAndHiddenFiles)
     const std::string hidden = tree.file(".hidden", "abc");
     tree.touch("plain.txt", 1500000000);
     tree.touch(".hidden", 1600000000);
-    EXPECT_EQ(GetFileDate(plain), 1500000000);
-    EXPECT_EQ(GetFileDate(hidden), 1600000000);
+    EXPECT_EQ(FileDate(plain), 1500000000);
+    EXPECT_EQ(FileDate(hidden), 1600000000);
     const engine::FileRecord record = RecordOf(hidden, 1);
-    EXPECT_EQ(GetFileDate(hidden, record.id, record.Size), 1600000000);
+    EXPECT_EQ(FileDate(hidden, record.id, record.Size), 1600000000);
 }
 
 TEST(FileDate, NoDateForWhatIsNotTheReadableRegularFile)
@@ -49,7 +49,7 @@ TEST(FileDate, NoDateForWhatIsNotTheReadableRegularFile)
     tree.fifo("pipe");
     tree.folder("folder");
     for (const char *name : {"link.txt", "pipe", "folder", "missing"})
-        EXPECT_EQ(GetFileDate(tree.path(name)), kNoDate) << name;
+        EXPECT_EQ(FileDate(tree.path(name)), kNoDate) << name;
 }
 
 TEST(FileDate, NoDateWhenTheFileWasReplacedOrChangedAfterTheWalk)
@@ -57,13 +57,13 @@ TEST(FileDate, NoDateWhenTheFileWasReplacedOrChangedAfterTheWalk)
     TempTree tree;
     const std::string path = tree.file("a.txt", "first");
     const engine::FileRecord walked = RecordOf(path, 1);
-    EXPECT_NE(GetFileDate(path, walked.id, walked.Size), kNoDate);
-    EXPECT_EQ(GetFileDate(path, walked.id, walked.Size + 1), kNoDate);
+    EXPECT_NE(FileDate(path, walked.id, walked.Size), kNoDate);
+    EXPECT_EQ(FileDate(path, walked.id, walked.Size + 1), kNoDate);
 
     const std::string other = tree.file("b.txt", "other");
     ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
-    EXPECT_EQ(GetFileDate(path, walked.id, walked.Size), kNoDate);
-    EXPECT_NE(GetFileDate(path), kNoDate);
+    EXPECT_EQ(FileDate(path, walked.id, walked.Size), kNoDate);
+    EXPECT_NE(FileDate(path), kNoDate);
 }
 
 TEST(FileDate, ReadsTheDateOfAFileThatMayNotBeRead)
@@ -79,8 +79,8 @@ TEST(FileDate, ReadsTheDateOfAFileThatMayNotBeRead)
             return std::string(testing::kCannotDropRoot);
         if (::open(path.c_str(), O_RDONLY) >= 0)
             return std::string("still readable");
-        return std::to_string(GetFileDate(path, walked.id, walked.Size)) + " "
-               + std::to_string(GetFileDate(path));
+        return std::to_string(FileDate(path, walked.id, walked.Size)) + " "
+               + std::to_string(FileDate(path));
     });
     if (seen == testing::kCannotDropRoot)
         GTEST_SKIP() << "this machine does not let the test give up root";
@@ -97,18 +97,18 @@ TEST(FileDate, ReadsTheDateOfAFileWhosePathIsLongerThanTheSystemLimit)
     const struct stat info = deep.statOf("deep.txt");
     const engine::FileIdentity id{static_cast<std::uint64_t>(info.st_dev),
                                   static_cast<std::uint64_t>(info.st_ino)};
-    EXPECT_EQ(GetFileDate(path, id, 4), 1400000000);
-    EXPECT_EQ(GetFileDate(path, id, 5), kNoDate);
-    EXPECT_EQ(GetFileDate(path), 1400000000);
+    EXPECT_EQ(FileDate(path, id, 4), 1400000000);
+    EXPECT_EQ(FileDate(path, id, 5), kNoDate);
+    EXPECT_EQ(FileDate(path), 1400000000);
 }
 
-TEST(AddResultItem, BuildsAnUnmarkedRowFromTheRecord)
+TEST(addResultItem, BuildsAnUnmarkedRowFromTheRecord)
 {
     TempTree tree;
     const std::string path = tree.file("sub/caf\xE9 1.jpg", "12345");
     tree.touch("sub/caf\xE9 1.jpg", 1400000000);
     ResultLists lists;
-    lists.AddResultItem(ResultListId::Duplicates, RecordOf(path, 4));
+    lists.addResultItem(ResultListId::Duplicates, RecordOf(path, 4));
 
     const ResultList &dups = lists.list(ResultListId::Duplicates);
     ASSERT_EQ(dups.rows.size(), 1u);
@@ -126,15 +126,15 @@ TEST(AddResultItem, BuildsAnUnmarkedRowFromTheRecord)
     EXPECT_EQ(dups.tag, "");
 }
 
-TEST(AddResultItem, VersionCellAndFlagWhenVersionsAreShown)
+TEST(addResultItem, VersionCellAndFlagWhenVersionsAreShown)
 {
     TempTree tree;
     const std::string path = tree.file("notes.txt", "not a program");
     ResultLists lists;
-    lists.chkVer = true;
-    lists.AddResultItem(ResultListId::SameName, RecordOf(path, -1));
-    lists.chkVer = false;
-    lists.AddResultItem(ResultListId::SameName, RecordOf(path, -1));
+    lists.showVersions = true;
+    lists.addResultItem(ResultListId::SameName, RecordOf(path, -1));
+    lists.showVersions = false;
+    lists.addResultItem(ResultListId::SameName, RecordOf(path, -1));
 
     const ResultList &same = lists.list(ResultListId::SameName);
     EXPECT_TRUE(same.rows[0].hasVersion);
@@ -147,7 +147,7 @@ TEST(AddResultItem, VersionCellAndFlagWhenVersionsAreShown)
     EXPECT_EQ(same.tag, "Ver");
 }
 
-TEST(AddResultItem, FileGoneSinceTheWalkGetsNoDate)
+TEST(addResultItem, FileGoneSinceTheWalkGetsNoDate)
 {
     TempTree tree;
     const std::string path = tree.file("gone.txt", "");
@@ -155,7 +155,7 @@ TEST(AddResultItem, FileGoneSinceTheWalkGetsNoDate)
     ASSERT_EQ(std::remove(path.c_str()), 0);
     record.Size = -1;
     ResultLists lists;
-    lists.AddResultItem(ResultListId::ZeroSize, record);
+    lists.addResultItem(ResultListId::ZeroSize, record);
     const ResultRow &row = lists.list(ResultListId::ZeroSize).rows.at(0);
     EXPECT_EQ(row.cell(3), "        -1");
     EXPECT_EQ(row.cell(4), "1899/12/30 00:00:00");

@@ -18,10 +18,10 @@ TEST(ResultRowIdentity, AddResultItemKeepsTheIdentityOfTheFileFound)
     engine::FileRecord record;
     record.Path = path;
     record.Size = 3;
-    record.DupNo = 4;
+    record.groupNumber = 4;
     record.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     ResultLists lists;
-    lists.AddResultItem(ResultListId::Duplicates, record);
+    lists.addResultItem(ResultListId::Duplicates, record);
     const ResultRow &row = lists.list(ResultListId::Duplicates).rows.at(0);
     EXPECT_EQ(row.id, record.id);
     EXPECT_EQ(ResultRow{}.id, engine::FileIdentity{}) << "a row made otherwise has none";

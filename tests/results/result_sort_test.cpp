@@ -25,10 +25,10 @@ ResultList ListOf(std::vector<ResultRow> rows, ResultListId id = ResultListId::D
 TEST(ResultSort, OrderMarkerMovesToTheSortedHeader)
 {
     ResultList list = ListOf({Row("b", 1, 20), Row("a", 2, 10), Row("c", 3, 30)});
-    list.SortResultList(ColName, 0);
+    list.sortResultList(ColName, 0);
     EXPECT_EQ(list.headers[0], "^ Name");
 
-    list.SortResultList(ColSize, 1);
+    list.sortResultList(ColSize, 1);
     EXPECT_EQ(list.headers[0], "Name");
     EXPECT_EQ(list.headers[3], "v Size (Bytes)");
     EXPECT_EQ(Names(list), (Strings{"c", "b", "a"}));
@@ -36,7 +36,7 @@ TEST(ResultSort, OrderMarkerMovesToTheSortedHeader)
     EXPECT_EQ(list.sortOrder, 1);
     EXPECT_TRUE(list.sorted);
 
-    list.SortResultList(ColSize, 0);
+    list.sortResultList(ColSize, 0);
     EXPECT_EQ(list.headers[3], "^ Size (Bytes)");
     EXPECT_EQ(Names(list), (Strings{"a", "b", "c"}));
     const auto marked = std::count_if(list.headers.begin(), list.headers.end(),
@@ -60,11 +60,11 @@ TEST(ResultSort, NumbersSortByValueBeyondTenDigits)
 {
     ResultList list = ListOf({Row("big", 1, 12345678901), Row("small", 1, 999),
                               Row("mid", 1, 2147483648), Row("none", 1, -1)});
-    list.SortResultList(ColSize, 0);
+    list.sortResultList(ColSize, 0);
     EXPECT_EQ(Names(list), (Strings{"none", "small", "mid", "big"}));
 
     list.rows = {Row("g10", 10), Row("g9", 9), Row("err", -3), Row("g100", 100)};
-    list.SortResultList(ColDupNo, 0);
+    list.sortResultList(ColGroupNumber, 0);
     EXPECT_EQ(Names(list), (Strings{"err", "g9", "g10", "g100"}));
 }
 
@@ -73,26 +73,26 @@ TEST(ResultSort, NamesAndFoldersCompareCaseFolded)
     ResultList list
         = ListOf({Row("b.txt", 1, 0, "/Zed/"), Row("\xC3\x89t\xC3\xA9.txt", 1, 0, "/a/"),
                   Row("A.txt", 1, 0, "/b/"), Row("\xC3\xA9T\xC3\x89.TXT", 1, 0, "/C/")});
-    list.SortResultList(ColName, 0);
+    list.sortResultList(ColName, 0);
     // "Été" and "éTÉ" fold to the same name and keep their order.
     EXPECT_EQ(Names(list),
               (Strings{"A.txt", "b.txt", "\xC3\x89t\xC3\xA9.txt", "\xC3\xA9T\xC3\x89.TXT"}));
-    list.SortResultList(ColFolder, 0);
+    list.sortResultList(ColFolder, 0);
     EXPECT_EQ(Names(list),
               (Strings{"\xC3\x89t\xC3\xA9.txt", "A.txt", "\xC3\xA9T\xC3\x89.TXT", "b.txt"}));
 
     list.rows = {Row("1", 0, 0, "/Photos/"), Row("2", 0, 0, "/music/"), Row("3", 0, 0, "/photos/"),
                  Row("4", 0, 0, "/PHOTOS/"), Row("5", 0, 0, "/Music/")};
-    list.SortResultList(ColFolder, 1);
+    list.sortResultList(ColFolder, 1);
     EXPECT_EQ(Names(list), (Strings{"1", "3", "4", "2", "5"}));
 }
 
 TEST(ResultSort, EqualKeysKeepTheirOrderInBothDirections)
 {
     ResultList list = ListOf({Row("x1", 2), Row("y1", 1), Row("x2", 2), Row("y2", 1)});
-    list.SortResultList(ColDupNo, 0);
+    list.sortResultList(ColGroupNumber, 0);
     EXPECT_EQ(Names(list), (Strings{"y1", "y2", "x1", "x2"}));
-    list.SortResultList(ColDupNo, 1);
+    list.sortResultList(ColGroupNumber, 1);
     EXPECT_EQ(Names(list), (Strings{"x1", "x2", "y1", "y2"}));
 }
 
@@ -103,7 +103,7 @@ TEST(ResultSort, DatesSortByTimeWithTheUnreadableDateFirst)
     rows[1].modified = kNoDate;
     rows[2].modified = -100;
     ResultList list = ListOf(std::move(rows));
-    list.SortResultList(ColDate, 0);
+    list.sortResultList(ColDate, 0);
     EXPECT_EQ(Names(list), (Strings{"none", "old", "new"}));
 }
 
@@ -111,7 +111,7 @@ TEST(ResultSort, VersionColumnSortsByKeyAndToleratesRowsWithoutVersion)
 {
     ResultList list = ListOf({VersionRow("win10", "10.00.19041.01"), Row("plain"),
                               VersionRow("win8", "10.00.9600.01"), VersionRow("empty", "")});
-    list.SortResultList(ColVersion, 1);
+    list.sortResultList(ColVersion, 1);
     EXPECT_EQ(Names(list), (Strings{"win10", "win8", "plain", "empty"}));
     EXPECT_EQ(list.headers[5], "v File version");
     EXPECT_EQ(list.sortCell, 5);
@@ -121,8 +121,8 @@ TEST(ResultSort, VersionColumnSortsByKeyAndToleratesRowsWithoutVersion)
 TEST(ResultSort, ColumnOutsideTheHeadersChangesNothing)
 {
     ResultList list = ListOf({Row("b"), Row("a")});
-    list.SortResultList(7, 0);
-    list.SortResultList(0, 0);
+    list.sortResultList(7, 0);
+    list.sortResultList(0, 0);
     EXPECT_EQ(Names(list), (Strings{"b", "a"}));
     EXPECT_FALSE(list.sorted);
 }
@@ -151,14 +151,14 @@ TEST(ResultSort, AMillionRowsSortByNameAndSize)
                            [&](const ResultRow &row) { return row.name == nameOf(row.size); });
     };
 
-    list.SortResultList(ColName, 0);
+    list.sortResultList(ColName, 0);
     EXPECT_TRUE(std::is_sorted(list.rows.begin(), list.rows.end(),
                                [](const ResultRow &a, const ResultRow &b) {
                                    return engine::CompareFolded(a.name, b.name) < 0;
                                }));
     EXPECT_TRUE(intact());
 
-    list.SortResultList(ColSize, 1);
+    list.sortResultList(ColSize, 1);
     EXPECT_EQ(list.rows.front().size, kRows - 1);
     EXPECT_EQ(list.rows.back().size, 0);
     EXPECT_TRUE(

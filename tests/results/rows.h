@@ -8,13 +8,13 @@
 namespace tessary::testing {
 
 // A row as the list holds it, without touching any file.
-inline results::ResultRow Row(std::string name, std::int32_t dupNo = -1, std::int64_t size = 0,
-                              std::string folder = "/data/")
+inline results::ResultRow Row(std::string name, std::int32_t groupNumber = -1,
+                              std::int64_t size = 0, std::string folder = "/data/")
 {
     results::ResultRow row;
     row.name = std::move(name);
     row.folder = std::move(folder);
-    row.dupNo = dupNo;
+    row.groupNumber = groupNumber;
     row.size = size;
     row.modified = 0;
     return row;

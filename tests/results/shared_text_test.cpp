@@ -9,12 +9,12 @@
 namespace tessary::results {
 namespace {
 
-engine::FileRecord Record(std::string_view path, std::int32_t dupNo)
+engine::FileRecord Record(std::string_view path, std::int32_t groupNumber)
 {
     engine::FileRecord record;
     record.Path = path;
     record.Size = 10;
-    record.DupNo = dupNo;
+    record.groupNumber = groupNumber;
     return record;
 }
 
@@ -55,8 +55,8 @@ TEST(SharedText, RowsOfOneFolderShareOneTextWhateverTheirOrder)
     const std::vector<std::string> paths
         = {"/data/a/x1", "/data/b/y1", "/data/a/x2", "/data/b/y2", "/data/a/x3"};
     for (const std::string &path : paths)
-        lists.AddResultItem(ResultListId::Duplicates, Record(path, 0), kNoDate);
-    lists.AddResultItem(ResultListId::SameName, Record("/data/a/x1", -1), kNoDate);
+        lists.addResultItem(ResultListId::Duplicates, Record(path, 0), kNoDate);
+    lists.addResultItem(ResultListId::SameName, Record("/data/a/x1", -1), kNoDate);
     const std::vector<ResultRow> &rows = lists.list(ResultListId::Duplicates).rows;
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_TRUE(rows[0].folder.sharesWith(rows[2].folder));

@@ -15,10 +15,10 @@ using Texts = std::vector<std::string>;
 constexpr std::int64_t kYear2001 = 978307200;
 constexpr std::int64_t kYear2003 = 1041379200;
 
-ResultRow fileIn(std::string folder, std::string name, std::int32_t dupNo = 1,
+ResultRow fileIn(std::string folder, std::string name, std::int32_t groupNumber = 1,
                  std::int64_t modified = kYear2001, bool marked = false)
 {
-    ResultRow row = testing::Row(std::move(name), dupNo, 100, std::move(folder));
+    ResultRow row = testing::Row(std::move(name), groupNumber, 100, std::move(folder));
     row.modified = modified;
     row.marked = marked;
     return row;
@@ -79,7 +79,7 @@ TEST(MarkerFolders, ClimbsToTheRootAndStopsAtAFolderAlreadyPresent)
             EXPECT_EQ(folders.folder(folders.find(folder)), folder);
     }
     MarkerFolders folders;
-    folders.AddParentFolders("/d/Pics/");
+    folders.addParentFolders("/d/Pics/");
     EXPECT_EQ(folders.find("/d/PICS/"), MarkerFolders::npos);
     EXPECT_EQ(folders.find("/d/Pics"), MarkerFolders::npos);
 }
@@ -87,10 +87,10 @@ TEST(MarkerFolders, ClimbsToTheRootAndStopsAtAFolderAlreadyPresent)
 TEST(MarkerFolders, AddParentFoldersAppendsUntilAFolderAlreadyPresent)
 {
     MarkerFolders folders;
-    EXPECT_EQ(folders.AddParentFolders("/home/a/b/"), 0U);
-    EXPECT_EQ(folders.AddParentFolders("/home/a/c/"), 4U);
-    EXPECT_EQ(folders.AddParentFolders("/home/"), 2U);
-    EXPECT_EQ(folders.AddParentFolders("no-slash"), MarkerFolders::npos);
+    EXPECT_EQ(folders.addParentFolders("/home/a/b/"), 0U);
+    EXPECT_EQ(folders.addParentFolders("/home/a/c/"), 4U);
+    EXPECT_EQ(folders.addParentFolders("/home/"), 2U);
+    EXPECT_EQ(folders.addParentFolders("no-slash"), MarkerFolders::npos);
     EXPECT_EQ(folderTexts(folders), (Texts{"/home/a/b/", "/home/a/", "/home/", "/", "/home/a/c/"}));
 }
 
@@ -326,7 +326,7 @@ TEST(SmartMark, WithoutGroupCriteriaTheListKeepsItsOrder)
     pattern.keepAtLeastOne = false;
     pattern.pattern = "lone.txt";
     ResultList list = folderList();
-    list.SortResultList(ColName, 1);
+    list.sortResultList(ColName, 1);
     const Texts before = testing::Names(list);
     testing::RecordingHost host;
     const SmartMarkOutcome outcome = SmartMark(list, pattern, host);

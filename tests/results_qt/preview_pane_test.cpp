@@ -107,7 +107,7 @@ protected:
     }
 
     QSize shownPictureSize() const { return pane.picture().size(); }
-    QString nameText() const { return pane.txtFilename->toPlainText(); }
+    QString nameText() const { return pane.nameText->toPlainText(); }
 
     QTemporaryDir dir;
     std::string root;
@@ -133,8 +133,8 @@ TEST(PreviewExtensions, PictureAndMediaListsIgnoreCase)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(IsPicExt(c.path), c.picture);
-        EXPECT_EQ(IsMediaExt(c.path), c.media);
+        EXPECT_EQ(IsPictureFile(c.path), c.picture);
+        EXPECT_EQ(IsMediaFile(c.path), c.media);
     }
 }
 
@@ -145,11 +145,11 @@ TEST_F(PreviewPaneTest, FileWithoutExtensionIsMediaOnlyByItsContent)
     file("my.dir/sound", waveBytes());
     file("empty", "");
 
-    EXPECT_FALSE(IsMediaExt(root + "notes"));
-    EXPECT_TRUE(IsMediaExt(root + "my.dir/sound"));
-    EXPECT_FALSE(IsPicExt(root + "my.dir/sound"));
-    EXPECT_FALSE(IsMediaExt(root + "empty"));
-    EXPECT_FALSE(IsMediaExt(root + "missing"));
+    EXPECT_FALSE(IsMediaFile(root + "notes"));
+    EXPECT_TRUE(IsMediaFile(root + "my.dir/sound"));
+    EXPECT_FALSE(IsPictureFile(root + "my.dir/sound"));
+    EXPECT_FALSE(IsMediaFile(root + "empty"));
+    EXPECT_FALSE(IsMediaFile(root + "missing"));
 }
 
 TEST_F(PreviewPaneTest, PictureShowsWithItsNameAndFullPathAsTooltip)
@@ -160,9 +160,9 @@ TEST_F(PreviewPaneTest, PictureShowsWithItsNameAndFullPathAsTooltip)
     pane.Preview(&r);
 
     EXPECT_EQ(shownPictureSize(), QSize(40, 30));
-    EXPECT_TRUE(pane.imgPreview->isVisibleTo(&pane));
+    EXPECT_TRUE(pane.pictureLabel->isVisibleTo(&pane));
     EXPECT_EQ(nameText(), QStringLiteral("photo.JPG"));
-    EXPECT_EQ(pane.txtFilename->toolTip(), QString::fromStdString(root + "photo.JPG"));
+    EXPECT_EQ(pane.nameText->toolTip(), QString::fromStdString(root + "photo.JPG"));
 }
 
 // The picture fills the box in one direction and keeps its aspect ratio.
@@ -189,12 +189,12 @@ TEST_F(PreviewPaneTest, PictureFitsTheBoxWithItsAspectRatioKept)
     const ResultRow wide = row("wide.png");
 
     pane.Preview(&square);
-    expectFitted(*pane.imgPreview, {30, 30}); // a square stays square, never a tall rectangle
+    expectFitted(*pane.pictureLabel, {30, 30}); // a square stays square, never a tall rectangle
     pane.Preview(&wide);
-    expectFitted(*pane.imgPreview, {400, 100});
+    expectFitted(*pane.pictureLabel, {400, 100});
     pane.resize(400, 300);
     QCoreApplication::processEvents();
-    expectFitted(*pane.imgPreview, {400, 100}); // fitted again on resize
+    expectFitted(*pane.pictureLabel, {400, 100}); // fitted again on resize
     EXPECT_EQ(pane.picture().size(), QSize(400, 100));
 }
 
@@ -207,7 +207,7 @@ TEST_F(PreviewPaneTest, TheFileShownAlreadyIsNotLoadedAgain)
     ASSERT_EQ(std::remove((root + "a.jpg").c_str()), 0);
     pane.Preview(&a); // a second click on the same row: the picture stays
     EXPECT_EQ(shownPictureSize(), QSize(40, 30));
-    pane.ClrPreview();
+    pane.clearPreview();
     EXPECT_EQ(pane.shownPath(), "");
 }
 
@@ -258,7 +258,7 @@ TEST_F(PreviewPaneTest, PipeNamedLikeAPictureOrMediaIsNotOpenedForReading)
     pane.Preview(&r); // a blocking open would hang here
 
     EXPECT_EQ(shownPictureSize(), QSize(7, 5));
-    EXPECT_FALSE(IsMediaExt(root + "pipe"));
+    EXPECT_FALSE(IsMediaFile(root + "pipe"));
 }
 
 TEST_F(PreviewPaneTest, MissingErrorPictureLeavesThePictureEmpty)
@@ -269,7 +269,7 @@ TEST_F(PreviewPaneTest, MissingErrorPictureLeavesThePictureEmpty)
 
     pane.Preview(&r);
 
-    EXPECT_TRUE(pane.imgPreview->pixmap().isNull());
+    EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
     EXPECT_EQ(nameText(), QStringLiteral("broken.jpg"));
 }
 
@@ -294,11 +294,11 @@ TEST_F(PreviewPaneTest, OtherFilesClearThePaneAndLeaveTheNameBoxEmpty)
         pane.Preview(&photo);
         const ResultRow other = row(name);
         pane.Preview(&other);
-        EXPECT_TRUE(pane.imgPreview->pixmap().isNull());
+        EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
         EXPECT_EQ(nameText(), QString());
-        EXPECT_EQ(pane.txtFilename->toolTip(), QString());
+        EXPECT_EQ(pane.nameText->toolTip(), QString());
     }
-    EXPECT_EQ(pane.mpPreview(), nullptr); // no player made for files that are not media
+    EXPECT_EQ(pane.mediaPreview(), nullptr); // no player made for files that are not media
 }
 
 TEST_F(PreviewPaneTest, ClearingPreviewEmptiesThePaneAndRowsThenChangeNothing)
@@ -307,19 +307,19 @@ TEST_F(PreviewPaneTest, ClearingPreviewEmptiesThePaneAndRowsThenChangeNothing)
     picture("b.jpg", "JPG", {12, 12});
     const ResultRow a = row("a.jpg");
     const ResultRow b = row("b.jpg");
-    EXPECT_TRUE(pane.chkPreview->isChecked());
-    EXPECT_EQ(pane.chkPreview->text(), QStringLiteral("Pre&view"));
+    EXPECT_TRUE(pane.previewBox->isChecked());
+    EXPECT_EQ(pane.previewBox->text(), QStringLiteral("Pre&view"));
     pane.Preview(&a);
 
-    pane.chkPreview->click();
-    EXPECT_TRUE(pane.imgPreview->pixmap().isNull());
+    pane.previewBox->click();
+    EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
     EXPECT_EQ(nameText(), QString());
 
     pane.Preview(&b);
-    EXPECT_TRUE(pane.imgPreview->pixmap().isNull());
+    EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
 
-    pane.chkPreview->click();
-    EXPECT_TRUE(pane.imgPreview->pixmap().isNull()); // ticking again shows nothing yet
+    pane.previewBox->click();
+    EXPECT_TRUE(pane.pictureLabel->pixmap().isNull()); // ticking again shows nothing yet
     pane.Preview(&b);
     EXPECT_EQ(shownPictureSize(), QSize(12, 12));
 }
@@ -342,12 +342,12 @@ TEST_F(PreviewPaneTest, NameBoxCanBeReadButNotEdited)
     const ResultRow a = row("a.jpg");
     pane.Preview(&a);
 
-    QTest::keyClicks(pane.txtFilename, QStringLiteral("xyz"));
+    QTest::keyClicks(pane.nameText, QStringLiteral("xyz"));
 
-    EXPECT_TRUE(pane.txtFilename->isReadOnly());
+    EXPECT_TRUE(pane.nameText->isReadOnly());
     EXPECT_EQ(nameText(), QStringLiteral("a.jpg"));
-    EXPECT_EQ(pane.txtFilename->palette().color(QPalette::Base),
-              pane.txtFilename->palette().color(QPalette::Button));
+    EXPECT_EQ(pane.nameText->palette().color(QPalette::Base),
+              pane.nameText->palette().color(QPalette::Button));
 }
 
 TEST_F(PreviewPaneTest, WithoutMediaBackendSoundShowsTheNotInstalledText)
@@ -362,9 +362,9 @@ TEST_F(PreviewPaneTest, WithoutMediaBackendSoundShowsTheNotInstalledText)
     pane.Preview(&song);
 
     EXPECT_EQ(nameText(), QStringLiteral("Media player not installed, no media preview."));
-    EXPECT_TRUE(pane.imgPreview->pixmap().isNull());
-    EXPECT_EQ(pane.mpPreview(), nullptr);
-    EXPECT_FALSE(pane.IsMPlayerInstalled());
+    EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
+    EXPECT_EQ(pane.mediaPreview(), nullptr);
+    EXPECT_FALSE(pane.IsMediaPlayerInstalled());
 }
 
 TEST_F(PreviewPaneTest, SoundWithoutExtensionGoesToThePlayer)
@@ -376,14 +376,14 @@ TEST_F(PreviewPaneTest, SoundWithoutExtensionGoesToThePlayer)
 
     pane.Preview(&sound);
 
-    ASSERT_NE(pane.mpPreview(), nullptr);
-    EXPECT_TRUE(pane.mpPreview()->isVisibleTo(&pane));
-    EXPECT_FALSE(pane.imgPreview->isVisibleTo(&pane));
+    ASSERT_NE(pane.mediaPreview(), nullptr);
+    EXPECT_TRUE(pane.mediaPreview()->isVisibleTo(&pane));
+    EXPECT_FALSE(pane.pictureLabel->isVisibleTo(&pane));
     EXPECT_EQ(pane.player()->source(), QUrl::fromLocalFile(QString::fromStdString(path)));
     EXPECT_EQ(nameText(), QStringLiteral("sound"));
-    EXPECT_EQ(pane.txtFilename->toolTip(), QString::fromStdString(path));
+    EXPECT_EQ(pane.nameText->toolTip(), QString::fromStdString(path));
 
-    pane.ClrPreview();
+    pane.clearPreview();
     EXPECT_TRUE(pane.player()->source().isEmpty());
     EXPECT_EQ(nameText(), QString());
 }

@@ -15,12 +15,12 @@ using namespace tessary::results;
 
 namespace {
 
-ResultRow makeRow(const std::string &name, std::int32_t dupNo, std::int64_t size)
+ResultRow makeRow(const std::string &name, std::int32_t groupNumber, std::int64_t size)
 {
     ResultRow row;
     row.name = name;
     row.folder = "/data/";
-    row.dupNo = dupNo;
+    row.groupNumber = groupNumber;
     row.size = size;
     return row;
 }
@@ -190,7 +190,7 @@ TEST(ResultListModel, HeadersCarryTheOrderMarkerOfTheSortedColumn)
     EXPECT_EQ(header(3), QStringLiteral("^ Size (Bytes)"));
     model.sort(ColSize - 1, Qt::DescendingOrder);
     EXPECT_EQ(header(3), QStringLiteral("v Size (Bytes)"));
-    model.sort(ColDupNo - 1, Qt::AscendingOrder);
+    model.sort(ColGroupNumber - 1, Qt::AscendingOrder);
     EXPECT_EQ(header(2), QStringLiteral("^ Duplicate #"));
     EXPECT_EQ(header(3), QStringLiteral("Size (Bytes)"));
 
@@ -227,7 +227,7 @@ TEST(ResultListModel, CellsShowTheRowAsTheListShowsIt)
     const int right = static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 0; c < model.columnCount(); ++c) {
         SCOPED_TRACE(c);
-        const bool number = c == ColDupNo - 1 || c == ColSize - 1;
+        const bool number = c == ColGroupNumber - 1 || c == ColSize - 1;
         const QVariant alignment = model.index(0, c).data(Qt::TextAlignmentRole);
         EXPECT_EQ(alignment.isValid() && alignment.toInt() == right, number);
     }

@@ -358,7 +358,7 @@ long long yieldsOfSearch(const std::string &folder, const engine::SearchOptions 
         = {engine::MakeIncludedEntry(folder + "/", engine::IncludedEntryCriteria{})};
     RecordingHost host;
     results::ResultLists lists;
-    engine::ExecSrch(entries, options, true, host, lists);
+    engine::RunSearch(entries, options, true, host, lists);
     return host.yields;
 }
 

@@ -114,7 +114,7 @@ TEST(ScanOptions, DefaultsAreThoseOfTheWindow)
     EXPECT_TRUE(r.options.duplicates);
     EXPECT_TRUE(r.options.sameName);
     EXPECT_FALSE(r.options.portions);
-    EXPECT_FALSE(r.options.isTolerant);
+    EXPECT_FALSE(r.options.fuzzy);
     EXPECT_FALSE(r.options.hidden);
     EXPECT_TRUE(r.options.protectSystemDirs);
     EXPECT_FALSE(r.showVersions);
@@ -170,7 +170,7 @@ TEST(ScanOptions, ReadsEveryOptionInBothSpellingsAndAnyPosition)
     EXPECT_TRUE(r.options.zeroSize);
     EXPECT_FALSE(r.options.duplicates);
     EXPECT_FALSE(r.options.sameName);
-    EXPECT_TRUE(r.options.isTolerant);
+    EXPECT_TRUE(r.options.fuzzy);
     EXPECT_TRUE(r.options.hidden);
     EXPECT_FALSE(r.options.protectSystemDirs);
     EXPECT_TRUE(r.showVersions);

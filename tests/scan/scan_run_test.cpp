@@ -210,26 +210,26 @@ TEST(ScanPathList, FixedDriveRootIsTheRootOrALocalDiskMount)
 {
     TempTree tree;
     tree.folder("sub");
-    EXPECT_TRUE(IsFixedDrive("/"));
-    EXPECT_FALSE(IsFixedDrive(tree.root() + "/sub/"));
-    EXPECT_FALSE(IsFixedDrive("/proc/")); // a mount point, but of no disk
-    EXPECT_FALSE(IsFixedDrive(tree.root() + "/missing/"));
+    EXPECT_TRUE(IsLocalFolder("/"));
+    EXPECT_FALSE(IsLocalFolder(tree.root() + "/sub/"));
+    EXPECT_FALSE(IsLocalFolder("/proc/")); // a mount point, but of no disk
+    EXPECT_FALSE(IsLocalFolder(tree.root() + "/missing/"));
 }
 
 TEST(ScanProgress, RendersTheTickerText)
 {
     engine::ProgressState state;
     const auto now = std::chrono::steady_clock::now();
-    state.mStartTime = now - 3725s;
-    state.msgBar = "Loading files ...";
+    state.startTime = now - 3725s;
+    state.statusText = "Loading files ...";
     EXPECT_EQ(ProgressLineText(state, now), "Loading files ...");
 
-    state.ProgressMsg = "Loading [value] of 10 files...";
+    state.progressText = "Loading [value] of 10 files...";
     state.position = 5;
     EXPECT_EQ(ProgressLineText(state, now), "Loading 5 - 01:02:05 elapsed. of 10 files...");
 
     state.position = -1;
-    state.ProgressMsg = "[value]|[value]";
+    state.progressText = "[value]|[value]";
     EXPECT_EQ(ProgressLineText(state, now), " - 01:02:05 elapsed.| - 01:02:05 elapsed.");
 }
 
@@ -272,15 +272,15 @@ TEST(ScanHostTest, InterruptSignalsRequestTheCancel)
     InstallCancelHandlers();
     ScanHost host(stderr, false);
     for (const int signalNumber : {SIGINT, SIGTERM}) {
-        bCancelSrch = 0;
+        interruptRequested = 0;
         EXPECT_FALSE(host.cancelRequested());
         std::raise(signalNumber);
         EXPECT_TRUE(host.cancelRequested());
     }
-    bCancelSrch = 0;
+    interruptRequested = 0;
 }
 
-engine::FileRecord recordOf(const std::string &path, std::int32_t dupNo)
+engine::FileRecord recordOf(const std::string &path, std::int32_t groupNumber)
 {
     struct stat st
     {
@@ -289,8 +289,8 @@ engine::FileRecord recordOf(const std::string &path, std::int32_t dupNo)
     engine::FileRecord record;
     record.Path = path;
     record.Size = st.st_size;
-    record.DupNo = dupNo;
-    record.SrchTarget = true;
+    record.groupNumber = groupNumber;
+    record.searchTarget = true;
     record.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     return record;
 }
@@ -315,11 +315,11 @@ TEST(ScanOutput, WritesEachListWithRowsAsCaptionHeaderRowsAndEmptyLine)
     for (const bool showVersions : {false, true}) {
         SCOPED_TRACE(showVersions ? "with versions" : "without versions");
         results::ResultLists lists;
-        lists.chkVer = showVersions;
-        lists.AddResultItem(engine::ResultListId::Duplicates, recordOf(b, 0));
-        lists.AddResultItem(engine::ResultListId::Duplicates, recordOf(a, 0));
-        lists.AddResultItem(engine::ResultListId::ZeroSize, recordOf(z, -1));
-        lists.ShowResults();
+        lists.showVersions = showVersions;
+        lists.addResultItem(engine::ResultListId::Duplicates, recordOf(b, 0));
+        lists.addResultItem(engine::ResultListId::Duplicates, recordOf(a, 0));
+        lists.addResultItem(engine::ResultListId::ZeroSize, recordOf(z, -1));
+        lists.showResults();
 
         const std::string folder = tree.root() + "/d/";
         const std::string version = showVersions ? "," : "";
@@ -327,7 +327,7 @@ TEST(ScanOutput, WritesEachListWithRowsAsCaptionHeaderRowsAndEmptyLine)
             = "[Zero Size(1)]\r\n"
               "Name,In Folder,Duplicate #,Size (Bytes),Date Modified"
               + std::string(showVersions ? ",File Version" : "") + "\r\n\"z\",\"" + tree.root()
-              + "/\",,0," + results::FormatListDate(results::GetFileDate(z)) + version
+              + "/\",,0," + results::FormatListDate(results::FileDate(z)) + version
               + "\r\n"
                 "\r\n"
                 "[Duplicates(2/1)]\r\n"
@@ -342,7 +342,7 @@ TEST(ScanOutput, WritesEachListWithRowsAsCaptionHeaderRowsAndEmptyLine)
 TEST(ScanOutput, WritesNothingWhenEveryListIsEmpty)
 {
     results::ResultLists lists;
-    lists.ShowResults();
+    lists.showResults();
     EXPECT_EQ(writtenText(lists, false), "");
 }
 

@@ -1,6 +1,6 @@
+#include "fileactions/session_file.h"
 #include "scan/scan_options.h"
 #include "scan/scan_run.h"
-#include "fileactions/session_file.h"
 #include "tests/scan/scan_process.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
@@ -41,12 +41,12 @@ protected:
     }
     std::string at(const std::string &relative) const { return tree.path(relative); }
 
-    // Loads the file as the window does: the rows, then ShowResults.
+    // Loads the file as the window does: the rows, then showResults.
     fileactions::LoadStatus load(const std::string &file)
     {
         const fileactions::LoadStatus status
             = fileactions::LoadSession(file, content, lists, host).status;
-        lists.ShowResults();
+        lists.showResults();
         return status;
     }
 
@@ -82,25 +82,25 @@ TEST_F(ScanSession, LoadedSessionHoldsTheSameListsPathsAndOptions)
         lists = {};
         ASSERT_EQ(load(file), fileactions::LoadStatus::Loaded);
         EXPECT_EQ(CsvOf(lists, versions), run.out);
-        EXPECT_EQ(lists.lstResult[1].rows.size(), 3U); // one.bin, two.bin, .hidden.bin
-        EXPECT_EQ(lists.lstResult[3].rows.size(), 2U);
+        EXPECT_EQ(lists.lists[1].rows.size(), 3U); // one.bin, two.bin, .hidden.bin
+        EXPECT_EQ(lists.lists[3].rows.size(), 2U);
         EXPECT_EQ(lists.list(results::ResultListId::Duplicates).tag, versions ? "Ver" : "");
-        for (const results::ResultList &list : lists.lstResult)
+        for (const results::ResultList &list : lists.lists)
             for (const results::ResultRow &row : list.rows)
                 EXPECT_FALSE(row.marked);
 
-        EXPECT_TRUE(content.IncludeResults);
+        EXPECT_TRUE(content.includeResults);
         const engine::SearchOptions &options = content.options;
         EXPECT_TRUE(options.zeroSize && options.duplicates && options.sameName && options.portions);
-        EXPECT_TRUE(options.isTolerant && options.hidden && options.protectSystemDirs);
-        ASSERT_EQ(content.lstPath.size(), 3U);
-        EXPECT_EQ(content.lstPath[0].text, at("p") + "/*.*");
-        EXPECT_EQ(content.lstPath[0].subItems,
+        EXPECT_TRUE(options.fuzzy && options.hidden && options.protectSystemDirs);
+        ASSERT_EQ(content.pathList.size(), 3U);
+        EXPECT_EQ(content.pathList[0].text, at("p") + "/*.*");
+        EXPECT_EQ(content.pathList[0].subItems,
                   (std::vector<std::string>{"Yes", "", "", "", "Yes"}));
-        EXPECT_EQ(content.lstPath[1].text, at("q") + "/*.*");
-        EXPECT_EQ(content.lstPath[1].subItem(5), "No");
-        EXPECT_EQ(content.lstPath[2].text, at("p/skip") + "/");
-        EXPECT_TRUE(content.lstPath[2].isExclusion());
+        EXPECT_EQ(content.pathList[1].text, at("q") + "/*.*");
+        EXPECT_EQ(content.pathList[1].subItem(5), "No");
+        EXPECT_EQ(content.pathList[2].text, at("p/skip") + "/");
+        EXPECT_TRUE(content.pathList[2].isExclusion());
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(ScanSession, QuietWritesOnlyTheFile)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(load(file), fileactions::LoadStatus::Loaded);
-    EXPECT_EQ(lists.lstResult[1].rows.size(), 2U);
+    EXPECT_EQ(lists.lists[1].rows.size(), 2U);
 }
 
 TEST_F(ScanSession, OptionsAreCheckedAsUsage)
@@ -168,7 +168,7 @@ TEST_F(ScanSession, NamesThatCannotBeStoredAreLeftOutAndTold)
                        "or folders hold \"|-\", a carriage return or a line feed, which a search "
                        "session file cannot store.\n");
     ASSERT_EQ(load(file), fileactions::LoadStatus::Loaded);
-    EXPECT_EQ(lists.lstResult[1].rows.size(), 2U);
+    EXPECT_EQ(lists.lists[1].rows.size(), 2U);
 }
 
 } // namespace

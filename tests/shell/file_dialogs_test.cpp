@@ -40,7 +40,7 @@ struct TokenCase
     QString rest;
 };
 
-TEST(GetToken, ReturnsTheTextBeforeTheFirstSeparatorAndKeepsWhatFollows)
+TEST(NextToken, ReturnsTheTextBeforeTheFirstSeparatorAndKeepsWhatFollows)
 {
     const QChar nul(u'\0');
     const TokenCase cases[] = {
@@ -54,7 +54,7 @@ TEST(GetToken, ReturnsTheTextBeforeTheFirstSeparatorAndKeepsWhatFollows)
     };
     for (const TokenCase &c : cases) {
         QString text = c.text;
-        EXPECT_EQ(GetToken(text, c.separator), c.token) << c.text.toStdString();
+        EXPECT_EQ(NextToken(text, c.separator), c.token) << c.text.toStdString();
         EXPECT_EQ(text, c.rest) << c.text.toStdString();
     }
 }

@@ -6,7 +6,7 @@
 namespace tessary::shell {
 namespace {
 
-TEST(GetFileVerStr, FilesWithoutAVersionResourceGiveNothing)
+TEST(FileVersionText, FilesWithoutAVersionResourceGiveNothing)
 {
     testing::TempTree tree;
     const std::string cases[] = {
@@ -17,7 +17,7 @@ TEST(GetFileVerStr, FilesWithoutAVersionResourceGiveNothing)
         tree.folder("folder.exe"),
     };
     for (const std::string &path : cases)
-        EXPECT_EQ(GetFileVerStr(path), "") << path;
+        EXPECT_EQ(FileVersionText(path), "") << path;
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(ShellOpenTest, DoesNothingForAnEmptyNameAndPassesFailuresOnQuietly)
 {
     EXPECT_FALSE(ShellOpen(launcher, QString(), nullptr));
     EXPECT_FALSE(ShellOpenPath(launcher, std::string(), nullptr));
-    EXPECT_FALSE(OpenURL(launcher, QString(), nullptr));
+    EXPECT_FALSE(OpenUrl(launcher, QString(), nullptr));
     EXPECT_TRUE(launcher.urls.empty());
     launcher.succeed = false;
     EXPECT_FALSE(ShellOpen(launcher, q("/missing"), nullptr));
@@ -69,7 +69,7 @@ TEST_F(ShellOpenTest, OpensUrlsAndLocalDocuments)
         {q("/tmp/a#b?c.htm"), q("file:///tmp/a%23b%3Fc.htm")},
     };
     for (const auto &[url, expected] : cases) {
-        EXPECT_TRUE(OpenURL(launcher, url, nullptr));
+        EXPECT_TRUE(OpenUrl(launcher, url, nullptr));
         ASSERT_FALSE(launcher.urls.empty());
         EXPECT_EQ(launcher.urls.back().toString(QUrl::FullyEncoded), expected);
     }

@@ -23,15 +23,15 @@ public:
     std::vector<engine::MsgRequest> messages;
     std::deque<int> answers;
     std::vector<int> selectedRows;
-    std::vector<std::string> statusTexts; // msgBar values seen at yields, without repeats
+    std::vector<std::string> statusTexts; // statusText values seen at yields, without repeats
 
     engine::ProgressState &progress() override { return state; }
     bool cancelRequested() const override { return cancel; }
     void yieldToUi() override
     {
         ++yields;
-        if (statusTexts.empty() || statusTexts.back() != state.msgBar)
-            statusTexts.push_back(state.msgBar);
+        if (statusTexts.empty() || statusTexts.back() != state.statusText)
+            statusTexts.push_back(state.statusText);
         if (onYield)
             onYield(*this);
     }
@@ -53,8 +53,8 @@ struct RecordedRow
 {
     std::string Path;
     std::int64_t Size = 0;
-    std::int32_t DupNo = engine::kNoGroup;
-    bool SrchTarget = false;
+    std::int32_t groupNumber = engine::kNoGroup;
+    bool searchTarget = false;
     engine::FileIdentity id;
     std::int64_t modified = 0;
 };
@@ -65,11 +65,12 @@ class RecordingSink final : public engine::ResultSink
 public:
     std::vector<std::pair<engine::ResultListId, RecordedRow>> rows;
 
-    void AddResultItem(engine::ResultListId Target, const engine::FileRecord &record,
+    void addResultItem(engine::ResultListId Target, const engine::FileRecord &record,
                        std::int64_t modified) override
     {
-        rows.emplace_back(Target, RecordedRow{std::string(record.Path), record.Size, record.DupNo,
-                                              record.SrchTarget, record.id, modified});
+        rows.emplace_back(Target,
+                          RecordedRow{std::string(record.Path), record.Size, record.groupNumber,
+                                      record.searchTarget, record.id, modified});
     }
     [[nodiscard]] std::vector<RecordedRow> in(engine::ResultListId list) const
     {

@@ -1,11 +1,11 @@
-#include "window/bulk_commands.h"
-#include "window/file_oper_dialog.h"
 #include "fileops/file_operation.h"
 #include "shell/shell_open.h"
 #include "tests/fileactions/bulk_fixture.h"
-#include "tests/window/dialog_driver.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_shell.h"
+#include "tests/window/dialog_driver.h"
+#include "window/bulk_commands.h"
+#include "window/file_oper_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -20,9 +20,9 @@
 namespace tessary::window {
 namespace {
 
-using fileactions::kOperCopy;
-using fileactions::kOperDelete;
-using fileactions::kOperMove;
+using fileactions::kBulkCopy;
+using fileactions::kBulkDelete;
+using fileactions::kBulkMove;
 using testing::contentOf;
 using testing::exists;
 using testing::RowOf;
@@ -35,12 +35,12 @@ QString q(const std::string &bytes)
 class FileOperDialog : public testing::BulkTest
 {
 protected:
-    FileOperUse use()
+    FileOperationUse use()
     {
         return {lists,
                 frame,
                 fuzzy,
-                [this](OperationKind kind, const FileOperUse::Body &body) {
+                [this](OperationKind kind, const FileOperationUse::Body &body) {
                     operations.emplace_back(TraitsOf(kind).name);
                     body(host);
                 },
@@ -49,13 +49,13 @@ protected:
                 [this](int list) { changedLists.push_back(list); }};
     }
     // Opens the dialog in a mode and lets act press its buttons.
-    FileOperOutcome openAnd(int mode, const std::function<void(frmFileOper &)> &act)
+    FileOperationOutcome openAnd(int mode, const std::function<void(FileOperationDialog &)> &act)
     {
         testing::WhenModalOpens([this, act](QDialog *) { act(dialog); });
-        const FileOperUse target = use();
-        return mode == kOperDelete ? dialog.DelFiles(target)
-               : mode == kOperMove ? dialog.MoveFiles(target)
-                                   : dialog.CopyFiles(target);
+        const FileOperationUse target = use();
+        return mode == kBulkDelete ? dialog.deleteFiles(target)
+               : mode == kBulkMove ? dialog.moveFiles(target)
+                                   : dialog.copyFiles(target);
     }
     // Marked rows of no group, so that no last-copies question comes between.
     void markFiles(int count)
@@ -68,7 +68,7 @@ protected:
     testing::ScriptedMessages messages;
     testing::ScriptedShellDialogs pickers;
     testing::RecordingLauncher launcher;
-    frmFileOper dialog{messages, service, pickers, launcher};
+    FileOperationDialog dialog{messages, service, pickers, launcher};
     bool fuzzy = false;
     std::vector<std::string> operations; // the kinds of operation run
 };
@@ -79,18 +79,18 @@ TEST_F(FileOperDialog, EachModeHasItsCaptionTextsAndControls)
     {
         int mode;
         const char *caption;
-        const char *dirStruct;
+        const char *keepStructure;
         const char *openDestDir;
         const char *removeEmptyDir;
         const char *question;
     };
     const Case cases[] = {
-        {kOperDelete, "Delete files", nullptr, nullptr, "Remove &empty directories after deleting",
+        {kBulkDelete, "Delete files", nullptr, nullptr, "Remove &empty directories after deleting",
          "Are you sure to delete the marked files?"},
-        {kOperMove, "Move files", "Move with directory &structure",
+        {kBulkMove, "Move files", "Move with directory &structure",
          "Open destination folder after moving", "Remove &empty directories after moving",
          "Are you sure to move the marked files to destination folder?"},
-        {kOperCopy, "Copy files", "Copy with directory &structure",
+        {kBulkCopy, "Copy files", "Copy with directory &structure",
          "Open destination folder after copying", nullptr,
          "Are you sure to copy the marked files to destination folder?"},
     };
@@ -100,47 +100,48 @@ TEST_F(FileOperDialog, EachModeHasItsCaptionTextsAndControls)
     dialog.show();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption);
-        dialog.PrepareDialog(c.mode, use());
-        const bool deleting = c.mode == kOperDelete;
+        dialog.prepare(c.mode, use());
+        const bool deleting = c.mode == kBulkDelete;
         EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.caption));
-        EXPECT_EQ(dialog.imgWarning->isVisible(), deleting);
-        EXPECT_EQ(dialog.lblNotes->isVisible(), deleting);
-        EXPECT_EQ(dialog.fraDel->isVisible(), deleting);
-        EXPECT_EQ(dialog.fraDest->isVisible(), !deleting);
-        EXPECT_TRUE(dialog.chkYesToAll->isVisible());
-        EXPECT_EQ(dialog.chkDirStruct->isVisible(), c.dirStruct != nullptr);
-        EXPECT_EQ(dialog.chkOpenDestDir->isVisible(), c.openDestDir != nullptr);
-        EXPECT_EQ(dialog.chkRemoveEmptyDir->isVisible(), c.removeEmptyDir != nullptr);
-        if (c.dirStruct) {
-            EXPECT_EQ(dialog.chkDirStruct->text(), QString::fromLatin1(c.dirStruct));
-            EXPECT_EQ(dialog.chkOpenDestDir->text(), QString::fromLatin1(c.openDestDir));
+        EXPECT_EQ(dialog.warningPicture->isVisible(), deleting);
+        EXPECT_EQ(dialog.notesLabel->isVisible(), deleting);
+        EXPECT_EQ(dialog.deleteGroup->isVisible(), deleting);
+        EXPECT_EQ(dialog.destinationGroup->isVisible(), !deleting);
+        EXPECT_TRUE(dialog.yesToAllBox->isVisible());
+        EXPECT_EQ(dialog.keepStructureBox->isVisible(), c.keepStructure != nullptr);
+        EXPECT_EQ(dialog.openDestinationBox->isVisible(), c.openDestDir != nullptr);
+        EXPECT_EQ(dialog.removeEmptyFoldersBox->isVisible(), c.removeEmptyDir != nullptr);
+        if (c.keepStructure) {
+            EXPECT_EQ(dialog.keepStructureBox->text(), QString::fromLatin1(c.keepStructure));
+            EXPECT_EQ(dialog.openDestinationBox->text(), QString::fromLatin1(c.openDestDir));
         }
         if (c.removeEmptyDir) {
-            EXPECT_EQ(dialog.chkRemoveEmptyDir->text(), QString::fromLatin1(c.removeEmptyDir));
+            EXPECT_EQ(dialog.removeEmptyFoldersBox->text(), QString::fromLatin1(c.removeEmptyDir));
         }
         const QString question = QString::fromLatin1(c.question) + QStringLiteral("\n");
         const QString warning = QStringLiteral(
             "WARNING: Delete files at your own risk. You should make sure those files can be "
             "deleted safely, if you are not sure, just leave it here by clicking 'No'.\n\n");
-        EXPECT_EQ(dialog.lblMsg->text(), (deleting ? warning : QString()) + question + preview);
+        EXPECT_EQ(dialog.messageLabel->text(),
+                  (deleting ? warning : QString()) + question + preview);
     }
     dialog.hide();
-    EXPECT_EQ(dialog.lblNotes->text(),
+    EXPECT_EQ(dialog.notesLabel->text(),
               QStringLiteral("RECOMMENDATION: It is recommended you move files to a temporary "
                              "folder for keeping some time before deletion."));
-    EXPECT_TRUE(dialog.lblNotes->font().bold());
-    EXPECT_EQ(dialog.chkYesToAll->text(),
+    EXPECT_TRUE(dialog.notesLabel->font().bold());
+    EXPECT_EQ(dialog.yesToAllBox->text(),
               QStringLiteral("Respond with Yes to All for any dialog box that is displayed. "));
-    EXPECT_EQ(dialog.optRecycleBin->text(),
+    EXPECT_EQ(dialog.toTrashButton->text(),
               QStringLiteral("Move to trash (*A file that cannot be moved to the trash stays where "
                              "it is and is reported.)"));
-    EXPECT_EQ(dialog.optDelPermanently->text(), QStringLiteral("Delete permanently"));
-    EXPECT_EQ(dialog.fraDest->title(), QStringLiteral("Destination"));
-    EXPECT_EQ(dialog.cmdBrowse->text(), QStringLiteral("&Browse..."));
-    EXPECT_EQ(dialog.OKButton->text(), QStringLiteral("&Yes"));
-    EXPECT_EQ(dialog.CancelButton->text(), QStringLiteral("&No"));
-    EXPECT_FALSE(dialog.imgWarning->accessibleName().isEmpty());
-    EXPECT_FALSE(dialog.txtDestination->accessibleName().isEmpty());
+    EXPECT_EQ(dialog.deletePermanentlyButton->text(), QStringLiteral("Delete permanently"));
+    EXPECT_EQ(dialog.destinationGroup->title(), QStringLiteral("Destination"));
+    EXPECT_EQ(dialog.browseButton->text(), QStringLiteral("&Browse..."));
+    EXPECT_EQ(dialog.okButton->text(), QStringLiteral("&Yes"));
+    EXPECT_EQ(dialog.cancelButton->text(), QStringLiteral("&No"));
+    EXPECT_FALSE(dialog.warningPicture->accessibleName().isEmpty());
+    EXPECT_FALSE(dialog.destinationEdit->accessibleName().isEmpty());
 }
 
 TEST_F(FileOperDialog, ThePreviewListsTenFilesThenAndMore)
@@ -148,8 +149,8 @@ TEST_F(FileOperDialog, ThePreviewListsTenFilesThenAndMore)
     for (const int count : {10, 11}) {
         SCOPED_TRACE(count);
         markFiles(count);
-        dialog.PrepareDialog(kOperCopy, use());
-        const QStringList lines = dialog.lblMsg->text().split(QLatin1Char('\n'));
+        dialog.prepare(kBulkCopy, use());
+        const QStringList lines = dialog.messageLabel->text().split(QLatin1Char('\n'));
         // The question, how much, the paths, "and more ..." when more, and the empty rest.
         ASSERT_EQ(lines.size(), count == 10 ? 13 : 14);
         EXPECT_EQ(lines[1], QStringLiteral("%1 files, %1 Bytes").arg(count));
@@ -177,10 +178,10 @@ TEST_F(FileOperDialog, TheAmountCountsEveryMarkedFileWithItsSize)
             visible().rows.push_back(
                 RowOf(tree.file("s/" + std::to_string(i), std::string(c.sizes[i], 'x')), -1, true));
         visible().rows.push_back(RowOf(tree.file("s/unmarked", "y"), -1, false));
-        dialog.PrepareDialog(kOperDelete, use());
-        EXPECT_TRUE(dialog.lblMsg->text().contains(
+        dialog.prepare(kBulkDelete, use());
+        EXPECT_TRUE(dialog.messageLabel->text().contains(
             QStringLiteral("?\n%1\n").arg(QString::fromLatin1(c.amount))))
-            << dialog.lblMsg->text().toStdString();
+            << dialog.messageLabel->text().toStdString();
     }
 }
 
@@ -188,9 +189,9 @@ TEST_F(FileOperDialog, YesRunsTheOperationInTheCallersOperationState)
 {
     markFiles(3);
     const std::string first = visible().rows[0].path();
-    const FileOperOutcome outcome = openAnd(kOperDelete, [](frmFileOper &d) {
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+    const FileOperationOutcome outcome = openAnd(kBulkDelete, [](FileOperationDialog &d) {
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
     EXPECT_TRUE(outcome.ran);
     // The lists are brought in line with the disk in an operation that no
@@ -210,12 +211,13 @@ TEST_F(FileOperDialog, NoAndTheCloseBoxChangeNothingOnDisk)
 {
     markFiles(1);
     for (const bool closeBox : {false, true}) {
-        const FileOperOutcome outcome = openAnd(kOperDelete, [closeBox](frmFileOper &d) {
-            if (closeBox)
-                d.close();
-            else
-                d.CancelButton->click();
-        });
+        const FileOperationOutcome outcome
+            = openAnd(kBulkDelete, [closeBox](FileOperationDialog &d) {
+                  if (closeBox)
+                      d.close();
+                  else
+                      d.cancelButton->click();
+              });
         EXPECT_FALSE(outcome.ran);
         EXPECT_TRUE(exists(visible().rows[0].path()));
     }
@@ -225,20 +227,20 @@ TEST_F(FileOperDialog, NoAndTheCloseBoxChangeNothingOnDisk)
 TEST_F(FileOperDialog, AMissingDestinationKeepsTheDialogOpen)
 {
     markFiles(1);
-    for (const int mode : {kOperMove, kOperCopy}) {
+    for (const int mode : {kBulkMove, kBulkCopy}) {
         SCOPED_TRACE(mode);
         messages.answers = {engine::MsgOK};
         bool stillOpen = false;
-        openAnd(mode, [&](frmFileOper &d) {
-            d.txtDestination->setText(q(tree.path("missing")));
-            d.OKButton->click();
+        openAnd(mode, [&](FileOperationDialog &d) {
+            d.destinationEdit->setText(q(tree.path("missing")));
+            d.okButton->click();
             stillOpen = d.isVisible();
-            d.CancelButton->click();
+            d.cancelButton->click();
         });
         EXPECT_TRUE(stillOpen);
         ASSERT_EQ(messages.shown.size(), 1U);
         EXPECT_EQ(messages.shown[0].text,
-                  mode == kOperMove
+                  mode == kBulkMove
                       ? QStringLiteral("Destination path does not exist, please select a "
                                        "destination folder by clicking Browse button.")
                       : QStringLiteral("Please select a destination folder by clicking Browse "
@@ -254,23 +256,23 @@ TEST_F(FileOperDialog, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsThem)
 {
     markFiles(1);
     const QString dest = q(tree.folder("dest"));
-    openAnd(kOperCopy, [&](frmFileOper &d) {
-        d.txtDestination->setText(dest);
-        d.chkDirStruct->setChecked(true);
-        d.optDelPermanently->setChecked(true);
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+    openAnd(kBulkCopy, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(dest);
+        d.keepStructureBox->setChecked(true);
+        d.deletePermanentlyButton->setChecked(true);
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
     EXPECT_TRUE(exists(tree.path("dest") + visible().rows[0].path()));
-    openAnd(kOperMove, [](frmFileOper &d) { d.CancelButton->click(); });
-    EXPECT_EQ(dialog.txtDestination->text(), dest);
-    EXPECT_TRUE(dialog.chkDirStruct->isChecked());
-    EXPECT_TRUE(dialog.optDelPermanently->isChecked());
-    openAnd(kOperMove, [](frmFileOper &d) { d.close(); });
-    EXPECT_TRUE(dialog.DestPath.isEmpty());
-    EXPECT_FALSE(dialog.chkDirStruct->isChecked());
-    EXPECT_FALSE(dialog.chkYesToAll->isChecked());
-    EXPECT_TRUE(dialog.optRecycleBin->isChecked());
+    openAnd(kBulkMove, [](FileOperationDialog &d) { d.cancelButton->click(); });
+    EXPECT_EQ(dialog.destinationEdit->text(), dest);
+    EXPECT_TRUE(dialog.keepStructureBox->isChecked());
+    EXPECT_TRUE(dialog.deletePermanentlyButton->isChecked());
+    openAnd(kBulkMove, [](FileOperationDialog &d) { d.close(); });
+    EXPECT_TRUE(dialog.destinationFolder.isEmpty());
+    EXPECT_FALSE(dialog.keepStructureBox->isChecked());
+    EXPECT_FALSE(dialog.yesToAllBox->isChecked());
+    EXPECT_TRUE(dialog.toTrashButton->isChecked());
 }
 
 // After a permanent delete with "Yes to All", the next delete starts again
@@ -279,31 +281,31 @@ TEST_F(FileOperDialog, EveryDeleteStartsAtTheTrashWithoutYesToAll)
 {
     markFiles(1);
     const QString dest = q(tree.folder("dest"));
-    openAnd(kOperCopy, [&](frmFileOper &d) {
-        d.txtDestination->setText(dest);
-        d.chkDirStruct->setChecked(true);
-        d.chkOpenDestDir->setChecked(true);
-        d.OKButton->click();
+    openAnd(kBulkCopy, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(dest);
+        d.keepStructureBox->setChecked(true);
+        d.openDestinationBox->setChecked(true);
+        d.okButton->click();
     });
-    openAnd(kOperDelete, [](frmFileOper &d) {
-        d.optDelPermanently->setChecked(true);
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+    openAnd(kBulkDelete, [](FileOperationDialog &d) {
+        d.deletePermanentlyButton->setChecked(true);
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
     EXPECT_TRUE(visible().rows.empty());
     markFiles(1);
     bool trashChosen = false;
     bool yesToAllTicked = true;
-    openAnd(kOperDelete, [&](frmFileOper &d) {
-        trashChosen = d.optRecycleBin->isChecked();
-        yesToAllTicked = d.chkYesToAll->isChecked();
-        d.CancelButton->click();
+    openAnd(kBulkDelete, [&](FileOperationDialog &d) {
+        trashChosen = d.toTrashButton->isChecked();
+        yesToAllTicked = d.yesToAllBox->isChecked();
+        d.cancelButton->click();
     });
     EXPECT_TRUE(trashChosen);
     EXPECT_FALSE(yesToAllTicked);
-    EXPECT_EQ(dialog.txtDestination->text(), dest);
-    EXPECT_TRUE(dialog.chkDirStruct->isChecked());
-    EXPECT_TRUE(dialog.chkOpenDestDir->isChecked());
+    EXPECT_EQ(dialog.destinationEdit->text(), dest);
+    EXPECT_TRUE(dialog.keepStructureBox->isChecked());
+    EXPECT_TRUE(dialog.openDestinationBox->isChecked());
 }
 
 TEST_F(FileOperDialog, BrowseStartsAtTheHomeFolderWhenNoDestinationIsKnown)
@@ -311,16 +313,16 @@ TEST_F(FileOperDialog, BrowseStartsAtTheHomeFolderWhenNoDestinationIsKnown)
     markFiles(1);
     const QString chosen = q(tree.folder("picked"));
     pickers.folderAnswers = {chosen, QString()};
-    openAnd(kOperMove, [](frmFileOper &d) {
-        d.cmdBrowse->click();
-        d.cmdBrowse->click();
-        d.CancelButton->click();
+    openAnd(kBulkMove, [](FileOperationDialog &d) {
+        d.browseButton->click();
+        d.browseButton->click();
+        d.cancelButton->click();
     });
     ASSERT_EQ(pickers.folderRequests.size(), 2U);
     EXPECT_EQ(pickers.folderRequests[0].title, QStringLiteral("Select destination folder"));
     EXPECT_EQ(pickers.folderRequests[0].initialFolder, QDir::homePath() + QStringLiteral("/"));
     EXPECT_EQ(pickers.folderRequests[1].initialFolder, chosen.chopped(1));
-    EXPECT_EQ(dialog.txtDestination->text(), chosen.chopped(1));
+    EXPECT_EQ(dialog.destinationEdit->text(), chosen.chopped(1));
 }
 
 TEST_F(FileOperDialog, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAllSays)
@@ -330,9 +332,9 @@ TEST_F(FileOperDialog, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAll
     visible().rows = {RowOf(a, 5, true), RowOf(b, 5, true)};
     fuzzy = true;
     messages.answers = {engine::MsgNo};
-    openAnd(kOperDelete, [](frmFileOper &d) {
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+    openAnd(kBulkDelete, [](FileOperationDialog &d) {
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
@@ -342,9 +344,9 @@ TEST_F(FileOperDialog, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAll
     EXPECT_TRUE(exists(a));
 
     messages.answers = {engine::MsgYes};
-    openAnd(kOperDelete, [](frmFileOper &d) {
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+    openAnd(kBulkDelete, [](FileOperationDialog &d) {
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
     EXPECT_EQ(messages.shown.size(), 2U);
     EXPECT_FALSE(exists(a));
@@ -355,11 +357,11 @@ TEST_F(FileOperDialog, TheDestinationOpensAfterASuccessfulMove)
 {
     markFiles(1);
     const std::string dest = tree.folder("dest");
-    openAnd(kOperMove, [&](frmFileOper &d) {
-        d.txtDestination->setText(q(dest));
-        d.chkYesToAll->setChecked(true);
-        d.chkOpenDestDir->setChecked(true);
-        d.OKButton->click();
+    openAnd(kBulkMove, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(q(dest));
+        d.yesToAllBox->setChecked(true);
+        d.openDestinationBox->setChecked(true);
+        d.okButton->click();
     });
     ASSERT_EQ(launcher.urls.size(), 1U);
     EXPECT_EQ(launcher.urls[0], shell::FileUrl(dest));
@@ -369,13 +371,14 @@ TEST_F(FileOperDialog, TheCommandsAskForMarksFirst)
 {
     struct Case
     {
-        FileOperOutcome (*command)(frmFileOper &, shell::MessageService &, const FileOperUse &);
+        FileOperationOutcome (*command)(FileOperationDialog &, shell::MessageService &,
+                                        const FileOperationUse &);
         const char *text;
     };
     const Case cases[] = {
-        {DelFile, "Please mark files before deletion."},
-        {MoveFile, "Please mark files before moving files."},
-        {CopyFile, "Please mark files before copying files."},
+        {DeleteMarkedFiles, "Please mark files before deletion."},
+        {MoveMarkedFiles, "Please mark files before moving files."},
+        {CopyMarkedFiles, "Please mark files before copying files."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -385,7 +388,7 @@ TEST_F(FileOperDialog, TheCommandsAskForMarksFirst)
         markFiles(1);
         visible().rows[0].marked = false;
         messages.answers = {engine::MsgOK};
-        const FileOperOutcome outcome = c.command(dialog, messages, use());
+        const FileOperationOutcome outcome = c.command(dialog, messages, use());
         EXPECT_FALSE(outcome.ran);
         ASSERT_EQ(messages.shown.size(), 1U);
         EXPECT_EQ(messages.shown[0].text, QString::fromLatin1(c.text));
@@ -396,8 +399,8 @@ TEST_F(FileOperDialog, TheCommandsAskForMarksFirst)
     }
     markFiles(1);
     testing::WhenModalOpens(
-        [](QDialog *d) { qobject_cast<frmFileOper *>(d)->CancelButton->click(); });
-    MoveFile(dialog, messages, use());
+        [](QDialog *d) { qobject_cast<FileOperationDialog *>(d)->cancelButton->click(); });
+    MoveMarkedFiles(dialog, messages, use());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Move files"));
 }
 

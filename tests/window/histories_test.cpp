@@ -236,11 +236,11 @@ TEST(FindListIndex, IgnoresLetterCaseInEveryKindOfList)
 TEST(Presets, FileTypesKeepTheirDescriptionsWithTodaysExtensions)
 {
     const Presets presets = BuildPresets({});
-    EXPECT_EQ(presets.FileTypeDizArr,
+    EXPECT_EQ(presets.fileTypeDescriptions,
               (QStringList{QStringLiteral("Photos / Images"), QStringLiteral("Music / Songs"),
                            QStringLiteral("Movie Clips"), QStringLiteral("Downloads"),
                            QStringLiteral("All Files")}));
-    ASSERT_EQ(presets.FileTypeArr.size(), 5);
+    ASSERT_EQ(presets.fileTypes.size(), 5);
     struct Case
     {
         int preset;
@@ -255,7 +255,7 @@ TEST(Presets, FileTypesKeepTheirDescriptionsWithTodaysExtensions)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList patterns
-            = presets.FileTypeArr.at(c.preset).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            = presets.fileTypes.at(c.preset).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         const bool matched = std::any_of(patterns.begin(), patterns.end(), [&c](const QString &p) {
             return engine::MatchesPattern(c.name, p.toStdString());
         });
@@ -275,11 +275,12 @@ TEST(Presets, PathPresetsAreTheUserFoldersThatExist)
     const Presets presets = BuildPresets();
     qputenv("HOME", savedHome);
 
-    EXPECT_EQ(presets.PathDizArr, (QStringList{QStringLiteral("Documents"), QStringLiteral("Music"),
-                                               QStringLiteral("Videos")}));
-    EXPECT_EQ(presets.PathArr, (QStringList{home.filePath(QStringLiteral("Documents")),
-                                            home.filePath(QStringLiteral("Music")),
-                                            home.filePath(QStringLiteral("Videos"))}));
+    EXPECT_EQ(presets.pathDescriptions,
+              (QStringList{QStringLiteral("Documents"), QStringLiteral("Music"),
+                           QStringLiteral("Videos")}));
+    EXPECT_EQ(presets.paths, (QStringList{home.filePath(QStringLiteral("Documents")),
+                                          home.filePath(QStringLiteral("Music")),
+                                          home.filePath(QStringLiteral("Videos"))}));
 }
 
 } // namespace

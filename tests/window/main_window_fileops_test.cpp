@@ -3,12 +3,12 @@
 // its own trash; afterwards the lists, their counts, the tab captions and the
 // disk agree.
 #include "fileactions/session_file.h"
+#include "tests/fileops/fileops_fixture.h"
+#include "tests/window/dialog_driver.h"
+#include "tests/window/main_window_fixture.h"
 #include "window/file_oper_dialog.h"
 #include "window/path_list.h"
 #include "window/session_commands.h"
-#include "tests/window/dialog_driver.h"
-#include "tests/window/main_window_fixture.h"
-#include "tests/fileops/fileops_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,7 +65,7 @@ private:
 };
 
 // What the dialog is to do once it is open.
-using DialogAction = std::function<void(frmFileOper &)>;
+using DialogAction = std::function<void(FileOperationDialog &)>;
 
 // Two groups of copies, each with a name of its own; "report.txt" also makes
 // a Same Name group. The trash of the test is in the tree, on its mount.
@@ -88,16 +88,16 @@ public:
     {
         searchIn({"docs"});
         runSearch();
-        window->tabMain->setCurrentIndex(kDuplicates);
+        window->listTabs->setCurrentIndex(kDuplicates);
         messages.shown.clear();
         ASSERT_EQ(caption(kDuplicates), QString::fromLatin1(duplicates));
         ASSERT_EQ(caption(kSameName), QString::fromLatin1(sameName));
     }
 
-    [[nodiscard]] QString caption(int list) const { return window->tabMain->tabText(list); }
+    [[nodiscard]] QString caption(int list) const { return window->listTabs->tabText(list); }
     [[nodiscard]] results::ResultList &list(int index) const
     {
-        return window->resultLists().lstResult[static_cast<std::size_t>(index)];
+        return window->resultLists().lists[static_cast<std::size_t>(index)];
     }
 
     // Ticks the row of that file in the list, as a click on its box does.
@@ -124,7 +124,7 @@ public:
     void command(QAction *item, const DialogAction &act)
     {
         testing::WhenModalOpens([act](QDialog *dialog) {
-            auto *fileOper = qobject_cast<frmFileOper *>(dialog);
+            auto *fileOper = qobject_cast<FileOperationDialog *>(dialog);
             ASSERT_NE(fileOper, nullptr);
             act(*fileOper);
         });
@@ -155,19 +155,19 @@ public:
 TEST_F(WindowFileOps, TheThreeItemsAreInTheMenuBarAndBothPopUps)
 {
     search();
-    for (QAction *item : {window->mnuDelete, window->mnuMove, window->mnuCopy}) {
-        EXPECT_TRUE(window->mnuFile->actions().contains(item));
+    for (QAction *item : {window->deleteItem, window->moveItem, window->copyItem}) {
+        EXPECT_TRUE(window->resultFilesMenu->actions().contains(item));
         EXPECT_TRUE(item->isVisible());
         EXPECT_TRUE(item->isEnabled());
     }
     // "&Task" and the right click pop up this same menu.
-    window->cmdTask_Click();
-    EXPECT_TRUE(window->mnuFile->isVisible());
-    window->mnuFile->hide();
+    window->showTaskMenu();
+    EXPECT_TRUE(window->resultFilesMenu->isVisible());
+    window->resultFilesMenu->hide();
 
-    window->tabMain->setCurrentIndex(0); // "Zero Size" is empty
-    window->mnuFile_Click();
-    for (QAction *item : {window->mnuDelete, window->mnuMove, window->mnuCopy})
+    window->listTabs->setCurrentIndex(0); // "Zero Size" is empty
+    window->updateResultFilesMenu();
+    for (QAction *item : {window->deleteItem, window->moveItem, window->copyItem})
         EXPECT_FALSE(item->isEnabled());
 }
 
@@ -182,15 +182,16 @@ TEST_F(WindowFileOps, DeleteToTheTrashDropsTheRowsInEveryListAndCountsAnew)
             return;
         checkedWhileHidden = true;
         EXPECT_EQ(window->runningOperation(), OperationKind::RemoveVanishedRows);
-        EXPECT_FALSE(window->cmdSrch->isEnabled()) << "bringing the rows in line is not cancelled";
-        EXPECT_FALSE(window->mnuFile->isEnabled());
-        EXPECT_FALSE(window->cmdTask->isEnabled());
+        EXPECT_FALSE(window->searchButton->isEnabled())
+            << "bringing the rows in line is not cancelled";
+        EXPECT_FALSE(window->resultFilesMenu->isEnabled());
+        EXPECT_FALSE(window->taskButton->isEnabled());
     });
     messages.answers = {MsgYes, MsgOK}; // the confirmation, the summary
-    command(window->mnuDelete, [](frmFileOper &d) {
+    command(window->deleteItem, [](FileOperationDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Delete files"));
-        EXPECT_TRUE(d.optRecycleBin->isChecked());
-        d.OKButton->click();
+        EXPECT_TRUE(d.toTrashButton->isChecked());
+        d.okButton->click();
     });
 
     EXPECT_TRUE(checkedWhileHidden);
@@ -213,8 +214,8 @@ TEST_F(WindowFileOps, DeleteToTheTrashDropsTheRowsInEveryListAndCountsAnew)
     expectListsMatchTheDisk();
     EXPECT_TRUE(view(kDuplicates)->isVisible());
     EXPECT_FALSE(window->isBusy());
-    EXPECT_FALSE(window->fileOperDialog()->isVisible());
-    EXPECT_EQ(window->msgBar->text(),
+    EXPECT_FALSE(window->fileOperationDialog()->isVisible());
+    EXPECT_EQ(window->statusLabel->text(),
               QStringLiteral("0 files (0 Bytes) marked, 0 files (0 Bytes) selected, out of 0 "
                              "files."));
 }
@@ -224,10 +225,10 @@ TEST_F(WindowFileOps, DeletePermanentlyLeavesNothingInTheTrash)
     search();
     mark(kDuplicates, "docs/a/photo.jpg");
     messages.answers = {MsgOK}; // the summary
-    command(window->mnuDelete, [](frmFileOper &d) {
-        d.optDelPermanently->setChecked(true);
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+    command(window->deleteItem, [](FileOperationDialog &d) {
+        d.deletePermanentlyButton->setChecked(true);
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Deleted: 1 of 1 file.")));
@@ -260,12 +261,12 @@ TEST_P(WindowMove, MovesTheFilesAndTheRowsOfOtherListsFollow)
     const std::string dest = tree.folder("dest");
     mark(kDuplicates, "docs/b/report.txt");
     messages.answers = {MsgOK};
-    command(window->mnuMove, [&](frmFileOper &d) {
+    command(window->moveItem, [&](FileOperationDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Move files"));
-        d.txtDestination->setText(QString::fromStdString(dest));
-        d.chkDirStruct->setChecked(keepStructure);
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+        d.destinationEdit->setText(QString::fromStdString(dest));
+        d.keepStructureBox->setChecked(keepStructure);
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
     const std::string source = tree.path("docs/b/report.txt");
     const std::string target = keepStructure ? dest + source.substr(1) : dest + "report.txt";
@@ -276,7 +277,7 @@ TEST_P(WindowMove, MovesTheFilesAndTheRowsOfOtherListsFollow)
     EXPECT_EQ(rowOf(kSameName, source), nullptr);
     EXPECT_NE(rowOf(kSameName, target), nullptr) << "the row follows the file";
     expectListsMatchTheDisk();
-    EXPECT_EQ(window->fileOperDialog()->DestPath, QString::fromStdString(dest))
+    EXPECT_EQ(window->fileOperationDialog()->destinationFolder, QString::fromStdString(dest))
         << "kept for the next use";
 }
 
@@ -292,10 +293,10 @@ TEST_F(WindowFileOps, CopyKeepsTheRowsAndTheirMarks)
     mark(kDuplicates, "docs/a/report.txt");
     mark(kDuplicates, "docs/c/photo copy.jpg");
     messages.answers = {MsgYes, MsgOK};
-    command(window->mnuCopy, [&](frmFileOper &d) {
+    command(window->copyItem, [&](FileOperationDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Copy files"));
-        d.txtDestination->setText(QString::fromStdString(dest));
-        d.OKButton->click();
+        d.destinationEdit->setText(QString::fromStdString(dest));
+        d.okButton->click();
     });
     ASSERT_EQ(messages.shown.size(), 2U);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Are you sure you want to copy")));
@@ -331,17 +332,17 @@ class WindowLastCopies : public WindowFileOps, public ::testing::WithParamInterf
 TEST_P(WindowLastCopies, AreAskedAboutWithNoAsTheDefault)
 {
     const bool fuzzy = GetParam().fuzzySearch;
-    window->chkTolerant->setChecked(fuzzy);
+    window->fuzzyBox->setChecked(fuzzy);
     search();
-    window->chkTolerant->setChecked(!fuzzy);
+    window->fuzzyBox->setChecked(!fuzzy);
     mark(kDuplicates, "docs/a/report.txt");
     mark(kDuplicates, "docs/b/report.txt");
     // Sorted by size now; the count after the command sorts by group again.
-    window->lstResult_ColumnClick(kDuplicates, results::ColSize);
+    window->sortByColumn(kDuplicates, results::ColSize);
     messages.answers = {MsgNo};
-    command(window->mnuDelete, [](frmFileOper &d) {
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+    command(window->deleteItem, [](FileOperationDialog &d) {
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
     ASSERT_EQ(messages.shown.size(), 1U);
     const shell::MessageRequest &question = messages.shown[0];
@@ -351,8 +352,8 @@ TEST_P(WindowLastCopies, AreAskedAboutWithNoAsTheDefault)
     EXPECT_EQ(question.text.contains(QStringLiteral("similar, not identical")), fuzzy);
     EXPECT_TRUE(exists(tree.path("docs/a/report.txt")));
     EXPECT_TRUE(exists(tree.path("docs/b/report.txt")));
-    EXPECT_FALSE(window->fileOperDialog()->isVisible());
-    EXPECT_EQ(list(kDuplicates).headers[results::ColDupNo - 1], "^ Duplicate #");
+    EXPECT_FALSE(window->fileOperationDialog()->isVisible());
+    EXPECT_EQ(list(kDuplicates).headers[results::ColGroupNumber - 1], "^ Duplicate #");
     EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
     expectListsMatchTheDisk();
 }
@@ -366,24 +367,24 @@ INSTANTIATE_TEST_SUITE_P(AfterEachKindOfSearch, WindowLastCopies,
 // them: a fuzzy session's groups are called similar.
 TEST_F(WindowFileOps, ListsLoadedFromAFuzzySessionAreCalledSimilar)
 {
-    window->chkTolerant->setChecked(true);
+    window->fuzzyBox->setChecked(true);
     search();
     const std::string file = tree.path("fuzzy.Tessary");
     dialogs.fileAnswers = {Q(file)};
     messages.answers = {MsgYes}; // include the results
-    window->mnuSaveAsResultList->trigger();
-    window->cmdNewSrch->click();
+    window->saveSessionAsItem->trigger();
+    window->newSearchButton->click();
     dialogs.fileAnswers = {Q(file)};
-    window->mnuLoadResultList->trigger();
+    window->loadSessionItem->trigger();
     ASSERT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
-    window->chkTolerant->setChecked(false);
+    window->fuzzyBox->setChecked(false);
     mark(kDuplicates, "docs/a/report.txt");
     mark(kDuplicates, "docs/b/report.txt");
     messages.shown.clear();
     messages.answers = {MsgNo};
-    command(window->mnuDelete, [](frmFileOper &d) {
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+    command(window->deleteItem, [](FileOperationDialog &d) {
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("similar, not identical")));
@@ -409,27 +410,28 @@ TEST_F(WindowFileOps, ACancelStopsBetweenFilesAndTheListsShowWhatWasDone)
             inListOrder.push_back(row.path());
     ASSERT_EQ(inListOrder.size(), 3U);
     bool cancelled = false;
-    QObject::connect(window->pbMain, &QProgressBar::valueChanged, window.get(), [&](int value) {
-        if (cancelled || value == 0)
-            return;
-        cancelled = true;
-        EXPECT_EQ(window->runningOperation(), OperationKind::BulkFileOperation);
-        EXPECT_TRUE(window->progressState.tmrProgress) << "the status bar follows the files";
-        EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Cancel"));
-        EXPECT_TRUE(window->cmdSrch->isEnabled());
-        EXPECT_TRUE(window->cancelShortcut->isEnabled());
-        for (QWidget *off :
-             {static_cast<QWidget *>(window->cmdTask), static_cast<QWidget *>(window->pathFrame),
-              static_cast<QWidget *>(view(kDuplicates))})
-            EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
-        for (QAction *item : {window->mnuDelete, window->mnuMove, window->mnuCopy})
-            EXPECT_FALSE(item->isEnabled());
-        window->cmdSrch->click();
-    });
+    QObject::connect(
+        window->progressBar, &QProgressBar::valueChanged, window.get(), [&](int value) {
+            if (cancelled || value == 0)
+                return;
+            cancelled = true;
+            EXPECT_EQ(window->runningOperation(), OperationKind::BulkFileOperation);
+            EXPECT_TRUE(window->progressState.ticking) << "the status bar follows the files";
+            EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Cancel"));
+            EXPECT_TRUE(window->searchButton->isEnabled());
+            EXPECT_TRUE(window->cancelShortcut->isEnabled());
+            for (QWidget *off : {static_cast<QWidget *>(window->taskButton),
+                                 static_cast<QWidget *>(window->pathFrame),
+                                 static_cast<QWidget *>(view(kDuplicates))})
+                EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+            for (QAction *item : {window->deleteItem, window->moveItem, window->copyItem})
+                EXPECT_FALSE(item->isEnabled());
+            window->searchButton->click();
+        });
     messages.answers = {MsgYes, MsgOK}; // the cancel question, the summary
-    command(window->mnuDelete, [](frmFileOper &d) {
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+    command(window->deleteItem, [](FileOperationDialog &d) {
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
 
     EXPECT_TRUE(cancelled);
@@ -449,27 +451,28 @@ TEST_F(WindowFileOps, ACancelStopsBetweenFilesAndTheListsShowWhatWasDone)
     EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
     expectListsMatchTheDisk();
     EXPECT_FALSE(window->isBusy());
-    EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
-    EXPECT_FALSE(window->bCancelSrch) << "the rows were brought in line in an operation of its own";
+    EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
+    EXPECT_FALSE(window->cancelRequested)
+        << "the rows were brought in line in an operation of its own";
 }
 
 // One dialog for the whole run: hidden after each use, never built again.
 TEST_F(WindowFileOps, TheDialogIsBuiltOnceAndTheMarksAreAskedForFirst)
 {
     search();
-    EXPECT_EQ(window->fileOperDialog(), nullptr) << "built at its first use";
+    EXPECT_EQ(window->fileOperationDialog(), nullptr) << "built at its first use";
     messages.answers = {MsgOK};
-    window->mnuMove->trigger();
+    window->moveItem->trigger();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Please mark files before moving files."));
-    frmFileOper *first = window->fileOperDialog();
+    FileOperationDialog *first = window->fileOperationDialog();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parent(), window.get());
 
     mark(kDuplicates, "docs/a/photo.jpg");
-    for (QAction *item : {window->mnuCopy, window->mnuDelete}) {
-        command(item, [](frmFileOper &d) { d.CancelButton->click(); });
-        EXPECT_EQ(window->fileOperDialog(), first);
+    for (QAction *item : {window->copyItem, window->deleteItem}) {
+        command(item, [](FileOperationDialog &d) { d.cancelButton->click(); });
+        EXPECT_EQ(window->fileOperationDialog(), first);
         EXPECT_FALSE(first->isVisible());
     }
     EXPECT_TRUE(exists(tree.path("docs/a/photo.jpg")));
@@ -505,10 +508,10 @@ TEST_F(WindowFileOps, AnEditThatKeepsTheDateNeverCostsTheOnlyCopy)
         RewriteKeepingItsDate(tree.path(editKept ? "docs/a/report.txt" : "docs/b/report.txt"),
                               "QUARTERLY NUMBERS\n");
         messages.answers = {MsgOK};
-        command(window->mnuDelete, [](frmFileOper &d) {
-            d.optDelPermanently->setChecked(true);
-            d.chkYesToAll->setChecked(true);
-            d.OKButton->click();
+        command(window->deleteItem, [](FileOperationDialog &d) {
+            d.deletePermanentlyButton->setChecked(true);
+            d.yesToAllBox->setChecked(true);
+            d.okButton->click();
         });
         EXPECT_TRUE(exists(tree.path("docs/a/report.txt")));
         EXPECT_TRUE(exists(tree.path("docs/b/report.txt")));
@@ -525,18 +528,18 @@ TEST_F(WindowFileOps, AMarkedBeginningStaysWhenTheLargerFileWasRewritten)
     const std::string lines(30000, 'l');
     tree.file("docs/log/app.log.1", lines);
     tree.file("docs/log/app.log", lines + lines);
-    window->lstSrchType->item(3)->setCheckState(Qt::Checked);
+    window->searchTypeList->item(3)->setCheckState(Qt::Checked);
     searchIn({"docs"});
     runSearch();
-    window->tabMain->setCurrentIndex(kPortions);
+    window->listTabs->setCurrentIndex(kPortions);
     messages.shown.clear();
     mark(kPortions, "docs/log/app.log.1");
     RewriteKeepingItsDate(tree.path("docs/log/app.log"), "L" + lines.substr(1) + lines);
     messages.answers = {MsgOK};
-    command(window->mnuDelete, [](frmFileOper &d) {
-        d.optDelPermanently->setChecked(true);
-        d.chkYesToAll->setChecked(true);
-        d.OKButton->click();
+    command(window->deleteItem, [](FileOperationDialog &d) {
+        d.deletePermanentlyButton->setChecked(true);
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
     });
     EXPECT_EQ(contentOf(tree.path("docs/log/app.log.1")), lines);
     ASSERT_FALSE(messages.shown.empty());
@@ -551,27 +554,26 @@ TEST_F(WindowFileOps, ACraftedSessionRemovesNothingOutsideItsFolders)
     search();
     const std::string outside = tree.file("outside/victim.txt", "quarterly numbers\n");
     fileactions::SessionContent content;
-    content.IncludeResults = true;
+    content.includeResults = true;
     content.options.duplicates = true;
-    content.lstPath = window->pathFrame->entries();
+    content.pathList = window->pathFrame->entries();
     results::ResultLists crafted;
     results::ResultRow victim = *rowOf(kDuplicates, tree.path("docs/a/report.txt"));
     victim.name = "victim.txt";
     victim.folder = tree.path("outside") + "/";
     victim.marked = true;
     victim.id = {};
-    crafted.lstResult[kDuplicates].rows
-        = {victim, *rowOf(kDuplicates, tree.path("docs/b/report.txt"))};
+    crafted.lists[kDuplicates].rows = {victim, *rowOf(kDuplicates, tree.path("docs/b/report.txt"))};
     const std::string file = tree.path("crafted.Tessary");
     ASSERT_EQ(fileactions::SaveSession(file, content, crafted).status,
               fileactions::SaveStatus::Saved);
     messages.answers = {MsgOK, MsgOK};
     window->sessionCommands().LoadSessionFile(file);
     EXPECT_EQ(rowOf(kDuplicates, outside), nullptr);
-    window->tabMain->setCurrentIndex(kDuplicates);
+    window->listTabs->setCurrentIndex(kDuplicates);
     messages.shown.clear();
     messages.answers = {MsgOK, MsgOK, MsgOK};
-    window->mnuDelete->trigger();
+    window->deleteItem->trigger();
     EXPECT_EQ(contentOf(outside), "quarterly numbers\n");
     messages.answers.clear(); // the load's and the command's boxes, however many there were
 }

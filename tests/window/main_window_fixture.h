@@ -2,14 +2,14 @@
 
 #include "engine/path_entry.h"
 #include "results/result_list_model.h"
-#include "window/main_window.h"
-#include "window/my_msg_box.h"
-#include "window/path_list.h"
-#include "window/settings.h"
 #include "shell/message_service.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_shell.h"
 #include "tests/support/temp_tree.h"
+#include "window/main_window.h"
+#include "window/my_msg_box.h"
+#include "window/path_list.h"
+#include "window/settings.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -74,12 +74,12 @@ public:
     }
 
     // Builds and loads the window (Load with its reminder and tips).
-    frmMain &open(const WebAddresses &web = {})
+    MainWindow &open(const WebAddresses &web = {})
     {
-        window = std::make_unique<frmMain>(MainWindowServices{messages, myMsgBox, launcher, dialogs,
-                                                              *store, programDir.path(), web});
+        window = std::make_unique<MainWindow>(MainWindowServices{
+            messages, reminders, launcher, dialogs, *store, programDir.path(), web});
         window->setFlashWait([](double) {});
-        window->Load();
+        window->load();
         return *window;
     }
 
@@ -98,7 +98,7 @@ public:
     {
         messages.answers.insert(messages.answers.end(),
                                 {engine::MsgOK, engine::MsgOK, engine::MsgOK});
-        window->cmdSrch->click();
+        window->searchButton->click();
     }
 
     [[nodiscard]] QStringList shownTexts() const
@@ -118,7 +118,7 @@ public:
 
     [[nodiscard]] QTableView *view(int list) const
     {
-        return window->lstResult[static_cast<std::size_t>(list)];
+        return window->resultViews[static_cast<std::size_t>(list)];
     }
     [[nodiscard]] results::ResultListModel *model(int list) const
     {
@@ -145,11 +145,11 @@ public:
     QByteArray savedHome;
     std::unique_ptr<QSettings> store;
     testing::ScriptedMessages messages;
-    MessagesMyMsgBoxService myMsgBox{messages};
+    MessagesReminderService reminders{messages};
     testing::RecordingLauncher launcher;
     testing::ScriptedShellDialogs dialogs;
     testing::TempTree tree;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace tessary::window

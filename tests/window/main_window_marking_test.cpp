@@ -3,9 +3,9 @@
 // rows and the status line of marks afterwards, and the texts that name
 // these commands.
 #include "results/mark_status.h"
-#include "window/smart_marker_dialog.h"
 #include "tests/window/dialog_driver.h"
 #include "tests/window/main_window_fixture.h"
+#include "window/smart_marker_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,23 +42,23 @@ constexpr int kDuplicates = 1;
 
 // Runs before each "Don't show this dialog again." box, then lets the
 // scripted messages answer it.
-class ProbeMyMsgBox final : public MyMsgBoxService
+class ProbeMyMsgBox final : public ReminderService
 {
 public:
-    explicit ProbeMyMsgBox(MyMsgBoxService &answers)
+    explicit ProbeMyMsgBox(ReminderService &answers)
         : m_answers(answers)
     {
     }
-    int ShowMyMsgBox(const QString &Message, const QString &Title, int IconType) override
+    int showReminder(const QString &message, const QString &title, int iconType) override
     {
         if (beforeShow)
             beforeShow();
-        return m_answers.ShowMyMsgBox(Message, Title, IconType);
+        return m_answers.showReminder(message, title, iconType);
     }
     std::function<void()> beforeShow;
 
 private:
-    MyMsgBoxService &m_answers;
+    ReminderService &m_answers;
 };
 
 // Two groups of two copies: the reports both below docs/, the pictures one
@@ -77,10 +77,10 @@ public:
         tree.touch("docs/b/report.txt", 1100000000);
         tree.touch("docs/a/photo.jpg", 1000000000);
         tree.touch("pics/photo.jpg", 1100000000);
-        window = std::make_unique<frmMain>(
+        window = std::make_unique<MainWindow>(
             MainWindowServices{messages, probe, launcher, dialogs, *store, programDir.path(), {}});
         window->setFlashWait([](double) {});
-        window->Load();
+        window->load();
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -91,9 +91,9 @@ public:
     {
         searchIn({"docs", "pics"});
         runSearch();
-        window->tabMain->setCurrentIndex(kDuplicates);
+        window->listTabs->setCurrentIndex(kDuplicates);
         messages.shown.clear();
-        window->markStatus->tmrUpdate->stop();
+        window->markStatus->updateTimer->stop();
         ASSERT_EQ(model(kDuplicates)->rowCount(), 4);
     }
 
@@ -113,7 +113,7 @@ public:
     [[nodiscard]] Texts markedRows() const
     {
         Texts paths;
-        for (const results::ResultRow &row : window->resultLists().lstResult[kDuplicates].rows)
+        for (const results::ResultRow &row : window->resultLists().lists[kDuplicates].rows)
             if (row.marked)
                 paths.push_back(relative(row));
         return paths;
@@ -123,13 +123,13 @@ public:
         return (row.folder + row.name).substr(tree.root().size() + 1);
     }
 
-    // What tmrUpdate shows when it fires; it must have been started.
+    // What updateTimer shows when it fires; it must have been started.
     QString statusLineWhenDue() const
     {
-        EXPECT_TRUE(window->markStatus->tmrUpdate->isActive()) << "tmrUpdate restarted";
-        window->markStatus->tmrUpdate->stop();
-        window->markStatus->ShowMarkStatus(true, true);
-        return window->msgBar->text();
+        EXPECT_TRUE(window->markStatus->updateTimer->isActive()) << "tmrUpdate restarted";
+        window->markStatus->updateTimer->stop();
+        window->markStatus->showMarkStatus(true, true);
+        return window->statusLabel->text();
     }
 
     // Ctrl and the key, on the focused list. The release of Ctrl follows, so
@@ -142,31 +142,31 @@ public:
         QTest::keyRelease(target, Qt::Key_Control);
     }
 
-    static void selectFolder(frmSmartDel &dialog, const std::string &folder)
+    static void selectFolder(SmartMarkerDialog &dialog, const std::string &folder)
     {
-        QAbstractItemModel *folders = dialog.lstFolder->model();
+        QAbstractItemModel *folders = dialog.folderTree->model();
         for (int row = 0; row < folders->rowCount(); ++row) {
             if (folders->index(row, 0).data().toString() == Q(folder)) {
-                dialog.lstFolder->selectionModel()->select(folders->index(row, 0),
-                                                           QItemSelectionModel::Select
-                                                               | QItemSelectionModel::Rows);
+                dialog.folderTree->selectionModel()->select(folders->index(row, 0),
+                                                            QItemSelectionModel::Select
+                                                                | QItemSelectionModel::Rows);
                 return;
             }
         }
         ADD_FAILURE() << "no folder " << folder;
     }
 
-    ProbeMyMsgBox probe{myMsgBox};
+    ProbeMyMsgBox probe{reminders};
 };
 
-std::vector<QAction *> markingItems(const frmMain &w)
+std::vector<QAction *> markingItems(const MainWindow &w)
 {
-    return {w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected, w.mnuClearMarks};
+    return {w.smartMarkerItem, w.markAllItem, w.markSelectedItem, w.clearMarksItem};
 }
 
 TEST_F(WindowMarking, ItemsFollowASeparatorAndAreOnOnlyWithRowsAndNoOperation)
 {
-    const QList<QAction *> items = window->mnuFile->actions();
+    const QList<QAction *> items = window->resultFilesMenu->actions();
     ASSERT_GE(items.size(), 5);
     EXPECT_TRUE(items[items.size() - 5]->isSeparator());
     EXPECT_TRUE(items[items.size() - 5]->isVisible());
@@ -180,10 +180,10 @@ TEST_F(WindowMarking, ItemsFollowASeparatorAndAreOnOnlyWithRowsAndNoOperation)
     searchBoth();
     for (QAction *item : markingItems(*window))
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
-    window->tabMain->setCurrentIndex(0); // Zero Size: empty
+    window->listTabs->setCurrentIndex(0); // Zero Size: empty
     for (QAction *item : markingItems(*window))
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    window->tabMain->setCurrentIndex(kDuplicates);
+    window->listTabs->setCurrentIndex(kDuplicates);
     {
         std::optional<Operation> op = window->beginOperation(OperationKind::FileVersions);
         for (QAction *item : markingItems(*window))
@@ -235,9 +235,9 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
     EXPECT_TRUE(messages.shown.empty()) << "no marks: no question";
 
     messages.answers = {MsgOK};
-    window->mnuMarkAll->trigger();
+    window->markAllItem->trigger();
     messages.shown.clear();
-    window->markStatus->tmrUpdate->stop();
+    window->markStatus->updateTimer->stop();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     messages.answers = {MsgNo};
     keyOnList(Qt::Key_C);
@@ -247,7 +247,7 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
     EXPECT_EQ(messages.shown[0].defaultButton, std::optional<engine::MsgResult>(MsgNo))
         << "Enter keeps the marks";
     EXPECT_EQ(tickedInView().size(), 4U) << "No keeps every mark";
-    EXPECT_FALSE(window->markStatus->tmrUpdate->isActive());
+    EXPECT_FALSE(window->markStatus->updateTimer->isActive());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before")) << "nothing copied";
 
     messages.answers = {MsgYes};
@@ -259,9 +259,9 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
                              "files."));
 
     messages.answers = {MsgOK};
-    window->mnuMarkAll->trigger();
+    window->markAllItem->trigger();
     messages.shown.clear();
-    QLineEdit *text = window->pathFrame->txtPath->lineEdit();
+    QLineEdit *text = window->pathFrame->pathCombo->lineEdit();
     text->setText(QStringLiteral("/srv/photos/"));
     text->selectAll();
     ctrlKey(text, Qt::Key_C);
@@ -278,9 +278,9 @@ TEST_F(WindowMarking, SmartMarkerKeepsTheNewestOfEachGroupAfterMarkAll)
     searchBoth();
     window->setYieldInterval(0);
     // By name, the pictures first; a picture is selected.
-    window->lstResult_ColumnClick(kDuplicates, 1);
+    window->sortByColumn(kDuplicates, 1);
     if (model(kDuplicates)->rowAt(model(kDuplicates)->index(0, 0))->name != "photo.jpg")
-        window->lstResult_ColumnClick(kDuplicates, 1);
+        window->sortByColumn(kDuplicates, 1);
     ASSERT_EQ(model(kDuplicates)->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Duplicate #"));
     selectRow(kDuplicates, 1);
@@ -302,19 +302,19 @@ TEST_F(WindowMarking, SmartMarkerKeepsTheNewestOfEachGroupAfterMarkAll)
     };
     bool opened = false;
     testing::WhenModalOpens([&](QDialog *shown) {
-        auto *dialog = qobject_cast<frmSmartDel *>(shown);
+        auto *dialog = qobject_cast<SmartMarkerDialog *>(shown);
         ASSERT_NE(dialog, nullptr);
         opened = true;
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Smart Marking"));
         EXPECT_EQ(dialog->parentWidget(), window.get());
         EXPECT_FALSE(window->isBusy()) << "no operation while the dialog waits";
         noteRunning();
-        dialog->cmdMark->click(); // the defaults: keep the newest of each group
+        dialog->markButton->click(); // the defaults: keep the newest of each group
         if (dialog->isVisible())
             dialog->reject();
     });
     noteRunning();
-    window->mnuSmartDel->trigger();
+    window->smartMarkerItem->trigger();
 
     ASSERT_TRUE(opened);
     EXPECT_EQ(running, (std::vector<OperationKind>{OperationKind::SmartMarkerLoad,
@@ -331,12 +331,12 @@ TEST_F(WindowMarking, SmartMarkerKeepsTheNewestOfEachGroupAfterMarkAll)
               QStringLiteral("^ Duplicate #"));
     EXPECT_EQ(model(kDuplicates)->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Name"));
-    const auto dupNo = [this](int r) {
-        return model(kDuplicates)->rowAt(model(kDuplicates)->index(r, 0))->dupNo;
+    const auto groupNumber = [this](int r) {
+        return model(kDuplicates)->rowAt(model(kDuplicates)->index(r, 0))->groupNumber;
     };
-    EXPECT_EQ(dupNo(0), dupNo(1));
-    EXPECT_EQ(dupNo(2), dupNo(3));
-    EXPECT_NE(dupNo(1), dupNo(2));
+    EXPECT_EQ(groupNumber(0), groupNumber(1));
+    EXPECT_EQ(groupNumber(2), groupNumber(3));
+    EXPECT_NE(groupNumber(1), groupNumber(2));
     // The selection and the current row moved with the selected file.
     const QModelIndexList rows = view(kDuplicates)->selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 1);
@@ -354,17 +354,17 @@ TEST_F(WindowMarking, SmartMarkerByFolderCountsTheGroupsWithEveryCopyMarked)
 {
     searchBoth();
     testing::WhenModalOpens([&](QDialog *shown) {
-        auto *dialog = qobject_cast<frmSmartDel *>(shown);
+        auto *dialog = qobject_cast<SmartMarkerDialog *>(shown);
         ASSERT_NE(dialog, nullptr);
-        dialog->TabOptions->setCurrentIndex(1);
+        dialog->optionTabs->setCurrentIndex(1);
         selectFolder(*dialog, tree.path("docs") + "/");
-        dialog->chkLeaveAtLeast1->setChecked(false);
+        dialog->keepOneBox->setChecked(false);
         messages.answers = {MsgOK}; // the advice to keep one copy
-        dialog->cmdMark->click();
+        dialog->markButton->click();
         if (dialog->isVisible())
             dialog->reject();
     });
-    window->mnuSmartDel->trigger();
+    window->smartMarkerItem->trigger();
 
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Smart Marker"));
@@ -393,11 +393,11 @@ TEST_F(WindowMarking, EscWhileTheSmartMarkerLoadsAsksAndKeepsTheDialogClosed)
     closer.start();
     bool asked = false;
     QTimer::singleShot(0, window.get(), [&] {
-        asked = window->cmdSrch->text() == QStringLiteral("&Cancel");
+        asked = window->searchButton->text() == QStringLiteral("&Cancel");
         messages.answers = {MsgYes};
         QTest::keyClick(window.get(), Qt::Key_Escape);
     });
-    window->mnuSmartDel->trigger();
+    window->smartMarkerItem->trigger();
 
     EXPECT_TRUE(asked) << "\"&Cancel\" while loading";
     ASSERT_EQ(messages.shown.size(), 1U);
@@ -406,7 +406,7 @@ TEST_F(WindowMarking, EscWhileTheSmartMarkerLoadsAsksAndKeepsTheDialogClosed)
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Smart Marker"));
     EXPECT_FALSE(opened);
     EXPECT_FALSE(window->isBusy());
-    EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."));
     EXPECT_TRUE(markedRows().empty());
 }
 
@@ -418,14 +418,14 @@ TEST_F(WindowMarking, TheDialogsHelpOpensTheMarkingPageOfTheProgram)
     page.close();
     searchBoth();
     testing::WhenModalOpens([&](QDialog *dialog) {
-        qobject_cast<frmSmartDel *>(dialog)->cmdHelp->click();
+        qobject_cast<SmartMarkerDialog *>(dialog)->helpButton->click();
         dialog->reject();
     });
-    window->mnuSmartDel->trigger();
+    window->smartMarkerItem->trigger();
     ASSERT_EQ(launcher.urls.size(), 1U);
     EXPECT_EQ(launcher.urls[0].toLocalFile(), programDir.filePath(QStringLiteral("help/mark.htm")));
     EXPECT_TRUE(markedRows().empty()) << "Close changes nothing";
-    EXPECT_FALSE(window->markStatus->tmrUpdate->isActive());
+    EXPECT_FALSE(window->markStatus->updateTimer->isActive());
 }
 
 // ---- What the tips and help pages name -------------------------------------
@@ -451,7 +451,8 @@ QString plainCaption(const QAction *item)
 // but for those still to come in the next versions.
 TEST_F(WindowMarking, TheTipsAndHelpPagesNameOnlyCommandsThatAreThere)
 {
-    const QString texts = sourceText("window/TIPOFDAY.TXT") + sourceText("window/help/quickstart.htm")
+    const QString texts = sourceText("window/TIPOFDAY.TXT")
+                          + sourceText("window/help/quickstart.htm")
                           + sourceText("window/help/mark.htm");
     for (QMenu *menu : window->menuBar()->findChildren<QMenu *>()) {
         for (QAction *item : menu->actions()) {
@@ -466,8 +467,8 @@ TEST_F(WindowMarking, TheTipsAndHelpPagesNameOnlyCommandsThatAreThere)
         EXPECT_TRUE(item->isVisible());
     }
     // The tip after a search: "select menu 'Result Files' and then 'Smart Marker'".
-    EXPECT_EQ(window->mnuFile->title(), QStringLiteral("&Result Files"));
-    EXPECT_EQ(window->mnuSmartDel->text(), QStringLiteral("&Smart Marker..."));
+    EXPECT_EQ(window->resultFilesMenu->title(), QStringLiteral("&Result Files"));
+    EXPECT_EQ(window->smartMarkerItem->text(), QStringLiteral("&Smart Marker..."));
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // search, menu states, preview, mark status and the single-file commands.
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
+#include "tests/window/main_window_fixture.h"
 #include "window/my_msg_box.h"
 #include "window/path_list.h"
-#include "tests/window/main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,14 +41,15 @@ const QString kCancelled = QStringLiteral("Search cancelled");
 
 // The items of "&Result Files" that this build shows (a hidden item is
 // always disabled).
-std::vector<QAction *> resultFileItems(const frmMain &w)
+std::vector<QAction *> resultFileItems(const MainWindow &w)
 {
-    return {w.mnuOpen,     w.mnuOpenEditor, w.mnuOpenFolder,   w.mnuDelete,    w.mnuMove,
-            w.mnuCopy,     w.mnuRen,        w.mnuExport,       w.mnuPropPage,  w.mnuShowVer,
-            w.mnuSmartDel, w.mnuMarkAll,    w.mnuMarkSelected, w.mnuClearMarks};
+    return {w.openFileItem,     w.openEditorItem,   w.openFolderItem,  w.deleteItem,
+            w.moveItem,         w.copyItem,         w.renameItem,      w.exportItem,
+            w.propertiesItem,   w.showVersionsItem, w.smartMarkerItem, w.markAllItem,
+            w.markSelectedItem, w.clearMarksItem};
 }
 
-int enabledCount(const frmMain &w)
+int enabledCount(const MainWindow &w)
 {
     int count = 0;
     for (QAction *item : resultFileItems(w))
@@ -76,13 +77,13 @@ public:
 
 TEST_F(WindowSearch, AddRefusesAMissingFolderAndAnEmptyFileType)
 {
-    frmSelPath &frame = *window->pathFrame;
+    PathListPanel &frame = *window->pathFrame;
     messages.answers = {MsgOK, MsgOK};
-    frame.txtPath->setEditText(Q(tree.path("missing")));
-    frame.cmdAdd_Click();
-    frame.txtPath->setEditText(Q(tree.path("docs")));
-    frame.txtExt->setEditText(QString());
-    frame.cmdAdd_Click();
+    frame.pathCombo->setEditText(Q(tree.path("missing")));
+    frame.addEntry();
+    frame.pathCombo->setEditText(Q(tree.path("docs")));
+    frame.fileTypeCombo->setEditText(QString());
+    frame.addEntry();
     EXPECT_EQ(shownTitles(),
               (QStringList{QStringLiteral("Path not exist"), QStringLiteral("Tessary")}));
     EXPECT_EQ(shownTexts()[1], QStringLiteral("Please input file type."));
@@ -109,18 +110,18 @@ TEST_P(SearchRefusal, EndsTheClickWithItsMessage)
 {
     GetParam().arrange(*this);
     messages.answers = {MsgOK};
-    window->cmdSrch->click();
+    window->searchButton->click();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].title, QString::fromLatin1(GetParam().title));
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
-    EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
-    EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."));
 }
 
 void noTypes(WindowSearch &test)
 {
     for (int i = 0; i < 4; ++i)
-        test.window->lstSrchType->item(i)->setCheckState(Qt::Unchecked);
+        test.window->searchTypeList->item(i)->setCheckState(Qt::Unchecked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,34 +153,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowSearch, FirstRefusalTextsAreExact)
 {
     messages.answers = {MsgOK};
-    window->cmdSrch->click();
+    window->searchButton->click();
     EXPECT_EQ(shownTexts(),
               QStringList{QStringLiteral(
                   "Please select path before search. Remember to click [Add>] to add path.")});
     searchIn({"docs"});
     noTypes(*this);
     messages.answers = {MsgOK};
-    window->cmdSrch->click();
+    window->searchButton->click();
     EXPECT_EQ(shownTexts().last(), QStringLiteral("Please select at least one search type."));
 }
 
 TEST_F(WindowSearch, CancelOnTheProtectionWarningChangesNothing)
 {
     searchIn({"docs"});
-    window->chkProtectWinDir->setChecked(false);
+    window->protectSystemFoldersBox->setChecked(false);
     messages.answers = {MsgCancel};
-    window->cmdSrch->click();
+    window->searchButton->click();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Protect System Folders"));
-    EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
-    EXPECT_EQ(window->settings().DontShowWarmProtWin, 0);
+    EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(window->settings().dontShowProtectedFolderWarning, 0);
 }
 
 TEST_F(WindowSearch, SilencedProtectionWarningLetsTheSearchStart)
 {
     searchIn({"docs"});
-    window->chkProtectWinDir->setChecked(false);
-    window->settings().DontShowWarmProtWin = 1;
+    window->protectSystemFoldersBox->setChecked(false);
+    window->settings().dontShowProtectedFolderWarning = 1;
     runSearch();
     EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker}));
 }
@@ -192,11 +193,11 @@ TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
     const int compact = window->height();
     runSearch();
     EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker}));
-    EXPECT_EQ(window->tabMain->tabText(0), QStringLiteral("Zero Size(1)"));
-    EXPECT_EQ(window->tabMain->tabText(1), QStringLiteral("Duplicates(2/1)"));
-    EXPECT_EQ(window->tabMain->tabText(2), QStringLiteral("Same Name(2/1)"));
-    EXPECT_EQ(window->tabMain->tabText(3), QStringLiteral("Portions(0/0)"));
-    EXPECT_EQ(window->tabMain->tabText(4), QStringLiteral("Report - read errors(0)"));
+    EXPECT_EQ(window->listTabs->tabText(0), QStringLiteral("Zero Size(1)"));
+    EXPECT_EQ(window->listTabs->tabText(1), QStringLiteral("Duplicates(2/1)"));
+    EXPECT_EQ(window->listTabs->tabText(2), QStringLiteral("Same Name(2/1)"));
+    EXPECT_EQ(window->listTabs->tabText(3), QStringLiteral("Portions(0/0)"));
+    EXPECT_EQ(window->listTabs->tabText(4), QStringLiteral("Report - read errors(0)"));
     EXPECT_EQ(model(1)->rowCount(), 2);
     EXPECT_EQ(model(1)->rowAt(model(1)->index(0, 0))->name, "report.txt");
     EXPECT_EQ(model(1)->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -213,14 +214,14 @@ TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
                              "different colours (not unique)."));
     EXPECT_TRUE(QRegularExpression(
                     QStringLiteral("^Completed in \\d\\d:\\d\\d:\\d\\d, searched 4 files\\.$"))
-                    .match(window->msgBar->text())
+                    .match(window->statusLabel->text())
                     .hasMatch())
-        << window->msgBar->text().toStdString();
-    EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
-    EXPECT_EQ(window->mIntCurFrame, 1); // Duplicates has rows
+        << window->statusLabel->text().toStdString();
+    EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(window->currentList, 1); // Duplicates has rows
     EXPECT_GT(window->height(), compact);
     EXPECT_GE(window->height(), 8000 / 15);
-    EXPECT_TRUE(window->tabMain->isVisible());
+    EXPECT_TRUE(window->listTabs->isVisible());
     EXPECT_TRUE(view(1)->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -249,12 +250,12 @@ TEST_F(WindowSearch, TheFirstListWithRowsIsShown)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < 4; ++i)
-            window->lstSrchType->item(i)->setCheckState(
+            window->searchTypeList->item(i)->setCheckState(
                 c.types[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
-        window->tabMain->setCurrentIndex(c.shownBefore);
+        window->listTabs->setCurrentIndex(c.shownBefore);
         runSearch();
-        EXPECT_EQ(window->mIntCurFrame, c.shown);
-        EXPECT_EQ(window->tabMain->currentIndex(), c.shown);
+        EXPECT_EQ(window->currentList, c.shown);
+        EXPECT_EQ(window->listTabs->currentIndex(), c.shown);
     }
 }
 
@@ -285,14 +286,14 @@ TEST_F(WindowSearch, TheSearchTimeStartsAfterTheBoxesBeforeIt)
         testing::ScriptedMessages &m_inner;
     };
     TimedMessages timed(messages);
-    MessagesMyMsgBoxService timedBox(timed);
-    window = std::make_unique<frmMain>(
+    MessagesReminderService timedBox(timed);
+    window = std::make_unique<MainWindow>(
         MainWindowServices{timed, timedBox, launcher, dialogs, *store, programDir.path(), {}});
-    window->Load();
+    window->load();
     searchIn({"docs"});
     runSearch();
     ASSERT_EQ(shownTitles().value(0), kBePatient);
-    EXPECT_GE(window->progressState.mStartTime, timed.answeredAt);
+    EXPECT_GE(window->progressState.startTime, timed.answeredAt);
     window.reset(); // before the boxes it was given
 }
 
@@ -300,9 +301,9 @@ TEST_F(WindowSearch, SilencedTipsStaySilent)
 {
     searchIn({"docs"});
     messages.answers = {kMsgOKDontShowAgain, MsgOK, kMsgOKDontShowAgain};
-    window->cmdSrch->click();
+    window->searchButton->click();
     messages.answers = {MsgOK};
-    window->cmdSrch->click();
+    window->searchButton->click();
     EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker, kCompleted}));
 }
 
@@ -328,18 +329,18 @@ TEST_F(WindowSearch, NewSearchEmptiesListsAndPathList)
 {
     searchIn({"docs"});
     runSearch();
-    window->cmdNewSrch->click();
+    window->newSearchButton->click();
     EXPECT_TRUE(window->pathFrame->entries().empty());
     EXPECT_EQ(model(1)->rowCount(), 0);
-    EXPECT_EQ(window->tabMain->tabText(1), QStringLiteral("Duplicates(0/0)"));
+    EXPECT_EQ(window->listTabs->tabText(1), QStringLiteral("Duplicates(0/0)"));
     EXPECT_EQ(window->height(), window->compactHeight());
-    EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."));
 }
 
 // ---- During a search --------------------------------------------------------
 
 // Runs `during` once, from the first round of window events inside the search.
-void duringSearch(frmMain &w, std::function<void()> during)
+void duringSearch(MainWindow &w, std::function<void()> during)
 {
     w.setYieldInterval(0);
     QTimer::singleShot(0, &w, std::move(during));
@@ -352,29 +353,29 @@ TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
     duringSearch(*window, [&] {
         ran = true;
         EXPECT_TRUE(window->isBusy());
-        EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Cancel"));
+        EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Cancel"));
         EXPECT_FALSE(window->pathFrame->isEnabled());
-        EXPECT_FALSE(window->lstSrchType->isEnabled());
-        EXPECT_FALSE(window->chkVer->isEnabled());
-        EXPECT_FALSE(window->cmdNewSrch->isEnabled());
-        EXPECT_FALSE(window->mnuFile->isEnabled());
-        EXPECT_FALSE(window->mnuSrchSession->isEnabled());
-        EXPECT_FALSE(window->mnuSrch->isEnabled()); // F5 does nothing now
-        window->mnuFile_Click();
+        EXPECT_FALSE(window->searchTypeList->isEnabled());
+        EXPECT_FALSE(window->showVersionsBox->isEnabled());
+        EXPECT_FALSE(window->newSearchButton->isEnabled());
+        EXPECT_FALSE(window->resultFilesMenu->isEnabled());
+        EXPECT_FALSE(window->sessionMenu->isEnabled());
+        EXPECT_FALSE(window->searchItem->isEnabled()); // F5 does nothing now
+        window->updateResultFilesMenu();
         EXPECT_EQ(enabledCount(*window), 0);
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(window->close());
         EXPECT_TRUE(window->isVisible());
     });
     messages.answers = {MsgOK, MsgOK, MsgOK, MsgOK};
-    window->cmdSrch->click();
+    window->searchButton->click();
     EXPECT_TRUE(ran);
     ASSERT_EQ(messages.shown.size(), 4U);
     EXPECT_EQ(messages.shown[1].text, QStringLiteral("Please cancel your search before quitting."));
     EXPECT_EQ(messages.shown[1].title, QStringLiteral("Quit"));
-    EXPECT_EQ(window->tabMain->tabText(1), QStringLiteral("Duplicates(2/1)"));
+    EXPECT_EQ(window->listTabs->tabText(1), QStringLiteral("Duplicates(2/1)"));
     EXPECT_TRUE(window->pathFrame->isEnabled());
-    EXPECT_TRUE(window->mnuSrch->isEnabled());
+    EXPECT_TRUE(window->searchItem->isEnabled());
     EXPECT_TRUE(window->close());
 }
 
@@ -383,13 +384,13 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
     searchIn({"docs"});
     QString statusAfterCancel;
     duringSearch(*window, [&] {
-        window->cmdSrch->click(); // the "&Cancel" button
-        statusAfterCancel = window->msgBar->text();
-        EXPECT_TRUE(window->bCancelSrch);
-        EXPECT_FALSE(window->tmrProgress->isActive());
+        window->searchButton->click(); // the "&Cancel" button
+        statusAfterCancel = window->statusLabel->text();
+        EXPECT_TRUE(window->cancelRequested);
+        EXPECT_FALSE(window->progressTimer->isActive());
     });
     messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
-    window->cmdSrch->click();
+    window->searchButton->click();
     EXPECT_EQ(shownTitles(),
               (QStringList{kBePatient, QStringLiteral("Cancel Search"), kCancelled, kSmartMarker}));
     EXPECT_EQ(messages.shown[1].text, QStringLiteral("Are you sure to cancel searching?"));
@@ -402,10 +403,10 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
     EXPECT_EQ(model(1)->rowCount(), 0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Search cancelled after \\d\\d:\\d\\d:\\d\\d; "
                                                   "the lists hold only what was found before\\.$"))
-                    .match(window->msgBar->text())
+                    .match(window->statusLabel->text())
                     .hasMatch())
-        << window->msgBar->text().toStdString();
-    EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
+        << window->statusLabel->text().toStdString();
+    EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -420,15 +421,15 @@ TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, window.get(), [&] {
         if (window->isBusy()
-            && window->progressState.ProgressMsg.rfind("Showing search result", 0) == 0
-            && window->progressState.position >= 10 && !window->bCancelSrch) {
+            && window->progressState.progressText.rfind("Showing search result", 0) == 0
+            && window->progressState.position >= 10 && !window->cancelRequested) {
             watch.stop();
-            window->cmdSrch->click();
+            window->searchButton->click();
         }
     });
     watch.start(0);
     messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
-    window->cmdSrch->click();
+    window->searchButton->click();
     ASSERT_EQ(messages.shown.size(), 4U);
     EXPECT_EQ(messages.shown[2].title, kCancelled);
     const QString summary = messages.shown[2].text;
@@ -439,41 +440,41 @@ TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
     EXPECT_TRUE(summary.contains(
         QStringLiteral("No. of duplicate(same-content) files: %1, 1 group(s)").arg(shown)))
         << summary.toStdString();
-    EXPECT_TRUE(window->msgBar->text().startsWith(QStringLiteral("Search cancelled after ")));
+    EXPECT_TRUE(window->statusLabel->text().startsWith(QStringLiteral("Search cancelled after ")));
 }
 
 TEST_F(WindowSearch, CancelDeclinedLetsTheSearchFinishWithTheDefaultPointer)
 {
     searchIn({"docs"});
     duringSearch(*window, [&] {
-        window->cmdSrch->click();
-        EXPECT_FALSE(window->bCancelSrch);
+        window->searchButton->click();
+        EXPECT_FALSE(window->cancelRequested);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     });
     messages.answers = {MsgOK, MsgNo, MsgOK, MsgOK};
-    window->cmdSrch->click();
-    EXPECT_EQ(window->tabMain->tabText(1), QStringLiteral("Duplicates(2/1)"));
+    window->searchButton->click();
+    EXPECT_EQ(window->listTabs->tabText(1), QStringLiteral("Duplicates(2/1)"));
 }
 
 // ---- Menu states ---------------------------------------------------------
 
 TEST_F(WindowSearch, ResultItemsFollowTheRowsOfTheVisibleList)
 {
-    window->mnuFile_Click();
+    window->updateResultFilesMenu();
     EXPECT_EQ(enabledCount(*window), 0);
     searchIn({"docs"});
     runSearch();
-    window->tabMain->setCurrentIndex(1);
-    window->mnuFile_Click();
+    window->listTabs->setCurrentIndex(1);
+    window->updateResultFilesMenu();
     EXPECT_EQ(enabledCount(*window), 14);
-    window->tabMain->setCurrentIndex(3); // empty Portions list
-    window->cmdTask->click();            // the pop-up sets the same states
+    window->listTabs->setCurrentIndex(3); // empty Portions list
+    window->taskButton->click();          // the pop-up sets the same states
     EXPECT_EQ(enabledCount(*window), 0);
-    window->mnuFile->hide();
-    window->tabMain->setCurrentIndex(2);
-    window->cmdTask->click();
+    window->resultFilesMenu->hide();
+    window->listTabs->setCurrentIndex(2);
+    window->taskButton->click();
     EXPECT_EQ(enabledCount(*window), 14);
-    window->mnuFile->hide();
+    window->resultFilesMenu->hide();
 }
 
 // ---- Preview and marks -------------------------------------------------------
@@ -500,7 +501,7 @@ protected:
         window->show();
         searchIn({"pics"});
         runSearch();
-        window->tabMain->setCurrentIndex(1);
+        window->listTabs->setCurrentIndex(1);
         messages.shown.clear();
     }
 
@@ -518,15 +519,15 @@ TEST_F(WindowResults, RowClickPreviewsPictureErrorPictureOrNothing)
     results::PreviewPane &pane = *window->preview;
     click(rowNamed(1, "photo.BMP"));
     EXPECT_EQ(pane.picture().size(), QSize(8, 6));
-    const QSize shown = pane.imgPreview->pixmap().size();
+    const QSize shown = pane.pictureLabel->pixmap().size();
     EXPECT_NEAR(shown.width() * 6.0 / (shown.height() * 8.0), 1.0, 0.02) << "aspect ratio kept";
-    EXPECT_EQ(pane.txtFilename->toPlainText(), QStringLiteral("photo.BMP"));
-    EXPECT_TRUE(pane.txtFilename->toolTip().endsWith(QStringLiteral("/photo.BMP")));
+    EXPECT_EQ(pane.nameText->toPlainText(), QStringLiteral("photo.BMP"));
+    EXPECT_TRUE(pane.nameText->toolTip().endsWith(QStringLiteral("/photo.BMP")));
     click(rowNamed(1, "broken.jpg"));
     EXPECT_EQ(pane.picture().size(), QSize(3, 5));
     click(rowNamed(1, "README"));
-    EXPECT_TRUE(pane.imgPreview->pixmap().isNull());
-    EXPECT_EQ(pane.txtFilename->toPlainText(), QString());
+    EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
+    EXPECT_EQ(pane.nameText->toPlainText(), QString());
     EXPECT_EQ(pane.player(), nullptr); // plain text without extension is no media
 }
 
@@ -539,11 +540,12 @@ TEST_F(WindowResults, TickedRowsShowInTheStatusLine)
     click(readme);
     const qint64 photoSize
         = static_cast<qint64>(std::filesystem::file_size(tree.path("pics/a/photo.BMP")));
-    ASSERT_TRUE(window->markStatus->tmrUpdate->isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->markStatus->tmrUpdate->isActive(); }, 5000));
-    EXPECT_EQ(window->msgBar->text(), Q("2 files (" + results::GetSizeStr(photoSize + 12)
-                                        + ") marked, 1 files (12 Bytes) "
-                                          "selected, out of 6 files."));
+    ASSERT_TRUE(window->markStatus->updateTimer->isActive());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !window->markStatus->updateTimer->isActive(); }, 5000));
+    EXPECT_EQ(window->statusLabel->text(), Q("2 files (" + results::SizeText(photoSize + 12)
+                                             + ") marked, 1 files (12 Bytes) "
+                                               "selected, out of 6 files."));
 }
 
 // ---- Single-file commands -------------------------------------------------------
@@ -562,8 +564,8 @@ TEST_F(WindowResults, DoubleClickOpensTheFile)
 TEST_F(WindowResults, FileCommandsWithoutASelectionAskForOne)
 {
     view(1)->clearSelection();
-    for (QAction *item : {window->mnuOpen, window->mnuOpenEditor, window->mnuOpenFolder,
-                          window->mnuPropPage, window->mnuRen}) {
+    for (QAction *item : {window->openFileItem, window->openEditorItem, window->openFolderItem,
+                          window->propertiesItem, window->renameItem}) {
         messages.answers = {MsgOK};
         item->trigger();
         ASSERT_FALSE(messages.shown.empty());
@@ -579,9 +581,9 @@ TEST_F(WindowResults, OpenEditorAndFolderGoToTheDesktop)
     const int row = rowNamed(1, "README");
     selectRow(1, row);
     const std::string path = model(1)->rowAt(model(1)->index(row, 0))->path();
-    window->settings().DefaultEditor = QStringLiteral("/usr/bin/some-editor");
-    window->mnuOpenEditor->trigger();
-    window->mnuOpenFolder->trigger();
+    window->settings().defaultEditor = QStringLiteral("/usr/bin/some-editor");
+    window->openEditorItem->trigger();
+    window->openFolderItem->trigger();
     ASSERT_EQ(launcher.starts.size(), 1U);
     EXPECT_EQ(launcher.starts[0].program, QStringLiteral("/usr/bin/some-editor"));
     EXPECT_EQ(launcher.starts[0].arguments, QStringList{Q(path)});
@@ -615,7 +617,7 @@ TEST_P(WindowRename, RenamesOnlyToAFreePlainName)
     messages.inputAnswers = {Q(answer)};
     if (!GetParam().renamed)
         messages.answers = {MsgOK};
-    window->mnuRen->trigger();
+    window->renameItem->trigger();
     ASSERT_EQ(messages.inputsShown.size(), 1U);
     EXPECT_EQ(messages.inputsShown[0].title, QStringLiteral("Rename"));
     EXPECT_EQ(messages.inputsShown[0].defaultText, QStringLiteral("README"));
@@ -643,15 +645,15 @@ INSTANTIATE_TEST_SUITE_P(Names, WindowRename,
 
 TEST_F(WindowResults, ShowFileVersionsFillsTheColumnOfTheVisibleList)
 {
-    window->mnuShowVer->trigger();
+    window->showVersionsItem->trigger();
     const results::ResultList &list = model(1)->list();
     EXPECT_EQ(list.tag, "Ver");
     for (const results::ResultRow &row : list.rows) {
         EXPECT_TRUE(row.hasVersion) << row.name;
         EXPECT_EQ(row.version, "");
     }
-    EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
-    EXPECT_FALSE(window->tmrProgress->isActive());
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_FALSE(window->progressTimer->isActive());
     EXPECT_EQ(model(0)->list().tag, "");
 }
 

@@ -3,10 +3,10 @@
 // question before quitting, the menu states around a load, the export of the
 // visible list, and the tips and help naming only commands that are shown.
 #include "fileactions/session_file.h"
+#include "tests/support/recording_host.h"
+#include "tests/window/main_window_fixture.h"
 #include "window/path_list.h"
 #include "window/session_commands.h"
-#include "tests/window/main_window_fixture.h"
-#include "tests/support/recording_host.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -121,8 +121,8 @@ public:
         window->pathFrame->setEntries({engine::MakeIncludedEntry(tree.path("docs") + "/", {}),
                                        engine::MakeIncludedEntry(tree.path("backup") + "/", area),
                                        engine::MakeExcludedEntry(tree.path("docs/old") + "/")});
-        window->lstSrchType->item(3)->setCheckState(Qt::Checked);
-        window->chkHidden->setChecked(true);
+        window->searchTypeList->item(3)->setCheckState(Qt::Checked);
+        window->hiddenBox->setChecked(true);
     }
 
     // Marks the first row of list 1 and the last one of list 2 as a user
@@ -139,16 +139,16 @@ public:
         ShownSearch search;
         for (const engine::PathEntry &entry : window->pathFrame->entries())
             search.entries.push_back(Describe(entry));
-        EXPECT_EQ(window->pathFrame->lstPath->topLevelItemCount(),
+        EXPECT_EQ(window->pathFrame->pathList->topLevelItemCount(),
                   static_cast<int>(search.entries.size()));
-        for (int i = 0; i < window->lstSrchType->count(); ++i)
-            search.types.push_back(window->lstSrchType->item(i)->checkState() == Qt::Checked);
-        search.tolerant = window->chkTolerant->isChecked();
-        search.hidden = window->chkHidden->isChecked();
-        search.protect = window->chkProtectWinDir->isChecked();
+        for (int i = 0; i < window->searchTypeList->count(); ++i)
+            search.types.push_back(window->searchTypeList->item(i)->checkState() == Qt::Checked);
+        search.tolerant = window->fuzzyBox->isChecked();
+        search.hidden = window->hiddenBox->isChecked();
+        search.protect = window->protectSystemFoldersBox->isChecked();
         for (int list = 0; list < results::kListCount; ++list) {
             const results::ResultList &rows
-                = window->resultLists().lstResult[static_cast<std::size_t>(list)];
+                = window->resultLists().lists[static_cast<std::size_t>(list)];
             EXPECT_EQ(model(list)->rowCount(), static_cast<int>(rows.rows.size()))
                 << "list " << list << " shows its rows";
             std::vector<std::string> described;
@@ -159,7 +159,7 @@ public:
                 described.push_back(Describe(row));
             }
             search.lists.push_back(described);
-            search.captions << window->tabMain->tabText(list);
+            search.captions << window->listTabs->tabText(list);
         }
         return search;
     }
@@ -169,14 +169,14 @@ public:
     {
         dialogs.fileAnswers = {Q(file)};
         messages.answers.push_back(MsgYes);
-        window->mnuSaveAsResultList->trigger();
+        window->saveSessionAsItem->trigger();
     }
 
     // Load through the menu and its open dialog.
     void load(const std::string &file)
     {
         dialogs.fileAnswers = {Q(file)};
-        window->mnuLoadResultList->trigger();
+        window->loadSessionItem->trigger();
     }
 };
 
@@ -188,13 +188,13 @@ TEST_F(WindowSession, SavedSearchLoadsAgainWithItsPathListOptionsListsAndMarks)
     setSearch();
     runSearch();
     markRows();
-    ASSERT_FALSE(window->resultLists().lstResult[1].rows.empty());
-    ASSERT_FALSE(window->resultLists().lstResult[3].rows.empty()) << "portions searched";
+    ASSERT_FALSE(window->resultLists().lists[1].rows.empty());
+    ASSERT_FALSE(window->resultLists().lists[3].rows.empty()) << "portions searched";
     const ShownSearch saved = shown();
     const std::string file = tree.path("work.Tessary");
     saveAs(file);
-    EXPECT_EQ(window->sessionCommands().SessionFile, file);
-    EXPECT_EQ(window->msgBar->text(),
+    EXPECT_EQ(window->sessionCommands().sessionFile, file);
+    EXPECT_EQ(window->statusLabel->text(),
               QStringLiteral("Search session - ") + Q(file) + QStringLiteral(" is saved."));
     const std::optional<std::string> bytes = contentOf(file);
     ASSERT_TRUE(bytes.has_value());
@@ -209,21 +209,21 @@ TEST_F(WindowSession, SavedSearchLoadsAgainWithItsPathListOptionsListsAndMarks)
     load(file);
     EXPECT_EQ(shown(), saved);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
-    EXPECT_EQ(window->sessionCommands().SessionFile, file);
-    EXPECT_TRUE(window->sessionCommands().IncludeResults);
-    EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."));
-    EXPECT_TRUE(view(window->mIntCurFrame)->isVisible()) << "shown again after the load";
+    EXPECT_EQ(window->sessionCommands().sessionFile, file);
+    EXPECT_TRUE(window->sessionCommands().includeResults);
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_TRUE(view(window->currentList)->isVisible()) << "shown again after the load";
     EXPECT_GT(window->height(), window->compactHeight()) << "the result area shows";
 
     // Saved again without a question: the same bytes.
-    window->mnuSaveResultList->trigger();
+    window->saveSessionItem->trigger();
     EXPECT_EQ(contentOf(file), bytes);
 
     // New Search leaves no session file, so Save asks for a name again.
-    window->cmdNewSrch->click();
-    EXPECT_EQ(window->sessionCommands().SessionFile, "");
+    window->newSearchButton->click();
+    EXPECT_EQ(window->sessionCommands().sessionFile, "");
     dialogs.fileAnswers = {QString()};
-    window->mnuSaveResultList->trigger();
+    window->saveSessionItem->trigger();
     EXPECT_EQ(dialogs.fileRequests.size(), 3U);
     EXPECT_FALSE(dialogs.fileRequests.back().openMode);
 }
@@ -235,9 +235,9 @@ TEST_F(WindowSession, LoadingReplacesTheSearchShownAndFailuresLeaveTheWindowUsab
     const std::string file = tree.path("first.Tessary");
     saveAs(file);
     const ShownSearch first = shown();
-    window->tabMain->setCurrentIndex(2);
-    window->lstSrchType->item(0)->setCheckState(Qt::Unchecked);
-    window->chkTolerant->setChecked(true);
+    window->listTabs->setCurrentIndex(2);
+    window->searchTypeList->item(0)->setCheckState(Qt::Unchecked);
+    window->fuzzyBox->setChecked(true);
     window->pathFrame->setEntries({engine::MakeExcludedEntry("/nowhere/")});
     load(file);
     EXPECT_EQ(shown(), first);
@@ -248,14 +248,14 @@ TEST_F(WindowSession, LoadingReplacesTheSearchShownAndFailuresLeaveTheWindowUsab
     load(damaged);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Failed"));
-    EXPECT_EQ(window->sessionCommands().SessionFile, "");
+    EXPECT_EQ(window->sessionCommands().sessionFile, "");
     EXPECT_TRUE(window->pathFrame->entries().empty());
-    for (QAction *item : {window->mnuLoadResultList, window->mnuSaveResultList,
-                          window->mnuSaveAsResultList, window->mnuSrch, window->mnuNewSrch})
+    for (QAction *item : {window->loadSessionItem, window->saveSessionItem,
+                          window->saveSessionAsItem, window->searchItem, window->newSearchItem})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
-    EXPECT_TRUE(window->mnuSrchSession->isEnabled());
-    EXPECT_TRUE(window->mnuFile->isEnabled());
-    EXPECT_TRUE(window->cmdSrch->isEnabled());
+    EXPECT_TRUE(window->sessionMenu->isEnabled());
+    EXPECT_TRUE(window->resultFilesMenu->isEnabled());
+    EXPECT_TRUE(window->searchButton->isEnabled());
     EXPECT_FALSE(window->isBusy());
 }
 
@@ -275,9 +275,9 @@ TEST_F(WindowSession, ScannerSessionGivenAsTheArgumentShowsWhatTheWindowWouldFin
     EXPECT_TRUE(scan.readAllStandardOutput().isEmpty());
 
     const char *argv[] = {"tessary", file.c_str(), nullptr};
-    window->LoadSessionArgument(2, argv);
+    window->loadSessionArgument(2, argv);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(window->sessionCommands().SessionFile, file);
+    EXPECT_EQ(window->sessionCommands().sessionFile, file);
     const ShownSearch loaded = shown();
     EXPECT_EQ(loaded.entries,
               (std::vector<std::string>{tree.path("docs") + "/*.*|Yes||||Yes",
@@ -297,17 +297,17 @@ TEST_F(WindowSession, ScannerSessionGivenAsTheArgumentShowsWhatTheWindowWouldFin
 TEST_F(WindowSession, ArgumentOtherThanOneFileOpensNothing)
 {
     const char *none[] = {"tessary", nullptr};
-    window->LoadSessionArgument(1, none);
+    window->loadSessionArgument(1, none);
     const char *two[] = {"tessary", "a.Tessary", "b.Tessary", nullptr};
-    window->LoadSessionArgument(3, two);
+    window->loadSessionArgument(3, two);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(window->sessionCommands().SessionFile, "");
+    EXPECT_EQ(window->sessionCommands().sessionFile, "");
 
     // A missing file is told as the Load command tells it.
     const std::string missing = tree.path("missing.Tessary");
     const char *one[] = {"tessary", missing.c_str(), nullptr};
     messages.answers = {MsgOK};
-    window->LoadSessionArgument(2, one);
+    window->loadSessionArgument(2, one);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Loading search session failed. \r\nError : #2 No such file or "
@@ -370,10 +370,10 @@ TEST_P(QuitQuestion, SavesStaysOrQuitsAsAnswered)
         testing::RecordingHost host;
         ASSERT_EQ(fileactions::LoadSession(file, content, lists, host).status,
                   fileactions::LoadStatus::Loaded);
-        EXPECT_TRUE(content.IncludeResults) << "Yes saves the results with the marks";
+        EXPECT_TRUE(content.includeResults) << "Yes saves the results with the marks";
         EXPECT_EQ(fileactions::StoredMarksDigest(lists),
                   fileactions::StoredMarksDigest(window->resultLists()));
-        EXPECT_EQ(window->sessionCommands().SessionFile, file);
+        EXPECT_EQ(window->sessionCommands().sessionFile, file);
     } else if (!c.saved) {
         EXPECT_FALSE(testing::exists(file));
     }
@@ -416,20 +416,20 @@ protected:
     {
         switch (command) {
         case Replacing::NewSearchButton:
-            window->cmdNewSrch->click();
+            window->newSearchButton->click();
             break;
         case Replacing::SearchButton:
-            window->cmdSrch->click();
+            window->searchButton->click();
             break;
         case Replacing::Enter:
-            window->lstSrchType->setFocus();
+            window->searchTypeList->setFocus();
             QTest::keyClick(window.get(), Qt::Key_Return);
             break;
         case Replacing::SearchItem:
-            window->mnuSrch->trigger();
+            window->searchItem->trigger();
             break;
         case Replacing::Load:
-            window->mnuLoadResultList->trigger();
+            window->loadSessionItem->trigger();
             break;
         }
     }
@@ -469,13 +469,13 @@ TEST_P(MarksDropQuestion, AsksBeforeTheMarksGo)
     if (!goesOn) {
         EXPECT_EQ(messages.shown.size(), 1U) << "nothing else happens";
         EXPECT_EQ(fileactions::StoredMarksDigest(window->resultLists()), marks);
-        EXPECT_EQ(window->sessionCommands().SessionFile, file);
+        EXPECT_EQ(window->sessionCommands().sessionFile, file);
     } else if (searches) {
         EXPECT_TRUE(shownTitles().contains(QStringLiteral("Search completed")));
     } else if (c.command == Replacing::Load) {
         EXPECT_TRUE(dialogs.fileAnswers.empty()) << "the open dialog came";
     } else {
-        EXPECT_TRUE(window->resultLists().lstResult[1].rows.empty());
+        EXPECT_TRUE(window->resultLists().lists[1].rows.empty());
     }
     fileactions::SessionContent content;
     results::ResultLists saved;
@@ -556,25 +556,25 @@ TEST_F(WindowSession, WhileALoadRunsNothingElseStartsAndTheListsAreHidden)
         QString progress;
         QString quitRefusal;
     } during;
-    window->tmrProgress->setInterval(0); // the ticker shows the progress at every yield
+    window->progressTimer->setInterval(0); // the ticker shows the progress at every yield
     QStringList ticks;
-    QObject::connect(window->tmrProgress, &QTimer::timeout, window.get(),
-                     [&] { ticks << window->msgBar->text(); });
+    QObject::connect(window->progressTimer, &QTimer::timeout, window.get(),
+                     [&] { ticks << window->statusLabel->text(); });
     messages.answers = {MsgOK};
     QTimer::singleShot(0, window.get(), [&] {
         during.seen = true;
-        during.sessionMenu = window->mnuSrchSession->isEnabled();
-        during.fileMenu = window->mnuFile->isEnabled();
-        during.load = window->mnuLoadResultList->isEnabled();
-        during.save = window->mnuSaveResultList->isEnabled();
-        during.saveAs = window->mnuSaveAsResultList->isEnabled();
-        during.exportCsv = window->mnuExport->isEnabled();
-        during.search = window->cmdSrch->isEnabled();
-        during.listShown = !view(window->mIntCurFrame)->isHidden();
+        during.sessionMenu = window->sessionMenu->isEnabled();
+        during.fileMenu = window->resultFilesMenu->isEnabled();
+        during.load = window->loadSessionItem->isEnabled();
+        during.save = window->saveSessionItem->isEnabled();
+        during.saveAs = window->saveSessionAsItem->isEnabled();
+        during.exportCsv = window->exportItem->isEnabled();
+        during.search = window->searchButton->isEnabled();
+        during.listShown = !view(window->currentList)->isHidden();
         for (int list = 0; list < results::kListCount; ++list)
             during.filling += window->isListFilling(list) ? 1 : 0;
-        during.progress = QString::fromStdString(window->progressState.ProgressMsg);
-        window->mnuLoadResultList->trigger(); // disabled: no second load
+        during.progress = QString::fromStdString(window->progressState.progressText);
+        window->loadSessionItem->trigger(); // disabled: no second load
         window->close();
         during.quitRefusal = messages.shown.back().text;
     });
@@ -599,30 +599,30 @@ TEST_F(WindowSession, WhileALoadRunsNothingElseStartsAndTheListsAreHidden)
     EXPECT_EQ(dialogs.fileRequests.size(), requests + 1);
     ASSERT_FALSE(ticks.isEmpty());
     EXPECT_TRUE(ticks.back().contains(QStringLiteral(" elapsed."))) << ticks.back().toStdString();
-    EXPECT_EQ(window->msgBar->text(), QStringLiteral("Tessary is ready."))
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."))
         << "the ticker's text does not stay";
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->sessionCommands().SessionFile, file);
+    EXPECT_EQ(window->sessionCommands().sessionFile, file);
 }
 
 TEST_F(WindowSession, SessionItemsNeedNoSearchRunningAndExportNeedsRowsInTheVisibleList)
 {
     const auto states = [this] {
-        window->mnuSrchSession_Click();
-        window->mnuFile_Click();
+        window->updateSessionMenu();
+        window->updateResultFilesMenu();
         return std::vector<bool>{
-            window->mnuLoadResultList->isEnabled(), window->mnuSaveResultList->isEnabled(),
-            window->mnuSaveAsResultList->isEnabled(), window->mnuExport->isEnabled()};
+            window->loadSessionItem->isEnabled(), window->saveSessionItem->isEnabled(),
+            window->saveSessionAsItem->isEnabled(), window->exportItem->isEnabled()};
     };
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true, false})) << "nothing found yet";
     setSearch();
     runSearch();
-    window->tabMain->setCurrentIndex(1);
+    window->listTabs->setCurrentIndex(1);
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
-    window->tabMain->setCurrentIndex(4);
-    ASSERT_TRUE(window->resultLists().lstResult[4].rows.empty());
+    window->listTabs->setCurrentIndex(4);
+    ASSERT_TRUE(window->resultLists().lists[4].rows.empty());
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true, false}));
-    window->mnuExport->trigger();
+    window->exportItem->trigger();
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "an empty list is not exported";
     {
         std::optional<Operation> op = window->beginOperation(OperationKind::Search);
@@ -630,7 +630,7 @@ TEST_F(WindowSession, SessionItemsNeedNoSearchRunningAndExportNeedsRowsInTheVisi
     }
 
     // The shortcuts reach the commands from the lists too.
-    window->tabMain->setCurrentIndex(1);
+    window->listTabs->setCurrentIndex(1);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     view(1)->setFocus();
@@ -672,7 +672,7 @@ public:
     {
         dialogs.fileAnswers = {Q(file)};
         messages.answers.push_back(openAnswer);
-        window->mnuExport->trigger();
+        window->exportItem->trigger();
         const std::optional<std::string> text = contentOf(file);
         EXPECT_TRUE(text.has_value());
         std::vector<std::string> lines;
@@ -693,8 +693,8 @@ TEST_F(WindowExport, WritesTheVisibleListInItsOrderWithoutTheHiddenColumn)
 {
     setSearch();
     runSearch();
-    window->tabMain->setCurrentIndex(1);
-    window->lstResult_ColumnClick(1, 4); // Size (Bytes), descending
+    window->listTabs->setCurrentIndex(1);
+    window->sortByColumn(1, 4); // Size (Bytes), descending
     ASSERT_EQ(model(1)->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("v Size (Bytes)"));
     view(1)->setColumnHidden(2, true); // Duplicate #
@@ -703,7 +703,7 @@ TEST_F(WindowExport, WritesTheVisibleListInItsOrderWithoutTheHiddenColumn)
     const std::vector<std::string> lines = exportVisible(file, MsgYes);
     ASSERT_EQ(lines.size(), 1U + 5U);
     EXPECT_EQ(lines[0], "Name,In Folder,Size (Bytes),Date Modified,File version,Marked");
-    const results::ResultList &list = window->resultLists().lstResult[1];
+    const results::ResultList &list = window->resultLists().lists[1];
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
         const results::ResultRow &row = list.rows[r];
         const std::string size = row.name == "report.txt" ? "18" : "16";
@@ -721,10 +721,10 @@ TEST_F(WindowExport, WritesTheVisibleListInItsOrderWithoutTheHiddenColumn)
     EXPECT_EQ(question.title, QStringLiteral("Open?"));
     ASSERT_EQ(launcher.urls.size(), 1U);
     EXPECT_EQ(launcher.urls[0].toLocalFile(), Q(file));
-    EXPECT_EQ(window->sessionCommands().LastExportFile, file);
+    EXPECT_EQ(window->sessionCommands().lastExportFile, file);
 
     // The zero-size list: its group cell is a blank, exported as nothing.
-    window->tabMain->setCurrentIndex(0);
+    window->listTabs->setCurrentIndex(0);
     const std::vector<std::string> zero = exportVisible(tree.path("zero.csv"), MsgNo);
     ASSERT_EQ(zero.size(), 2U);
     EXPECT_EQ(zero[0], "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File Version,Marked");
@@ -739,10 +739,10 @@ TEST_F(WindowExport, FailureIsToldAndNothingIsOffered)
 {
     setSearch();
     runSearch();
-    window->tabMain->setCurrentIndex(1);
+    window->listTabs->setCurrentIndex(1);
     dialogs.fileAnswers = {Q(tree.path("gone/list.csv"))};
     messages.answers = {MsgOK};
-    window->mnuExport->trigger();
+    window->exportItem->trigger();
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().text,
               QStringLiteral("Result list export failed. File may already be opened by other "
@@ -765,8 +765,8 @@ TEST_F(WindowSession, TipsAndHelpNameTheSessionCommandsAsTheyAreShown)
 {
     const QString tips = SourceText("../../window/TIPOFDAY.TXT");
     const QString help = SourceText("../../window/help/quickstart.htm");
-    for (QAction *item : {window->mnuLoadResultList, window->mnuSaveResultList,
-                          window->mnuSaveAsResultList, window->mnuExport}) {
+    for (QAction *item : {window->loadSessionItem, window->saveSessionItem,
+                          window->saveSessionAsItem, window->exportItem}) {
         const QString caption = QString(item->text()).remove(QLatin1Char('&'));
         SCOPED_TRACE(caption.toStdString());
         EXPECT_TRUE(item->isVisible());
@@ -774,7 +774,7 @@ TEST_F(WindowSession, TipsAndHelpNameTheSessionCommandsAsTheyAreShown)
             << "the help names every command";
         const QRegularExpression quoted(QStringLiteral("\"") + QRegularExpression::escape(caption)
                                         + QStringLiteral("\""));
-        if (item != window->mnuSaveAsResultList) {
+        if (item != window->saveSessionAsItem) {
             EXPECT_TRUE(quoted.match(tips).hasMatch()) << "a tip names it";
         }
     }

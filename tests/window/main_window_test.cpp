@@ -1,8 +1,8 @@
 // The main window as a whole: start-up, layout rules, menus, help, About,
 // the new-version reminder and the tool tips.
+#include "tests/window/main_window_fixture.h"
 #include "window/path_list.h"
 #include "window/tooltips.h"
-#include "tests/window/main_window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,19 +24,19 @@ using engine::MsgYes;
 
 TEST_F(MainWindowTest, StartsReadyWithCaptionDefaultsAndHomeFolder)
 {
-    frmMain &w = open();
+    MainWindow &w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessary - No Duplicate Files"));
-    EXPECT_EQ(w.msgBar->text(), QStringLiteral("Tessary is ready."));
-    EXPECT_EQ(w.cmdSrch->text(), QStringLiteral("&Search"));
-    EXPECT_EQ(w.pathFrame->txtPath->currentText(), QDir::homePath() + QLatin1Char('/'));
-    EXPECT_EQ(w.pathFrame->txtExt->currentText(), QStringLiteral("*.*"));
+    EXPECT_EQ(w.statusLabel->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_EQ(w.searchButton->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(w.pathFrame->pathCombo->currentText(), QDir::homePath() + QLatin1Char('/'));
+    EXPECT_EQ(w.pathFrame->fileTypeCombo->currentText(), QStringLiteral("*.*"));
     const std::vector<Qt::CheckState> types{Qt::Checked, Qt::Checked, Qt::Checked, Qt::Unchecked};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(w.lstSrchType->item(i)->checkState(), types[static_cast<std::size_t>(i)]) << i;
-    EXPECT_TRUE(w.chkProtectWinDir->isChecked());
-    EXPECT_EQ(w.tabMain->tabText(0), QStringLiteral("Zero Size(0)"));
-    EXPECT_EQ(w.tabMain->tabText(1), QStringLiteral("Duplicates(0/0)"));
-    EXPECT_EQ(w.tabMain->tabText(4), QStringLiteral("Report - read errors(0)"));
+        EXPECT_EQ(w.searchTypeList->item(i)->checkState(), types[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(w.protectSystemFoldersBox->isChecked());
+    EXPECT_EQ(w.listTabs->tabText(0), QStringLiteral("Zero Size(0)"));
+    EXPECT_EQ(w.listTabs->tabText(1), QStringLiteral("Duplicates(0/0)"));
+    EXPECT_EQ(w.listTabs->tabText(4), QStringLiteral("Report - read errors(0)"));
     EXPECT_TRUE(messages.shown.empty()); // first start: no reminder, no question
 }
 
@@ -44,15 +44,15 @@ TEST_F(MainWindowTest, NewestHistoryEntryBecomesThePathText)
 {
     store->setValue(QStringLiteral("PathHistory/0"), QStringLiteral("/srv/photos/"));
     store->setValue(QStringLiteral("ExtHistory/0"), QStringLiteral("*.jpg"));
-    frmMain &w = open();
-    EXPECT_EQ(w.pathFrame->txtPath->currentText(), QStringLiteral("/srv/photos/"));
-    EXPECT_EQ(w.pathFrame->txtExt->currentText(), QStringLiteral("*.jpg"));
+    MainWindow &w = open();
+    EXPECT_EQ(w.pathFrame->pathCombo->currentText(), QStringLiteral("/srv/photos/"));
+    EXPECT_EQ(w.pathFrame->fileTypeCombo->currentText(), QStringLiteral("*.jpg"));
 }
 
 TEST_F(MainWindowTest, TipOfTheDayOpensWhenEnabled)
 {
     store->setValue(kOptionsSection + QLatin1Char('/') + kShowTipsAtStartupKey, 1);
-    frmMain &w = open();
+    MainWindow &w = open();
     const auto tips = w.findChildren<QDialog *>();
     ASSERT_EQ(tips.size(), 1);
     EXPECT_FALSE(tips.front()->isModal());
@@ -60,33 +60,33 @@ TEST_F(MainWindowTest, TipOfTheDayOpensWhenEnabled)
 
 TEST_F(MainWindowTest, WindowKeepsItsMinimumWidthAndCompactHeight)
 {
-    frmMain &w = open();
+    MainWindow &w = open();
     w.show();
     const int compact = w.compactHeight();
     EXPECT_EQ(w.height(), compact); // Init collapses a normal window
-    EXPECT_FALSE(w.tabMain->isVisible());
-    EXPECT_TRUE(w.cmdSrch->isVisible());
+    EXPECT_FALSE(w.listTabs->isVisible());
+    EXPECT_TRUE(w.searchButton->isVisible());
     w.resize(100, 50);
     EXPECT_EQ(w.width(), 10000 / 15);
     EXPECT_EQ(w.height(), compact);
     w.resize(900, 700);
-    w.Init();
+    w.init();
     EXPECT_EQ(w.height(), compact);
     EXPECT_EQ(w.width(), 900);
 }
 
 TEST_F(MainWindowTest, MaximizedWindowKeepsItsSizeOnNewSearch)
 {
-    frmMain &w = open();
+    MainWindow &w = open();
     w.showMaximized();
     const QSize before = w.size();
-    w.cmdNewSrch->click();
+    w.newSearchButton->click();
     EXPECT_EQ(w.size(), before);
 }
 
 TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
 {
-    frmMain &w = open();
+    MainWindow &w = open();
     struct Item
     {
         QAction *action;
@@ -94,67 +94,67 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         const char *shortcut;
     };
     const std::vector<Item> items{
-        {w.mnuOptions, "&Options", ""},
-        {w.MnuQuit, "&Quit", ""},
-        {w.mnuSrch, "&Search!", "F5"},
-        {w.mnuNewSrch, "&New Search", ""},
-        {w.mnuLoadResultList, "&Load Search Session", "Ctrl+L"},
-        {w.mnuSaveResultList, "&Save Search Session", "Ctrl+S"},
-        {w.mnuSaveAsResultList, "Save Search Session &As", "Ctrl+A"},
-        {w.mnuOpen, "&Open File", "Ctrl+O"},
-        {w.mnuOpenEditor, "&Open with default editor", "Ctrl+E"},
-        {w.mnuOpenFolder, "Open &Folder", "Ctrl+F"},
-        {w.mnuDelete, "&Delete marked files", "Ctrl+D"},
-        {w.mnuMove, "&Move marked files", "Ctrl+M"},
-        {w.mnuCopy, "&Copy marked files", ""},
-        {w.mnuRen, "&Rename", "Ctrl+R"},
-        {w.mnuPropPage, "File &Properties", "Ctrl+P"},
-        {w.mnuShowVer, "Show file &version", "Ctrl+V"},
-        {w.mnuSmartDel, "&Smart Marker...", "Ctrl+K"},
-        {w.mnuMarkAll, "Mark &all", "Ctrl+G"},
-        {w.mnuMarkSelected, "Mark Selec&ted files", "Ctrl+T"},
-        {w.mnuClearMarks, "&Clear all marks", "Ctrl+C"},
-        {w.mnuExport, "E&xport result list (CSV format)", "Ctrl+X"},
-        {w.mnuHelp, "&Content and Index", ""},
-        {w.mnuAbout, "About Tessary", ""},
+        {w.optionsItem, "&Options", ""},
+        {w.quitItem, "&Quit", ""},
+        {w.searchItem, "&Search!", "F5"},
+        {w.newSearchItem, "&New Search", ""},
+        {w.loadSessionItem, "&Load Search Session", "Ctrl+L"},
+        {w.saveSessionItem, "&Save Search Session", "Ctrl+S"},
+        {w.saveSessionAsItem, "Save Search Session &As", "Ctrl+A"},
+        {w.openFileItem, "&Open File", "Ctrl+O"},
+        {w.openEditorItem, "&Open with default editor", "Ctrl+E"},
+        {w.openFolderItem, "Open &Folder", "Ctrl+F"},
+        {w.deleteItem, "&Delete marked files", "Ctrl+D"},
+        {w.moveItem, "&Move marked files", "Ctrl+M"},
+        {w.copyItem, "&Copy marked files", ""},
+        {w.renameItem, "&Rename", "Ctrl+R"},
+        {w.propertiesItem, "File &Properties", "Ctrl+P"},
+        {w.showVersionsItem, "Show file &version", "Ctrl+V"},
+        {w.smartMarkerItem, "&Smart Marker...", "Ctrl+K"},
+        {w.markAllItem, "Mark &all", "Ctrl+G"},
+        {w.markSelectedItem, "Mark Selec&ted files", "Ctrl+T"},
+        {w.clearMarksItem, "&Clear all marks", "Ctrl+C"},
+        {w.exportItem, "E&xport result list (CSV format)", "Ctrl+X"},
+        {w.helpItem, "&Content and Index", ""},
+        {w.aboutItem, "About Tessary", ""},
     };
     for (const Item &item : items) {
         EXPECT_EQ(item.action->text(), QString::fromLatin1(item.caption));
         EXPECT_EQ(item.action->shortcut().toString(), QString::fromLatin1(item.shortcut))
             << item.caption;
     }
-    EXPECT_EQ(w.MnuMain->title(), QStringLiteral("&Menu"));
-    EXPECT_EQ(w.mnuSrchSession->title(), QStringLiteral("Search Sess&ion"));
-    EXPECT_EQ(w.mnuFile->title(), QStringLiteral("&Result Files"));
-    EXPECT_EQ(w.mnuMainHelp->title(), QStringLiteral("&Help"));
+    EXPECT_EQ(w.mainMenu->title(), QStringLiteral("&Menu"));
+    EXPECT_EQ(w.sessionMenu->title(), QStringLiteral("Search Sess&ion"));
+    EXPECT_EQ(w.resultFilesMenu->title(), QStringLiteral("&Result Files"));
+    EXPECT_EQ(w.helpMenu->title(), QStringLiteral("&Help"));
 }
 
 TEST_F(MainWindowTest, EveryCommandShowsAndTheWebItemsWaitForAWebSite)
 {
-    frmMain &w = open();
-    for (QAction *hidden : {w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
+    MainWindow &w = open();
+    for (QAction *hidden : {w.supportForumItem, w.webSiteItem, w.emailItem, w.checkUpdateItem})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     for (QAction *shown :
-         {w.mnuOpen, w.mnuOpenEditor, w.mnuOpenFolder, w.mnuDelete, w.mnuMove, w.mnuCopy, w.mnuRen,
-          w.mnuExport, w.mnuPropPage, w.mnuShowVer, w.mnuSmartDel, w.mnuMarkAll, w.mnuMarkSelected,
-          w.mnuClearMarks, w.mnuHelp, w.mnuAbout, w.mnuLoadResultList, w.mnuSaveResultList,
-          w.mnuSaveAsResultList})
+         {w.openFileItem, w.openEditorItem, w.openFolderItem, w.deleteItem, w.moveItem, w.copyItem,
+          w.renameItem, w.exportItem, w.propertiesItem, w.showVersionsItem, w.smartMarkerItem,
+          w.markAllItem, w.markSelectedItem, w.clearMarksItem, w.helpItem, w.aboutItem,
+          w.loadSessionItem, w.saveSessionItem, w.saveSessionAsItem})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, WebItemsShowWithAnAddress)
 {
-    frmMain &w
+    MainWindow &w
         = open({QStringLiteral("https://tessary.example"), QStringLiteral("info@tessary.example"),
                 QStringLiteral("help@tessary.example")});
-    for (QAction *item : {w.mnuSuppForum, w.mnuWebSite, w.mnuEmail, w.mnuChkUpdate})
+    for (QAction *item : {w.supportForumItem, w.webSiteItem, w.emailItem, w.checkUpdateItem})
         EXPECT_TRUE(item->isVisible());
-    EXPECT_EQ(w.mnuWebSite->text(), QStringLiteral("Tessary &Web Site - https://tessary.example"));
-    EXPECT_EQ(w.mnuEmail->text(), QStringLiteral("&Email Tessary (info@tessary.example)"));
-    w.mnuSuppForum->trigger();
-    w.mnuWebSite->trigger();
-    w.mnuEmail->trigger();
-    w.mnuChkUpdate->trigger();
+    EXPECT_EQ(w.webSiteItem->text(), QStringLiteral("Tessary &Web Site - https://tessary.example"));
+    EXPECT_EQ(w.emailItem->text(), QStringLiteral("&Email Tessary (info@tessary.example)"));
+    w.supportForumItem->trigger();
+    w.webSiteItem->trigger();
+    w.emailItem->trigger();
+    w.checkUpdateItem->trigger();
     ASSERT_EQ(launcher.urls.size(), 4U);
     EXPECT_EQ(launcher.urls[0].toString(),
               QStringLiteral("https://tessary.example/support.asp?from=exe"));
@@ -170,8 +170,8 @@ TEST_F(MainWindowTest, HelpOpensTheQuickStartBesideTheProgram)
     QFile page(programDir.filePath(QStringLiteral("help/quickstart.htm")));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.close();
-    frmMain &w = open();
-    w.mnuHelp->trigger();
+    MainWindow &w = open();
+    w.helpItem->trigger();
     ASSERT_EQ(launcher.urls.size(), 1U);
     EXPECT_EQ(launcher.urls[0].toLocalFile(),
               programDir.filePath(QStringLiteral("help/quickstart.htm")));
@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, HelpOpensTheQuickStartBesideTheProgram)
     // No program to show it: the message names the page.
     launcher.succeed = false;
     messages.answers = {MsgOK};
-    w.mnuHelp->trigger();
+    w.helpItem->trigger();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Tessary could not open the help page ")
@@ -190,9 +190,9 @@ TEST_F(MainWindowTest, HelpOpensTheQuickStartBesideTheProgram)
 
 TEST_F(MainWindowTest, AMissingHelpPageIsNamed)
 {
-    frmMain &w = open();
+    MainWindow &w = open();
     messages.answers = {MsgOK};
-    w.mnuHelp->trigger();
+    w.helpItem->trigger();
     EXPECT_TRUE(launcher.urls.empty());
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
@@ -204,9 +204,9 @@ TEST_F(MainWindowTest, AMissingHelpPageIsNamed)
 
 TEST_F(MainWindowTest, AboutShowsTheVersionOfTheBuild)
 {
-    frmMain &w = open();
+    MainWindow &w = open();
     messages.answers = {MsgOK};
-    w.mnuAbout->trigger();
+    w.aboutItem->trigger();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Tessary Ver. 0.1.0"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("About Tessary"));
@@ -241,11 +241,11 @@ TEST_P(NewVersionReminder, AsksFromFortyFiveDaysOn)
     const QDate checked = QDate::currentDate().addDays(-c.daysAgo);
     store->setValue(QStringLiteral("Options/LastUpdateCheck"), FormatUpdateCheckDate(checked));
     messages.answers.assign(c.answers.begin(), c.answers.end());
-    frmMain &w = open({QStringLiteral("https://tessary.example"), {}, {}});
+    MainWindow &w = open({QStringLiteral("https://tessary.example"), {}, {}});
     ASSERT_EQ(messages.shown.size(), c.questions);
     EXPECT_EQ(launcher.urls.size(), c.urlsOpened);
     if (c.questions == 0) {
-        EXPECT_EQ(w.settings().LastUpdateCheck, checked);
+        EXPECT_EQ(w.settings().lastUpdateCheck, checked);
         return;
     }
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Check new version"));
@@ -255,7 +255,7 @@ TEST_P(NewVersionReminder, AsksFromFortyFiveDaysOn)
                        "for more than 45 days. \r\n\r\nDo you want to check if new version "
                        "available online?"));
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
-    EXPECT_EQ(w.settings().LastUpdateCheck, QDate::currentDate());
+    EXPECT_EQ(w.settings().lastUpdateCheck, QDate::currentDate());
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, NewVersionReminder,
@@ -274,29 +274,29 @@ TEST_F(MainWindowTest, NoReminderWithoutAWebSite)
 
 TEST_F(MainWindowTest, ToolTipsAreSetAtStartAndCanBeRemoved)
 {
-    frmMain &w = open();
+    MainWindow &w = open();
     ASSERT_NE(w.tooltip(), nullptr);
-    EXPECT_EQ(w.tooltip()->ToolText(w.cmdSrch), QStringLiteral("Start the search"));
-    EXPECT_EQ(w.tooltip()->ToolText(w.pathFrame->cmdAdd), QStringLiteral("Add selected folder"));
-    EXPECT_EQ(w.tooltip()->ToolText(w.tabMain),
+    EXPECT_EQ(w.tooltip()->toolText(w.searchButton), QStringLiteral("Start the search"));
+    EXPECT_EQ(w.tooltip()->toolText(w.pathFrame->addButton), QStringLiteral("Add selected folder"));
+    EXPECT_EQ(w.tooltip()->toolText(w.listTabs),
               QStringLiteral("Search result (No. of files / No. of duplicate file groups)"));
-    w.RemoveTooltips();
+    w.removeTooltips();
     EXPECT_EQ(w.tooltip(), nullptr);
-    w.InitTooltips();
-    EXPECT_EQ(w.tooltip()->ToolText(w.cmdTask),
+    w.initTooltips();
+    EXPECT_EQ(w.tooltip()->toolText(w.taskButton),
               QStringLiteral("Click here to open, mark, delete and rename."));
 }
 
 TEST_F(MainWindowTest, NoToolTipsWhenTheyAreSwitchedOff)
 {
     store->setValue(QStringLiteral("Options/NoTooltips"), 1);
-    frmMain &w = open();
+    MainWindow &w = open();
     EXPECT_EQ(w.tooltip(), nullptr);
 }
 
 TEST_F(MainWindowTest, AnExceptionInACommandBecomesOneMessage)
 {
-    frmMain &w = open();
+    MainWindow &w = open();
     messages.answers = {MsgOK};
     w.runCommand([] { throw std::runtime_error("disk on fire"); });
     ASSERT_EQ(messages.shown.size(), 1U);
@@ -306,8 +306,8 @@ TEST_F(MainWindowTest, AnExceptionInACommandBecomesOneMessage)
 
 TEST_F(MainWindowTest, ClosingSavesTheSettings)
 {
-    frmMain &w = open();
-    w.settings().DontShowTipLongSrch = 1;
+    MainWindow &w = open();
+    w.settings().dontShowLongSearchTip = 1;
     w.show();
     EXPECT_TRUE(w.close());
     store->sync();

@@ -5,8 +5,8 @@
 // follows the tab, and lists being filled are announced once.
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
-#include "window/path_list.h"
 #include "tests/window/main_window_fixture.h"
+#include "window/path_list.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,21 +55,21 @@ public:
 
 TEST_F(WindowUse, EnterPressesTheFocusedButtonElseSearch)
 {
-    frmSelPath &frame = *window->pathFrame;
-    frame.txtPath->setEditText(Q(tree.path("docs")));
-    frame.cmdAdd->setFocus();
-    QTest::keyClick(frame.cmdAdd, Qt::Key_Return);
+    PathListPanel &frame = *window->pathFrame;
+    frame.pathCombo->setEditText(Q(tree.path("docs")));
+    frame.addButton->setFocus();
+    QTest::keyClick(frame.addButton, Qt::Key_Return);
     EXPECT_EQ(frame.entries().size(), 1U) << "Enter on Add> adds";
     EXPECT_TRUE(messages.shown.empty()) << "and starts no search";
 
-    window->cmdNewSrch->setFocus();
-    QTest::keyClick(window->cmdNewSrch, Qt::Key_Enter);
+    window->newSearchButton->setFocus();
+    QTest::keyClick(window->newSearchButton, Qt::Key_Enter);
     EXPECT_TRUE(frame.entries().empty()) << "Enter on New Search clears";
     EXPECT_TRUE(messages.shown.empty());
 
     // Elsewhere (a check box, the search types) Enter presses "&Search".
-    for (QWidget *focused :
-         {static_cast<QWidget *>(window->chkHidden), static_cast<QWidget *>(window->lstSrchType)}) {
+    for (QWidget *focused : {static_cast<QWidget *>(window->hiddenBox),
+                             static_cast<QWidget *>(window->searchTypeList)}) {
         SCOPED_TRACE(focused->metaObject()->className());
         messages.shown.clear();
         messages.answers = {MsgOK};
@@ -78,14 +78,14 @@ TEST_F(WindowUse, EnterPressesTheFocusedButtonElseSearch)
         ASSERT_EQ(messages.shown.size(), 1U);
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Select Path"));
     }
-    EXPECT_TRUE(window->cmdSrch->isDefault());
+    EXPECT_TRUE(window->searchButton->isDefault());
 }
 
 // A path typed and Enter: the path is added, no search starts. The same in
 // the file-type box, and with the Enter of the keypad.
 TEST_F(WindowUse, EnterInThePathOrFileTypeBoxPressesAdd)
 {
-    frmSelPath &frame = *window->pathFrame;
+    PathListPanel &frame = *window->pathFrame;
     struct Case
     {
         QComboBox *box;
@@ -93,15 +93,15 @@ TEST_F(WindowUse, EnterInThePathOrFileTypeBoxPressesAdd)
         std::size_t entries;
     };
     const Case cases[] = {
-        {frame.txtPath, Qt::Key_Return, 1},
-        {frame.txtExt, Qt::Key_Return, 2},
-        {frame.txtPath, Qt::Key_Enter, 3},
+        {frame.pathCombo, Qt::Key_Return, 1},
+        {frame.fileTypeCombo, Qt::Key_Return, 2},
+        {frame.pathCombo, Qt::Key_Enter, 3},
     };
     const char *folders[] = {"docs/a", "docs/b", "docs"};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case &c = cases[i];
         SCOPED_TRACE(i);
-        frame.txtPath->setEditText(Q(tree.path(folders[i])));
+        frame.pathCombo->setEditText(Q(tree.path(folders[i])));
         c.box->setFocus();
         QTest::keyClick(c.box->lineEdit(), c.key,
                         c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
@@ -118,31 +118,31 @@ TEST_F(WindowUse, EachSearchOptionSetsItsOwnEngineOption)
     struct Option
     {
         const char *control;
-        std::function<void(frmMain &)> toggle;
+        std::function<void(MainWindow &)> toggle;
         bool engine::SearchOptions::*option;
     };
     const auto typeItem = [](int item) {
-        return [item](frmMain &w) {
-            QListWidgetItem *entry = w.lstSrchType->item(item);
+        return [item](MainWindow &w) {
+            QListWidgetItem *entry = w.searchTypeList->item(item);
             entry->setCheckState(entry->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         };
     };
-    const auto box = [](QCheckBox *frmMain::*member) {
-        return [member](frmMain &w) { (w.*member)->toggle(); };
+    const auto box = [](QCheckBox *MainWindow::*member) {
+        return [member](MainWindow &w) { (w.*member)->toggle(); };
     };
     const Option options[] = {
         {"Zero Size", typeItem(0), &engine::SearchOptions::zeroSize},
         {"Duplicates", typeItem(1), &engine::SearchOptions::duplicates},
         {"Same File Name", typeItem(2), &engine::SearchOptions::sameName},
         {"Portions", typeItem(3), &engine::SearchOptions::portions},
-        {"chkTolerant", box(&frmMain::chkTolerant), &engine::SearchOptions::isTolerant},
-        {"chkHidden", box(&frmMain::chkHidden), &engine::SearchOptions::hidden},
-        {"chkProtectWinDir", box(&frmMain::chkProtectWinDir),
+        {"chkTolerant", box(&MainWindow::fuzzyBox), &engine::SearchOptions::fuzzy},
+        {"chkHidden", box(&MainWindow::hiddenBox), &engine::SearchOptions::hidden},
+        {"chkProtectWinDir", box(&MainWindow::protectSystemFoldersBox),
          &engine::SearchOptions::protectSystemDirs},
     };
     const engine::SearchOptions before = window->searchOptions();
     EXPECT_TRUE(before.zeroSize && before.duplicates && before.sameName && !before.portions);
-    EXPECT_TRUE(!before.isTolerant && !before.hidden && before.protectSystemDirs);
+    EXPECT_TRUE(!before.fuzzy && !before.hidden && before.protectSystemDirs);
     for (const Option &changed : options) {
         SCOPED_TRACE(changed.control);
         changed.toggle(*window);
@@ -182,15 +182,15 @@ TEST_F(WindowUse, ARenameShowsTheNewNameInEveryList)
 {
     searchIn({"docs"});
     runSearch();
-    window->tabMain->setCurrentIndex(1);
+    window->listTabs->setCurrentIndex(1);
     const int row = rowNamed(1, "report.txt");
     selectRow(1, row);
     const std::string folder = model(1)->rowAt(model(1)->index(row, 0))->folder;
     messages.inputAnswers = {QStringLiteral("summary.txt")};
-    window->mnuRen->trigger();
+    window->renameItem->trigger();
     EXPECT_TRUE(std::filesystem::exists(folder + "summary.txt"));
     int renamedInSameName = 0;
-    for (const results::ResultRow &r : window->resultLists().lstResult[2].rows) {
+    for (const results::ResultRow &r : window->resultLists().lists[2].rows) {
         EXPECT_FALSE(r.folder == folder && r.name == "report.txt") << "old name left behind";
         renamedInSameName += r.folder == folder && r.name == "summary.txt" ? 1 : 0;
     }
@@ -276,9 +276,9 @@ TEST_F(WindowUse, TheFirstWindowIsWideEnoughForEveryTabAndColumn)
               std::max(window->minimumWidth(), std::min(window->fullWidth(), available)));
     int columns = 0;
     for (int c = 0; c < 5; ++c)
-        columns += window->lstResult[0]->columnWidth(c);
-    EXPECT_GT(window->fullWidth(), columns + window->frmFileOp->width());
-    EXPECT_GT(window->fullWidth(), window->tabMain->sizeHint().width());
+        columns += window->resultViews[0]->columnWidth(c);
+    EXPECT_GT(window->fullWidth(), columns + window->fileOpGroup->width());
+    EXPECT_GT(window->fullWidth(), window->listTabs->sizeHint().width());
 }
 
 TEST_F(WindowUse, TheWindowOpensWhereAndAsLargeAsItWasClosed)
@@ -322,7 +322,7 @@ public:
         window->resize(1000, 700);
         searchIn({"pics"});
         runSearch();
-        window->tabMain->setCurrentIndex(1);
+        window->listTabs->setCurrentIndex(1);
         messages.shown.clear();
     }
 };
@@ -344,19 +344,20 @@ TEST_F(WindowPictures, ThePreviewFollowsTheCurrentRowMovedByKeys)
 TEST_F(WindowPictures, TheMarkLineFollowsTheTab)
 {
     model(1)->setData(model(1)->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->markStatus->tmrUpdate->isActive(); }, 5000));
-    ASSERT_TRUE(window->msgBar->text().endsWith(QStringLiteral("out of 3 files.")));
-    window->tabMain->setCurrentIndex(2); // Same Name: three rows, none marked
-    EXPECT_TRUE(window->msgBar->text().startsWith(QStringLiteral("0 files (0 Bytes) marked")))
-        << window->msgBar->text().toStdString();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !window->markStatus->updateTimer->isActive(); }, 5000));
+    ASSERT_TRUE(window->statusLabel->text().endsWith(QStringLiteral("out of 3 files.")));
+    window->listTabs->setCurrentIndex(2); // Same Name: three rows, none marked
+    EXPECT_TRUE(window->statusLabel->text().startsWith(QStringLiteral("0 files (0 Bytes) marked")))
+        << window->statusLabel->text().toStdString();
 }
 
 TEST_F(WindowPictures, TheStatusOfASearchStaysWhenTheTabChanges)
 {
-    const QString status = window->msgBar->text();
+    const QString status = window->statusLabel->text();
     ASSERT_TRUE(status.startsWith(QStringLiteral("Completed in ")));
-    window->tabMain->setCurrentIndex(2);
-    EXPECT_EQ(window->msgBar->text(), status);
+    window->listTabs->setCurrentIndex(2);
+    EXPECT_EQ(window->statusLabel->text(), status);
 }
 
 // ---- Lists filled hidden --------------------------------------------------------
@@ -366,7 +367,7 @@ TEST_F(WindowUse, AListFilledByAStageIsHiddenAndAnnouncedOnce)
     for (int i = 0; i < 30; ++i)
         tree.file("many/copy" + std::to_string(i) + ".txt", "the same words\n");
     searchIn({"many"});
-    window->tabMain->setCurrentIndex(1);
+    window->listTabs->setCurrentIndex(1);
     window->setYieldInterval(0);
     QSignalSpy inserted(model(1), &QAbstractItemModel::rowsInserted);
     bool seenFilling = false;
@@ -395,7 +396,7 @@ TEST_F(WindowUse, RowsReachTheViewsThroughShowNewRowsAndRowsChanged)
 {
     searchIn({"docs"});
     runSearch();
-    results::ResultList &duplicates = window->resultLists().lstResult[1];
+    results::ResultList &duplicates = window->resultLists().lists[1];
     ASSERT_EQ(model(1)->rowCount(), 2);
     duplicates.rows.push_back(duplicates.rows.front());
     EXPECT_EQ(model(1)->rowCount(), 2) << "not shown before it is announced";
@@ -405,13 +406,13 @@ TEST_F(WindowUse, RowsReachTheViewsThroughShowNewRowsAndRowsChanged)
     EXPECT_EQ(model(1)->shownRowCount(), 3U);
 
     duplicates.rows.erase(duplicates.rows.begin(), duplicates.rows.begin() + 2);
-    window->tabMain->setCurrentIndex(1);
+    window->listTabs->setCurrentIndex(1);
     window->rowsChanged(1);
     EXPECT_EQ(model(1)->rowCount(), 1);
     duplicates.rows.clear();
     window->rowsChanged(1);
     EXPECT_EQ(model(1)->rowCount(), 0);
-    EXPECT_FALSE(window->mnuOpen->isEnabled()) << "the menu states follow";
+    EXPECT_FALSE(window->openFileItem->isEnabled()) << "the menu states follow";
 }
 
 // ---- Help page ------------------------------------------------------------------

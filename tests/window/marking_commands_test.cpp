@@ -39,7 +39,7 @@ class MarkingCommands : public ::testing::Test
 protected:
     Settings settings;
     testing::ScriptedMessages messages;
-    MessagesMyMsgBoxService myMsgBox{messages};
+    MessagesReminderService reminders{messages};
     ResultList list = threeRows();
 };
 
@@ -47,7 +47,7 @@ TEST_F(MarkingCommands, MarkAllMarksEveryRowThenAdvisesUntilSilenced)
 {
 
     messages.answers = {kMsgOKDontShowAgain};
-    EXPECT_TRUE(mnuMarkAll_Click(list, settings, myMsgBox));
+    EXPECT_TRUE(MarkAllRows(list, settings, reminders));
     EXPECT_EQ(markedCount(list), 3U);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
@@ -55,20 +55,20 @@ TEST_F(MarkingCommands, MarkAllMarksEveryRowThenAdvisesUntilSilenced)
                              "it is recommended to keep at least one duplicate file."));
     EXPECT_EQ(messages.shown[0].title, QString());
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
-    EXPECT_EQ(settings.DontShowTipOrgNDup, 1);
+    EXPECT_EQ(settings.dontShowOriginalAndDuplicateTip, 1);
 
     list.rows[1].marked = false;
-    EXPECT_TRUE(mnuMarkAll_Click(list, settings, myMsgBox));
-    EXPECT_EQ(messages.shown.size(), 1U);                     // silenced
-    EXPECT_FALSE(mnuMarkAll_Click(list, settings, myMsgBox)); // all marked already
+    EXPECT_TRUE(MarkAllRows(list, settings, reminders));
+    EXPECT_EQ(messages.shown.size(), 1U);                 // silenced
+    EXPECT_FALSE(MarkAllRows(list, settings, reminders)); // all marked already
 }
 
 TEST_F(MarkingCommands, MarkSelectedOnlyAddsMarks)
 {
-    EXPECT_FALSE(mnuMarkSelected_Click(list)); // nothing selected
+    EXPECT_FALSE(MarkSelectedRows(list)); // nothing selected
     list.rows[0].marked = true;
     list.rows[2].selected = true;
-    EXPECT_TRUE(mnuMarkSelected_Click(list));
+    EXPECT_TRUE(MarkSelectedRows(list));
     EXPECT_TRUE(list.rows[0].marked);
     EXPECT_FALSE(list.rows[1].marked);
     EXPECT_TRUE(list.rows[2].marked);
@@ -76,19 +76,19 @@ TEST_F(MarkingCommands, MarkSelectedOnlyAddsMarks)
 
 TEST_F(MarkingCommands, ClearAllMarksAsksFirstWhenAnyRowIsMarked)
 {
-    EXPECT_FALSE(mnuClearMarks_Click(list, messages)); // no marks: no question
+    EXPECT_FALSE(ClearAllMarks(list, messages)); // no marks: no question
     EXPECT_TRUE(messages.shown.empty());
 
     list.rows[0].marked = true;
     list.rows[2].marked = true;
     messages.answers = {engine::MsgNo, engine::MsgYes};
-    EXPECT_FALSE(mnuClearMarks_Click(list, messages));
+    EXPECT_FALSE(ClearAllMarks(list, messages));
     EXPECT_EQ(markedCount(list), 2U);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Clear all 2 marks?"));
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
 
-    EXPECT_TRUE(mnuClearMarks_Click(list, messages));
+    EXPECT_TRUE(ClearAllMarks(list, messages));
     EXPECT_EQ(markedCount(list), 0U);
 }
 

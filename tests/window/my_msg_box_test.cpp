@@ -1,8 +1,8 @@
+#include "shell/message_service.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/window/dialog_driver.h"
 #include "window/my_msg_box.h"
 #include "window/settings.h"
-#include "shell/message_service.h"
-#include "tests/window/dialog_driver.h"
-#include "tests/support/scripted_messages.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,9 +15,9 @@ namespace {
 
 using testing::WhenModalOpens;
 
-frmMyMsgBox *asMsgBox(QDialog *dialog)
+ReminderBox *asMsgBox(QDialog *dialog)
 {
-    auto *box = qobject_cast<frmMyMsgBox *>(dialog);
+    auto *box = qobject_cast<ReminderBox *>(dialog);
     EXPECT_NE(box, nullptr) << "another dialog opened";
     return box;
 }
@@ -25,17 +25,17 @@ frmMyMsgBox *asMsgBox(QDialog *dialog)
 // What the user does in the dialog.
 enum class Act { OK, TickAndOK, TickAndCancel, CloseByFrame, Escape };
 
-void actOn(frmMyMsgBox *box, Act act)
+void actOn(ReminderBox *box, Act act)
 {
     if (act == Act::TickAndOK || act == Act::TickAndCancel)
-        box->chkDontShow->setChecked(true);
+        box->dontShowBox->setChecked(true);
     switch (act) {
     case Act::OK:
     case Act::TickAndOK:
-        box->OKButton->click();
+        box->okButton->click();
         break;
     case Act::TickAndCancel:
-        box->cmdCancel->click();
+        box->cancelButton->click();
         break;
     case Act::CloseByFrame:
         box->close();
@@ -54,10 +54,10 @@ int showAndAct(int iconType, Act act)
         else
             dialog->reject();
     });
-    return ShowMyMsgBox(QStringLiteral("Be patient."), QStringLiteral("Be patient"), iconType);
+    return ShowReminderBox(QStringLiteral("Be patient."), QStringLiteral("Be patient"), iconType);
 }
 
-TEST(frmMyMsgBox, ReturnsWhatTheUserDid)
+TEST(ReminderBox, ReturnsWhatTheUserDid)
 {
     struct Case
     {
@@ -66,61 +66,61 @@ TEST(frmMyMsgBox, ReturnsWhatTheUserDid)
         int rtn;
     };
     const Case cases[] = {
-        {"OK", Act::OK, kRtnOK},
-        {"ticked and OK", Act::TickAndOK, kRtnOKDontShow},
-        {"ticked and Cancel", Act::TickAndCancel, kRtnCancel},
-        {"closed by its frame", Act::CloseByFrame, kRtnCancel},
-        {"Esc", Act::Escape, kRtnCancel},
+        {"OK", Act::OK, kReminderOK},
+        {"ticked and OK", Act::TickAndOK, kReminderOKDontShow},
+        {"ticked and Cancel", Act::TickAndCancel, kReminderCancel},
+        {"closed by its frame", Act::CloseByFrame, kReminderCancel},
+        {"Esc", Act::Escape, kReminderCancel},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(showAndAct(kMsgBoxWarning, c.act), c.rtn);
+        EXPECT_EQ(showAndAct(kReminderWarning, c.act), c.rtn);
     }
 }
 
-TEST(frmMyMsgBox, ClosingByTheFrameAfterATickedOKIsStillCancel)
+TEST(ReminderBox, ClosingByTheFrameAfterATickedOKIsStillCancel)
 {
-    EXPECT_EQ(showAndAct(kMsgBoxTip, Act::TickAndOK), kRtnOKDontShow);
-    EXPECT_EQ(showAndAct(kMsgBoxTip, Act::CloseByFrame), kRtnCancel)
+    EXPECT_EQ(showAndAct(kReminderTip, Act::TickAndOK), kReminderOKDontShow);
+    EXPECT_EQ(showAndAct(kReminderTip, Act::CloseByFrame), kReminderCancel)
         << "never the result of an earlier showing";
 }
 
-TEST(frmMyMsgBox, TipShowsOnlyACentredOK)
+TEST(ReminderBox, TipShowsOnlyACentredOK)
 {
-    frmMyMsgBox box;
-    box.Message = QStringLiteral("Searching can be slow.");
-    box.IconType = kMsgBoxTip;
+    ReminderBox box;
+    box.message = QStringLiteral("Searching can be slow.");
+    box.iconType = kReminderTip;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Dialog"));
     box.show();
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Tessary")) << "empty title: the application's";
-    EXPECT_EQ(box.lblMsg->text(), box.Message);
-    EXPECT_FALSE(box.cmdCancel->isVisible());
-    EXPECT_TRUE(box.imgTips->isVisible());
-    EXPECT_FALSE(box.imgWarning->isVisible());
-    EXPECT_FALSE(box.chkDontShow->isChecked());
-    const int okCentre = box.OKButton->geometry().center().x();
+    EXPECT_EQ(box.messageLabel->text(), box.message);
+    EXPECT_FALSE(box.cancelButton->isVisible());
+    EXPECT_TRUE(box.tipPicture->isVisible());
+    EXPECT_FALSE(box.warningPicture->isVisible());
+    EXPECT_FALSE(box.dontShowBox->isChecked());
+    const int okCentre = box.okButton->geometry().center().x();
     EXPECT_NEAR(okCentre, box.width() / 2, 1);
     box.close();
 }
 
-TEST(frmMyMsgBox, WarningShowsItsPictureAndBothButtons)
+TEST(ReminderBox, WarningShowsItsPictureAndBothButtons)
 {
-    for (const int iconType : {kMsgBoxWarning, 0}) {
+    for (const int iconType : {kReminderWarning, 0}) {
         SCOPED_TRACE(iconType);
-        frmMyMsgBox box;
-        box.Title = QStringLiteral("Protect System Folders");
-        box.IconType = iconType;
+        ReminderBox box;
+        box.title = QStringLiteral("Protect System Folders");
+        box.iconType = iconType;
         box.show();
         EXPECT_EQ(box.windowTitle(), QStringLiteral("Protect System Folders"));
-        EXPECT_TRUE(box.OKButton->isVisible());
-        EXPECT_TRUE(box.cmdCancel->isVisible());
-        EXPECT_EQ(box.imgWarning->isVisible(), iconType == kMsgBoxWarning);
-        EXPECT_FALSE(box.imgTips->isVisible());
+        EXPECT_TRUE(box.okButton->isVisible());
+        EXPECT_TRUE(box.cancelButton->isVisible());
+        EXPECT_EQ(box.warningPicture->isVisible(), iconType == kReminderWarning);
+        EXPECT_FALSE(box.tipPicture->isVisible());
         box.close();
     }
 }
 
-TEST(MyMsgBox, TheFlagFollowsTheAnswerAndCancelNeverSetsIt)
+TEST(Remind, TheFlagFollowsTheAnswerAndCancelNeverSetsIt)
 {
     struct Case
     {
@@ -144,24 +144,24 @@ TEST(MyMsgBox, TheFlagFollowsTheAnswerAndCancelNeverSetsIt)
             if (auto *box = asMsgBox(dialog))
                 actOn(box, act);
         });
-        DialogMyMsgBoxService service(nullptr);
-        EXPECT_EQ(MyMsgBox(service, flag, QStringLiteral("Careful."), QString(), kMsgBoxWarning),
+        DialogReminderService service(nullptr);
+        EXPECT_EQ(Remind(service, flag, QStringLiteral("Careful."), QString(), kReminderWarning),
                   c.result);
         EXPECT_EQ(flag, c.flagAfter);
     }
 }
 
-TEST(MyMsgBox, ASilencedMessageIsNotShown)
+TEST(Remind, ASilencedMessageIsNotShown)
 {
     testing::ScriptedMessages messages;
-    MessagesMyMsgBoxService service{messages};
+    MessagesReminderService service{messages};
     std::int16_t flag = 1;
-    EXPECT_TRUE(MyMsgBox(service, flag, QStringLiteral("Tip"), QString(), kMsgBoxTip));
+    EXPECT_TRUE(Remind(service, flag, QStringLiteral("Tip"), QString(), kReminderTip));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(flag, 1);
 }
 
-TEST(MyMsgBox, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
+TEST(Remind, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
 {
     struct Case
     {
@@ -178,11 +178,11 @@ TEST(MyMsgBox, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         testing::ScriptedMessages messages;
-        MessagesMyMsgBoxService service{messages};
+        MessagesReminderService service{messages};
         messages.answers = {c.answer};
         std::int16_t flag = 0;
-        EXPECT_EQ(MyMsgBox(service, flag, QStringLiteral("Careful."),
-                           QStringLiteral("Protect System Folders"), kMsgBoxWarning),
+        EXPECT_EQ(Remind(service, flag, QStringLiteral("Careful."),
+                         QStringLiteral("Protect System Folders"), kReminderWarning),
                   c.result);
         EXPECT_EQ(flag, c.flagAfter);
         ASSERT_EQ(messages.shown.size(), 1U);
@@ -193,38 +193,38 @@ TEST(MyMsgBox, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
     }
 }
 
-TEST(MyMsgBox, ResetWarningsAndTipsBringsASilencedWarningBackButNotTheLongSearchTip)
+TEST(Remind, ResetWarningsAndTipsBringsASilencedWarningBackButNotTheLongSearchTip)
 {
     testing::ScriptedMessages messages;
-    MessagesMyMsgBoxService service{messages};
+    MessagesReminderService service{messages};
     Settings settings;
     messages.answers = {kMsgOKDontShowAgain, kMsgOKDontShowAgain};
     const QString warning = QStringLiteral("Protection is off.");
     const QString patience = QStringLiteral("Searching can take long.");
-    EXPECT_TRUE(
-        MyMsgBox(service, settings.DontShowWarmProtWin, warning, QString(), kMsgBoxWarning));
-    EXPECT_TRUE(MyMsgBox(service, settings.DontShowTipLongSrch, patience, QString(), kMsgBoxTip));
-    EXPECT_TRUE(
-        MyMsgBox(service, settings.DontShowWarmProtWin, warning, QString(), kMsgBoxWarning));
+    EXPECT_TRUE(Remind(service, settings.dontShowProtectedFolderWarning, warning, QString(),
+                       kReminderWarning));
+    EXPECT_TRUE(Remind(service, settings.dontShowLongSearchTip, patience, QString(), kReminderTip));
+    EXPECT_TRUE(Remind(service, settings.dontShowProtectedFolderWarning, warning, QString(),
+                       kReminderWarning));
     EXPECT_EQ(messages.shown.size(), 2U) << "both silenced";
 
     ResetWarningsAndTips(settings);
     messages.answers = {engine::MsgOK};
-    EXPECT_TRUE(
-        MyMsgBox(service, settings.DontShowWarmProtWin, warning, QString(), kMsgBoxWarning));
-    EXPECT_TRUE(MyMsgBox(service, settings.DontShowTipLongSrch, patience, QString(), kMsgBoxTip));
+    EXPECT_TRUE(Remind(service, settings.dontShowProtectedFolderWarning, warning, QString(),
+                       kReminderWarning));
+    EXPECT_TRUE(Remind(service, settings.dontShowLongSearchTip, patience, QString(), kReminderTip));
     ASSERT_EQ(messages.shown.size(), 3U);
     EXPECT_EQ(messages.shown[2].text, warning);
-    EXPECT_EQ(settings.DontShowWarmProtWin, 0);
+    EXPECT_EQ(settings.dontShowProtectedFolderWarning, 0);
 }
 
-TEST(MyMsgBox, ATipAsksTheMessageServiceWithOKAlone)
+TEST(Remind, ATipAsksTheMessageServiceWithOKAlone)
 {
     testing::ScriptedMessages messages;
-    MessagesMyMsgBoxService service{messages};
+    MessagesReminderService service{messages};
     messages.answers = {engine::MsgOK};
     std::int16_t flag = 0;
-    MyMsgBox(service, flag, QStringLiteral("Be patient."), QString(), kMsgBoxTip);
+    Remind(service, flag, QStringLiteral("Be patient."), QString(), kReminderTip);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);

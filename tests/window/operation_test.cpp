@@ -34,42 +34,43 @@ using engine::MsgYes;
 struct Control
 {
     const char *name;
-    std::function<bool(const frmMain &)> enabled;
+    std::function<bool(const MainWindow &)> enabled;
 };
 
-template <typename T> Control widgetOf(const char *name, T *frmMain::*member)
+template <typename T> Control widgetOf(const char *name, T *MainWindow::*member)
 {
-    return {name, [member](const frmMain &w) { return (w.*member)->isEnabled(); }};
+    return {name, [member](const MainWindow &w) { return (w.*member)->isEnabled(); }};
 }
 
 // Everything that could start a second operation: off while any runs.
 std::vector<Control> startingControls()
 {
     std::vector<Control> controls = {
-        widgetOf("pathFrame", &frmMain::pathFrame),
-        widgetOf("lstSrchType", &frmMain::lstSrchType),
-        widgetOf("chkTolerant", &frmMain::chkTolerant),
-        widgetOf("chkHidden", &frmMain::chkHidden),
-        widgetOf("chkProtectWinDir", &frmMain::chkProtectWinDir),
-        widgetOf("chkVer", &frmMain::chkVer),
-        widgetOf("cmdNewSrch", &frmMain::cmdNewSrch),
-        widgetOf("cmdTask", &frmMain::cmdTask),
-        widgetOf("mnuSrchSession", &frmMain::mnuSrchSession),
-        widgetOf("mnuFile", &frmMain::mnuFile),
-        widgetOf("mnuSrch (F5)", &frmMain::mnuSrch),
-        widgetOf("mnuNewSrch", &frmMain::mnuNewSrch),
+        widgetOf("pathFrame", &MainWindow::pathFrame),
+        widgetOf("lstSrchType", &MainWindow::searchTypeList),
+        widgetOf("chkTolerant", &MainWindow::fuzzyBox),
+        widgetOf("chkHidden", &MainWindow::hiddenBox),
+        widgetOf("chkProtectWinDir", &MainWindow::protectSystemFoldersBox),
+        widgetOf("chkVer", &MainWindow::showVersionsBox),
+        widgetOf("cmdNewSrch", &MainWindow::newSearchButton),
+        widgetOf("cmdTask", &MainWindow::taskButton),
+        widgetOf("mnuSrchSession", &MainWindow::sessionMenu),
+        widgetOf("mnuFile", &MainWindow::resultFilesMenu),
+        widgetOf("mnuSrch (F5)", &MainWindow::searchItem),
+        widgetOf("mnuNewSrch", &MainWindow::newSearchItem),
     };
-    for (QAction *frmMain::*item :
-         {&frmMain::mnuOpen, &frmMain::mnuOpenEditor, &frmMain::mnuOpenFolder, &frmMain::mnuRen,
-          &frmMain::mnuPropPage, &frmMain::mnuShowVer})
+    for (QAction *MainWindow::*item :
+         {&MainWindow::openFileItem, &MainWindow::openEditorItem, &MainWindow::openFolderItem,
+          &MainWindow::renameItem, &MainWindow::propertiesItem, &MainWindow::showVersionsItem})
         controls.push_back(widgetOf("a \"&Result Files\" item", item));
-    for (QAction *frmMain::*item : {&frmMain::mnuDelete, &frmMain::mnuMove, &frmMain::mnuCopy})
+    for (QAction *MainWindow::*item :
+         {&MainWindow::deleteItem, &MainWindow::moveItem, &MainWindow::copyItem})
         controls.push_back(widgetOf("a command on the marked files", item));
-    for (QAction *frmMain::*item : {&frmMain::mnuSmartDel, &frmMain::mnuMarkAll,
-                                    &frmMain::mnuMarkSelected, &frmMain::mnuClearMarks})
+    for (QAction *MainWindow::*item : {&MainWindow::smartMarkerItem, &MainWindow::markAllItem,
+                                       &MainWindow::markSelectedItem, &MainWindow::clearMarksItem})
         controls.push_back(widgetOf("a marking item", item));
-    controls.push_back({"the column headers", [](const frmMain &w) {
-                            for (QTableView *view : w.lstResult)
+    controls.push_back({"the column headers", [](const MainWindow &w) {
+                            for (QTableView *view : w.resultViews)
                                 if (view->horizontalHeader()->sectionsClickable())
                                     return true;
                             return false;
@@ -80,14 +81,15 @@ std::vector<Control> startingControls()
 // What stays usable whatever runs: the program's own menu, help and tabs.
 std::vector<Control> neutralControls()
 {
-    return {widgetOf("mnuOptions", &frmMain::mnuOptions), widgetOf("MnuQuit", &frmMain::MnuQuit),
-            widgetOf("mnuHelp", &frmMain::mnuHelp), widgetOf("mnuAbout", &frmMain::mnuAbout),
-            widgetOf("tabMain", &frmMain::tabMain)};
+    return {widgetOf("mnuOptions", &MainWindow::optionsItem),
+            widgetOf("MnuQuit", &MainWindow::quitItem), widgetOf("mnuHelp", &MainWindow::helpItem),
+            widgetOf("mnuAbout", &MainWindow::aboutItem),
+            widgetOf("tabMain", &MainWindow::listTabs)};
 }
 
-bool listsTakeInput(const frmMain &w)
+bool listsTakeInput(const MainWindow &w)
 {
-    for (QTableView *view : w.lstResult)
+    for (QTableView *view : w.resultViews)
         if (!view->isEnabled())
             return false;
     return true;
@@ -116,7 +118,7 @@ public:
         window->show();
         searchIn({"docs"});
         runSearch();
-        window->tabMain->setCurrentIndex(1);
+        window->listTabs->setCurrentIndex(1);
         messages.shown.clear();
     }
 
@@ -127,12 +129,12 @@ public:
         for (const Control &control : neutralControls())
             EXPECT_TRUE(control.enabled(*window)) << control.name;
         EXPECT_TRUE(listsTakeInput(*window));
-        EXPECT_TRUE(window->cmdSrch->isEnabled());
-        EXPECT_EQ(window->cmdSrch->text(), QStringLiteral("&Search"));
+        EXPECT_TRUE(window->searchButton->isEnabled());
+        EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
         EXPECT_FALSE(window->cancelShortcut->isEnabled());
         EXPECT_FALSE(window->isBusy());
-        EXPECT_FALSE(window->tmrProgress->isActive());
-        EXPECT_EQ(window->pbMain->value(), 0);
+        EXPECT_FALSE(window->progressTimer->isActive());
+        EXPECT_EQ(window->progressBar->value(), 0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 
@@ -144,8 +146,8 @@ public:
         for (const Control &control : neutralControls())
             EXPECT_TRUE(control.enabled(*window)) << control.name;
         EXPECT_EQ(listsTakeInput(*window), !traits.locksLists);
-        EXPECT_EQ(window->cmdSrch->isEnabled(), traits.cancellable);
-        EXPECT_EQ(window->cmdSrch->text(),
+        EXPECT_EQ(window->searchButton->isEnabled(), traits.cancellable);
+        EXPECT_EQ(window->searchButton->text(),
                   traits.cancellable ? QStringLiteral("&Cancel") : QStringLiteral("&Search"));
         EXPECT_EQ(window->cancelShortcut->isEnabled(), traits.cancellable);
         EXPECT_EQ(window->runningOperation(), kind);
@@ -157,27 +159,27 @@ TEST_P(OperationState, TurnsOffWhatCouldStartAnotherAndGivesItAllBack)
 {
     const auto [kind, ending] = GetParam();
     expectIdle();
-    window->bCancelSrch = true; // left from an earlier cancel
+    window->cancelRequested = true; // left from an earlier cancel
     try {
         std::optional<Operation> op = window->beginOperation(kind);
         ASSERT_TRUE(op.has_value());
-        EXPECT_FALSE(window->bCancelSrch) << "every operation starts with the flag cleared";
+        EXPECT_FALSE(window->cancelRequested) << "every operation starts with the flag cleared";
         expectRunning(kind);
         EXPECT_FALSE(window->beginOperation(OperationKind::Search).has_value())
             << "one operation at a time";
-        op->host().progress().tmrProgress = true;
-        op->host().progress().pbMain = 40;
+        op->host().progress().ticking = true;
+        op->host().progress().percent = 40;
         op->host().yieldToUi();
         if (ending == Ending::AfterACancel) {
             if (TraitsOf(kind).cancellable) {
                 messages.answers = {MsgYes};
-                window->cmdSrch->click();
+                window->searchButton->click();
                 ASSERT_EQ(messages.shown.size(), 1U);
                 EXPECT_EQ(messages.shown[0].title, TraitsOf(kind).cancelTitle);
             } else {
-                window->cmdSrch->click(); // disabled: nothing happens
+                window->searchButton->click(); // disabled: nothing happens
                 EXPECT_TRUE(messages.shown.empty());
-                window->bCancelSrch = true;
+                window->cancelRequested = true;
             }
             EXPECT_TRUE(op->host().cancelRequested());
         }
@@ -253,16 +255,17 @@ TEST_F(OperationKinds, ConstructingASecondOneThrows)
 TEST_F(OperationKinds, ShortcutsAndThePopUpStartNothingWhileOneRuns)
 {
     std::optional<Operation> op = window->beginOperation(OperationKind::FileVersions);
-    for (QAction *item : {window->mnuSrch, window->mnuNewSrch, window->mnuShowVer, window->mnuOpen})
+    for (QAction *item : {window->searchItem, window->newSearchItem, window->showVersionsItem,
+                          window->openFileItem})
         item->trigger(); // disabled actions ignore it, as their shortcuts do
-    window->cmdTask_Click();
-    EXPECT_FALSE(window->mnuFile->isVisible()) << "no pop-up";
-    window->lstResult_DblClick(1);
+    window->showTaskMenu();
+    EXPECT_FALSE(window->resultFilesMenu->isVisible()) << "no pop-up";
+    window->openRow(1);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(launcher.urls.empty());
-    const std::string first = window->resultLists().lstResult[1].rows[0].name;
-    window->lstResult_ColumnClick(1, 1);
-    EXPECT_EQ(window->resultLists().lstResult[1].rows[0].name, first) << "no sort";
+    const std::string first = window->resultLists().lists[1].rows[0].name;
+    window->sortByColumn(1, 1);
+    EXPECT_EQ(window->resultLists().lists[1].rows[0].name, first) << "no sort";
 }
 
 TEST_F(OperationKinds, EscapePressesCancelOnlyWhileACancellableOneRuns)
@@ -283,7 +286,7 @@ TEST_F(OperationKinds, EscapePressesCancelOnlyWhileACancellableOneRuns)
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Are you sure to cancel searching?"));
-    EXPECT_FALSE(window->bCancelSrch);
+    EXPECT_FALSE(window->cancelRequested);
 }
 
 // The real command: "Show file version" is a FileVersions operation, and the
@@ -296,14 +299,14 @@ TEST_F(OperationKinds, ShowFileVersionsRunsAsAnOperation)
         ran = true;
         EXPECT_EQ(window->runningOperation(), OperationKind::FileVersions);
         expectRunning(OperationKind::FileVersions);
-        emit window->lstResult[1]->horizontalHeader()->sectionClicked(0);
-        window->mnuSrch->trigger();
+        emit window->resultViews[1]->horizontalHeader()->sectionClicked(0);
+        window->searchItem->trigger();
     });
-    window->mnuShowVer->trigger();
+    window->showVersionsItem->trigger();
     EXPECT_TRUE(ran);
-    for (const results::ResultRow &row : window->resultLists().lstResult[1].rows)
+    for (const results::ResultRow &row : window->resultLists().lists[1].rows)
         EXPECT_TRUE(row.hasVersion) << row.name;
-    EXPECT_EQ(window->resultLists().lstResult[1].headers[0], "Name") << "no sort meanwhile";
+    EXPECT_EQ(window->resultLists().lists[1].headers[0], "Name") << "no sort meanwhile";
     EXPECT_TRUE(messages.shown.empty());
     expectIdle();
 }

@@ -1,7 +1,7 @@
-#include "window/histories.h"
-#include "window/options_dialog.h"
 #include "shell/shell_dialogs.h"
 #include "tests/support/scripted_messages.h"
+#include "window/histories.h"
+#include "window/options_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +32,7 @@ public:
     bool confirmReplace(QWidget *, const QString &) override { return false; }
 };
 
-class OptionsDialog : public ::testing::Test
+class OptionsDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -45,20 +45,20 @@ protected:
             store->setValue(section + QStringLiteral("/0"), QStringLiteral("kept"));
         store->sync();
         const Presets presets = BuildPresets();
-        PrepareHistoryCombo(&txtPath);
-        PrepareHistoryCombo(&txtExt);
-        FillHistoryCombo(&txtPath, {QStringLiteral("/a/"), QStringLiteral("/b/")},
+        PrepareHistoryCombo(&pathCombo);
+        PrepareHistoryCombo(&fileTypeCombo);
+        FillHistoryCombo(&pathCombo, {QStringLiteral("/a/"), QStringLiteral("/b/")},
                          presets.pathPresets());
-        FillHistoryCombo(&txtExt, {QStringLiteral("*.a")}, presets.fileTypePresets());
-        txtPath.setEditText(QStringLiteral("/a/"));
-        settings.ShowTipsAtStartup = 1;
-        settings.DefaultEditor = QStringLiteral("/usr/bin/gedit");
+        FillHistoryCombo(&fileTypeCombo, {QStringLiteral("*.a")}, presets.fileTypePresets());
+        pathCombo.setEditText(QStringLiteral("/a/"));
+        settings.showTipsAtStartup = 1;
+        settings.defaultEditor = QStringLiteral("/usr/bin/gedit");
     }
 
-    std::unique_ptr<frmOptions> open()
+    std::unique_ptr<OptionsDialog> open()
     {
-        return std::make_unique<frmOptions>(settings, *store, HistoryCombos{&txtPath, &txtExt},
-                                            messages, picker);
+        return std::make_unique<OptionsDialog>(
+            settings, *store, HistoryCombos{&pathCombo, &fileTypeCombo}, messages, picker);
     }
 
     bool historiesStored() const
@@ -71,59 +71,59 @@ protected:
 
     QTemporaryDir m_dir;
     std::unique_ptr<QSettings> store;
-    QComboBox txtPath;
-    QComboBox txtExt;
+    QComboBox pathCombo;
+    QComboBox fileTypeCombo;
     Settings settings;
     testing::ScriptedMessages messages;
     ScriptedPicker picker;
 };
 
-TEST_F(OptionsDialog, ShowsTheInMemoryValues)
+TEST_F(OptionsDialogTest, ShowsTheInMemoryValues)
 {
-    settings.NoTooltips = 1;
+    settings.noTooltips = 1;
     const auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Options"));
-    EXPECT_TRUE(dialog->chkLoadTipsAtStartup->isChecked());
-    EXPECT_TRUE(dialog->chkNoTooltips->isChecked());
-    EXPECT_EQ(dialog->txtEditor->text(), QStringLiteral("/usr/bin/gedit"));
+    EXPECT_TRUE(dialog->showTipsBox->isChecked());
+    EXPECT_TRUE(dialog->noTooltipsBox->isChecked());
+    EXPECT_EQ(dialog->editorEdit->text(), QStringLiteral("/usr/bin/gedit"));
 }
 
-TEST_F(OptionsDialog, ClearHistoryAsksNothingAndEmptiesStoreAndCombosForGood)
+TEST_F(OptionsDialogTest, ClearHistoryAsksNothingAndEmptiesStoreAndCombosForGood)
 {
     const auto dialog = open();
-    dialog->cmdClrHist->click();
-    dialog->CancelButton->click();
+    dialog->clearHistoryButton->click();
+    dialog->cancelButton->click();
 
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(historiesStored());
-    EXPECT_EQ(txtPath.count(), 1 + BuildPresets().pathPresets().count());
-    EXPECT_EQ(txtExt.count(), 1 + kFileTypePresetCount);
-    EXPECT_EQ(txtPath.itemText(0), kHistorySeparator);
-    EXPECT_EQ(txtPath.currentText(), QString());
-    EXPECT_EQ(txtExt.currentText(), QString());
+    EXPECT_EQ(pathCombo.count(), 1 + BuildPresets().pathPresets().count());
+    EXPECT_EQ(fileTypeCombo.count(), 1 + kFileTypePresetCount);
+    EXPECT_EQ(pathCombo.itemText(0), kHistorySeparator);
+    EXPECT_EQ(pathCombo.currentText(), QString());
+    EXPECT_EQ(fileTypeCombo.currentText(), QString());
 }
 
-TEST_F(OptionsDialog, ResetWarningsAndTipsActsAtOnceAndSaysSo)
+TEST_F(OptionsDialogTest, ResetWarningsAndTipsActsAtOnceAndSaysSo)
 {
-    settings.DontShowWarmProtWin = settings.DontShowTipOrgNDup = settings.DontShowTipOrgNDupSM
-        = settings.DontShowTipSmartMark = settings.DontShowSrchPersonal
-        = settings.DontShowTipLongSrch = 1;
+    settings.dontShowProtectedFolderWarning = settings.dontShowOriginalAndDuplicateTip
+        = settings.dontShowOriginalAndDuplicateTipSmartMarker = settings.dontShowSmartMarkerTip
+        = settings.dontShowPersonalDataAdvice = settings.dontShowLongSearchTip = 1;
     const auto dialog = open();
     messages.answers = {engine::MsgOK};
-    dialog->cmdResetTips->click();
-    dialog->CancelButton->click();
+    dialog->resetTipsButton->click();
+    dialog->cancelButton->click();
 
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Warnings and tips will be shown again."));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Reset warnings and tips"));
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
-    EXPECT_EQ(settings.DontShowWarmProtWin, 0);
-    EXPECT_EQ(settings.DontShowSrchPersonal, 0);
-    EXPECT_EQ(settings.DontShowTipSmartMark, 0);
-    EXPECT_EQ(settings.DontShowTipLongSrch, 1) << "the long-search tip stays silenced";
+    EXPECT_EQ(settings.dontShowProtectedFolderWarning, 0);
+    EXPECT_EQ(settings.dontShowPersonalDataAdvice, 0);
+    EXPECT_EQ(settings.dontShowSmartMarkerTip, 0);
+    EXPECT_EQ(settings.dontShowLongSearchTip, 1) << "the long-search tip stays silenced";
 }
 
-TEST_F(OptionsDialog, OKAppliesTheValuesAndSwitchesToolTips)
+TEST_F(OptionsDialogTest, OKAppliesTheValuesAndSwitchesToolTips)
 {
     struct Case
     {
@@ -140,51 +140,51 @@ TEST_F(OptionsDialog, OKAppliesTheValuesAndSwitchesToolTips)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        settings.NoTooltips = c.before;
+        settings.noTooltips = c.before;
         int inits = 0;
         int removes = 0;
         const auto dialog = open();
         dialog->setTooltipSwitch([&inits] { ++inits; }, [&removes] { ++removes; });
-        dialog->chkNoTooltips->setChecked(c.ticked);
-        dialog->chkLoadTipsAtStartup->setChecked(false);
-        dialog->txtEditor->setText(QStringLiteral("/usr/bin/kate"));
-        dialog->OKButton->click();
+        dialog->noTooltipsBox->setChecked(c.ticked);
+        dialog->showTipsBox->setChecked(false);
+        dialog->editorEdit->setText(QStringLiteral("/usr/bin/kate"));
+        dialog->okButton->click();
         EXPECT_EQ(inits, c.inits);
         EXPECT_EQ(removes, c.removes);
-        EXPECT_EQ(settings.NoTooltips, c.ticked ? 1 : 0);
-        EXPECT_EQ(settings.ShowTipsAtStartup, 0);
-        EXPECT_EQ(settings.DefaultEditor, QStringLiteral("/usr/bin/kate"));
+        EXPECT_EQ(settings.noTooltips, c.ticked ? 1 : 0);
+        EXPECT_EQ(settings.showTipsAtStartup, 0);
+        EXPECT_EQ(settings.defaultEditor, QStringLiteral("/usr/bin/kate"));
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        settings.ShowTipsAtStartup = 1;
+        settings.showTipsAtStartup = 1;
     }
 }
 
-TEST_F(OptionsDialog, CancelDropsTheThreeValues)
+TEST_F(OptionsDialogTest, CancelDropsTheThreeValues)
 {
     const auto dialog = open();
     int switches = 0;
     dialog->setTooltipSwitch([&switches] { ++switches; }, [&switches] { ++switches; });
-    dialog->chkNoTooltips->setChecked(true);
-    dialog->chkLoadTipsAtStartup->setChecked(false);
-    dialog->txtEditor->setText(QStringLiteral("/usr/bin/kate"));
-    dialog->CancelButton->click();
-    EXPECT_EQ(settings.NoTooltips, 0);
-    EXPECT_EQ(settings.ShowTipsAtStartup, 1);
-    EXPECT_EQ(settings.DefaultEditor, QStringLiteral("/usr/bin/gedit"));
+    dialog->noTooltipsBox->setChecked(true);
+    dialog->showTipsBox->setChecked(false);
+    dialog->editorEdit->setText(QStringLiteral("/usr/bin/kate"));
+    dialog->cancelButton->click();
+    EXPECT_EQ(settings.noTooltips, 0);
+    EXPECT_EQ(settings.showTipsAtStartup, 1);
+    EXPECT_EQ(settings.defaultEditor, QStringLiteral("/usr/bin/gedit"));
     EXPECT_EQ(switches, 0);
 }
 
-TEST_F(OptionsDialog, BrowseStartsAtTheEditorAndTakesOnlyAChosenFile)
+TEST_F(OptionsDialogTest, BrowseStartsAtTheEditorAndTakesOnlyAChosenFile)
 {
     const auto dialog = open();
 
     picker.answer = QString();
-    dialog->cmdBrowse->click();
-    EXPECT_EQ(dialog->txtEditor->text(), QStringLiteral("/usr/bin/gedit")) << "cancelled";
+    dialog->browseButton->click();
+    EXPECT_EQ(dialog->editorEdit->text(), QStringLiteral("/usr/bin/gedit")) << "cancelled";
 
     picker.answer = QStringLiteral("/usr/bin/vi");
-    dialog->cmdBrowse->click();
-    EXPECT_EQ(dialog->txtEditor->text(), QStringLiteral("/usr/bin/vi"));
+    dialog->browseButton->click();
+    EXPECT_EQ(dialog->editorEdit->text(), QStringLiteral("/usr/bin/vi"));
 
     ASSERT_EQ(picker.requests.size(), 2U);
     const shell::FileRequest &request = picker.requests[0];
@@ -193,7 +193,7 @@ TEST_F(OptionsDialog, BrowseStartsAtTheEditorAndTakesOnlyAChosenFile)
     EXPECT_EQ(request.owner, dialog.get());
     EXPECT_EQ(request.initialFolder, QStringLiteral("/usr/bin"));
     EXPECT_EQ(request.initialName, QStringLiteral("gedit"));
-    EXPECT_EQ(settings.DefaultEditor, QStringLiteral("/usr/bin/gedit")) << "only OK applies";
+    EXPECT_EQ(settings.defaultEditor, QStringLiteral("/usr/bin/gedit")) << "only OK applies";
 }
 
 } // namespace

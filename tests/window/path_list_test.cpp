@@ -1,12 +1,12 @@
+#include "tests/support/scripted_messages.h"
+#include "tests/support/scripted_shell.h"
+#include "tests/support/temp_tree.h"
 #include "window/histories.h"
 #include "window/my_msg_box.h"
 #include "window/path_list.h"
 #include "window/presets.h"
 #include "window/settings.h"
 #include "window/tooltips.h"
-#include "tests/support/scripted_messages.h"
-#include "tests/support/scripted_shell.h"
-#include "tests/support/temp_tree.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,8 +50,8 @@ protected:
     void SetUp() override
     {
         presets = BuildPresets();
-        FillHistoryCombo(frame.txtPath, {}, presets.pathPresets());
-        FillHistoryCombo(frame.txtExt, {}, presets.fileTypePresets());
+        FillHistoryCombo(frame.pathCombo, {}, presets.pathPresets());
+        FillHistoryCombo(frame.fileTypeCombo, {}, presets.fileTypePresets());
         frame.setFlashWait([](double) {});
         frame.setToday([this] { return today; });
         ForgetListHintRow();
@@ -61,9 +61,9 @@ protected:
     // Fills the path tab and presses Add, answering every box with OK.
     void add(const QString &folder, const QString &fileType = QStringLiteral("*.*"))
     {
-        frame.txtPath->setEditText(folder);
-        frame.txtExt->setEditText(fileType);
-        frame.cmdAdd_Click();
+        frame.pathCombo->setEditText(folder);
+        frame.fileTypeCombo->setEditText(fileType);
+        frame.addEntry();
     }
     void expectOneBox(const QString &text, const QString &title, MsgIcon icon)
     {
@@ -79,68 +79,68 @@ protected:
         frame.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     }
-    QString pathHistoryTop() const { return HistoryEntries(frame.txtPath).value(0); }
+    QString pathHistoryTop() const { return HistoryEntries(frame.pathCombo).value(0); }
 
     testing::TempTree tree;
     testing::ScriptedMessages messages;
-    MessagesMyMsgBoxService myMsgBox{messages};
+    MessagesReminderService reminders{messages};
     testing::ScriptedShellDialogs dialogs;
     Settings settings;
     Presets presets;
     QDate today{2024, 3, 31};
-    frmSelPath frame{messages, myMsgBox, dialogs, settings, presets};
+    PathListPanel frame{messages, reminders, dialogs, settings, presets};
 };
 
 TEST_F(PathList, StartsWithTheCaptionsAndDefaults)
 {
     EXPECT_EQ(frame.title(), QStringLiteral("1. Select Paths"));
-    ASSERT_EQ(frame.TabPath->count(), 4);
-    EXPECT_EQ(frame.TabPath->tabText(0), QStringLiteral("Path"));
-    EXPECT_EQ(frame.TabPath->tabText(1), QStringLiteral("File Size"));
-    EXPECT_EQ(frame.TabPath->tabText(2), QStringLiteral("Date"));
-    EXPECT_EQ(frame.TabPath->tabText(3), QStringLiteral("Scope"));
-    EXPECT_EQ(frame.txtPath->currentText(), InitialFolderText());
-    EXPECT_EQ(frame.txtExt->currentText(), QStringLiteral("*.*"));
-    EXPECT_EQ(frame.cmdBrowseFolder->text(), QStringLiteral("&Browse..."));
-    EXPECT_EQ(frame.chkSubDir->text(), QStringLiteral("S&ub-Folder"));
-    EXPECT_TRUE(frame.chkSubDir->isChecked());
-    EXPECT_EQ(frame.chkExclude->text(), QStringLiteral("E&xclude"));
-    EXPECT_FALSE(frame.chkExclude->isChecked());
-    EXPECT_EQ(frame.txtMinSz->maxLength(), 9);
-    EXPECT_EQ(frame.txtMaxSz->maxLength(), 9);
-    EXPECT_EQ(frame.cmdAdd->text(), QStringLiteral("Add&>"));
-    EXPECT_EQ(frame.cmdRemove->text(), QStringLiteral("&<Remove"));
+    ASSERT_EQ(frame.pathTabs->count(), 4);
+    EXPECT_EQ(frame.pathTabs->tabText(0), QStringLiteral("Path"));
+    EXPECT_EQ(frame.pathTabs->tabText(1), QStringLiteral("File Size"));
+    EXPECT_EQ(frame.pathTabs->tabText(2), QStringLiteral("Date"));
+    EXPECT_EQ(frame.pathTabs->tabText(3), QStringLiteral("Scope"));
+    EXPECT_EQ(frame.pathCombo->currentText(), InitialFolderText());
+    EXPECT_EQ(frame.fileTypeCombo->currentText(), QStringLiteral("*.*"));
+    EXPECT_EQ(frame.browseFolderButton->text(), QStringLiteral("&Browse..."));
+    EXPECT_EQ(frame.subFolderBox->text(), QStringLiteral("S&ub-Folder"));
+    EXPECT_TRUE(frame.subFolderBox->isChecked());
+    EXPECT_EQ(frame.excludeBox->text(), QStringLiteral("E&xclude"));
+    EXPECT_FALSE(frame.excludeBox->isChecked());
+    EXPECT_EQ(frame.minSizeEdit->maxLength(), 9);
+    EXPECT_EQ(frame.maxSizeEdit->maxLength(), 9);
+    EXPECT_EQ(frame.addButton->text(), QStringLiteral("Add&>"));
+    EXPECT_EQ(frame.removeButton->text(), QStringLiteral("&<Remove"));
     const QStringList dates = {u"Any"_s,
                                u"Since last day"_s,
                                u"Since last week"_s,
                                u"Since last month"_s,
                                u"Since last year"_s,
                                u"Specified"_s};
-    ASSERT_EQ(frame.cmbDate->count(), dates.size());
+    ASSERT_EQ(frame.dateCombo->count(), dates.size());
     for (int i = 0; i < dates.size(); ++i)
-        EXPECT_EQ(frame.cmbDate->itemText(i), dates[i]);
-    EXPECT_EQ(frame.cmbDate->currentIndex(), 0);
-    EXPECT_TRUE(frame.txtDate->isHidden());
-    ASSERT_EQ(frame.cmbSrchArea->count(), 2);
-    EXPECT_EQ(frame.cmbSrchArea->itemText(0), QStringLiteral("Search Target"));
-    EXPECT_EQ(frame.cmbSrchArea->itemText(1), QStringLiteral("Search Area"));
+        EXPECT_EQ(frame.dateCombo->itemText(i), dates[i]);
+    EXPECT_EQ(frame.dateCombo->currentIndex(), 0);
+    EXPECT_TRUE(frame.dateEdit->isHidden());
+    ASSERT_EQ(frame.roleCombo->count(), 2);
+    EXPECT_EQ(frame.roleCombo->itemText(0), QStringLiteral("Search Target"));
+    EXPECT_EQ(frame.roleCombo->itemText(1), QStringLiteral("Search Area"));
     const QStringList headers = {u"Path"_s,      u"Sub-folder"_s, u"Min. Size"_s,
                                  u"Max. Size"_s, u"Date"_s,       u"Search Target"_s};
-    ASSERT_EQ(frame.lstPath->columnCount(), headers.size());
+    ASSERT_EQ(frame.pathList->columnCount(), headers.size());
     for (int i = 0; i < headers.size(); ++i)
-        EXPECT_EQ(frame.lstPath->headerItem()->text(i), headers[i]);
-    EXPECT_FALSE(frame.lstPath->rootIsDecorated());
-    EXPECT_EQ(frame.mIntCurPathFrame, 0);
-    EXPECT_FALSE(frame.frmPath[0]->isHidden());
-    EXPECT_TRUE(frame.frmPath[1]->isHidden());
+        EXPECT_EQ(frame.pathList->headerItem()->text(i), headers[i]);
+    EXPECT_FALSE(frame.pathList->rootIsDecorated());
+    EXPECT_EQ(frame.currentPathFrame, 0);
+    EXPECT_FALSE(frame.pathFrames[0]->isHidden());
+    EXPECT_TRUE(frame.pathFrames[1]->isHidden());
 }
 
 TEST_F(PathList, ShowsOnlyTheFrameOfTheChosenTab)
 {
-    frame.TabPath->setCurrentIndex(2);
-    EXPECT_EQ(frame.mIntCurPathFrame, 2);
+    frame.pathTabs->setCurrentIndex(2);
+    EXPECT_EQ(frame.currentPathFrame, 2);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(frame.frmPath[static_cast<std::size_t>(i)]->isHidden(), i != 2) << i;
+        EXPECT_EQ(frame.pathFrames[static_cast<std::size_t>(i)]->isHidden(), i != 2) << i;
 }
 
 // ---- Add ---------------------------------------------------------------------
@@ -148,7 +148,7 @@ TEST_F(PathList, ShowsOnlyTheFrameOfTheChosenTab)
 struct RefusalCase
 {
     const char *name;
-    std::function<void(frmSelPath &, testing::TempTree &)> prepare;
+    std::function<void(PathListPanel &, testing::TempTree &)> prepare;
     QString text; // "%1" stands for the folder text as typed
     QString title;
     MsgIcon icon;
@@ -169,21 +169,21 @@ TEST_P(AddRefusal, ShowsTheFirstRefusalAndChangesNothing)
 {
     const RefusalCase &refusal = GetParam();
     showActive();
-    frame.txtPath->setEditText(Q(tree.folder("photos")));
-    frame.txtExt->setEditText(QStringLiteral("*.jpg"));
+    frame.pathCombo->setEditText(Q(tree.folder("photos")));
+    frame.fileTypeCombo->setEditText(QStringLiteral("*.jpg"));
     refusal.prepare(frame, tree);
-    const QString typed = frame.txtPath->currentText();
-    const QStringList extHistory = HistoryEntries(frame.txtExt);
+    const QString typed = frame.pathCombo->currentText();
+    const QStringList extHistory = HistoryEntries(frame.fileTypeCombo);
     messages.answers = {engine::MsgOK};
 
-    frame.cmdAdd_Click();
+    frame.addEntry();
 
     expectOneBox(refusal.text.contains(QStringLiteral("%1")) ? refusal.text.arg(typed)
                                                              : refusal.text,
                  refusal.title, refusal.icon);
-    EXPECT_EQ(frame.lstPath->topLevelItemCount(), 0);
-    EXPECT_TRUE(HistoryEntries(frame.txtPath).isEmpty());
-    EXPECT_EQ(HistoryEntries(frame.txtExt), extHistory);
+    EXPECT_EQ(frame.pathList->topLevelItemCount(), 0);
+    EXPECT_TRUE(HistoryEntries(frame.pathCombo).isEmpty());
+    EXPECT_EQ(HistoryEntries(frame.fileTypeCombo), extHistory);
 }
 
 std::vector<RefusalCase> refusalCases()
@@ -193,53 +193,56 @@ std::vector<RefusalCase> refusalCases()
     const QString wrongSize
         = QStringLiteral("Max File Size(99) must be greater than Min File Size(100).");
     const QString badDate = QStringLiteral("Please input a valid date. e.g. 2 Jul 2003");
-    const auto missingFolder
-        = [](frmSelPath &f, testing::TempTree &t) { f.txtPath->setEditText(Q(t.path("nowhere"))); };
-    const auto wrongSizes = [](frmSelPath &f) {
-        f.txtMinSz->setText(QStringLiteral("100"));
-        f.txtMaxSz->setText(QStringLiteral("99"));
+    const auto missingFolder = [](PathListPanel &f, testing::TempTree &t) {
+        f.pathCombo->setEditText(Q(t.path("nowhere")));
     };
-    const auto badDateText = [](frmSelPath &f) {
-        f.cmbDate->setCurrentIndex(5);
-        f.txtDate->setText(QStringLiteral("31 Foo 2003"));
+    const auto wrongSizes = [](PathListPanel &f) {
+        f.minSizeEdit->setText(QStringLiteral("100"));
+        f.maxSizeEdit->setText(QStringLiteral("99"));
+    };
+    const auto badDateText = [](PathListPanel &f) {
+        f.dateCombo->setCurrentIndex(5);
+        f.dateEdit->setText(QStringLiteral("31 Foo 2003"));
     };
     return {
         {"EmptyFileType",
-         [=](frmSelPath &f, testing::TempTree &t) {
-             f.txtExt->setEditText(QString());
+         [=](PathListPanel &f, testing::TempTree &t) {
+             f.fileTypeCombo->setEditText(QString());
              missingFolder(f, t);
          },
          fileType, u"Tessary"_s, MsgIcon::Exclamation},
         {"SlashInFileType",
-         [=](frmSelPath &f, testing::TempTree &t) {
-             f.txtExt->setEditText(QStringLiteral("../*.jpg"));
+         [=](PathListPanel &f, testing::TempTree &t) {
+             f.fileTypeCombo->setEditText(QStringLiteral("../*.jpg"));
              missingFolder(f, t);
          },
          fileType, u"Tessary"_s, MsgIcon::Exclamation},
         {"MissingFolder",
-         [=](frmSelPath &f, testing::TempTree &t) {
+         [=](PathListPanel &f, testing::TempTree &t) {
              missingFolder(f, t);
              wrongSizes(f);
          },
          missing, u"Path not exist"_s, MsgIcon::Exclamation},
         {"EmptyFolderText",
-         [](frmSelPath &f, testing::TempTree &) { f.txtPath->setEditText(QString()); }, missing,
-         u"Path not exist"_s, MsgIcon::Exclamation},
+         [](PathListPanel &f, testing::TempTree &) { f.pathCombo->setEditText(QString()); },
+         missing, u"Path not exist"_s, MsgIcon::Exclamation},
         {"AFileForAFolder",
-         [](frmSelPath &f, testing::TempTree &t) {
-             f.txtPath->setEditText(Q(t.file("photos.txt", "x")));
+         [](PathListPanel &f, testing::TempTree &t) {
+             f.pathCombo->setEditText(Q(t.file("photos.txt", "x")));
          },
          missing, u"Path not exist"_s, MsgIcon::Exclamation},
         {"MaxBelowMin",
-         [=](frmSelPath &f, testing::TempTree &) {
+         [=](PathListPanel &f, testing::TempTree &) {
              wrongSizes(f);
              badDateText(f);
          },
          wrongSize, u"Wrong Size"_s, MsgIcon::Exclamation},
         {"SizeThatIsNoNumber",
-         [](frmSelPath &f, testing::TempTree &) { f.txtMinSz->setText(QStringLiteral("12a")); },
+         [](PathListPanel &f, testing::TempTree &) {
+             f.minSizeEdit->setText(QStringLiteral("12a"));
+         },
          u"Invalid file size."_s, u"Tessary"_s, MsgIcon::Exclamation},
-        {"InvalidDate", [=](frmSelPath &f, testing::TempTree &) { badDateText(f); }, badDate,
+        {"InvalidDate", [=](PathListPanel &f, testing::TempTree &) { badDateText(f); }, badDate,
          u"Invalid date"_s, MsgIcon::Critical},
     };
 }
@@ -251,18 +254,18 @@ TEST_F(PathList, RefusalsMoveTheFocusToTheBoxAtFault)
     showActive();
     messages.answers = {engine::MsgOK, engine::MsgOK, engine::MsgOK, engine::MsgOK};
     add(Q(tree.folder("a")), QString());
-    EXPECT_TRUE(frame.txtExt->hasFocus());
+    EXPECT_TRUE(frame.fileTypeCombo->hasFocus());
     add(Q(tree.path("nowhere")));
-    EXPECT_TRUE(frame.txtPath->hasFocus());
-    frame.txtMinSz->setText(QStringLiteral("x"));
+    EXPECT_TRUE(frame.pathCombo->hasFocus());
+    frame.minSizeEdit->setText(QStringLiteral("x"));
     add(Q(tree.folder("a")));
-    EXPECT_EQ(frame.mIntCurPathFrame, 1); // the box's tab comes forward
-    EXPECT_TRUE(frame.txtMinSz->hasFocus());
-    frame.txtMinSz->clear();
-    frame.cmbDate->setCurrentIndex(5);
-    frame.txtDate->setText(QStringLiteral("not a date"));
+    EXPECT_EQ(frame.currentPathFrame, 1); // the box's tab comes forward
+    EXPECT_TRUE(frame.minSizeEdit->hasFocus());
+    frame.minSizeEdit->clear();
+    frame.dateCombo->setCurrentIndex(5);
+    frame.dateEdit->setText(QStringLiteral("not a date"));
     add(Q(tree.folder("a")));
-    EXPECT_TRUE(frame.txtDate->hasFocus());
+    EXPECT_TRUE(frame.dateEdit->hasFocus());
     EXPECT_EQ(messages.shown.size(), 4u);
 }
 
@@ -276,37 +279,37 @@ TEST_F(PathList, AddsAnIncludedEntryWithEveryColumn)
     EXPECT_EQ(list[0].text, folder + "*.jpg;*.gif");
     EXPECT_EQ(list[0].subItems, (std::vector<std::string>{"Yes", "", "", "", "Yes"}));
     EXPECT_EQ(list[0].icon, PathEntry::kIncludeIcon);
-    const QTreeWidgetItem *row = frame.lstPath->topLevelItem(0);
+    const QTreeWidgetItem *row = frame.pathList->topLevelItem(0);
     EXPECT_EQ(row->text(0), Q(folder) + QStringLiteral("*.jpg;*.gif"));
     EXPECT_EQ(row->text(1), QStringLiteral("Yes"));
     EXPECT_EQ(row->text(5), QStringLiteral("Yes"));
     EXPECT_EQ(row->data(0, kPathEntryIconRole).toInt(), 1);
     EXPECT_FALSE(row->icon(0).isNull());
     EXPECT_EQ(pathHistoryTop(), Q(folder));
-    EXPECT_EQ(HistoryEntries(frame.txtExt).value(0), QStringLiteral("*.jpg;*.gif"));
+    EXPECT_EQ(HistoryEntries(frame.fileTypeCombo).value(0), QStringLiteral("*.jpg;*.gif"));
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PathList, AddsTheCriteriaOfEveryTab)
 {
-    frame.chkSubDir->setChecked(false);
-    frame.txtMinSz->setText(QStringLiteral("10"));
-    frame.txtMaxSz->setText(QStringLiteral("20"));
-    frame.cmbDate->setCurrentIndex(5);
-    frame.txtDate->setText(QStringLiteral("2 Jul 2003"));
-    frame.cmbSrchArea->setCurrentIndex(1);
+    frame.subFolderBox->setChecked(false);
+    frame.minSizeEdit->setText(QStringLiteral("10"));
+    frame.maxSizeEdit->setText(QStringLiteral("20"));
+    frame.dateCombo->setCurrentIndex(5);
+    frame.dateEdit->setText(QStringLiteral("2 Jul 2003"));
+    frame.roleCombo->setCurrentIndex(1);
     add(Q(tree.folder("docs")), QStringLiteral("*.txt"));
 
     ASSERT_EQ(frame.entries().size(), 1u);
     EXPECT_EQ(frame.entries()[0].subItems,
               (std::vector<std::string>{"No", "10", "20", "2003-07-02", "No"}));
-    EXPECT_EQ(frame.lstPath->topLevelItem(0)->text(4), QStringLiteral("2003-07-02"));
+    EXPECT_EQ(frame.pathList->topLevelItem(0)->text(4), QStringLiteral("2003-07-02"));
 }
 
 TEST_F(PathList, AcceptsEqualSizes)
 {
-    frame.txtMinSz->setText(QStringLiteral("100"));
-    frame.txtMaxSz->setText(QStringLiteral("100"));
+    frame.minSizeEdit->setText(QStringLiteral("100"));
+    frame.maxSizeEdit->setText(QStringLiteral("100"));
     add(Q(tree.folder("a")));
     ASSERT_EQ(frame.entries().size(), 1u);
     EXPECT_EQ(frame.entries()[0].subItem(2), "100");
@@ -316,9 +319,9 @@ TEST_F(PathList, AcceptsEqualSizes)
 TEST_F(PathList, AddsAnExclusionWithAnEmptyFileType)
 {
     const std::string folder = tree.folder("temp");
-    frame.chkExclude->setChecked(true);
-    frame.txtMinSz->setText(QStringLiteral("100"));
-    frame.txtMaxSz->setText(QStringLiteral("99"));
+    frame.excludeBox->setChecked(true);
+    frame.minSizeEdit->setText(QStringLiteral("100"));
+    frame.maxSizeEdit->setText(QStringLiteral("99"));
     add(Q(folder), QString());
 
     const std::vector<PathEntry> list = frame.entries();
@@ -326,8 +329,8 @@ TEST_F(PathList, AddsAnExclusionWithAnEmptyFileType)
     EXPECT_EQ(list[0].text, folder);
     EXPECT_EQ(list[0].subItems, (std::vector<std::string>{"Yes"}));
     EXPECT_EQ(list[0].icon, PathEntry::kExcludeIcon);
-    EXPECT_EQ(frame.lstPath->topLevelItem(0)->data(0, kPathEntryIconRole).toInt(), 2);
-    EXPECT_TRUE(frame.lstPath->topLevelItem(0)->text(2).isEmpty());
+    EXPECT_EQ(frame.pathList->topLevelItem(0)->data(0, kPathEntryIconRole).toInt(), 2);
+    EXPECT_TRUE(frame.pathList->topLevelItem(0)->text(2).isEmpty());
     EXPECT_EQ(pathHistoryTop(), Q(folder));
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -366,9 +369,9 @@ TEST_F(PathList, RefusesAnEntryAlreadyListedSilently)
 TEST_F(PathList, RefusesAnyEntryForAnExcludedFolderSilently)
 {
     const std::string folder = tree.folder("temp");
-    frame.chkExclude->setChecked(true);
+    frame.excludeBox->setChecked(true);
     add(Q(folder), QStringLiteral("*.*"));
-    frame.chkExclude->setChecked(false);
+    frame.excludeBox->setChecked(false);
     add(Q(folder), QStringLiteral("*.*"));
     ASSERT_EQ(frame.entries().size(), 1u);
     EXPECT_TRUE(frame.entries()[0].isExclusion());
@@ -397,7 +400,7 @@ TEST_F(PathList, AdvisesOnceAgainstSearchingTheWholeDrive)
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Personal data"));
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
-    EXPECT_EQ(settings.DontShowSrchPersonal, 1);
+    EXPECT_EQ(settings.dontShowPersonalDataAdvice, 1);
     const std::vector<PathEntry> list = frame.entries();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].text, "/*.*");
@@ -405,7 +408,7 @@ TEST_F(PathList, AdvisesOnceAgainstSearchingTheWholeDrive)
 
 TEST_F(PathList, NeitherAdvisesForAnExclusionOfTheWholeDrive)
 {
-    frame.chkExclude->setChecked(true);
+    frame.excludeBox->setChecked(true);
     add(QStringLiteral("/"));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(frame.entries().size(), 1u);
@@ -422,15 +425,15 @@ TEST(PathExists, IsTrueForReadableFoldersOnly)
     EXPECT_FALSE(PathExists(""));
 }
 
-TEST(IsFixedDrive, HoldsForTheRootOfALocalDiskOnly)
+TEST(IsLocalFolder, HoldsForTheRootOfALocalDiskOnly)
 {
     testing::TempTree tree;
-    EXPECT_TRUE(IsFixedDrive("/"));
-    EXPECT_FALSE(IsFixedDrive(tree.folder("sub")));
-    EXPECT_FALSE(IsFixedDrive(tree.path("missing/")));
+    EXPECT_TRUE(IsLocalFolder("/"));
+    EXPECT_FALSE(IsLocalFolder(tree.folder("sub")));
+    EXPECT_FALSE(IsLocalFolder(tree.path("missing/")));
     for (const std::string pseudo : {"/proc/", "/sys/"}) { // mount points, but of no disk
         if (PathExists(pseudo)) {
-            EXPECT_FALSE(IsFixedDrive(pseudo)) << pseudo;
+            EXPECT_FALSE(IsLocalFolder(pseudo)) << pseudo;
         }
     }
 }
@@ -442,12 +445,12 @@ TEST_F(PathList, RemovesTheSelectedEntryOnly)
     add(Q(tree.folder("a")));
     add(Q(tree.folder("b")));
     add(Q(tree.folder("c")));
-    frame.lstPath->clearSelection();
-    frame.cmdRemove_Click();
+    frame.pathList->clearSelection();
+    frame.removeEntry();
     EXPECT_EQ(frame.entries().size(), 3u);
 
-    frame.lstPath->topLevelItem(1)->setSelected(true);
-    frame.cmdRemove_Click();
+    frame.pathList->topLevelItem(1)->setSelected(true);
+    frame.removeEntry();
     const std::vector<PathEntry> list = frame.entries();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].text, tree.path("a") + "/*.*");
@@ -461,10 +464,10 @@ TEST_F(PathList, RemovesTheEntryThatIsDoubleClicked)
     frame.resize(700, 300);
     add(Q(tree.folder("a")));
     add(Q(tree.folder("b")));
-    QTreeWidgetItem *second = frame.lstPath->topLevelItem(1);
-    const QPoint point = frame.lstPath->visualItemRect(second).center();
-    QTest::mouseClick(frame.lstPath->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-    QTest::mouseDClick(frame.lstPath->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTreeWidgetItem *second = frame.pathList->topLevelItem(1);
+    const QPoint point = frame.pathList->visualItemRect(second).center();
+    QTest::mouseClick(frame.pathList->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseDClick(frame.pathList->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     ASSERT_EQ(frame.entries().size(), 1u);
     EXPECT_EQ(frame.entries()[0].text, tree.path("a") + "/*.*");
 }
@@ -472,14 +475,14 @@ TEST_F(PathList, RemovesTheEntryThatIsDoubleClicked)
 TEST_F(PathList, BrowseReplacesTheFolderTextUnlessCancelled)
 {
     dialogs.folderAnswers = {QStringLiteral("/srv/photos"), QString(), QStringLiteral("/tmp")};
-    frame.txtPath->setEditText(QStringLiteral("/home"));
-    frame.cmdBrowseFolder_Click();
-    EXPECT_EQ(frame.txtPath->currentText(), QStringLiteral("/srv/photos"));
-    frame.cmdBrowseFolder_Click();
-    EXPECT_EQ(frame.txtPath->currentText(), QStringLiteral("/srv/photos"));
-    frame.txtPath->setEditText(QString());
-    frame.cmdBrowseFolder_Click();
-    EXPECT_EQ(frame.txtPath->currentText(), QStringLiteral("/tmp"));
+    frame.pathCombo->setEditText(QStringLiteral("/home"));
+    frame.browseForFolder();
+    EXPECT_EQ(frame.pathCombo->currentText(), QStringLiteral("/srv/photos"));
+    frame.browseForFolder();
+    EXPECT_EQ(frame.pathCombo->currentText(), QStringLiteral("/srv/photos"));
+    frame.pathCombo->setEditText(QString());
+    frame.browseForFolder();
+    EXPECT_EQ(frame.pathCombo->currentText(), QStringLiteral("/tmp"));
 
     ASSERT_EQ(dialogs.folderRequests.size(), 3u);
     EXPECT_EQ(dialogs.folderRequests[0].title, QStringLiteral("Select a folder"));
@@ -490,11 +493,11 @@ TEST_F(PathList, BrowseReplacesTheFolderTextUnlessCancelled)
 
 TEST_F(PathList, ChoosingAPresetPutsItsValueInTheBox)
 {
-    const int firstPreset = frame.txtExt->count() - presets.fileTypePresets().count();
-    emit frame.txtExt->activated(firstPreset + 1);
-    EXPECT_EQ(frame.txtExt->currentText(), presets.FileTypeArr.value(1));
-    emit frame.txtPath->activated(frame.txtPath->count() - presets.pathPresets().count() - 1);
-    EXPECT_TRUE(frame.txtPath->currentText().isEmpty()); // the separator
+    const int firstPreset = frame.fileTypeCombo->count() - presets.fileTypePresets().count();
+    emit frame.fileTypeCombo->activated(firstPreset + 1);
+    EXPECT_EQ(frame.fileTypeCombo->currentText(), presets.fileTypes.value(1));
+    emit frame.pathCombo->activated(frame.pathCombo->count() - presets.pathPresets().count() - 1);
+    EXPECT_TRUE(frame.pathCombo->currentText().isEmpty()); // the separator
 }
 
 // ---- dates and sizes ---------------------------------------------------------
@@ -503,7 +506,7 @@ struct DateCase
 {
     QDate today;
     int choice;
-    QString before; // the text of txtDate before the choice
+    QString before; // the text of dateEdit before the choice
     QString after;
     bool shown;
 };
@@ -525,11 +528,11 @@ TEST_P(DateChoice, SetsTheStoredDateText)
 {
     const DateCase &c = GetParam();
     today = c.today;
-    frame.txtDate->setText(c.before);
-    frame.cmbDate->setCurrentIndex(c.choice);
-    frame.cmbDate_Click();
-    EXPECT_EQ(frame.txtDate->text(), c.after);
-    EXPECT_EQ(!frame.txtDate->isHidden(), c.shown);
+    frame.dateEdit->setText(c.before);
+    frame.dateCombo->setCurrentIndex(c.choice);
+    frame.applyDateChoice();
+    EXPECT_EQ(frame.dateEdit->text(), c.after);
+    EXPECT_EQ(!frame.dateEdit->isHidden(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -547,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PathList, AddsTheDateOfAChoiceThatHidesTheDateBox)
 {
-    frame.cmbDate->setCurrentIndex(3);
+    frame.dateCombo->setCurrentIndex(3);
     add(Q(tree.folder("a")));
     ASSERT_EQ(frame.entries().size(), 1u);
     EXPECT_EQ(frame.entries()[0].subItem(4), "2024-02-29");
@@ -563,8 +566,8 @@ TEST_F(PathList, ChecksASizeBoxByItsIntegerConversion)
     for (const auto &[text, passes] : cases) {
         messages.shown.clear();
         messages.answers = {engine::MsgOK};
-        frame.txtMaxSz->setText(text);
-        EXPECT_EQ(frame.CheckSizeBox(frame.txtMaxSz), passes) << text.toStdString();
+        frame.maxSizeEdit->setText(text);
+        EXPECT_EQ(frame.checkSizeBox(frame.maxSizeEdit), passes) << text.toStdString();
         if (passes) {
             EXPECT_TRUE(messages.shown.empty());
             messages.answers.clear();
@@ -578,19 +581,19 @@ TEST_F(PathList, ChecksASizeBoxByItsIntegerConversion)
 TEST_F(PathList, ChecksASizeBoxWhenTheFocusLeavesIt)
 {
     showActive();
-    frame.TabPath->setCurrentIndex(1);
-    frame.txtMinSz->setFocus();
-    frame.txtMinSz->setText(QStringLiteral("ten"));
+    frame.pathTabs->setCurrentIndex(1);
+    frame.minSizeEdit->setFocus();
+    frame.minSizeEdit->setText(QStringLiteral("ten"));
     messages.answers = {engine::MsgOK};
-    frame.txtMaxSz->setFocus();
+    frame.maxSizeEdit->setFocus();
     QApplication::processEvents();
 
     expectOneBox(QStringLiteral("Invalid file size."), QStringLiteral("Tessary"),
                  MsgIcon::Exclamation);
-    EXPECT_TRUE(frame.txtMinSz->hasFocus());
+    EXPECT_TRUE(frame.minSizeEdit->hasFocus());
 
-    frame.txtMinSz->setText(QStringLiteral("10"));
-    frame.txtMaxSz->setFocus();
+    frame.minSizeEdit->setText(QStringLiteral("10"));
+    frame.maxSizeEdit->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(messages.shown.size(), 1u);
 }
@@ -607,7 +610,7 @@ TEST_F(PathList, KeepsEntriesInOrderAndRestoresThemExactly)
          PathEntry::kIncludeIcon},
     };
     int changes = 0;
-    QObject::connect(&frame, &frmSelPath::entriesChanged, [&changes] { ++changes; });
+    QObject::connect(&frame, &PathListPanel::entriesChanged, [&changes] { ++changes; });
     frame.setEntries(saved);
 
     const std::vector<PathEntry> restored = frame.entries();
@@ -617,8 +620,8 @@ TEST_F(PathList, KeepsEntriesInOrderAndRestoresThemExactly)
         EXPECT_EQ(restored[i].subItems, saved[i].subItems) << i;
         EXPECT_EQ(restored[i].icon, saved[i].icon) << i;
     }
-    EXPECT_EQ(frame.lstPath->topLevelItem(2)->text(3), QStringLiteral("9000"));
-    EXPECT_EQ(frame.lstPath->topLevelItem(1)->data(0, kPathEntryIconRole).toInt(), 2);
+    EXPECT_EQ(frame.pathList->topLevelItem(2)->text(3), QStringLiteral("9000"));
+    EXPECT_EQ(frame.pathList->topLevelItem(1)->data(0, kPathEntryIconRole).toInt(), 2);
     EXPECT_GE(changes, 1);
 
     add(Q(tree.folder("new")));
@@ -629,28 +632,28 @@ TEST_F(PathList, KeepsEntriesInOrderAndRestoresThemExactly)
 TEST_F(PathList, InitEmptiesTheListAndResetsTheCriteria)
 {
     add(Q(tree.folder("a")), QStringLiteral("*.jpg"));
-    frame.txtPath->setEditText(QStringLiteral("/srv/"));
-    frame.chkSubDir->setChecked(false);
-    frame.txtMinSz->setText(QStringLiteral("1"));
-    frame.txtMaxSz->setText(QStringLiteral("2"));
-    frame.chkExclude->setChecked(true);
-    frame.cmbSrchArea->setCurrentIndex(1);
-    frame.cmbDate->setCurrentIndex(5);
-    frame.txtDate->setText(QStringLiteral("2003-07-02"));
+    frame.pathCombo->setEditText(QStringLiteral("/srv/"));
+    frame.subFolderBox->setChecked(false);
+    frame.minSizeEdit->setText(QStringLiteral("1"));
+    frame.maxSizeEdit->setText(QStringLiteral("2"));
+    frame.excludeBox->setChecked(true);
+    frame.roleCombo->setCurrentIndex(1);
+    frame.dateCombo->setCurrentIndex(5);
+    frame.dateEdit->setText(QStringLiteral("2003-07-02"));
 
-    frame.Init();
+    frame.init();
 
-    EXPECT_EQ(frame.lstPath->topLevelItemCount(), 0);
-    EXPECT_TRUE(frame.txtMinSz->text().isEmpty());
-    EXPECT_TRUE(frame.txtMaxSz->text().isEmpty());
-    EXPECT_FALSE(frame.chkExclude->isChecked());
-    EXPECT_EQ(frame.cmbSrchArea->currentIndex(), 0);
-    EXPECT_EQ(frame.cmbDate->currentIndex(), 0);
-    EXPECT_TRUE(frame.txtDate->text().isEmpty());
-    EXPECT_TRUE(frame.txtDate->isHidden());
-    EXPECT_EQ(frame.txtPath->currentText(), QStringLiteral("/srv/"));
-    EXPECT_EQ(frame.txtExt->currentText(), QStringLiteral("*.jpg"));
-    EXPECT_FALSE(frame.chkSubDir->isChecked());
+    EXPECT_EQ(frame.pathList->topLevelItemCount(), 0);
+    EXPECT_TRUE(frame.minSizeEdit->text().isEmpty());
+    EXPECT_TRUE(frame.maxSizeEdit->text().isEmpty());
+    EXPECT_FALSE(frame.excludeBox->isChecked());
+    EXPECT_EQ(frame.roleCombo->currentIndex(), 0);
+    EXPECT_EQ(frame.dateCombo->currentIndex(), 0);
+    EXPECT_TRUE(frame.dateEdit->text().isEmpty());
+    EXPECT_TRUE(frame.dateEdit->isHidden());
+    EXPECT_EQ(frame.pathCombo->currentText(), QStringLiteral("/srv/"));
+    EXPECT_EQ(frame.fileTypeCombo->currentText(), QStringLiteral("*.jpg"));
+    EXPECT_FALSE(frame.subFolderBox->isChecked());
 }
 
 // ---- hover hint ----------------------------------------------------------------
@@ -672,32 +675,32 @@ protected:
     }
     void hover(int row)
     {
-        QWidget *viewport = frame.lstPath->viewport();
+        QWidget *viewport = frame.pathList->viewport();
         const QPoint point
-            = frame.lstPath->visualItemRect(frame.lstPath->topLevelItem(row)).center();
+            = frame.pathList->visualItemRect(frame.pathList->topLevelItem(row)).center();
         QMouseEvent move(QEvent::MouseMove, point, viewport->mapToGlobal(point), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
     }
-    cTooltip tooltip;
+    Tooltips tooltip;
 };
 
 TEST_F(PathListHint, NamesThePathTheKindAndTheFilledColumns)
 {
     hover(0);
-    EXPECT_EQ(tooltip.ToolText(frame.lstPath),
+    EXPECT_EQ(tooltip.toolText(frame.pathList),
               QStringLiteral("Path: /data/*.jpg\nExclude: No\nSub-folder: Yes\nMax. Size: "
                              "500\nSearch Target: No"));
     hover(1);
-    EXPECT_EQ(tooltip.ToolText(frame.lstPath),
+    EXPECT_EQ(tooltip.toolText(frame.pathList),
               QStringLiteral("Path: /data/tmp/\nExclude: Yes\nSub-folder: Yes"));
 }
 
 TEST_F(PathListHint, ShowsNothingWhileToolTipsAreOff)
 {
-    settings.NoTooltips = 1;
+    settings.noTooltips = 1;
     hover(0);
-    EXPECT_TRUE(tooltip.ToolText(frame.lstPath).isEmpty());
+    EXPECT_TRUE(tooltip.toolText(frame.pathList).isEmpty());
 }
 
 } // namespace

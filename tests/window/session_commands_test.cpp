@@ -1,11 +1,11 @@
 // The session commands, the export and the question before quitting, with a
 // window stand-in: dialogs and boxes are answered by scripts.
-#include "window/session_commands.h"
 #include "tests/results/rows.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_shell.h"
 #include "tests/support/temp_tree.h"
+#include "window/session_commands.h"
 
 #include <QFile>
 
@@ -31,7 +31,7 @@ QString q(const std::string &bytes)
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// Holds what frmMain holds, and records the calls of a load.
+// Holds what MainWindow holds, and records the calls of a load.
 class WindowStandIn final : public SessionWindow
 {
 public:
@@ -48,14 +48,14 @@ public:
     results::ResultLists &resultLists() override { return lists; }
     const results::ResultList &visibleList() const override
     {
-        return lists.lstResult[static_cast<std::size_t>(visible)];
+        return lists.lists[static_cast<std::size_t>(visible)];
     }
     results::VisibleColumns visibleColumns() const override { return columns; }
     void setStatusText(const QString &text) override { statusTexts.push_back(text); }
     void beginSessionLoad() override
     {
         calls.emplace_back("Init, LockResultMenus");
-        parameters.lstPath.clear();
+        parameters.pathList.clear();
         parameters.options.zeroSize = parameters.options.duplicates = true;
         parameters.options.sameName = true;
         parameters.options.portions = false;
@@ -71,10 +71,10 @@ public:
         calls.emplace_back("apply");
         parameters = content;
     }
-    void ShowResults() override
+    void showResults() override
     {
         calls.emplace_back("ShowResults");
-        lists.ShowResults();
+        lists.showResults();
     }
 };
 
@@ -85,8 +85,8 @@ protected:
     {
         ::setenv("TZ", "UTC0", 1);
         ::tzset();
-        window.parameters.lstPath = {engine::MakeIncludedEntry(tree.root() + "/", {})};
-        window.lists.lstResult[1].rows
+        window.parameters.pathList = {engine::MakeIncludedEntry(tree.root() + "/", {})};
+        window.lists.lists[1].rows
             = {testing::Row("a", 1, 5, "/d/"), testing::Row("b", 1, 5, "/d/")};
     }
     void TearDown() override
@@ -99,21 +99,21 @@ protected:
     std::string sessionWithMarks(const std::string &relative)
     {
         SessionContent content;
-        content.IncludeResults = true;
-        content.lstPath
+        content.includeResults = true;
+        content.pathList
             = {engine::MakeExcludedEntry("/srv/old/"), engine::MakeIncludedEntry("/srv/", {})};
         content.options.portions = true;
         results::ResultLists lists;
-        lists.lstResult[2].rows
+        lists.lists[2].rows
             = {testing::Row("x", -1, 1, "/srv/"), testing::Row("X", -1, 2, "/srv/a/")};
-        lists.lstResult[2].rows[1].marked = true;
+        lists.lists[2].rows[1].marked = true;
         const std::string file = tree.path(relative);
         EXPECT_EQ(fileactions::SaveSession(file, content, lists).status,
                   fileactions::SaveStatus::Saved);
         return file;
     }
 
-    void mark(std::size_t row) { window.lists.lstResult[1].rows[row].marked = true; }
+    void mark(std::size_t row) { window.lists.lists[1].rows[row].marked = true; }
 
     testing::TempTree tree;
     testing::ScriptedMessages messages;
@@ -129,7 +129,7 @@ TEST_F(SessionCommandsTest, LoadAsksForAFileAndFillsTheWindow)
 {
     const std::string file = sessionWithMarks("saved.Tessary");
     dialogs.fileAnswers = {q(file)};
-    commands.mnuLoadResultList_Click();
+    commands.loadSession();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1U);
     const shell::FileRequest &request = dialogs.fileRequests[0];
@@ -142,35 +142,34 @@ TEST_F(SessionCommandsTest, LoadAsksForAFileAndFillsTheWindow)
 
     EXPECT_EQ(window.calls, (std::vector<std::string>{"Init, LockResultMenus", "operation", "apply",
                                                       "ShowResults"}));
-    EXPECT_EQ(commands.SessionFile, file);
-    EXPECT_TRUE(commands.IncludeResults);
-    ASSERT_EQ(window.parameters.lstPath.size(), 2U);
-    EXPECT_EQ(window.parameters.lstPath[0].text, "/srv/old/");
+    EXPECT_EQ(commands.sessionFile, file);
+    EXPECT_TRUE(commands.includeResults);
+    ASSERT_EQ(window.parameters.pathList.size(), 2U);
+    EXPECT_EQ(window.parameters.pathList[0].text, "/srv/old/");
     EXPECT_TRUE(window.parameters.options.portions);
-    EXPECT_TRUE(window.lists.lstResult[1].rows.empty());
-    EXPECT_EQ(window.lists.lstResult[2].rows.size(), 2U);
-    EXPECT_EQ(window.lists.lstResult[2].caption, "Same Name(2/1)");
+    EXPECT_TRUE(window.lists.lists[1].rows.empty());
+    EXPECT_EQ(window.lists.lists[2].rows.size(), 2U);
+    EXPECT_EQ(window.lists.lists[2].caption, "Same Name(2/1)");
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(commands.hasUnsavedMarks()); // the marks are those of the file
 
     dialogs.fileAnswers = {QString()}; // cancelled: nothing happens
     window.calls.clear();
-    commands.mnuLoadResultList_Click();
+    commands.loadSession();
     EXPECT_TRUE(window.calls.empty());
-    EXPECT_EQ(commands.SessionFile, file);
+    EXPECT_EQ(commands.sessionFile, file);
 }
 
 TEST_F(SessionCommandsTest, LoadSaysOnceWhatItLeftOutAndWhichMarksItDropped)
 {
     SessionContent content;
-    content.IncludeResults = true;
-    content.lstPath
+    content.includeResults = true;
+    content.pathList
         = {engine::MakeIncludedEntry("/srv/", {}), engine::MakeIncludedEntry("/etc/", {})};
     results::ResultLists lists;
-    lists.lstResult[1].rows
-        = {testing::Row("x", 0, 5, "/srv/"), testing::Row("hosts", 0, 5, "/etc/"),
-           testing::Row("y", 1, 5, "/root/"), testing::Row("z", 1, 5, "/root/")};
-    for (results::ResultRow &row : lists.lstResult[1].rows)
+    lists.lists[1].rows = {testing::Row("x", 0, 5, "/srv/"), testing::Row("hosts", 0, 5, "/etc/"),
+                           testing::Row("y", 1, 5, "/root/"), testing::Row("z", 1, 5, "/root/")};
+    for (results::ResultRow &row : lists.lists[1].rows)
         row.marked = row.name != "x";
     const std::string file = tree.path("crafted.Tessary");
     ASSERT_EQ(fileactions::SaveSession(file, content, lists).status,
@@ -185,9 +184,9 @@ TEST_F(SessionCommandsTest, LoadSaysOnceWhatItLeftOutAndWhichMarksItDropped)
                              "protected system folder."));
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
-    ASSERT_EQ(window.lists.lstResult[1].rows.size(), 2U);
-    EXPECT_FALSE(window.lists.lstResult[1].rows[0].marked);
-    EXPECT_FALSE(window.lists.lstResult[1].rows[1].marked);
+    ASSERT_EQ(window.lists.lists[1].rows.size(), 2U);
+    EXPECT_FALSE(window.lists.lists[1].rows[0].marked);
+    EXPECT_FALSE(window.lists.lists[1].rows[1].marked);
     EXPECT_FALSE(commands.hasUnsavedMarks());
 }
 
@@ -206,11 +205,11 @@ TEST_F(SessionCommandsTest, FailedLoadLeavesNoSessionFileThatSaveCouldOverwrite)
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Failed"));
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);
     EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
-    EXPECT_EQ(commands.SessionFile, "");
+    EXPECT_EQ(commands.sessionFile, "");
     EXPECT_EQ(window.calls.back(), "ShowResults"); // the lists are shown, the menus enabled
 
     dialogs.fileAnswers = {QString()}; // a plain Save asks for a name
-    EXPECT_FALSE(commands.mnuSaveResultList_Click());
+    EXPECT_FALSE(commands.saveSession());
     EXPECT_EQ(dialogs.fileRequests.size(), 1U);
     EXPECT_EQ(contentOf(damaged), "3.0.0\r\nTrue\r\nYes\r\n");
 }
@@ -225,8 +224,8 @@ TEST_F(SessionCommandsTest, UnsupportedVersionIsTold)
               QStringLiteral("File version 3.0.0  not supported. Search session can't be read."));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Incorrect version"));
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);
-    EXPECT_TRUE(window.parameters.lstPath.empty()); // as Init left it
-    EXPECT_EQ(commands.SessionFile, "");
+    EXPECT_TRUE(window.parameters.pathList.empty()); // as Init left it
+    EXPECT_EQ(commands.sessionFile, "");
 }
 
 TEST_F(SessionCommandsTest, CommandLineArgumentIsTheFileByItsBytes)
@@ -255,7 +254,7 @@ TEST_F(SessionCommandsTest, CommandLineArgumentIsTheFileByItsBytes)
     const std::string file = sessionWithMarks("\xff\xfe.Tessary");
     const char *named[] = {"tessary", file.c_str(), nullptr};
     ASSERT_TRUE(commands.LoadSessionFile(SessionFileArgument(2, named).value()));
-    EXPECT_EQ(commands.SessionFile, file);
+    EXPECT_EQ(commands.sessionFile, file);
 }
 
 // ---- Save and Save As
@@ -263,14 +262,14 @@ TEST_F(SessionCommandsTest, CommandLineArgumentIsTheFileByItsBytes)
 
 TEST_F(SessionCommandsTest, SaveWithoutSessionFileGoesToSaveAsAndCancelWritesNothing)
 {
-    commands.IncludeResults = true;
+    commands.includeResults = true;
     dialogs.fileAnswers = {QString()};
-    EXPECT_FALSE(commands.mnuSaveResultList_Click());
+    EXPECT_FALSE(commands.saveSession());
     ASSERT_EQ(dialogs.fileRequests.size(), 1U);
     EXPECT_FALSE(dialogs.fileRequests[0].openMode);
-    EXPECT_TRUE(commands.IncludeResults);
+    EXPECT_TRUE(commands.includeResults);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(commands.SessionFile, "");
+    EXPECT_EQ(commands.sessionFile, "");
     EXPECT_TRUE(window.statusTexts.empty());
 }
 
@@ -281,18 +280,18 @@ TEST_F(SessionCommandsTest, SaveAsAsksWhetherToIncludeTheResults)
         const std::string name = tree.path(include ? "with" : "without");
         dialogs.fileAnswers = {q(name)};
         messages.answers = {include ? MsgYes : MsgNo};
-        EXPECT_TRUE(commands.mnuSaveAsResultList_Click());
+        EXPECT_TRUE(commands.saveSessionAs());
         const shell::MessageRequest &question = messages.shown.back();
         EXPECT_EQ(question.text, QStringLiteral("Do you want to include your search result in "
                                                 "addition to search parameters?"));
         EXPECT_EQ(question.title, QStringLiteral("Include search result"));
         EXPECT_EQ(question.icon, shell::MsgIcon::Question);
         EXPECT_EQ(question.buttons, shell::MsgButtons::YesNo);
-        EXPECT_EQ(commands.IncludeResults, include);
-        EXPECT_EQ(commands.SessionFile, name + ".Tessary"); // the default extension
-        const SessionContent expected{window.parameters.options, window.parameters.lstPath,
+        EXPECT_EQ(commands.includeResults, include);
+        EXPECT_EQ(commands.sessionFile, name + ".Tessary"); // the default extension
+        const SessionContent expected{window.parameters.options, window.parameters.pathList,
                                       include};
-        EXPECT_EQ(contentOf(commands.SessionFile),
+        EXPECT_EQ(contentOf(commands.sessionFile),
                   fileactions::SessionText(expected, window.lists));
     }
     const shell::FileRequest &request = dialogs.fileRequests.back();
@@ -306,24 +305,24 @@ TEST_F(SessionCommandsTest, SaveAsAsksWhetherToIncludeTheResults)
 
 TEST_F(SessionCommandsTest, SaveUsesTheSessionFileWithoutAsking)
 {
-    commands.SessionFile = tree.path("s.Tessary");
-    commands.IncludeResults = true;
-    EXPECT_TRUE(commands.mnuSaveResultList_Click());
+    commands.sessionFile = tree.path("s.Tessary");
+    commands.includeResults = true;
+    EXPECT_TRUE(commands.saveSession());
     EXPECT_TRUE(dialogs.fileRequests.empty());
     EXPECT_TRUE(messages.shown.empty());
-    const QString name = q(commands.SessionFile);
+    const QString name = q(commands.sessionFile);
     EXPECT_EQ(window.statusTexts,
               (std::vector<QString>{
                   QStringLiteral("Saving search session to ") + name + QLatin1Char('.'),
                   QStringLiteral("Search session - ") + name + QStringLiteral(" is saved.")}));
-    EXPECT_TRUE(contentOf(commands.SessionFile)->find("a|-/d/|-") != std::string::npos);
+    EXPECT_TRUE(contentOf(commands.sessionFile)->find("a|-/d/|-") != std::string::npos);
 }
 
 TEST_F(SessionCommandsTest, FailedSaveIsToldAndKeepsItsStatusText)
 {
-    commands.SessionFile = tree.path("gone/s.Tessary");
+    commands.sessionFile = tree.path("gone/s.Tessary");
     messages.answers = {MsgOK};
-    EXPECT_FALSE(commands.mnuSaveResultList_Click());
+    EXPECT_FALSE(commands.saveSession());
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(
         messages.shown[0].text,
@@ -331,25 +330,25 @@ TEST_F(SessionCommandsTest, FailedSaveIsToldAndKeepsItsStatusText)
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Failed"));
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);
     EXPECT_EQ(window.statusTexts.back(), QStringLiteral("Saving search session to ")
-                                             + q(commands.SessionFile) + QLatin1Char('.'));
+                                             + q(commands.sessionFile) + QLatin1Char('.'));
 }
 
 TEST_F(SessionCommandsTest, EntryThatCannotBeStoredRefusesTheSaveAndLeftOutRowsAreTold)
 {
-    commands.SessionFile = tree.path("s.Tessary");
-    commands.IncludeResults = true;
-    window.parameters.lstPath.push_back(engine::MakeExcludedEntry("/a|-b/"));
+    commands.sessionFile = tree.path("s.Tessary");
+    commands.includeResults = true;
+    window.parameters.pathList.push_back(engine::MakeExcludedEntry("/a|-b/"));
     messages.answers = {MsgOK};
-    EXPECT_FALSE(commands.mnuSaveResultList_Click());
+    EXPECT_FALSE(commands.saveSession());
     EXPECT_EQ(messages.shown.back().text,
-              q(fileactions::RefusedEntryText(window.parameters.lstPath.back())));
+              q(fileactions::RefusedEntryText(window.parameters.pathList.back())));
     EXPECT_EQ(messages.shown.back().icon, shell::MsgIcon::Exclamation);
-    EXPECT_FALSE(exists(commands.SessionFile));
+    EXPECT_FALSE(exists(commands.sessionFile));
 
-    window.parameters.lstPath.pop_back();
-    window.lists.lstResult[1].rows.push_back(testing::Row("new\nline", 1, 5, "/d/"));
+    window.parameters.pathList.pop_back();
+    window.lists.lists[1].rows.push_back(testing::Row("new\nline", 1, 5, "/d/"));
     messages.answers = {MsgOK};
-    EXPECT_TRUE(commands.mnuSaveResultList_Click());
+    EXPECT_TRUE(commands.saveSession());
     EXPECT_EQ(messages.shown.back().text, q(fileactions::LeftOutRowsText(1)));
     EXPECT_EQ(messages.shown.back().icon, shell::MsgIcon::Information);
     EXPECT_TRUE(window.statusTexts.back().endsWith(QStringLiteral(" is saved.")));
@@ -359,41 +358,41 @@ TEST_F(SessionCommandsTest, EntryThatCannotBeStoredRefusesTheSaveAndLeftOutRowsA
 
 TEST_F(SessionCommandsTest, QuittingAsksOnlyForMarksNotInTheSessionFile)
 {
-    EXPECT_TRUE(commands.QueryUnload()); // no marks: no question
+    EXPECT_TRUE(commands.confirmQuit()); // no marks: no question
     EXPECT_TRUE(messages.shown.empty());
 
     mark(0);
     messages.answers = {MsgCancel};
-    EXPECT_FALSE(commands.QueryUnload());
+    EXPECT_FALSE(commands.confirmQuit());
     EXPECT_EQ(messages.shown.back().text,
               QStringLiteral("Save the search session before quitting?"));
     EXPECT_EQ(messages.shown.back().buttons, shell::MsgButtons::YesNoCancel);
     EXPECT_EQ(messages.shown.back().icon, shell::MsgIcon::Question);
 
     messages.answers = {MsgNo};
-    EXPECT_TRUE(commands.QueryUnload());
+    EXPECT_TRUE(commands.confirmQuit());
     EXPECT_TRUE(dialogs.fileRequests.empty());
 
     // Yes without a session file: the file dialog; cancelling it stays.
     messages.answers = {MsgYes};
     dialogs.fileAnswers = {QString()};
-    EXPECT_FALSE(commands.QueryUnload());
+    EXPECT_FALSE(commands.confirmQuit());
 
     // Yes: saved with the results, then no more question.
     messages.answers = {MsgYes};
     dialogs.fileAnswers = {q(tree.path("quit.Tessary"))};
-    EXPECT_TRUE(commands.QueryUnload());
-    EXPECT_TRUE(commands.IncludeResults);
-    EXPECT_EQ(commands.SessionFile, tree.path("quit.Tessary"));
-    EXPECT_TRUE(contentOf(commands.SessionFile)->find("a|-/d/|-") != std::string::npos);
+    EXPECT_TRUE(commands.confirmQuit());
+    EXPECT_TRUE(commands.includeResults);
+    EXPECT_EQ(commands.sessionFile, tree.path("quit.Tessary"));
+    EXPECT_TRUE(contentOf(commands.sessionFile)->find("a|-/d/|-") != std::string::npos);
     const std::size_t boxes = messages.shown.size();
-    EXPECT_TRUE(commands.QueryUnload());
+    EXPECT_TRUE(commands.confirmQuit());
     EXPECT_EQ(messages.shown.size(), boxes);
 
     // A new mark asks again; Yes saves to the session file without a dialog.
     mark(1);
     messages.answers = {MsgYes};
-    EXPECT_TRUE(commands.QueryUnload());
+    EXPECT_TRUE(commands.confirmQuit());
     EXPECT_EQ(dialogs.fileRequests.size(), 2U);
     EXPECT_FALSE(commands.hasUnsavedMarks());
 }
@@ -401,18 +400,18 @@ TEST_F(SessionCommandsTest, QuittingAsksOnlyForMarksNotInTheSessionFile)
 TEST_F(SessionCommandsTest, FailedSaveOrASaveWithoutResultsDoesNotQuit)
 {
     mark(0);
-    commands.SessionFile = tree.path("s.Tessary");
-    commands.IncludeResults = false;
-    EXPECT_TRUE(commands.mnuSaveResultList_Click()); // the marks are not in the file
+    commands.sessionFile = tree.path("s.Tessary");
+    commands.includeResults = false;
+    EXPECT_TRUE(commands.saveSession()); // the marks are not in the file
     EXPECT_TRUE(commands.hasUnsavedMarks());
 
-    commands.SessionFile = tree.path("gone/s.Tessary");
+    commands.sessionFile = tree.path("gone/s.Tessary");
     messages.answers = {MsgYes, MsgOK};
-    EXPECT_FALSE(commands.QueryUnload());
+    EXPECT_FALSE(commands.confirmQuit());
     EXPECT_EQ(messages.shown.back().title, QStringLiteral("Failed"));
 
-    commands.Init(); // New Search: no session file, nothing saved
-    EXPECT_EQ(commands.SessionFile, "");
+    commands.init(); // New Search: no session file, nothing saved
+    EXPECT_EQ(commands.sessionFile, "");
     EXPECT_TRUE(commands.hasUnsavedMarks());
 }
 
@@ -421,20 +420,19 @@ TEST_F(SessionCommandsTest, FailedSaveOrASaveWithoutResultsDoesNotQuit)
 TEST_F(SessionCommandsTest, ExportWritesTheVisibleListAndOffersToOpenIt)
 {
     constexpr results::CsvMarks kWithMarks = results::CsvMarks::Included;
-    commands.SessionFile = tree.path("s.Tessary");
+    commands.sessionFile = tree.path("s.Tessary");
     window.columns[results::ColDate - 1] = false;
     for (const int answer : {MsgNo, MsgYes}) {
         dialogs.fileAnswers = {q(tree.path("list.csv"))};
         messages.answers = {answer};
-        commands.mnuExport_Click();
+        commands.exportList();
     }
     const std::string file = tree.path("list.csv");
-    EXPECT_EQ(commands.LastExportFile, file);
-    EXPECT_EQ(
-        contentOf(file),
-        results::CsvHeaderLine(window.visibleList(), window.columns, kWithMarks)
-            + results::CsvRowLine(window.lists.lstResult[1].rows[0], window.columns, kWithMarks)
-            + results::CsvRowLine(window.lists.lstResult[1].rows[1], window.columns, kWithMarks));
+    EXPECT_EQ(commands.lastExportFile, file);
+    EXPECT_EQ(contentOf(file),
+              results::CsvHeaderLine(window.visibleList(), window.columns, kWithMarks)
+                  + results::CsvRowLine(window.lists.lists[1].rows[0], window.columns, kWithMarks)
+                  + results::CsvRowLine(window.lists.lists[1].rows[1], window.columns, kWithMarks));
     ASSERT_EQ(messages.shown.size(), 2U);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Result list is successfully exported, open it now? \r\n") + q(file));
@@ -454,7 +452,7 @@ TEST_F(SessionCommandsTest, ExportWritesTheVisibleListAndOffersToOpenIt)
     EXPECT_EQ(dialogs.fileRequests[1].initialName, QStringLiteral("list.csv"));
 
     dialogs.fileAnswers = {QString()}; // cancelled: nothing
-    commands.mnuExport_Click();
+    commands.exportList();
     EXPECT_EQ(messages.shown.size(), 2U);
 }
 
@@ -462,7 +460,7 @@ TEST_F(SessionCommandsTest, FailedExportIsToldWithoutTheQuestion)
 {
     dialogs.fileAnswers = {q(tree.path("gone/list.csv"))};
     messages.answers = {MsgOK};
-    commands.mnuExport_Click();
+    commands.exportList();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Result list export failed. File may already be opened by other "

@@ -25,8 +25,8 @@ protected:
         m_savedHome = qgetenv("HOME");
         qputenv("HOME", m_home.path().toLocal8Bit());
         ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("Desktop")));
-        PrepareHistoryCombo(&txtPath);
-        PrepareHistoryCombo(&txtExt);
+        PrepareHistoryCombo(&pathCombo);
+        PrepareHistoryCombo(&fileTypeCombo);
     }
     void TearDown() override { qputenv("HOME", m_savedHome); }
 
@@ -46,7 +46,7 @@ protected:
     void load(Settings &settings)
     {
         auto settingsStore = store();
-        LoadStartupSettings(settings, presets, *settingsStore, {&txtPath, &txtExt});
+        LoadStartupSettings(settings, presets, *settingsStore, {&pathCombo, &fileTypeCombo});
     }
 
     QStringList items(const QComboBox &combo) const
@@ -60,8 +60,8 @@ protected:
     QTemporaryDir m_dir;
     QTemporaryDir m_home;
     QByteArray m_savedHome;
-    QComboBox txtPath;
-    QComboBox txtExt;
+    QComboBox pathCombo;
+    QComboBox fileTypeCombo;
     Presets presets;
 };
 
@@ -69,27 +69,28 @@ using LoadStartupSettingsTest = StoreFixture;
 
 TEST_F(LoadStartupSettingsTest, FreshStoreGivesTheDefaultsAndOnlyThePresets)
 {
-    txtPath.setEditText(QStringLiteral("/home/ann/"));
+    pathCombo.setEditText(QStringLiteral("/home/ann/"));
     Settings settings;
     load(settings);
 
-    EXPECT_EQ(settings.LastUpdateCheck, QDate::currentDate());
-    EXPECT_EQ(settings.ShowTipsAtStartup, 1);
-    EXPECT_EQ(settings.NoTooltips, 0);
-    EXPECT_EQ(settings.DefaultEditor, DefaultEditorPath());
-    EXPECT_FALSE(settings.DefaultEditor.isEmpty());
-    for (const std::int16_t flag : {settings.DontShowWarmProtWin, settings.DontShowTipOrgNDup,
-                                    settings.DontShowTipOrgNDupSM, settings.DontShowTipSmartMark,
-                                    settings.DontShowSrchPersonal, settings.DontShowTipLongSrch})
+    EXPECT_EQ(settings.lastUpdateCheck, QDate::currentDate());
+    EXPECT_EQ(settings.showTipsAtStartup, 1);
+    EXPECT_EQ(settings.noTooltips, 0);
+    EXPECT_EQ(settings.defaultEditor, DefaultEditorPath());
+    EXPECT_FALSE(settings.defaultEditor.isEmpty());
+    for (const std::int16_t flag :
+         {settings.dontShowProtectedFolderWarning, settings.dontShowOriginalAndDuplicateTip,
+          settings.dontShowOriginalAndDuplicateTipSmartMarker, settings.dontShowSmartMarkerTip,
+          settings.dontShowPersonalDataAdvice, settings.dontShowLongSearchTip})
         EXPECT_EQ(flag, 0);
 
-    EXPECT_EQ(items(txtPath), (QStringList{kHistorySeparator, QStringLiteral("Desktop")}))
+    EXPECT_EQ(items(pathCombo), (QStringList{kHistorySeparator, QStringLiteral("Desktop")}))
         << "the user folders that exist";
-    EXPECT_EQ(items(txtExt),
+    EXPECT_EQ(items(fileTypeCombo),
               (QStringList{kHistorySeparator, QStringLiteral("Photos / Images"),
                            QStringLiteral("Music / Songs"), QStringLiteral("Movie Clips"),
                            QStringLiteral("Downloads"), QStringLiteral("All Files")}));
-    EXPECT_EQ(txtPath.currentText(), QStringLiteral("/home/ann/")) << "the typed text stays";
+    EXPECT_EQ(pathCombo.currentText(), QStringLiteral("/home/ann/")) << "the typed text stays";
 }
 
 TEST_F(LoadStartupSettingsTest, HistoryKeepsTheKeyOrderAndClosesGaps)
@@ -102,10 +103,10 @@ TEST_F(LoadStartupSettingsTest, HistoryKeepsTheKeyOrderAndClosesGaps)
     Settings settings;
     load(settings);
 
-    EXPECT_EQ(HistoryEntries(&txtPath),
+    EXPECT_EQ(HistoryEntries(&pathCombo),
               (QStringList{QStringLiteral("/b/"), QStringLiteral("/a,with,commas/"),
                            QStringLiteral("/z/")}));
-    EXPECT_EQ(HistoryEntries(&txtExt), QStringList{QStringLiteral("*.jpg;*.gif")});
+    EXPECT_EQ(HistoryEntries(&fileTypeCombo), QStringList{QStringLiteral("*.jpg;*.gif")});
 }
 
 TEST_F(LoadStartupSettingsTest, StoredTextsThatWouldTakeAFixedPlaceAreLeftOut)
@@ -116,8 +117,8 @@ TEST_F(LoadStartupSettingsTest, StoredTextsThatWouldTakeAFixedPlaceAreLeftOut)
     Settings settings;
     load(settings);
 
-    EXPECT_EQ(HistoryEntries(&txtPath), QStringList{QStringLiteral("/kept/")});
-    EXPECT_EQ(txtPath.count(), 1 + 1 + presets.pathPresets().count());
+    EXPECT_EQ(HistoryEntries(&pathCombo), QStringList{QStringLiteral("/kept/")});
+    EXPECT_EQ(pathCombo.count(), 1 + 1 + presets.pathPresets().count());
 }
 
 TEST_F(LoadStartupSettingsTest, UnreadableValuesLeaveTheInitialValues)
@@ -129,10 +130,10 @@ TEST_F(LoadStartupSettingsTest, UnreadableValuesLeaveTheInitialValues)
     Settings settings;
     load(settings);
 
-    EXPECT_EQ(settings.LastUpdateCheck, QDate(1899, 12, 30)) << "the zero date";
-    EXPECT_EQ(settings.ShowTipsAtStartup, 0);
-    EXPECT_EQ(settings.DontShowTipLongSrch, 0);
-    EXPECT_EQ(settings.DontShowWarmProtWin, 1);
+    EXPECT_EQ(settings.lastUpdateCheck, QDate(1899, 12, 30)) << "the zero date";
+    EXPECT_EQ(settings.showTipsAtStartup, 0);
+    EXPECT_EQ(settings.dontShowLongSearchTip, 0);
+    EXPECT_EQ(settings.dontShowProtectedFolderWarning, 1);
 }
 
 TEST_F(LoadStartupSettingsTest, InitTooltipsRunsUnlessToolTipsAreOff)
@@ -156,16 +157,16 @@ TEST_F(SaveSettingsTest, WritesOneKeyPerHistoryEntryAndEveryOption)
     Settings settings;
     load(settings);
     for (const char *folder : {"/one/", "/two/", "/three/"}) {
-        txtPath.setEditText(QLatin1String(folder));
-        AddToHistory(&txtPath, presets.pathPresets());
+        pathCombo.setEditText(QLatin1String(folder));
+        AddToHistory(&pathCombo, presets.pathPresets());
     }
-    txtExt.setEditText(QStringLiteral("*.png"));
-    AddToHistory(&txtExt, presets.fileTypePresets());
-    settings.DontShowTipSmartMark = 1;
-    settings.DefaultEditor = QStringLiteral("/usr/bin/vi");
+    fileTypeCombo.setEditText(QStringLiteral("*.png"));
+    AddToHistory(&fileTypeCombo, presets.fileTypePresets());
+    settings.dontShowSmartMarkerTip = 1;
+    settings.defaultEditor = QStringLiteral("/usr/bin/vi");
     {
         auto settingsStore = store();
-        SaveSettings(settings, *settingsStore, {&txtPath, &txtExt});
+        SaveSettings(settings, *settingsStore, {&pathCombo, &fileTypeCombo});
     }
 
     auto written = store();
@@ -192,18 +193,18 @@ TEST_F(SaveSettingsTest, RoundTripsEveryValue)
 {
     Settings saved;
     load(saved);
-    saved.LastUpdateCheck = QDate(2021, 11, 4);
-    saved.ShowTipsAtStartup = 0;
-    saved.NoTooltips = 1;
-    saved.DefaultEditor = QStringLiteral("/opt/editor bin/ed");
-    saved.DontShowWarmProtWin = 1;
-    saved.DontShowSrchPersonal = 1;
-    saved.DontShowTipLongSrch = 1;
-    txtExt.setEditText(QStringLiteral("*.mp3;*.ogg"));
-    AddToHistory(&txtExt, presets.fileTypePresets());
+    saved.lastUpdateCheck = QDate(2021, 11, 4);
+    saved.showTipsAtStartup = 0;
+    saved.noTooltips = 1;
+    saved.defaultEditor = QStringLiteral("/opt/editor bin/ed");
+    saved.dontShowProtectedFolderWarning = 1;
+    saved.dontShowPersonalDataAdvice = 1;
+    saved.dontShowLongSearchTip = 1;
+    fileTypeCombo.setEditText(QStringLiteral("*.mp3;*.ogg"));
+    AddToHistory(&fileTypeCombo, presets.fileTypePresets());
     {
         auto settingsStore = store();
-        SaveSettings(saved, *settingsStore, {&txtPath, &txtExt});
+        SaveSettings(saved, *settingsStore, {&pathCombo, &fileTypeCombo});
     }
 
     QComboBox path;
@@ -211,14 +212,14 @@ TEST_F(SaveSettingsTest, RoundTripsEveryValue)
     Settings loaded;
     auto settingsStore = store();
     LoadStartupSettings(loaded, presets, *settingsStore, {&path, &ext});
-    EXPECT_EQ(loaded.LastUpdateCheck, saved.LastUpdateCheck);
-    EXPECT_EQ(loaded.ShowTipsAtStartup, 0);
-    EXPECT_EQ(loaded.NoTooltips, 1);
-    EXPECT_EQ(loaded.DefaultEditor, saved.DefaultEditor);
-    EXPECT_EQ(loaded.DontShowWarmProtWin, 1);
-    EXPECT_EQ(loaded.DontShowSrchPersonal, 1);
-    EXPECT_EQ(loaded.DontShowTipLongSrch, 1);
-    EXPECT_EQ(loaded.DontShowTipOrgNDup, 0);
+    EXPECT_EQ(loaded.lastUpdateCheck, saved.lastUpdateCheck);
+    EXPECT_EQ(loaded.showTipsAtStartup, 0);
+    EXPECT_EQ(loaded.noTooltips, 1);
+    EXPECT_EQ(loaded.defaultEditor, saved.defaultEditor);
+    EXPECT_EQ(loaded.dontShowProtectedFolderWarning, 1);
+    EXPECT_EQ(loaded.dontShowPersonalDataAdvice, 1);
+    EXPECT_EQ(loaded.dontShowLongSearchTip, 1);
+    EXPECT_EQ(loaded.dontShowOriginalAndDuplicateTip, 0);
     EXPECT_EQ(HistoryEntries(&ext), QStringList{QStringLiteral("*.mp3;*.ogg")});
     EXPECT_FALSE(loaded.windowPlace.isValid()) << "no place saved before the window knows one";
 }
@@ -231,7 +232,7 @@ TEST_F(SaveSettingsTest, TheWindowPlaceRoundTripsAndNeedsAllFourNumbers)
     saved.windowMaximized = 1;
     {
         auto settingsStore = store();
-        SaveSettings(saved, *settingsStore, {&txtPath, &txtExt});
+        SaveSettings(saved, *settingsStore, {&pathCombo, &fileTypeCombo});
     }
     Settings loaded;
     load(loaded);
@@ -261,7 +262,7 @@ TEST_F(SaveSettingsTest, LastUpdateCheckReadsBackAsTheSameDayInAnyLocale)
 {
     Settings saved;
     load(saved);
-    saved.LastUpdateCheck = QDate(2024, 3, 5);
+    saved.lastUpdateCheck = QDate(2024, 3, 5);
     {
         const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
         auto settingsStore = store();
@@ -277,7 +278,7 @@ TEST_F(SaveSettingsTest, LastUpdateCheckReadsBackAsTheSameDayInAnyLocale)
         Settings loaded;
         auto settingsStore = store();
         LoadStartupSettings(loaded, presets, *settingsStore, {});
-        EXPECT_EQ(loaded.LastUpdateCheck, QDate(2024, 3, 5));
+        EXPECT_EQ(loaded.lastUpdateCheck, QDate(2024, 3, 5));
     }
 }
 
@@ -295,16 +296,16 @@ TEST(UpdateCheckDate, FormatsWithEnglishMonthAbbreviationsAndParsesLeniently)
 TEST(ResetWarningsAndTips, ClearsEveryFlagButTheLongSearchTip)
 {
     Settings settings;
-    settings.DontShowWarmProtWin = settings.DontShowTipOrgNDup = settings.DontShowTipOrgNDupSM
-        = settings.DontShowTipSmartMark = settings.DontShowSrchPersonal
-        = settings.DontShowTipLongSrch = 1;
+    settings.dontShowProtectedFolderWarning = settings.dontShowOriginalAndDuplicateTip
+        = settings.dontShowOriginalAndDuplicateTipSmartMarker = settings.dontShowSmartMarkerTip
+        = settings.dontShowPersonalDataAdvice = settings.dontShowLongSearchTip = 1;
     ResetWarningsAndTips(settings);
-    EXPECT_EQ(settings.DontShowWarmProtWin, 0);
-    EXPECT_EQ(settings.DontShowTipOrgNDup, 0);
-    EXPECT_EQ(settings.DontShowTipOrgNDupSM, 0);
-    EXPECT_EQ(settings.DontShowTipSmartMark, 0);
-    EXPECT_EQ(settings.DontShowSrchPersonal, 0);
-    EXPECT_EQ(settings.DontShowTipLongSrch, 1);
+    EXPECT_EQ(settings.dontShowProtectedFolderWarning, 0);
+    EXPECT_EQ(settings.dontShowOriginalAndDuplicateTip, 0);
+    EXPECT_EQ(settings.dontShowOriginalAndDuplicateTipSmartMarker, 0);
+    EXPECT_EQ(settings.dontShowSmartMarkerTip, 0);
+    EXPECT_EQ(settings.dontShowPersonalDataAdvice, 0);
+    EXPECT_EQ(settings.dontShowLongSearchTip, 1);
 }
 
 TEST(OpenSettingsStore, IsAnIniFileOfTheApplication)

@@ -1,12 +1,12 @@
 #include "results/result_lists.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/window/dialog_driver.h"
 #include "window/histories.h"
 #include "window/my_msg_box.h"
 #include "window/settings.h"
 #include "window/smart_marker_dialog.h"
 #include "window/tooltips.h"
-#include "tests/window/dialog_driver.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/scripted_messages.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -38,12 +38,13 @@ using Texts = std::vector<std::string>;
 constexpr std::int64_t kYear2001 = 978307200;
 constexpr std::int64_t kYear2003 = 1041379200;
 
-ResultRow fileIn(std::string folder, std::string name, std::int32_t dupNo, std::int64_t modified)
+ResultRow fileIn(std::string folder, std::string name, std::int32_t groupNumber,
+                 std::int64_t modified)
 {
     ResultRow row;
     row.folder = std::move(folder);
     row.name = std::move(name);
-    row.dupNo = dupNo;
+    row.groupNumber = groupNumber;
     row.size = 100;
     row.modified = modified;
     return row;
@@ -70,7 +71,7 @@ Texts markedNames(const ResultList &list)
     return names;
 }
 
-class SmartMarkerDialog : public ::testing::Test
+class SmartMarkerDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -91,7 +92,7 @@ protected:
     }
 
     // Built and loaded; shown unless it is to be opened with exec().
-    std::unique_ptr<frmSmartDel> open(ResultList &list, bool show = true)
+    std::unique_ptr<SmartMarkerDialog> open(ResultList &list, bool show = true)
     {
         SmartMarkerServices services{
             list,
@@ -99,36 +100,36 @@ protected:
             *store,
             presets.fileTypePresets(),
             messages,
-            myMsgBox,
+            reminders,
             runner(),
             QStringLiteral("/opt/tessary/help/mark.htm"),
             [this](const QString &page, QWidget *) { helpOpened.push_back(page); },
             [this](bool reordered) { listChanges.push_back(reordered); },
             [this](double) { ++flashPauses; },
         };
-        auto dialog = std::make_unique<frmSmartDel>(services);
-        EXPECT_TRUE(dialog->LoadSmartMarker());
+        auto dialog = std::make_unique<SmartMarkerDialog>(services);
+        EXPECT_TRUE(dialog->loadFolders());
         if (show)
             dialog->show();
         return dialog;
     }
 
     // Selects the folder rows with these texts.
-    static void selectFolders(frmSmartDel &dialog, const QStringList &folders)
+    static void selectFolders(SmartMarkerDialog &dialog, const QStringList &folders)
     {
-        QAbstractItemModel *model = dialog.lstFolder->model();
+        QAbstractItemModel *model = dialog.folderTree->model();
         for (const QString &folder : folders) {
             const int row = FindListIndex(model, folder) - 1;
             ASSERT_GE(row, 0) << folder.toStdString();
-            dialog.lstFolder->selectionModel()->select(
+            dialog.folderTree->selectionModel()->select(
                 model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 
-    static QStringList folderRows(const frmSmartDel &dialog, int column = 0)
+    static QStringList folderRows(const SmartMarkerDialog &dialog, int column = 0)
     {
         QStringList rows;
-        const QAbstractItemModel *model = dialog.lstFolder->model();
+        const QAbstractItemModel *model = dialog.folderTree->model();
         for (int row = 0; row < model->rowCount(); ++row)
             rows.append(model->index(row, column).data().toString());
         return rows;
@@ -139,7 +140,7 @@ protected:
     Presets presets = BuildPresets();
     Settings settings;
     testing::ScriptedMessages messages;
-    MessagesMyMsgBoxService myMsgBox{messages};
+    MessagesReminderService reminders{messages};
     testing::RecordingHost host;
     std::vector<OperationKind> steps;
     std::vector<QString> helpOpened;
@@ -147,7 +148,7 @@ protected:
     int flashPauses = 0;
 };
 
-TEST_F(SmartMarkerDialog, OpensWithItsDefaultsAndEnablesTheListsThatApply)
+TEST_F(SmartMarkerDialogTest, OpensWithItsDefaultsAndEnablesTheListsThatApply)
 {
     struct Case
     {
@@ -166,33 +167,33 @@ TEST_F(SmartMarkerDialog, OpensWithItsDefaultsAndEnablesTheListsThatApply)
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Smart Marking"));
         EXPECT_TRUE(dialog->isWindow());
         EXPECT_TRUE(dialog->isModal());
-        EXPECT_EQ(dialog->lstSize->isEnabled(), c.sizeEnabled);
-        EXPECT_EQ(dialog->lstVer->isEnabled(), c.versions);
-        EXPECT_EQ(dialog->lstLeaveVer->isEnabled(), c.versions);
+        EXPECT_EQ(dialog->sizeCombo->isEnabled(), c.sizeEnabled);
+        EXPECT_EQ(dialog->versionCombo->isEnabled(), c.versions);
+        EXPECT_EQ(dialog->keepVersionCombo->isEnabled(), c.versions);
         for (QComboBox *choice :
-             {dialog->lstDate, dialog->lstSize, dialog->lstVer, dialog->lstLeaveVer})
+             {dialog->dateCombo, dialog->sizeCombo, dialog->versionCombo, dialog->keepVersionCombo})
             EXPECT_EQ(choice->currentText(), QStringLiteral("(Unspecified)"));
-        EXPECT_EQ(dialog->lstLeaveDate->currentText(), QStringLiteral("Keep Newest Files"));
-        EXPECT_TRUE(dialog->chkSubFolder->isChecked());
-        EXPECT_TRUE(dialog->chkLeaveAtLeast1->isChecked());
+        EXPECT_EQ(dialog->keepDateCombo->currentText(), QStringLiteral("Keep Newest Files"));
+        EXPECT_TRUE(dialog->subFolderBox->isChecked());
+        EXPECT_TRUE(dialog->keepOneBox->isChecked());
         // It opens on the page of the folders (the pattern and "Keep at least one").
-        EXPECT_EQ(dialog->mIntCurOptFrame, 1);
-        EXPECT_FALSE(dialog->frmOptions[0]->isVisible());
-        EXPECT_TRUE(dialog->frmOptions[1]->isVisible());
+        EXPECT_EQ(dialog->currentOptionFrame, 1);
+        EXPECT_FALSE(dialog->optionFrames[0]->isVisible());
+        EXPECT_TRUE(dialog->optionFrames[1]->isVisible());
     }
     ResultList list = duplicates();
     auto dialog = open(list);
-    dialog->TabOptions->setCurrentIndex(0);
-    EXPECT_EQ(dialog->mIntCurOptFrame, 0);
-    EXPECT_TRUE(dialog->frmOptions[0]->isVisible());
-    EXPECT_FALSE(dialog->frmOptions[1]->isVisible());
-    dialog->TabOptions->setCurrentIndex(1);
-    EXPECT_EQ(dialog->mIntCurOptFrame, 1);
-    EXPECT_FALSE(dialog->frmOptions[0]->isVisible());
-    EXPECT_TRUE(dialog->frmOptions[1]->isVisible());
+    dialog->optionTabs->setCurrentIndex(0);
+    EXPECT_EQ(dialog->currentOptionFrame, 0);
+    EXPECT_TRUE(dialog->optionFrames[0]->isVisible());
+    EXPECT_FALSE(dialog->optionFrames[1]->isVisible());
+    dialog->optionTabs->setCurrentIndex(1);
+    EXPECT_EQ(dialog->currentOptionFrame, 1);
+    EXPECT_FALSE(dialog->optionFrames[0]->isVisible());
+    EXPECT_TRUE(dialog->optionFrames[1]->isVisible());
 }
 
-TEST_F(SmartMarkerDialog, ListsTheFoldersWithTheirRowCountsAndShowsTheLoadingInTheWindow)
+TEST_F(SmartMarkerDialogTest, ListsTheFoldersWithTheirRowCountsAndShowsTheLoadingInTheWindow)
 {
     ResultList list(ResultListId::Duplicates);
     list.rows = {fileIn("/data/a/b/", "1", 1, 0), fileIn("/data/a/c/", "2", 1, 0),
@@ -202,67 +203,67 @@ TEST_F(SmartMarkerDialog, ListsTheFoldersWithTheirRowCountsAndShowsTheLoadingInT
         folderRows(*dialog),
         (QStringList{QStringLiteral("/"), QStringLiteral("/data/"), QStringLiteral("/data/a/"),
                      QStringLiteral("/data/a/b/"), QStringLiteral("/data/a/c/")}));
-    EXPECT_EQ(dialog->lstFolder->model()->headerData(0, Qt::Horizontal).toString(),
+    EXPECT_EQ(dialog->folderTree->model()->headerData(0, Qt::Horizontal).toString(),
               QStringLiteral("Folders"));
     EXPECT_EQ(folderRows(*dialog, 1),
               (QStringList{QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("3"),
                            QStringLiteral("2"), QStringLiteral("1")}));
-    dialog->chkSubFolder->setChecked(false);
+    dialog->subFolderBox->setChecked(false);
     EXPECT_EQ(folderRows(*dialog, 1),
               (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"),
                            QStringLiteral("2"), QStringLiteral("1")}));
 
-    EXPECT_EQ(host.state.ProgressMsg, "Smart Marker - loading [value] of 5 folders...");
-    EXPECT_EQ(host.state.pbItemsCnt, 5);
+    EXPECT_EQ(host.state.progressText, "Smart Marker - loading [value] of 5 folders...");
+    EXPECT_EQ(host.state.itemCount, 5);
     EXPECT_EQ(host.yields, 5); // once per folder added
-    EXPECT_FALSE(host.state.tmrProgress);
-    EXPECT_EQ(host.state.pbMain, 0);
-    EXPECT_EQ(host.state.msgBar, "Tessary is ready.");
-    EXPECT_FALSE(dialog->lstFolder->isHidden());
+    EXPECT_FALSE(host.state.ticking);
+    EXPECT_EQ(host.state.percent, 0);
+    EXPECT_EQ(host.state.statusText, "Tessary is ready.");
+    EXPECT_FALSE(dialog->folderTree->isHidden());
 }
 
-TEST_F(SmartMarkerDialog, ACancelWhileLoadingKeepsTheDialogClosed)
+TEST_F(SmartMarkerDialogTest, ACancelWhileLoadingKeepsTheDialogClosed)
 {
     ResultList list = duplicates();
     host.onYield = [](testing::RecordingHost &h) { h.cancel = true; };
-    SmartMarkerServices services{list,     settings, *store,   presets.fileTypePresets(),
-                                 messages, myMsgBox, runner(), QString(),
+    SmartMarkerServices services{list,     settings,  *store,   presets.fileTypePresets(),
+                                 messages, reminders, runner(), QString(),
                                  nullptr,  nullptr};
-    frmSmartDel dialog(services);
+    SmartMarkerDialog dialog(services);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(host.state.msgBar, "Tessary is ready.");
+    EXPECT_EQ(host.state.statusText, "Tessary is ready.");
 }
 
-TEST_F(SmartMarkerDialog, GetSelectionsSelectsTheFoldersOfTheSelectedRows)
+TEST_F(SmartMarkerDialogTest, GetSelectionsSelectsTheFoldersOfTheSelectedRows)
 {
     ResultList list = duplicates();
     list.rows[3].selected = true; // /D/
     list.rows[4].selected = true; // /A/B/
     auto dialog = open(list);
-    dialog->TabOptions->setCurrentIndex(1);
+    dialog->optionTabs->setCurrentIndex(1);
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     selectFolders(*dialog, {QStringLiteral("/C/")});
-    dialog->cmdGetSelections->click();
+    dialog->getSelectionsButton->click();
     // Folders selected before stay; the list shows them in its own order.
     EXPECT_EQ(dialog->selectedFolders(), (Texts{"/A/B/", "/C/", "/D/"}));
-    EXPECT_TRUE(dialog->lstFolder->hasFocus());
+    EXPECT_TRUE(dialog->folderTree->hasFocus());
 
-    dialog->cmdClrAll->click();
+    dialog->clearAllButton->click();
     EXPECT_TRUE(dialog->selectedFolders().empty());
-    dialog->cmdSelAll->click();
+    dialog->selectAllButton->click();
     EXPECT_EQ(dialog->selectedFolders().size(),
               static_cast<std::size_t>(folderRows(*dialog).size()));
 }
 
-TEST_F(SmartMarkerDialog, MarksTheRowsAndRemembersThePattern)
+TEST_F(SmartMarkerDialogTest, MarksTheRowsAndRemembersThePattern)
 {
     ResultList list = duplicates();
     auto dialog = open(list);
     selectFolders(*dialog, {QStringLiteral("/A/")});
-    dialog->cmbPattern->setEditText(QStringLiteral("*.jpg; a*.gif"));
-    dialog->cmdMark->click();
+    dialog->patternCombo->setEditText(QStringLiteral("*.jpg; a*.gif"));
+    dialog->markButton->click();
 
     // /A/ and below, then the names; the newer file of group 1 is kept.
     EXPECT_EQ(markedNames(list), (Texts{"old.txt", "photo.JPG", "Anim.GIF"}));
@@ -279,57 +280,57 @@ TEST_F(SmartMarkerDialog, MarksTheRowsAndRemembersThePattern)
     EXPECT_EQ(reread.value(QStringLiteral("PatternHistory/0")).toString(),
               QStringLiteral("*.jpg; a*.gif"));
     auto again = open(list);
-    EXPECT_EQ(again->cmbPattern->itemText(0), QStringLiteral("*.jpg; a*.gif"));
-    EXPECT_EQ(again->cmbPattern->itemText(1), kHistorySeparator);
+    EXPECT_EQ(again->patternCombo->itemText(0), QStringLiteral("*.jpg; a*.gif"));
+    EXPECT_EQ(again->patternCombo->itemText(1), kHistorySeparator);
 }
 
 // The dialog opens with the focus on the folder list, and Enter there (or
 // in the pattern box) presses "Mark".
-TEST_F(SmartMarkerDialog, OpensOnTheFolderListAndEnterMarks)
+TEST_F(SmartMarkerDialogTest, OpensOnTheFolderListAndEnterMarks)
 {
     for (const bool inPattern : {false, true}) {
         SCOPED_TRACE(inPattern);
         ResultList list = duplicates();
         auto dialog = open(list, false);
-        EXPECT_TRUE(dialog->cmdMark->isDefault());
+        EXPECT_TRUE(dialog->markButton->isDefault());
         QWidget *focused = nullptr;
         testing::WhenModalOpens([&](QDialog *) {
             focused = dialog->focusWidget();
             selectFolders(*dialog, {QStringLiteral("/A/")});
-            dialog->cmbPattern->setEditText(QStringLiteral("*.jpg; a*.gif"));
-            QWidget *target = inPattern ? dialog->cmbPattern->lineEdit()
-                                        : static_cast<QWidget *>(dialog->lstFolder);
+            dialog->patternCombo->setEditText(QStringLiteral("*.jpg; a*.gif"));
+            QWidget *target = inPattern ? dialog->patternCombo->lineEdit()
+                                        : static_cast<QWidget *>(dialog->folderTree);
             target->setFocus();
             QTest::keyClick(target, Qt::Key_Return);
             if (dialog->isVisible())
                 dialog->reject();
         });
         EXPECT_EQ(dialog->exec(), QDialog::Accepted);
-        EXPECT_EQ(focused, dialog->lstFolder);
+        EXPECT_EQ(focused, dialog->folderTree);
         EXPECT_EQ(markedNames(list), (Texts{"old.txt", "photo.JPG", "Anim.GIF"}));
     }
 }
 
-TEST_F(SmartMarkerDialog, AnEmptyPatternDoesNotEnterTheHistory)
+TEST_F(SmartMarkerDialogTest, AnEmptyPatternDoesNotEnterTheHistory)
 {
     store->setValue(QStringLiteral("PatternHistory/0"), QStringLiteral("*.png"));
     ResultList list = duplicates();
     auto dialog = open(list);
-    dialog->cmdMark->click();
-    EXPECT_EQ(HistoryEntries(dialog->cmbPattern), (QStringList{QStringLiteral("*.png")}));
+    dialog->markButton->click();
+    EXPECT_EQ(HistoryEntries(dialog->patternCombo), (QStringList{QStringLiteral("*.png")}));
     QSettings reread(m_dir.filePath(QStringLiteral("Tessary.ini")), QSettings::IniFormat);
     EXPECT_FALSE(reread.contains(QStringLiteral("PatternHistory/1")));
 }
 
-TEST_F(SmartMarkerDialog, KeepAtLeastOneWithoutACriterionIsRefusedAndChangesNothing)
+TEST_F(SmartMarkerDialogTest, KeepAtLeastOneWithoutACriterionIsRefusedAndChangesNothing)
 {
     ResultList list = duplicates();
     list.rows[0].marked = true;
     auto dialog = open(list);
     selectFolders(*dialog, {QStringLiteral("/")});
-    dialog->lstLeaveDate->setCurrentIndex(0);
+    dialog->keepDateCombo->setCurrentIndex(0);
     messages.answers = {engine::MsgOK};
-    dialog->cmdMark->click();
+    dialog->markButton->click();
 
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("You have select keep at least one file, "
@@ -343,23 +344,23 @@ TEST_F(SmartMarkerDialog, KeepAtLeastOneWithoutACriterionIsRefusedAndChangesNoth
     EXPECT_FALSE(dialog->marksChanged());
 }
 
-TEST_F(SmartMarkerDialog, WithoutKeepAtLeastOneTheAdviceComesFirstUntilSilenced)
+TEST_F(SmartMarkerDialogTest, WithoutKeepAtLeastOneTheAdviceComesFirstUntilSilenced)
 {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ResultList list = duplicates();
         auto dialog = open(list);
-        dialog->chkLeaveAtLeast1->setChecked(false);
-        dialog->lstDate->setCurrentIndex(1); // "Newer File"
+        dialog->keepOneBox->setChecked(false);
+        dialog->dateCombo->setCurrentIndex(1); // "Newer File"
         messages.shown.clear();
         messages.answers = {kMsgOKDontShowAgain};
-        dialog->cmdMark->click();
+        dialog->markButton->click();
         if (round == 0) {
             ASSERT_EQ(messages.shown.size(), 1U);
             EXPECT_EQ(messages.shown[0].title, QStringLiteral("Smart Marker"));
             EXPECT_TRUE(messages.shown[0].text.endsWith(
                 QStringLiteral("To do this automatically, select 'Keep at least one'.")));
-            EXPECT_EQ(settings.DontShowTipOrgNDupSM, 1);
+            EXPECT_EQ(settings.dontShowOriginalAndDuplicateTipSmartMarker, 1);
         } else {
             EXPECT_TRUE(messages.shown.empty());
             messages.answers.clear();
@@ -369,13 +370,13 @@ TEST_F(SmartMarkerDialog, WithoutKeepAtLeastOneTheAdviceComesFirstUntilSilenced)
     }
 }
 
-TEST_F(SmartMarkerDialog, ClearMarksKeepsTheDialogOpenAndCloseChangesNothing)
+TEST_F(SmartMarkerDialogTest, ClearMarksKeepsTheDialogOpenAndCloseChangesNothing)
 {
     ResultList list = duplicates();
     for (ResultRow &row : list.rows)
         row.marked = true;
     auto dialog = open(list);
-    dialog->cmdClearMarks->click();
+    dialog->clearMarksButton->click();
     EXPECT_TRUE(markedNames(list).empty());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->marksChanged());
@@ -383,7 +384,7 @@ TEST_F(SmartMarkerDialog, ClearMarksKeepsTheDialogOpenAndCloseChangesNothing)
 
     list.rows[0].marked = true;
     const Texts before = markedNames(list);
-    dialog->CancelButton->click();
+    dialog->cancelButton->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(markedNames(list), before);
 
@@ -396,25 +397,25 @@ TEST_F(SmartMarkerDialog, ClearMarksKeepsTheDialogOpenAndCloseChangesNothing)
 // The window lets events through while "Mark" runs: Close, Esc, "&Clear
 // Marks" and a second "Mark" pressed then do nothing, and the marks come all
 // at once at the end.
-TEST_F(SmartMarkerDialog, WhileMarkRunsTheDialogIgnoresItsButtonsAndEsc)
+TEST_F(SmartMarkerDialogTest, WhileMarkRunsTheDialogIgnoresItsButtonsAndEsc)
 {
     ResultList list = duplicates();
     auto dialog = open(list);
-    dialog->lstDate->setCurrentIndex(2); // "Older File"
+    dialog->dateCombo->setCurrentIndex(2); // "Older File"
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     int pressed = 0;
     host.onYield = [&](testing::RecordingHost &) {
         if (pressed++ > 0)
             return;
-        dialog->cmdMark->click();
-        dialog->cmdClearMarks->click();
-        dialog->CancelButton->click();
+        dialog->markButton->click();
+        dialog->clearMarksButton->click();
+        dialog->cancelButton->click();
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(markedNames(list).empty()) << "nothing applied yet";
     };
-    dialog->cmdMark->click();
+    dialog->markButton->click();
     EXPECT_GT(pressed, 0);
     // In each group the newest file stays, the older one is marked.
     EXPECT_EQ(markedNames(list), (Texts{"old.txt", "photo.JPG", "Anim.GIF"}));
@@ -424,18 +425,18 @@ TEST_F(SmartMarkerDialog, WhileMarkRunsTheDialogIgnoresItsButtonsAndEsc)
     EXPECT_EQ(listChanges, (std::vector<bool>{true}));
 }
 
-TEST_F(SmartMarkerDialog, HelpButtonAndF1OpenTheMarkingPage)
+TEST_F(SmartMarkerDialogTest, HelpButtonAndF1OpenTheMarkingPage)
 {
     ResultList list = duplicates();
     auto dialog = open(list);
-    dialog->cmdHelp->click();
+    dialog->helpButton->click();
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     QTest::keyClick(dialog.get(), Qt::Key_F1);
     EXPECT_EQ(helpOpened, (std::vector<QString>(2, QStringLiteral("/opt/tessary/help/mark.htm"))));
 }
 
-TEST_F(SmartMarkerDialog, ControlsCarryTheirCaptionsAsAccessibleNamesAndTheirTips)
+TEST_F(SmartMarkerDialogTest, ControlsCarryTheirCaptionsAsAccessibleNamesAndTheirTips)
 {
     ResultList list = duplicates();
     auto dialog = open(list);
@@ -447,38 +448,38 @@ TEST_F(SmartMarkerDialog, ControlsCarryTheirCaptionsAsAccessibleNamesAndTheirTip
         return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
     };
     const std::pair<QWidget *, const char *> labelled[] = {
-        {dialog->lstDate, "By Date:"},   {dialog->lstSize, "By Size:"},
-        {dialog->lstVer, "By Version:"}, {dialog->cmbPattern, "By Pattern:"},
-        {dialog->lstLeaveDate, "Date:"}, {dialog->lstLeaveVer, "Version:"},
+        {dialog->dateCombo, "By Date:"},       {dialog->sizeCombo, "By Size:"},
+        {dialog->versionCombo, "By Version:"}, {dialog->patternCombo, "By Pattern:"},
+        {dialog->keepDateCombo, "Date:"},      {dialog->keepVersionCombo, "Version:"},
     };
     for (const auto &[control, label] : labelled)
         EXPECT_EQ(labelOf(control), QLatin1String(label)) << control->objectName().toStdString();
     const std::pair<QWidget *, const char *> named[] = {
-        {dialog->chkSubFolder, "Sub-folder"},
-        {dialog->cmdGetSelections, "Get selections"},
-        {dialog->cmdSelAll, "Select All"},
-        {dialog->cmdClrAll, "Clear All"},
-        {dialog->chkLeaveAtLeast1, "Keep at least one:"},
-        {dialog->cmdHelp, "Help (F1)"},
-        {dialog->cmdClearMarks, "Clear Marks"},
-        {dialog->cmdMark, "Mark"},
-        {dialog->CancelButton, "Close"},
-        {dialog->lstFolder, "By Folder:"},
+        {dialog->subFolderBox, "Sub-folder"},
+        {dialog->getSelectionsButton, "Get selections"},
+        {dialog->selectAllButton, "Select All"},
+        {dialog->clearAllButton, "Clear All"},
+        {dialog->keepOneBox, "Keep at least one:"},
+        {dialog->helpButton, "Help (F1)"},
+        {dialog->clearMarksButton, "Clear Marks"},
+        {dialog->markButton, "Mark"},
+        {dialog->cancelButton, "Close"},
+        {dialog->folderTree, "By Folder:"},
     };
     for (const auto &[control, caption] : named)
         EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
                   QLatin1String(caption));
 
     ASSERT_NE(dialog->tooltip(), nullptr);
-    EXPECT_EQ(dialog->tooltip()->ToolText(dialog->cmbPattern),
+    EXPECT_EQ(dialog->tooltip()->toolText(dialog->patternCombo),
               QStringLiteral("e.g.: *.jpg; a*.gif"));
-    EXPECT_EQ(dialog->tooltip()->ToolText(dialog->cmdGetSelections),
+    EXPECT_EQ(dialog->tooltip()->toolText(dialog->getSelectionsButton),
               QStringLiteral("Get selected folders from result list."));
-    EXPECT_EQ(dialog->tooltip()->ToolText(dialog->cmdMark),
+    EXPECT_EQ(dialog->tooltip()->toolText(dialog->markButton),
               QStringLiteral("Mark those files fulfilling the above criteria."));
-    EXPECT_TRUE(dialog->cmdMark->font().bold());
+    EXPECT_TRUE(dialog->markButton->font().bold());
 
-    settings.NoTooltips = 1;
+    settings.noTooltips = 1;
     auto silent = open(list);
     EXPECT_EQ(silent->tooltip(), nullptr);
 }

@@ -1,7 +1,7 @@
 // The tab bars of the window as a screen reader meets them: a page tab list
 // whose current tab alone has the "selected" state.
-#include "window/path_list.h"
 #include "tests/window/main_window_fixture.h"
+#include "window/path_list.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(TabAccessibility, OnlyTheCurrentTabIsSelected)
 {
-    for (QTabBar *bar : {window->tabMain, window->pathFrame->TabPath}) {
+    for (QTabBar *bar : {window->listTabs, window->pathFrame->pathTabs}) {
         SCOPED_TRACE(bar->objectName().toStdString());
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(bar);
         ASSERT_NE(list, nullptr);
@@ -61,13 +61,14 @@ TEST_F(TabAccessibility, OnlyTheCurrentTabIsSelected)
 // A screen reader's press on a tab makes it the current one.
 TEST_F(TabAccessibility, PressingATabShowsIt)
 {
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(window->tabMain);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(window->listTabs);
     QAccessibleActionInterface *press = list->child(2)->actionInterface();
     ASSERT_NE(press, nullptr);
     press->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(window->tabMain->currentIndex(), 2);
-    EXPECT_EQ(window->mIntCurFrame, 2);
-    EXPECT_EQ(selectedTabs(window->tabMain), (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(window->listTabs->currentIndex(), 2);
+    EXPECT_EQ(window->currentList, 2);
+    EXPECT_EQ(selectedTabs(window->listTabs),
+              (std::vector<bool>{false, false, true, false, false}));
 }
 
 } // namespace

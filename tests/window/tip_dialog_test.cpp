@@ -35,9 +35,9 @@ protected:
         file.write(bytes);
     }
 
-    std::unique_ptr<frmTip> open()
+    std::unique_ptr<TipOfTheDayDialog> open()
     {
-        return std::make_unique<frmTip>(settings, *store, nullptr, m_dir.path());
+        return std::make_unique<TipOfTheDayDialog>(settings, *store, nullptr, m_dir.path());
     }
 
     QTemporaryDir m_dir;
@@ -50,13 +50,13 @@ TEST_F(TipDialog, LoadsEveryLineAndShowsOneOfThem)
     writeTips("First tip.\r\nSecond tip.\r\n\r\nFourth tip, after an empty one.\n");
     const auto tip = open();
     EXPECT_EQ(tip->windowTitle(), QStringLiteral("Tip of the Day"));
-    EXPECT_EQ(tip->mTips,
+    EXPECT_EQ(tip->tips,
               (QStringList{QStringLiteral("First tip."), QStringLiteral("Second tip."), QString(),
                            QStringLiteral("Fourth tip, after an empty one.")}));
-    ASSERT_GE(tip->mTipIndex, 1);
-    ASSERT_LE(tip->mTipIndex, 4);
-    EXPECT_EQ(tip->lblTipText->text(), tip->mTips.at(tip->mTipIndex - 1));
-    EXPECT_TRUE(tip->chkLoadTipsAtStartup->isChecked());
+    ASSERT_GE(tip->tipIndex, 1);
+    ASSERT_LE(tip->tipIndex, 4);
+    EXPECT_EQ(tip->tipLabel->text(), tip->tips.at(tip->tipIndex - 1));
+    EXPECT_TRUE(tip->showTipsBox->isChecked());
 }
 
 TEST_F(TipDialog, RandomNumberPicksTheTip)
@@ -71,9 +71,9 @@ TEST_F(TipDialog, RandomNumberPicksTheTip)
     for (const Case c : {Case{0.0, 1}, Case{0.26, 2}, Case{0.5, 3}, Case{0.9999, 4}}) {
         SCOPED_TRACE(c.random);
         tip->setRandomSource([c] { return c.random; });
-        tip->cmdNextTip->click();
-        EXPECT_EQ(tip->mTipIndex, c.index);
-        EXPECT_EQ(tip->lblTipText->text(), tip->mTips.at(c.index - 1));
+        tip->nextTipButton->click();
+        EXPECT_EQ(tip->tipIndex, c.index);
+        EXPECT_EQ(tip->tipLabel->text(), tip->tips.at(c.index - 1));
     }
 }
 
@@ -82,8 +82,8 @@ TEST_F(TipDialog, ASingleTipComesWithEveryNextTip)
     writeTips("Only this one.");
     const auto tip = open();
     for (int i = 0; i < 5; ++i) {
-        tip->cmdNextTip->click();
-        EXPECT_EQ(tip->lblTipText->text(), QStringLiteral("Only this one."));
+        tip->nextTipButton->click();
+        EXPECT_EQ(tip->tipLabel->text(), QStringLiteral("Only this one."));
     }
 }
 
@@ -91,43 +91,43 @@ TEST_F(TipDialog, AnEmptyTipsFileLeavesTheLabelEmpty)
 {
     writeTips("");
     const auto tip = open();
-    EXPECT_TRUE(tip->mTips.isEmpty());
-    EXPECT_EQ(tip->lblTipText->text(), QString());
-    tip->cmdNextTip->click();
-    EXPECT_EQ(tip->lblTipText->text(), QString());
+    EXPECT_TRUE(tip->tips.isEmpty());
+    EXPECT_EQ(tip->tipLabel->text(), QString());
+    tip->nextTipButton->click();
+    EXPECT_EQ(tip->tipLabel->text(), QString());
 }
 
 TEST_F(TipDialog, AMissingTipsFileIsExplainedInTheLabel)
 {
     const auto tip = open();
-    EXPECT_TRUE(tip->lblTipText->text().startsWith(
+    EXPECT_TRUE(tip->tipLabel->text().startsWith(
         QStringLiteral("That the TIPOFDAY.TXT file was not found? \n\nCreate a text file named "
                        "TIPOFDAY.TXT")));
-    EXPECT_FALSE(tip->LoadTips(QString()));
-    EXPECT_FALSE(tip->LoadTips(m_dir.path())) << "a folder is not a tips file";
+    EXPECT_FALSE(tip->loadTips(QString()));
+    EXPECT_FALSE(tip->loadTips(m_dir.path())) << "a folder is not a tips file";
 }
 
 TEST_F(TipDialog, UntickingShowTipsWritesTheStoreAtOnce)
 {
     writeTips("x");
-    settings.ShowTipsAtStartup = 1;
+    settings.showTipsAtStartup = 1;
     const auto tip = open();
-    tip->chkLoadTipsAtStartup->click();
-    EXPECT_EQ(settings.ShowTipsAtStartup, 0);
+    tip->showTipsBox->click();
+    EXPECT_EQ(settings.showTipsAtStartup, 0);
     QSettings reread(m_dir.filePath(QStringLiteral("Tessary.ini")), QSettings::IniFormat);
     EXPECT_EQ(ReadShowTipsAtStartup(reread), 0);
-    tip->chkLoadTipsAtStartup->click();
+    tip->showTipsBox->click();
     EXPECT_EQ(ReadShowTipsAtStartup(*store), 1);
 }
 
 TEST_F(TipDialog, OpensModelessAndGoesAwayWhenClosed)
 {
     QWidget owner;
-    QPointer<frmTip> tip = OpenTipOfTheDay(settings, *store, &owner);
+    QPointer<TipOfTheDayDialog> tip = OpenTipOfTheDay(settings, *store, &owner);
     ASSERT_TRUE(tip);
     EXPECT_TRUE(tip->isVisible());
     EXPECT_FALSE(tip->isModal());
-    tip->cmdOK->click();
+    tip->okButton->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tip);
 }

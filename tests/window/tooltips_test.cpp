@@ -54,7 +54,7 @@ protected:
     }
 
     QWidget window;
-    cTooltip tooltip;
+    Tooltips tooltip;
     QStandardItemModel model;
     QTableView *view = nullptr;
 };
@@ -73,12 +73,12 @@ TEST_F(ShowListHintTest, ResultRowsListTheirCellsWithoutOrderMarkersOrBlankCells
                QStringLiteral("         0"), QStringLiteral("2024-03-06 11:00")}));
 
     hover(0, ListHintKind::ResultList);
-    EXPECT_EQ(tooltip.ToolText(view), QStringLiteral("Name: a.jpg\nIn Folder: /photos/\n"
+    EXPECT_EQ(tooltip.toolText(view), QStringLiteral("Name: a.jpg\nIn Folder: /photos/\n"
                                                      "Duplicate #: 3\nSize (Bytes):      1,024\n"
                                                      "Date Modified: 2024-03-05 10:00"));
     hover(1, ListHintKind::ResultList);
-    EXPECT_EQ(tooltip.ToolText(view).count(QLatin1Char('\n')), 3) << "four lines";
-    EXPECT_FALSE(tooltip.ToolText(view).contains(QStringLiteral("Duplicate #")));
+    EXPECT_EQ(tooltip.toolText(view).count(QLatin1Char('\n')), 3) << "four lines";
+    EXPECT_FALSE(tooltip.toolText(view).contains(QStringLiteral("Duplicate #")));
 }
 
 TEST_F(ShowListHintTest, PathRowsSayWhetherTheyExclude)
@@ -93,11 +93,11 @@ TEST_F(ShowListHintTest, PathRowsSayWhetherTheyExclude)
     model.item(1, 0)->setData(2, kPathEntryIconRole);
 
     hover(0, ListHintKind::PathList);
-    EXPECT_EQ(tooltip.ToolText(view),
+    EXPECT_EQ(tooltip.toolText(view),
               QStringLiteral("Path: /home/ann/*.jpg\nExclude: No\nSub-folder: Yes\n"
                              "Max. Size: 100\nSearch Target: Yes"));
     hover(1, ListHintKind::PathList);
-    EXPECT_EQ(tooltip.ToolText(view), QStringLiteral("Path: /tmp/\nExclude: Yes\nSub-folder: Yes"));
+    EXPECT_EQ(tooltip.toolText(view), QStringLiteral("Path: /tmp/\nExclude: Yes\nSub-folder: Yes"));
 }
 
 TEST_F(ShowListHintTest, FolderRowsStartWithTheirTextAlone)
@@ -105,7 +105,7 @@ TEST_F(ShowListHintTest, FolderRowsStartWithTheirTextAlone)
     setHeaders({QStringLiteral("Folder")});
     model.appendRow(rowOf({QStringLiteral("/home/ann/")}));
     hover(0, ListHintKind::FolderList);
-    EXPECT_EQ(tooltip.ToolText(view), QStringLiteral("/home/ann/"));
+    EXPECT_EQ(tooltip.toolText(view), QStringLiteral("/home/ann/"));
 }
 
 TEST_F(ShowListHintTest, HiddenColumnsAreLeftOut)
@@ -114,7 +114,7 @@ TEST_F(ShowListHintTest, HiddenColumnsAreLeftOut)
     model.appendRow(rowOf({QStringLiteral("a"), QStringLiteral("00001"), QStringLiteral("/x/")}));
     view->setColumnHidden(1, true);
     hover(0, ListHintKind::ResultList);
-    EXPECT_EQ(tooltip.ToolText(view), QStringLiteral("Name: a\nIn Folder: /x/"));
+    EXPECT_EQ(tooltip.toolText(view), QStringLiteral("Name: a\nIn Folder: /x/"));
 }
 
 TEST_F(ShowListHintTest, TheSameRowIsNotShownAgainUntilThePointerLeavesIt)
@@ -126,16 +126,16 @@ TEST_F(ShowListHintTest, TheSameRowIsNotShownAgainUntilThePointerLeavesIt)
     hover(0, ListHintKind::ResultList);
     tooltip.setToolText(view, QStringLiteral("changed elsewhere"));
     hover(0, ListHintKind::ResultList);
-    EXPECT_EQ(tooltip.ToolText(view), QStringLiteral("changed elsewhere"));
+    EXPECT_EQ(tooltip.toolText(view), QStringLiteral("changed elsewhere"));
 
     hover(1, ListHintKind::ResultList);
-    EXPECT_EQ(tooltip.ToolText(view), QStringLiteral("Name: b"));
+    EXPECT_EQ(tooltip.toolText(view), QStringLiteral("Name: b"));
 
     const QRect last = view->visualRect(model.index(1, 0));
     ShowListHint(last.center().x(), last.bottom() + 40, view, &tooltip, ListHintKind::ResultList);
-    EXPECT_EQ(tooltip.ToolText(view), QString()) << "over no row";
+    EXPECT_EQ(tooltip.toolText(view), QString()) << "over no row";
     hover(1, ListHintKind::ResultList);
-    EXPECT_EQ(tooltip.ToolText(view), QStringLiteral("Name: b")) << "the row was forgotten";
+    EXPECT_EQ(tooltip.toolText(view), QStringLiteral("Name: b")) << "the row was forgotten";
 }
 
 TEST_F(ShowListHintTest, TheSameRowNumberInAnotherListIsAnotherRow)
@@ -153,7 +153,7 @@ TEST_F(ShowListHintTest, TheSameRowNumberInAnotherListIsAnotherRow)
     hover(0, ListHintKind::ResultList);
     const QPoint point = other->visualRect(otherModel.index(0, 0)).center();
     ShowListHint(point.x(), point.y(), other, &tooltip, ListHintKind::ResultList);
-    EXPECT_EQ(tooltip.ToolText(other), QStringLiteral("Name: other"));
+    EXPECT_EQ(tooltip.toolText(other), QStringLiteral("Name: other"));
 }
 
 TEST_F(ShowListHintTest, PointerMovesOverAnAttachedListSetTheHint)
@@ -172,7 +172,7 @@ TEST_F(ShowListHintTest, PointerMovesOverAnAttachedListSetTheHint)
     EXPECT_FALSE(tooltip.HasTool(view)) << "no hint while tool tips are off";
     hintsOn = true;
     QApplication::sendEvent(view->viewport(), &move);
-    EXPECT_EQ(tooltip.ToolText(view), QStringLiteral("Name: moved"));
+    EXPECT_EQ(tooltip.toolText(view), QStringLiteral("Name: moved"));
 }
 
 TEST_F(ShowListHintTest, TheHintShowsOverTheRowsInPlaceOfTheModelsOwnTips)
@@ -189,42 +189,42 @@ TEST_F(ShowListHintTest, TheHintShowsOverTheRowsInPlaceOfTheModelsOwnTips)
     QToolTip::hideText();
 }
 
-TEST(cTooltip, RegistersEachControlOnce)
+TEST(Tooltips, RegistersEachControlOnce)
 {
     QWidget form;
     auto *button = new QPushButton(&form);
-    cTooltip tooltip;
-    EXPECT_FALSE(tooltip.AddTool(button, QStringLiteral("x"))) << "not created yet";
+    Tooltips tooltip;
+    EXPECT_FALSE(tooltip.addTool(button, QStringLiteral("x"))) << "not created yet";
     EXPECT_TRUE(tooltip.Create(&form));
-    EXPECT_TRUE(tooltip.AddTool(button, QStringLiteral("Start the search")));
-    EXPECT_FALSE(tooltip.AddTool(button, QStringLiteral("again")));
-    EXPECT_EQ(tooltip.ToolText(button), QStringLiteral("Start the search"));
-    EXPECT_EQ(tooltip.ToolCount(), 1);
+    EXPECT_TRUE(tooltip.addTool(button, QStringLiteral("Start the search")));
+    EXPECT_FALSE(tooltip.addTool(button, QStringLiteral("again")));
+    EXPECT_EQ(tooltip.toolText(button), QStringLiteral("Start the search"));
+    EXPECT_EQ(tooltip.toolCount(), 1);
 }
 
-TEST(cTooltip, ForgetsADestroyedControl)
+TEST(Tooltips, ForgetsADestroyedControl)
 {
     QWidget form;
-    cTooltip tooltip;
+    Tooltips tooltip;
     tooltip.Create(&form);
     auto *list = new QListWidget(&form);
-    tooltip.AddTool(list, QStringLiteral("hint"));
+    tooltip.addTool(list, QStringLiteral("hint"));
     delete list;
-    EXPECT_EQ(tooltip.ToolCount(), 0);
+    EXPECT_EQ(tooltip.toolCount(), 0);
 }
 
-TEST(cTooltip, KeepsTheDelaysByType)
+TEST(Tooltips, KeepsTheDelaysByType)
 {
-    cTooltip tooltip;
-    tooltip.setDelayTime(cTooltip::kDelayAutoPop, 20000);
-    EXPECT_EQ(tooltip.DelayTime(cTooltip::kDelayAutoPop), 20000);
-    tooltip.setDelayTime(cTooltip::kDelayAutomatic, 400);
-    EXPECT_EQ(tooltip.DelayTime(cTooltip::kDelayInitial), 400);
-    EXPECT_EQ(tooltip.DelayTime(cTooltip::kDelayAutoPop), 4000);
-    EXPECT_EQ(tooltip.DelayTime(cTooltip::kDelayReshow), 80);
+    Tooltips tooltip;
+    tooltip.setDelayTime(Tooltips::kDelayAutoPop, 20000);
+    EXPECT_EQ(tooltip.delayTime(Tooltips::kDelayAutoPop), 20000);
+    tooltip.setDelayTime(Tooltips::kDelayAutomatic, 400);
+    EXPECT_EQ(tooltip.delayTime(Tooltips::kDelayInitial), 400);
+    EXPECT_EQ(tooltip.delayTime(Tooltips::kDelayAutoPop), 4000);
+    EXPECT_EQ(tooltip.delayTime(Tooltips::kDelayReshow), 80);
 }
 
-TEST(cTooltip, ShowsTheTextOfTheControlUnderTheHelpEvent)
+TEST(Tooltips, ShowsTheTextOfTheControlUnderTheHelpEvent)
 {
     QWidget form;
     form.resize(200, 100);
@@ -232,10 +232,10 @@ TEST(cTooltip, ShowsTheTextOfTheControlUnderTheHelpEvent)
     auto *silent = new QPushButton(QStringLiteral("No hint"), &form);
     silent->move(0, 50);
     form.show();
-    cTooltip tooltip;
+    Tooltips tooltip;
     tooltip.Create(&form);
-    tooltip.AddTool(button, QStringLiteral("Start <the> search"));
-    tooltip.AddTool(silent);
+    tooltip.addTool(button, QStringLiteral("Start <the> search"));
+    tooltip.addTool(silent);
 
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
     EXPECT_TRUE(QApplication::sendEvent(button, &help));
@@ -287,25 +287,25 @@ TEST(FormatTipText, BreaksAWordLongerThanTheWidth)
 TEST(MakeMainWindowTooltip, GivesTheNamedControlsTheirTexts)
 {
     QWidget window;
-    auto *cmdSrch = new QPushButton(&window);
-    cmdSrch->setObjectName(QStringLiteral("cmdSrch"));
-    auto *chkTolerant = new QCheckBox(&window);
-    chkTolerant->setObjectName(QStringLiteral("chkTolerant"));
-    auto *lstPath = new QTableView(&window);
-    lstPath->setObjectName(QStringLiteral("lstPath"));
+    auto *searchButton = new QPushButton(&window);
+    searchButton->setObjectName(QStringLiteral("cmdSrch"));
+    auto *fuzzyBox = new QCheckBox(&window);
+    fuzzyBox->setObjectName(QStringLiteral("chkTolerant"));
+    auto *pathList = new QTableView(&window);
+    pathList->setObjectName(QStringLiteral("lstPath"));
     auto *label = new QLabel(&window);
     label->setObjectName(QStringLiteral("lblSrchType"));
     new QPushButton(&window); // unnamed: not a control of the window
 
     const auto tooltip = MakeMainWindowTooltip(&window);
-    EXPECT_EQ(tooltip->DelayTime(cTooltip::kDelayAutoPop), 20000);
-    EXPECT_EQ(tooltip->MaxTipWidth(), 360);
-    EXPECT_EQ(tooltip->ToolText(cmdSrch), QStringLiteral("Start the search"));
-    EXPECT_TRUE(tooltip->ToolText(chkTolerant).startsWith(QStringLiteral("Tolerate little diff.")));
-    EXPECT_TRUE(tooltip->HasTool(lstPath));
-    EXPECT_EQ(tooltip->ToolText(lstPath), QString());
+    EXPECT_EQ(tooltip->delayTime(Tooltips::kDelayAutoPop), 20000);
+    EXPECT_EQ(tooltip->maxTipWidth(), 360);
+    EXPECT_EQ(tooltip->toolText(searchButton), QStringLiteral("Start the search"));
+    EXPECT_TRUE(tooltip->toolText(fuzzyBox).startsWith(QStringLiteral("Tolerate little diff.")));
+    EXPECT_TRUE(tooltip->HasTool(pathList));
+    EXPECT_EQ(tooltip->toolText(pathList), QString());
     EXPECT_FALSE(tooltip->HasTool(label));
-    EXPECT_EQ(tooltip->ToolCount(), 3);
+    EXPECT_EQ(tooltip->toolCount(), 3);
 }
 
 TEST(MainWindowTooltips, HoldTheTenTexts)
