@@ -6,7 +6,7 @@
 #include "shell/message_service.h"
 #include "shell/shell_dialogs.h"
 #include "window/main_window.h"
-#include "window/my_msg_box.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 
 #include <QApplication>

@@ -15,8 +15,8 @@
 #include "shell/shell_dialogs.h"
 #include "window/main_window.h"
 #include "window/marking_commands.h"
-#include "window/my_msg_box.h"
 #include "window/presets.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 #include "window/smart_marker_dialog.h"
 
@@ -69,7 +69,7 @@ private:
 };
 
 // Answers every Remind at once, as a silenced advice would.
-class SilentMyMsgBox final : public window::ReminderService
+class SilentReminders final : public window::ReminderService
 {
 public:
     int showReminder(const QString &, const QString &, int) override { return window::kReminderOK; }
@@ -177,7 +177,7 @@ void timeTheWindow(const ResultList &list, int repeats)
     store.setValue(QStringLiteral("Options/Show Tips at Startup"), 0);
     store.setValue(QStringLiteral("Options/DontShowTipOrgNDup"), 1);
     NoMessages messages;
-    SilentMyMsgBox silent;
+    SilentReminders silent;
     NoLauncher launcher;
     NoDialogs dialogs;
     window::MainWindow window({messages, silent, launcher, dialogs, store, dir.path()});
@@ -221,8 +221,8 @@ int main(int argc, char **argv)
 
     window::Settings settings;
     settings.dontShowOriginalAndDuplicateTip = 1;
-    SilentMyMsgBox silent;
-    report("Mark all (mnuMarkAll_Click, advice silenced)",
+    SilentReminders silent;
+    report("Mark all (MarkAllRows, advice silenced)",
            millis([&] { window::MarkAllRows(list, settings, silent); }, repeats,
                   [&] { results::SetAllMarks(list, false); }));
 

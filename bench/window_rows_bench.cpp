@@ -16,8 +16,8 @@
 #include "shell/message_service.h"
 #include "shell/shell_dialogs.h"
 #include "window/main_window.h"
-#include "window/my_msg_box.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 
 #include <QApplication>
@@ -46,7 +46,7 @@ public:
     std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
 };
 
-class SilentMyMsgBox final : public window::ReminderService
+class SilentReminders final : public window::ReminderService
 {
 public:
     int showReminder(const QString &, const QString &, int) override { return window::kReminderOK; }
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     QSettings store(programDir.filePath(QStringLiteral("Tessary.ini")), QSettings::IniFormat);
     store.setValue(window::kOptionsSection + QLatin1Char('/') + window::kShowTipsAtStartupKey, 0);
     NoMessages messages;
-    SilentMyMsgBox reminders;
+    SilentReminders reminders;
     NoLauncher launcher;
     NoDialogs dialogs;
     auto window = std::make_unique<window::MainWindow>(window::MainWindowServices{

@@ -10,8 +10,8 @@
 #include "shell/message_service.h"
 #include "shell/shell_dialogs.h"
 #include "window/main_window.h"
-#include "window/my_msg_box.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
+#include "window/reminder_box.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,7 +26,7 @@ namespace {
 
 using namespace tessary;
 
-class SilentMyMsgBox final : public window::ReminderService
+class SilentReminders final : public window::ReminderService
 {
 public:
     int showReminder(const QString &, const QString &, int) override { return window::kReminderOK; }
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     store.setValue(QStringLiteral("Options/Show Tips at Startup"), 0);
     store.setValue(QStringLiteral("Options/DontShowTipOrgNDup"), 1);
     NoMessages messages;
-    SilentMyMsgBox silent;
+    SilentReminders silent;
     NoLauncher launcher;
     NoDialogs dialogs;
     window::MainWindow window({messages, silent, launcher, dialogs, store, dir.path()});

@@ -211,7 +211,7 @@ std::vector<std::size_t> FoldersOfSelectedRows(const ResultList &list, const Mar
 bool KeepCriterionMissing(const SmartMarkCriteria &criteria)
 {
     return criteria.keepAtLeastOne && criteria.leaveDate == KeepDate::Unspecified
-           && criteria.leaveVer == KeepVersion::Unspecified;
+           && criteria.keepVersion == KeepVersion::Unspecified;
 }
 
 std::vector<GroupCriterion> GroupPasses(const SmartMarkCriteria &criteria)
@@ -221,9 +221,9 @@ std::vector<GroupCriterion> GroupPasses(const SmartMarkCriteria &criteria)
         if (criteria.leaveDate != KeepDate::Unspecified)
             passes.push_back(
                 {criteria.leaveDate == KeepDate::KeepOldestFiles, MarkCell::Date, true});
-        if (criteria.leaveVer != KeepVersion::Unspecified)
+        if (criteria.keepVersion != KeepVersion::Unspecified)
             passes.push_back(
-                {criteria.leaveVer == KeepVersion::KeepOldestVersion, MarkCell::Version, true});
+                {criteria.keepVersion == KeepVersion::KeepOldestVersion, MarkCell::Version, true});
     }
     if (criteria.byDate != ByDate::Unspecified)
         passes.push_back({criteria.byDate == ByDate::NewerFile, MarkCell::Date, false});

@@ -81,7 +81,7 @@ struct SmartMarkCriteria
     std::string pattern; // the pattern text, parts split at ";"
     bool keepAtLeastOne = true;
     KeepDate leaveDate = KeepDate::KeepNewestFiles;
-    KeepVersion leaveVer = KeepVersion::Unspecified;
+    KeepVersion keepVersion = KeepVersion::Unspecified;
     ByDate byDate = ByDate::Unspecified;
     BySize bySize = BySize::Unspecified;
     ByVersion byVersion = ByVersion::Unspecified;

@@ -1,5 +1,5 @@
-#include "scan/scan_run.h"
 #include "engine/open_file_limit.h"
+#include "scan/scan_run.h"
 
 #include <cstdio>
 #include <string>

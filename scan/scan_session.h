@@ -1,9 +1,9 @@
 #pragma once
 
-#include "scan/scan_options.h"
 #include "engine/path_entry.h"
 #include "fileactions/session_file.h"
 #include "results/result_lists.h"
+#include "scan/scan_options.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/file_oper_dialog.h"
+#include "window/file_operation_dialog.h"
 
 namespace tessary::shell {
 class MessageService;

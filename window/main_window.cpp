@@ -9,12 +9,12 @@
 #include "shell/shell_open.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
-#include "window/my_msg_box.h"
 #include "window/options_dialog.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
+#include "window/reminder_box.h"
 #include "window/session_window.h"
 #include "window/tab_accessibility.h"
-#include "window/tip_dialog.h"
+#include "window/tip_of_the_day_dialog.h"
 #include "window/tooltips.h"
 
 #include <QAction>

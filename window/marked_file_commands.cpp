@@ -4,7 +4,7 @@
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
 #include "window/bulk_commands.h"
-#include "window/file_oper_dialog.h"
+#include "window/file_operation_dialog.h"
 #include "window/main_window.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "results/marking.h"
 #include "shell/message_service.h"
-#include "window/my_msg_box.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "results/result_list_model.h"
 #include "shell/message_service.h"
 #include "window/main_window.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
 
 #include <QAction>
 #include <QApplication>

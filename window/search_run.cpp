@@ -9,8 +9,8 @@
 #include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/main_window.h"
-#include "window/my_msg_box.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
+#include "window/reminder_box.h"
 #include "window/session_window.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "results/result_list_model.h"
 #include "window/main_window.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
 
 #include <QAction>
 #include <QCheckBox>

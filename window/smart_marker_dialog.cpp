@@ -5,7 +5,7 @@
 #include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
-#include "window/my_msg_box.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 #include "window/tooltips.h"
 
@@ -503,7 +503,7 @@ results::SmartMarkCriteria SmartMarkerDialog::criteria() const
     c.pattern = patternCombo->currentText().toUtf8().toStdString();
     c.keepAtLeastOne = keepOneBox->isChecked();
     c.leaveDate = static_cast<results::KeepDate>(choice(keepDateCombo));
-    c.leaveVer = static_cast<results::KeepVersion>(choice(keepVersionCombo));
+    c.keepVersion = static_cast<results::KeepVersion>(choice(keepVersionCombo));
     c.byDate = static_cast<results::ByDate>(choice(dateCombo));
     c.bySize = static_cast<results::BySize>(choice(sizeCombo));
     c.byVersion = static_cast<results::ByVersion>(choice(versionCombo));

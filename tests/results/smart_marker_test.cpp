@@ -208,9 +208,9 @@ TEST(SmartMark, GroupCriteriaRewriteTheMarksOfGroupsOnly)
     newerFile.folders = {"/"};
     SmartMarkCriteria keepNewestVersion = defaults();
     keepNewestVersion.leaveDate = KeepDate::Unspecified;
-    keepNewestVersion.leaveVer = KeepVersion::KeepNewestVersion;
+    keepNewestVersion.keepVersion = KeepVersion::KeepNewestVersion;
     SmartMarkCriteria keepOldestVersion = keepNewestVersion;
-    keepOldestVersion.leaveVer = KeepVersion::KeepOldestVersion;
+    keepOldestVersion.keepVersion = KeepVersion::KeepOldestVersion;
     SmartMarkCriteria dateThenSize = newerFile;
     dateThenSize.bySize = BySize::LargestFile;
     const auto v = [](std::string name, std::string version) {

@@ -6,8 +6,8 @@
 #include "tests/fileops/fileops_fixture.h"
 #include "tests/window/dialog_driver.h"
 #include "tests/window/main_window_fixture.h"
-#include "window/file_oper_dialog.h"
-#include "window/path_list.h"
+#include "window/file_operation_dialog.h"
+#include "window/path_list_panel.h"
 #include "window/session_commands.h"
 
 #include <QAction>

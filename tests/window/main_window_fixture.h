@@ -7,8 +7,8 @@
 #include "tests/support/scripted_shell.h"
 #include "tests/support/temp_tree.h"
 #include "window/main_window.h"
-#include "window/my_msg_box.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 
 #include <QLabel>

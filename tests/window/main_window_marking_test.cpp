@@ -42,10 +42,10 @@ constexpr int kDuplicates = 1;
 
 // Runs before each "Don't show this dialog again." box, then lets the
 // scripted messages answer it.
-class ProbeMyMsgBox final : public ReminderService
+class ProbeReminders final : public ReminderService
 {
 public:
-    explicit ProbeMyMsgBox(ReminderService &answers)
+    explicit ProbeReminders(ReminderService &answers)
         : m_answers(answers)
     {
     }
@@ -156,7 +156,7 @@ public:
         ADD_FAILURE() << "no folder " << folder;
     }
 
-    ProbeMyMsgBox probe{reminders};
+    ProbeReminders probe{reminders};
 };
 
 std::vector<QAction *> markingItems(const MainWindow &w)

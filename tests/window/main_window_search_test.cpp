@@ -4,8 +4,8 @@
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "tests/window/main_window_fixture.h"
-#include "window/my_msg_box.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
+#include "window/reminder_box.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "fileactions/session_file.h"
 #include "tests/support/recording_host.h"
 #include "tests/window/main_window_fixture.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
 #include "window/session_commands.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The main window as a whole: start-up, layout rules, menus, help, About,
 // the new-version reminder and the tool tips.
 #include "tests/window/main_window_fixture.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
 #include "window/tooltips.h"
 
 #include <QAction>

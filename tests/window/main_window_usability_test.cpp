@@ -6,7 +6,7 @@
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "tests/window/main_window_fixture.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "results/result_lists.h"
 #include "window/marking_commands.h"
-#include "window/my_msg_box.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 // GCC 12 at -O2 takes the optional answer of the scripted input box, unused
 // here, for uninitialized in this file: a false alarm.

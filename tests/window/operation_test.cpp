@@ -4,7 +4,7 @@
 // do not exist yet are driven through the guard itself.
 #include "results/preview_pane.h"
 #include "tests/window/main_window_fixture.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
 
 #include <QAction>
 #include <QApplication>

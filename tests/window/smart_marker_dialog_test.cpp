@@ -3,7 +3,7 @@
 #include "tests/support/scripted_messages.h"
 #include "tests/window/dialog_driver.h"
 #include "window/histories.h"
-#include "window/my_msg_box.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 #include "window/smart_marker_dialog.h"
 #include "window/tooltips.h"

@@ -1,7 +1,7 @@
 // The tab bars of the window as a screen reader meets them: a page tab list
 // whose current tab alone has the "selected" state.
 #include "tests/window/main_window_fixture.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

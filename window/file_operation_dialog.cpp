@@ -1,4 +1,4 @@
-#include "window/file_oper_dialog.h"
+#include "window/file_operation_dialog.h"
 
 #include "engine/folders.h"
 #include "engine/path_entry.h"

@@ -1,12 +1,12 @@
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
 
 #include "engine/search_host.h"
 #include "shell/folder_browser.h"
 #include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
-#include "window/my_msg_box.h"
 #include "window/presets.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 #include "window/tooltips.h"
 

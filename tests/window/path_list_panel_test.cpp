@@ -2,9 +2,9 @@
 #include "tests/support/scripted_shell.h"
 #include "tests/support/temp_tree.h"
 #include "window/histories.h"
-#include "window/my_msg_box.h"
-#include "window/path_list.h"
+#include "window/path_list_panel.h"
 #include "window/presets.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 #include "window/tooltips.h"
 

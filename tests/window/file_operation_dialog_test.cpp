@@ -5,7 +5,7 @@
 #include "tests/support/scripted_shell.h"
 #include "tests/window/dialog_driver.h"
 #include "window/bulk_commands.h"
-#include "window/file_oper_dialog.h"
+#include "window/file_operation_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,7 +32,7 @@ QString q(const std::string &bytes)
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-class FileOperDialog : public testing::BulkTest
+class FileOperationDialogTest : public testing::BulkTest
 {
 protected:
     FileOperationUse use()
@@ -73,7 +73,7 @@ protected:
     std::vector<std::string> operations; // the kinds of operation run
 };
 
-TEST_F(FileOperDialog, EachModeHasItsCaptionTextsAndControls)
+TEST_F(FileOperationDialogTest, EachModeHasItsCaptionTextsAndControls)
 {
     struct Case
     {
@@ -144,7 +144,7 @@ TEST_F(FileOperDialog, EachModeHasItsCaptionTextsAndControls)
     EXPECT_FALSE(dialog.destinationEdit->accessibleName().isEmpty());
 }
 
-TEST_F(FileOperDialog, ThePreviewListsTenFilesThenAndMore)
+TEST_F(FileOperationDialogTest, ThePreviewListsTenFilesThenAndMore)
 {
     for (const int count : {10, 11}) {
         SCOPED_TRACE(count);
@@ -159,7 +159,7 @@ TEST_F(FileOperDialog, ThePreviewListsTenFilesThenAndMore)
     }
 }
 
-TEST_F(FileOperDialog, TheAmountCountsEveryMarkedFileWithItsSize)
+TEST_F(FileOperationDialogTest, TheAmountCountsEveryMarkedFileWithItsSize)
 {
     struct Case
     {
@@ -185,7 +185,7 @@ TEST_F(FileOperDialog, TheAmountCountsEveryMarkedFileWithItsSize)
     }
 }
 
-TEST_F(FileOperDialog, YesRunsTheOperationInTheCallersOperationState)
+TEST_F(FileOperationDialogTest, YesRunsTheOperationInTheCallersOperationState)
 {
     markFiles(3);
     const std::string first = visible().rows[0].path();
@@ -207,7 +207,7 @@ TEST_F(FileOperDialog, YesRunsTheOperationInTheCallersOperationState)
     EXPECT_EQ(host.messages[0].text.rfind("Moved to the trash: 3 of 3 files.", 0), 0U);
 }
 
-TEST_F(FileOperDialog, NoAndTheCloseBoxChangeNothingOnDisk)
+TEST_F(FileOperationDialogTest, NoAndTheCloseBoxChangeNothingOnDisk)
 {
     markFiles(1);
     for (const bool closeBox : {false, true}) {
@@ -224,7 +224,7 @@ TEST_F(FileOperDialog, NoAndTheCloseBoxChangeNothingOnDisk)
     EXPECT_TRUE(operations.empty());
 }
 
-TEST_F(FileOperDialog, AMissingDestinationKeepsTheDialogOpen)
+TEST_F(FileOperationDialogTest, AMissingDestinationKeepsTheDialogOpen)
 {
     markFiles(1);
     for (const int mode : {kBulkMove, kBulkCopy}) {
@@ -252,7 +252,7 @@ TEST_F(FileOperDialog, AMissingDestinationKeepsTheDialogOpen)
     EXPECT_TRUE(operations.empty());
 }
 
-TEST_F(FileOperDialog, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsThem)
+TEST_F(FileOperationDialogTest, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsThem)
 {
     markFiles(1);
     const QString dest = q(tree.folder("dest"));
@@ -277,7 +277,7 @@ TEST_F(FileOperDialog, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsThem)
 
 // After a permanent delete with "Yes to All", the next delete starts again
 // at the trash and asks; the destination and the other choices stay.
-TEST_F(FileOperDialog, EveryDeleteStartsAtTheTrashWithoutYesToAll)
+TEST_F(FileOperationDialogTest, EveryDeleteStartsAtTheTrashWithoutYesToAll)
 {
     markFiles(1);
     const QString dest = q(tree.folder("dest"));
@@ -308,7 +308,7 @@ TEST_F(FileOperDialog, EveryDeleteStartsAtTheTrashWithoutYesToAll)
     EXPECT_TRUE(dialog.openDestinationBox->isChecked());
 }
 
-TEST_F(FileOperDialog, BrowseStartsAtTheHomeFolderWhenNoDestinationIsKnown)
+TEST_F(FileOperationDialogTest, BrowseStartsAtTheHomeFolderWhenNoDestinationIsKnown)
 {
     markFiles(1);
     const QString chosen = q(tree.folder("picked"));
@@ -325,7 +325,7 @@ TEST_F(FileOperDialog, BrowseStartsAtTheHomeFolderWhenNoDestinationIsKnown)
     EXPECT_EQ(dialog.destinationEdit->text(), chosen.chopped(1));
 }
 
-TEST_F(FileOperDialog, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAllSays)
+TEST_F(FileOperationDialogTest, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAllSays)
 {
     const std::string a = tree.file("a.txt", "same");
     const std::string b = tree.file("b.txt", "same");
@@ -353,7 +353,7 @@ TEST_F(FileOperDialog, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAll
     EXPECT_FALSE(exists(b));
 }
 
-TEST_F(FileOperDialog, TheDestinationOpensAfterASuccessfulMove)
+TEST_F(FileOperationDialogTest, TheDestinationOpensAfterASuccessfulMove)
 {
     markFiles(1);
     const std::string dest = tree.folder("dest");
@@ -367,7 +367,7 @@ TEST_F(FileOperDialog, TheDestinationOpensAfterASuccessfulMove)
     EXPECT_EQ(launcher.urls[0], shell::FileUrl(dest));
 }
 
-TEST_F(FileOperDialog, TheCommandsAskForMarksFirst)
+TEST_F(FileOperationDialogTest, TheCommandsAskForMarksFirst)
 {
     struct Case
     {

@@ -1,4 +1,4 @@
-#include "window/my_msg_box.h"
+#include "window/reminder_box.h"
 
 #include "shell/message_service.h"
 #include "window/form_helpers.h"

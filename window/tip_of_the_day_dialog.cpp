@@ -1,4 +1,4 @@
-#include "window/tip_dialog.h"
+#include "window/tip_of_the_day_dialog.h"
 
 #include "window/settings.h"
 

@@ -1,7 +1,7 @@
 #include "shell/message_service.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/window/dialog_driver.h"
-#include "window/my_msg_box.h"
+#include "window/reminder_box.h"
 #include "window/settings.h"
 
 #include <QCheckBox>
@@ -15,7 +15,7 @@ namespace {
 
 using testing::WhenModalOpens;
 
-ReminderBox *asMsgBox(QDialog *dialog)
+ReminderBox *asReminderBox(QDialog *dialog)
 {
     auto *box = qobject_cast<ReminderBox *>(dialog);
     EXPECT_NE(box, nullptr) << "another dialog opened";
@@ -49,7 +49,7 @@ void actOn(ReminderBox *box, Act act)
 int showAndAct(int iconType, Act act)
 {
     WhenModalOpens([act](QDialog *dialog) {
-        if (auto *box = asMsgBox(dialog))
+        if (auto *box = asReminderBox(dialog))
             actOn(box, act);
         else
             dialog->reject();
@@ -141,7 +141,7 @@ TEST(Remind, TheFlagFollowsTheAnswerAndCancelNeverSetsIt)
         SCOPED_TRACE(c.what);
         std::int16_t flag = c.flagBefore;
         WhenModalOpens([act = c.act](QDialog *dialog) {
-            if (auto *box = asMsgBox(dialog))
+            if (auto *box = asReminderBox(dialog))
                 actOn(box, act);
         });
         DialogReminderService service(nullptr);

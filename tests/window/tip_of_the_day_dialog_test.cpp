@@ -1,5 +1,5 @@
 #include "window/settings.h"
-#include "window/tip_dialog.h"
+#include "window/tip_of_the_day_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
