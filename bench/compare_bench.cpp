@@ -30,8 +30,8 @@ int Collect(const char *path, const struct stat *st, int type, struct FTW *)
 {
     if (type == FTW_F && S_ISREG(st->st_mode)) {
         FileRecord record;
-        record.Path = g_paths.add(path); // nftw's path lasts only for the call
-        record.Size = st->st_size;
+        record.path = g_paths.add(path); // nftw's path lasts only for the call
+        record.size = st->st_size;
         record.searchTarget = true;
         record.id
             = {static_cast<std::uint64_t>(st->st_dev), static_cast<std::uint64_t>(st->st_ino)};
@@ -70,10 +70,10 @@ PassResult ComparePass(bool fuzzy)
     for (std::int32_t i = 0; i < count;) {
         std::int32_t j = i + 1;
         while (j < count
-               && g_table[static_cast<std::size_t>(j)].Size
-                      == g_table[static_cast<std::size_t>(i)].Size)
+               && g_table[static_cast<std::size_t>(j)].size
+                      == g_table[static_cast<std::size_t>(i)].size)
             ++j;
-        if (j - i >= 2 && g_table[static_cast<std::size_t>(i)].Size > 0)
+        if (j - i >= 2 && g_table[static_cast<std::size_t>(i)].size > 0)
             CompareRun(g_table, i, j - 1, fuzzy, true, host);
         i = j;
     }
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     const bool fuzzy = argc > 3 && std::strcmp(argv[3], "--fuzzy") == 0;
     nftw(argv[1], Collect, 64, FTW_PHYS);
     std::stable_sort(g_table.begin(), g_table.end(),
-                     [](const FileRecord &a, const FileRecord &b) { return a.Size < b.Size; });
+                     [](const FileRecord &a, const FileRecord &b) { return a.size < b.size; });
     double best = 1e100;
     double total = 0;
     PassResult last;

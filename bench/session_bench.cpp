@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     content.includeResults = true;
     content.pathList = {engine::MakeIncludedEntry("/home/ann/", {})};
     results::ResultLists lists;
-    auto &dups = lists.resultViews[1].rows;
+    auto &dups = lists.lists[1].rows;
     dups.reserve(static_cast<std::size_t>(rows));
     for (long i = 0; i < rows; ++i) {
         results::ResultRow row;

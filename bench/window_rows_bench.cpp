@@ -105,8 +105,8 @@ void AddRows(results::ResultLists &lists, std::size_t rows)
                                      + std::to_string(random() % 100000)
                                      + (k % 2 ? ".jpg" : ".JPG");
             engine::FileRecord record;
-            record.Path = path;
-            record.Size = size;
+            record.path = path;
+            record.size = size;
             record.groupNumber = group;
             lists.addResultItem(engine::ResultListId::Duplicates, record);
         }

@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     lists.showResults();
     const auto shown = Clock::now();
     std::size_t rows = 0;
-    for (const results::ResultList &list : lists.resultViews)
+    for (const results::ResultList &list : lists.lists)
         rows += list.rows.size();
     std::printf("search %.2f s, %lld yields, %zu rows\n",
                 std::chrono::duration<double>(searched - start).count(), host.yields, rows);

@@ -148,7 +148,7 @@ public:
                const CompareLimits &limits, const FirstChunkHashes *known);
 
     [[nodiscard]] std::int32_t count() const { return static_cast<std::int32_t>(m_verdict.size()); }
-    [[nodiscard]] std::int64_t size(std::int32_t k) const { return record(k).Size; }
+    [[nodiscard]] std::int64_t size(std::int32_t k) const { return record(k).size; }
     [[nodiscard]] const CompareLimits &limits() const { return m_limits; }
     // The hash of k's first chunk when it was read before the comparison.
     [[nodiscard]] std::optional<std::uint64_t> knownFirstHash(std::int32_t k) const

@@ -172,7 +172,7 @@ bool FileCollection::item(const std::string &key) const
 {
     for (const std::vector<Item> &block : m_blocks)
         for (const Item &entry : block)
-            if (entry.Path == key)
+            if (entry.path == key)
                 return entry.searchTarget;
     return false;
 }

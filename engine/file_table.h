@@ -96,8 +96,8 @@ struct FileRecord
 {
     // Full path (entry folder, sub-folders walked, file name), followed by a
     // NUL; its bytes belong to the PathArena of the collection or the search.
-    std::string_view Path;
-    std::int64_t Size = 0; // bytes; -1 when the file was gone when the table was built
+    std::string_view path;
+    std::int64_t size = 0; // bytes; -1 when the file was gone when the table was built
     std::int32_t groupNumber = kNoGroup;
     bool searchTarget = false;
     FileIdentity id; // from the walk; later opens must find the same file

@@ -36,19 +36,19 @@ struct HeadsOf
 // The first bytes of the file; a file shorter than a head leaves zeros.
 bool ReadHead(const FileRecord &record, HeadsOf &into, std::size_t i)
 {
-    const int fd = OpenVerified(record.Path, record.id, record.Size);
+    const int fd = OpenVerified(record.path, record.id, record.size);
     if (fd < 0)
         return false;
     const UniqueFd guard(fd);
     Head &head = into.heads[i];
     if (into.hash == nullptr) {
         const auto length
-            = static_cast<std::size_t>(std::clamp<std::int64_t>(record.Size, 0, kHeadLength));
+            = static_cast<std::size_t>(std::clamp<std::int64_t>(record.size, 0, kHeadLength));
         return ReadInTurn(fd, 0, head.data(), length, into.gates, record.id.device);
     }
     std::array<char, static_cast<std::size_t>(kFirstChunk)> chunk; // overwritten by the read
     const auto length
-        = static_cast<std::size_t>(std::clamp<std::int64_t>(record.Size, 0, kFirstChunk));
+        = static_cast<std::size_t>(std::clamp<std::int64_t>(record.size, 0, kFirstChunk));
     if (!ReadInTurn(fd, 0, chunk.data(), length, into.gates, record.id.device))
         return false;
     std::copy_n(chunk.begin(), std::min(length, head.size()), head.begin());

@@ -127,7 +127,7 @@ private:
         struct stat st
         {
         };
-        const int fd = OpenVerified(r.Path, r.id, r.Size, &st);
+        const int fd = OpenVerified(r.path, r.id, r.size, &st);
         if (fd < 0)
             return -1;
         std::optional<FileStamp> &stamp = m_stamps[index(k)];
@@ -155,7 +155,7 @@ private:
         if (offset == 0 || m_advised[index(k)])
             return;
         m_advised[index(k)] = true;
-        if (record(k).Size - offset > kSequentialHintFrom)
+        if (record(k).size - offset > kSequentialHintFrom)
             ::posix_fadvise(m_fds[index(k)], 0, 0, POSIX_FADV_SEQUENTIAL);
     }
 

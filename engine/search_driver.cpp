@@ -71,7 +71,7 @@ const FileRecord &at(const FileTable &table, std::int32_t i)
 
 std::int64_t DateOf(const FileRecord &record)
 {
-    return ModifiedTimeOf(record.Path, record.id, record.Size);
+    return ModifiedTimeOf(record.path, record.id, record.size);
 }
 
 // What the passes of one search share.
@@ -196,7 +196,7 @@ std::int32_t ListZeroSize(const Passes &passes)
     std::int32_t s = 0;
     std::vector<std::int32_t> rows;
     const auto count = static_cast<std::int32_t>(table.size());
-    for (; s < count && at(table, s).Size <= 0; ++s)
+    for (; s < count && at(table, s).size <= 0; ++s)
         if (passes.options.zeroSize && at(table, s).searchTarget)
             rows.push_back(s);
     const DatedRows dated(passes, std::move(rows));
@@ -229,7 +229,7 @@ void SearchDuplicatesInParallel(const Passes &passes, std::int32_t first)
     SearchHost &host = passes.host;
     const SearchWorkers &workers = *passes.workers;
     const auto sameSize = [&table](std::int32_t i, std::int32_t j) {
-        return at(table, i).Size == at(table, j).Size;
+        return at(table, i).size == at(table, j).size;
     };
     std::vector<Run> runs;
     std::vector<Run> shared;
@@ -264,7 +264,7 @@ void SearchDuplicates(const Passes &passes, std::int32_t s)
     }
     const FileTable &table = passes.table;
     const auto sameSize = [&table](std::int32_t i, std::int32_t j) {
-        return at(table, i).Size == at(table, j).Size;
+        return at(table, i).size == at(table, j).size;
     };
     ScanRuns(
         d - 1, lastIndex(table), sameSize,
@@ -333,7 +333,7 @@ void searchPortionsPass(const Passes &passes, std::int32_t s, ListedFiles &liste
     progress.percent = 0;
     const std::int32_t last = lastIndex(table);
     if (s <= last) {
-        while (at(table, s).Size < kMinPortionSize && s < last)
+        while (at(table, s).size < kMinPortionSize && s < last)
             ++s;
         SearchPortionsWith(table, s, last, N, passes.allAreTargets, false, passes.options.fuzzy,
                            passes.host, passes.limits, passes.workers);

@@ -85,7 +85,7 @@ public:
     // One row for the list, with the file's modification time as the search
     // read it (seconds since the epoch; INT64_MIN when the file is no longer
     // the one found). Called from the calling thread only.
-    virtual void addResultItem(ResultListId Target, const FileRecord &record, std::int64_t modified)
+    virtual void addResultItem(ResultListId id, const FileRecord &record, std::int64_t modified)
         = 0;
     // Announces that about count more rows will arrive for the list, so that
     // a large list grows once instead of step by step.

@@ -11,9 +11,9 @@ int CompareFileRecords(const FileRecord &a, const FileRecord &b, int key)
 {
     switch (key) {
     case kBySize:
-        return a.Size < b.Size ? -1 : (a.Size > b.Size ? 1 : 0);
+        return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
     case ByName:
-        return CompareFolded(FileNameOf(a.Path), FileNameOf(b.Path));
+        return CompareFolded(FileNameOf(a.path), FileNameOf(b.path));
     default:
         return 0;
     }

@@ -92,33 +92,33 @@ ResultLists::ResultLists()
     updateCount(-1);
 }
 
-void ResultLists::addResultItem(ResultListId Target, const engine::FileRecord &record)
+void ResultLists::addResultItem(ResultListId id, const engine::FileRecord &record)
 {
-    addResultItem(Target, record, FileDate(record.Path, record.id, record.Size));
+    addResultItem(id, record, FileDate(record.path, record.id, record.size));
 }
 
-void ResultLists::addResultItem(ResultListId Target, const engine::FileRecord &record,
+void ResultLists::addResultItem(ResultListId id, const engine::FileRecord &record,
                                 std::int64_t modified)
 {
-    ResultList &target = list(Target);
+    ResultList &target = list(id);
     ResultRow &row = target.rows.emplace_back();
-    row.name = engine::FileNameOf(record.Path);
-    row.folder = folderTexts.get(engine::FolderOf(record.Path));
+    row.name = engine::FileNameOf(record.path);
+    row.folder = folderTexts.get(engine::FolderOf(record.path));
     row.groupNumber = record.groupNumber;
-    row.size = record.Size;
+    row.size = record.size;
     row.modified = modified;
     row.id = record.id;
     row.stamp = record.stamp;
     if (!showVersions)
         return;
-    row.version = engine::ReadFileVersion(std::string(record.Path));
+    row.version = engine::ReadFileVersion(std::string(record.path));
     row.hasVersion = true;
     target.tag = "Ver";
 }
 
-void ResultLists::reserveRows(ResultListId Target, std::size_t count)
+void ResultLists::reserveRows(ResultListId id, std::size_t count)
 {
-    std::vector<ResultRow> &rows = list(Target).rows;
+    std::vector<ResultRow> &rows = list(id).rows;
     rows.reserve(rows.size() + count);
 }
 

@@ -121,11 +121,11 @@ public:
     }
 
     // A row with the date the search read (kNoDate when none).
-    void addResultItem(ResultListId Target, const engine::FileRecord &record,
+    void addResultItem(ResultListId id, const engine::FileRecord &record,
                        std::int64_t modified) override;
     // A row whose date is read now.
-    void addResultItem(ResultListId Target, const engine::FileRecord &record);
-    void reserveRows(ResultListId Target, std::size_t count) override;
+    void addResultItem(ResultListId id, const engine::FileRecord &record);
+    void reserveRows(ResultListId id, std::size_t count) override;
 
     // Re-sorts lists with groups, counts rows and groups, rewrites the tab
     // caption and groupCounts. listIndex: a list index, or -1 for all five.

@@ -75,10 +75,10 @@ public:
     {
     }
 
-    void addResultItem(engine::ResultListId Target, const engine::FileRecord &record,
+    void addResultItem(engine::ResultListId id, const engine::FileRecord &record,
                        std::int64_t modified) override
     {
-        m_lists.addResultItem(Target, record, modified);
+        m_lists.addResultItem(id, record, modified);
     }
     void reserveRows(engine::ResultListId list, std::size_t count) override
     {

@@ -176,10 +176,10 @@ TEST_F(UnreadableFiles, AreReadErrorsAndTheOthersStillGroup)
         add("a", content);
         add("b", content);
         add("c", content);
-        spoil(std::string(table[1].Path));
+        spoil(std::string(table[1].path));
         compare(0, 2);
         EXPECT_EQ(groups(), (Groups{0, E, 0})) << what;
-        ::unlink(table[1].Path.data());
+        ::unlink(table[1].path.data());
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(UnreadableFiles, AFileThatShrinksWhileOpenIsAReadError)
     add("a", content);
     add("b", content);
     add("c", content);
-    host.onYield = [this](testing::RecordingHost &) { ::truncate(table[2].Path.data(), 5000); };
+    host.onYield = [this](testing::RecordingHost &) { ::truncate(table[2].path.data(), 5000); };
     compare(0, 2);
     EXPECT_EQ(groups(), (Groups{0, 0, E}));
 }
@@ -284,7 +284,7 @@ protected:
     {
         host.onYield = [this, i, pieces, done = false](testing::RecordingHost &) mutable {
             if (!std::exchange(done, true))
-                writer.write(std::string(table[static_cast<std::size_t>(i)].Path), pieces);
+                writer.write(std::string(table[static_cast<std::size_t>(i)].path), pieces);
         };
     }
     static std::string byteOf(const std::string &bytes, std::size_t at)

@@ -86,7 +86,7 @@ protected:
     {
         std::set<std::string> out;
         for (const FileRecord &item : files.Items())
-            out.insert(std::string(item.Path.substr(tree.root().size() + 1)));
+            out.insert(std::string(item.path.substr(tree.root().size() + 1)));
         return out;
     }
     [[nodiscard]] bool collectedFile(const struct stat &info) const

@@ -65,7 +65,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto &item : files.Items())
-            out.push_back(std::string(item.Path.substr(tree.root().size() + 1)));
+            out.push_back(std::string(item.path.substr(tree.root().size() + 1)));
         return out;
     }
     std::set<std::string> collectedSet() const
@@ -311,7 +311,7 @@ TEST_P(DirectoryWalkThreads, OneFileReachedTwiceIsCollectedOnceUnderTheFirstPath
     walk("", "*.*", area);
     EXPECT_EQ(collectedSet(), (std::set<std::string>{"a/one.txt", "a/two.txt"}));
     for (const auto &item : files.Items())
-        EXPECT_TRUE(item.searchTarget) << item.Path;
+        EXPECT_TRUE(item.searchTarget) << item.path;
 }
 
 TEST_P(DirectoryWalkThreads, SubFoldersAreWalkedDepthFirstBeforeTheFoldersOwnFiles)

@@ -63,8 +63,8 @@ protected:
         };
         EXPECT_EQ(::lstat(path.c_str(), &st), 0);
         engine::FileRecord record;
-        record.Path = paths.add(path);
-        record.Size = static_cast<std::int64_t>(st.st_size);
+        record.path = paths.add(path);
+        record.size = static_cast<std::int64_t>(st.st_size);
         record.searchTarget = target;
         record.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
         table.push_back(record);
@@ -84,7 +84,7 @@ protected:
     // Replaces the file behind record i (the record keeps the walk's identity).
     void replaceWith(std::int32_t i, std::string_view bytes)
     {
-        const std::string path(table[static_cast<std::size_t>(i)].Path);
+        const std::string path(table[static_cast<std::size_t>(i)].path);
         const std::string fresh = tree.file("replacement.tmp", bytes);
         ASSERT_EQ(::rename(fresh.c_str(), path.c_str()), 0);
     }

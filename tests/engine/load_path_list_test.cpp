@@ -42,7 +42,7 @@ protected:
     {
         std::set<std::string> out;
         for (const auto &item : files.Items())
-            out.insert(std::string(item.Path.substr(tree.root().size() + 1)));
+            out.insert(std::string(item.path.substr(tree.root().size() + 1)));
         return out;
     }
 };
@@ -143,7 +143,7 @@ TEST_F(LoadPathListTest, FileReachedAsTargetAndAreaIsRecordedOnceAsTarget)
         ASSERT_EQ(files.Count(), 2) << areaFirst;
         EXPECT_TRUE(files.item(tree.path("both/deep/g.txt"))) << areaFirst;
         EXPECT_FALSE(files.item(tree.path("both/f.txt"))) << areaFirst;
-        EXPECT_EQ(files.Items().front().Path, tree.path("both/deep/g.txt"));
+        EXPECT_EQ(files.Items().front().path, tree.path("both/deep/g.txt"));
     }
 }
 
@@ -160,7 +160,7 @@ TEST(ColFiles, AddKeepsTheFirstPathAndFlagOfAnIdentity)
     PathArena paths;
     const auto items = files.takeItems(paths);
     EXPECT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[1].Path, "/a/two"); // the paths came along
+    EXPECT_EQ(items[1].path, "/a/two"); // the paths came along
     EXPECT_EQ(files.Count(), 0);
     EXPECT_TRUE(files.Add("/a/one", {1, 10}, 5, true)); // empty again
 }
@@ -174,7 +174,7 @@ TEST(ColFiles, IdentitySetHoldsManyFilesInInsertionOrder)
     for (std::uint64_t i = 0; i < kCount; i += 997)
         EXPECT_FALSE(files.Add("/again", {i % 7, i / 7}, 0, true));
     ASSERT_EQ(files.Count(), static_cast<std::int32_t>(kCount));
-    EXPECT_EQ(files.Items()[12345].Path, "/f12345");
+    EXPECT_EQ(files.Items()[12345].path, "/f12345");
     files.Clear();
     EXPECT_EQ(files.Count(), 0);
 }

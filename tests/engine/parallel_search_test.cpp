@@ -102,11 +102,10 @@ public:
     std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> otherThreadCalls{0};
 
-    void addResultItem(ResultListId Target, const FileRecord &record,
-                       std::int64_t modified) override
+    void addResultItem(ResultListId id, const FileRecord &record, std::int64_t modified) override
     {
         note();
-        rows.push_back({Target, std::string(record.Path), record.groupNumber, record.Size});
+        rows.push_back({id, std::string(record.path), record.groupNumber, record.size});
         dates.push_back(modified);
     }
     void reserveRows(ResultListId, std::size_t) override { note(); }
@@ -272,7 +271,7 @@ TEST(ParallelSearch, FilesRewrittenDuringTheSearchAreNeverGroupedWithOthers)
         RunSearch({Target(tree.root() + "/")}, options, true, host, sink);
         std::map<std::int32_t, std::set<std::string>> groups;
         for (const auto &r : sink.in(ResultListId::Duplicates))
-            groups[r.groupNumber].insert(fs::path(r.Path).filename().string());
+            groups[r.groupNumber].insert(fs::path(r.path).filename().string());
         ASSERT_EQ(groups.size(), 1u);
         std::set<std::string> evens;
         for (std::size_t i = 0; i < 40; i += 2)
@@ -411,7 +410,7 @@ std::vector<std::string> Walked(const TempTree &tree, const ProtectDirSet &prote
     collection.loadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, context);
     std::vector<std::string> out;
     for (const FileRecord &item : collection.Items())
-        out.push_back(std::string(item.Path.substr(tree.root().size() + 1)));
+        out.push_back(std::string(item.path.substr(tree.root().size() + 1)));
     return out;
 }
 
@@ -477,7 +476,7 @@ TEST_F(ParallelWalk, AFolderSwappedForALinkIsNotFollowed)
     ASSERT_EQ(::lstat(tree.path("a-real/b/g.txt").c_str(), &real), 0);
     const FileTable items = collection.Items();
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].Path, tree.path("a/b/g.txt"));
+    EXPECT_EQ(items[0].path, tree.path("a/b/g.txt"));
     EXPECT_EQ(items[0].id, (FileIdentity{static_cast<std::uint64_t>(real.st_dev),
                                          static_cast<std::uint64_t>(real.st_ino)}));
     EXPECT_EQ(ctx.foldersSkipped, 0);

@@ -125,7 +125,7 @@ protected:
     [[nodiscard]] const FileRecord &byName(const std::string &name) const
     {
         const auto found = std::find_if(table.begin(), table.end(), [&](const FileRecord &r) {
-            return r.Path == tree.path(name);
+            return r.path == tree.path(name);
         });
         EXPECT_NE(found, table.end()) << name;
         return *found;
@@ -150,7 +150,7 @@ TEST_F(PortionSearch, SortsByHeadThenSizeAndNumbersGroupsByTheSmallerFile)
     search(false);
     std::vector<std::string> order;
     for (const FileRecord &r : table)
-        order.push_back(std::string(r.Path.substr(tree.root().size() + 1)));
+        order.push_back(std::string(r.path.substr(tree.root().size() + 1)));
     EXPECT_EQ(order, (std::vector<std::string>{"small", "other", "big", "high"}));
     EXPECT_EQ(groups(), (Groups{0, N, 0, N}));
     EXPECT_EQ(host.state.progressText, "Search file portions in [value] of 99 files...");
@@ -162,7 +162,7 @@ TEST_F(PortionSearch, AFileWhoseHeadCannotBeReadIsAReadError)
     add("small", big.substr(0, 30000));
     add("gone", RandomBytes(52, 50000));
     add("big", big);
-    ::unlink(table[1].Path.data());
+    ::unlink(table[1].path.data());
     search(false);
     EXPECT_EQ(byName("gone").groupNumber, E);
     EXPECT_EQ(byName("small").groupNumber, indexOf("small"));
@@ -200,7 +200,7 @@ TEST_F(PortionSearch, FirstChunksHashedWithTheHeadsAreStillComparedByteByByte)
     SearchPortionsWith(table, 0, last(), 99, true, true, false, host, colliding, nullptr);
     std::map<std::int32_t, std::vector<std::string>> members;
     for (const FileRecord &r : table)
-        members[r.groupNumber].push_back(std::string(r.Path));
+        members[r.groupNumber].push_back(std::string(r.path));
     ASSERT_EQ(members.size(), 4U);
     for (const auto &[group, files] : members) {
         ASSERT_GE(group, 0);
@@ -243,7 +243,7 @@ TEST_F(PortionSearch, ACancelStopsReadingHeadsAndNoRunIsCompared)
     host.onYield = [this](testing::RecordingHost &h) {
         h.cancel = true;
         for (const FileRecord &r : table)
-            ::unlink(r.Path.data());
+            ::unlink(r.path.data());
     };
     search(false);
     EXPECT_EQ(groups(), Groups(20, N));

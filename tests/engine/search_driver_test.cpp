@@ -59,7 +59,7 @@ struct Search
     {
         std::set<std::string> names;
         for (const auto &r : sink.in(list))
-            names.insert(std::filesystem::path(r.Path).filename().string());
+            names.insert(std::filesystem::path(r.path).filename().string());
         return names;
     }
     // Groups as sets of file names, keyed by group number.
@@ -67,7 +67,7 @@ struct Search
     {
         std::map<std::int32_t, std::set<std::string>> byNumber;
         for (const auto &r : sink.in(list))
-            byNumber[r.groupNumber].insert(std::filesystem::path(r.Path).filename().string());
+            byNumber[r.groupNumber].insert(std::filesystem::path(r.path).filename().string());
         std::set<std::set<std::string>> groups;
         for (const auto &[number, names] : byNumber)
             groups.insert(names);

@@ -23,7 +23,7 @@ std::vector<std::string> pathsOf(const FileTable &table)
 {
     std::vector<std::string> paths;
     for (const FileRecord &r : table)
-        paths.emplace_back(r.Path);
+        paths.emplace_back(r.path);
     return paths;
 }
 
@@ -75,10 +75,10 @@ TEST(QuickSort, SortingAPermutationGivesTheSameOrderAsSortingTheRecords)
                                               table[static_cast<std::size_t>(b)], kBySize);
                 });
     for (std::size_t i = 0; i < order.size(); ++i)
-        ASSERT_EQ(table[static_cast<std::size_t>(order[i])].Path, sorted[i].Path) << i;
+        ASSERT_EQ(table[static_cast<std::size_t>(order[i])].path, sorted[i].path) << i;
     EXPECT_TRUE(
         std::is_sorted(sorted.begin(), sorted.end(),
-                       [](const FileRecord &a, const FileRecord &b) { return a.Size < b.Size; }));
+                       [](const FileRecord &a, const FileRecord &b) { return a.size < b.size; }));
 }
 
 TEST(QuickSort, YieldsWhileItSortsALargeTableAndSortsItAsWithoutAHost)

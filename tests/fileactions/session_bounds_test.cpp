@@ -280,7 +280,7 @@ std::set<std::string> WalkedPaths(const std::vector<PathEntry> &entries, bool hi
         engine::LoadPathList(files, entries, exclusions, target, hidden, ctx);
     std::set<std::string> paths;
     for (const engine::FileRecord &record : files.Items())
-        paths.emplace(record.Path);
+        paths.emplace(record.path);
     return paths;
 }
 

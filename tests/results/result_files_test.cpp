@@ -21,8 +21,8 @@ engine::FileRecord RecordOf(const std::string &path, std::int32_t groupNumber)
     };
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     engine::FileRecord record;
-    record.Path = path;
-    record.Size = static_cast<std::int64_t>(st.st_size);
+    record.path = path;
+    record.size = static_cast<std::int64_t>(st.st_size);
     record.groupNumber = groupNumber;
     record.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     return record;
@@ -38,7 +38,7 @@ TEST(FileDate, ReadsTheModificationTimeOfPlainAndHiddenFiles)
     EXPECT_EQ(FileDate(plain), 1500000000);
     EXPECT_EQ(FileDate(hidden), 1600000000);
     const engine::FileRecord record = RecordOf(hidden, 1);
-    EXPECT_EQ(FileDate(hidden, record.id, record.Size), 1600000000);
+    EXPECT_EQ(FileDate(hidden, record.id, record.size), 1600000000);
 }
 
 TEST(FileDate, NoDateForWhatIsNotTheReadableRegularFile)
@@ -57,12 +57,12 @@ TEST(FileDate, NoDateWhenTheFileWasReplacedOrChangedAfterTheWalk)
     TempTree tree;
     const std::string path = tree.file("a.txt", "first");
     const engine::FileRecord walked = RecordOf(path, 1);
-    EXPECT_NE(FileDate(path, walked.id, walked.Size), kNoDate);
-    EXPECT_EQ(FileDate(path, walked.id, walked.Size + 1), kNoDate);
+    EXPECT_NE(FileDate(path, walked.id, walked.size), kNoDate);
+    EXPECT_EQ(FileDate(path, walked.id, walked.size + 1), kNoDate);
 
     const std::string other = tree.file("b.txt", "other");
     ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
-    EXPECT_EQ(FileDate(path, walked.id, walked.Size), kNoDate);
+    EXPECT_EQ(FileDate(path, walked.id, walked.size), kNoDate);
     EXPECT_NE(FileDate(path), kNoDate);
 }
 
@@ -79,7 +79,7 @@ TEST(FileDate, ReadsTheDateOfAFileThatMayNotBeRead)
             return std::string(testing::kCannotDropRoot);
         if (::open(path.c_str(), O_RDONLY) >= 0)
             return std::string("still readable");
-        return std::to_string(FileDate(path, walked.id, walked.Size)) + " "
+        return std::to_string(FileDate(path, walked.id, walked.size)) + " "
                + std::to_string(FileDate(path));
     });
     if (seen == testing::kCannotDropRoot)
@@ -153,7 +153,7 @@ TEST(addResultItem, FileGoneSinceTheWalkGetsNoDate)
     const std::string path = tree.file("gone.txt", "");
     engine::FileRecord record = RecordOf(path, -1);
     ASSERT_EQ(std::remove(path.c_str()), 0);
-    record.Size = -1;
+    record.size = -1;
     ResultLists lists;
     lists.addResultItem(ResultListId::ZeroSize, record);
     const ResultRow &row = lists.list(ResultListId::ZeroSize).rows.at(0);

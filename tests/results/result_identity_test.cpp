@@ -16,8 +16,8 @@ TEST(ResultRowIdentity, AddResultItemKeepsTheIdentityOfTheFileFound)
     };
     ASSERT_EQ(::lstat(path.c_str(), &st), 0);
     engine::FileRecord record;
-    record.Path = path;
-    record.Size = 3;
+    record.path = path;
+    record.size = 3;
     record.groupNumber = 4;
     record.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     ResultLists lists;

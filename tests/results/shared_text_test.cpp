@@ -12,8 +12,8 @@ namespace {
 engine::FileRecord Record(std::string_view path, std::int32_t groupNumber)
 {
     engine::FileRecord record;
-    record.Path = path;
-    record.Size = 10;
+    record.path = path;
+    record.size = 10;
     record.groupNumber = groupNumber;
     return record;
 }

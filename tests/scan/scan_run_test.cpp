@@ -287,8 +287,8 @@ engine::FileRecord recordOf(const std::string &path, std::int32_t groupNumber)
     };
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     engine::FileRecord record;
-    record.Path = path;
-    record.Size = st.st_size;
+    record.path = path;
+    record.size = st.st_size;
     record.groupNumber = groupNumber;
     record.searchTarget = true;
     record.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};

@@ -51,8 +51,8 @@ public:
 // last only as long as the search.
 struct RecordedRow
 {
-    std::string Path;
-    std::int64_t Size = 0;
+    std::string path;
+    std::int64_t size = 0;
     std::int32_t groupNumber = engine::kNoGroup;
     bool searchTarget = false;
     engine::FileIdentity id;
@@ -65,12 +65,11 @@ class RecordingSink final : public engine::ResultSink
 public:
     std::vector<std::pair<engine::ResultListId, RecordedRow>> rows;
 
-    void addResultItem(engine::ResultListId Target, const engine::FileRecord &record,
+    void addResultItem(engine::ResultListId id, const engine::FileRecord &record,
                        std::int64_t modified) override
     {
-        rows.emplace_back(Target,
-                          RecordedRow{std::string(record.Path), record.Size, record.groupNumber,
-                                      record.searchTarget, record.id, modified});
+        rows.emplace_back(id, RecordedRow{std::string(record.path), record.size, record.groupNumber,
+                                          record.searchTarget, record.id, modified});
     }
     [[nodiscard]] std::vector<RecordedRow> in(engine::ResultListId list) const
     {
