@@ -220,7 +220,7 @@ def build_bench(target, with_qt=False):
 def build_scanner(args):
     if args.scanner:
         return Path(args.scanner)
-    return build_bench("tessary-scan") / "app" / "tessary-scan"
+    return build_bench("tessary-scan") / "scan" / "tessary-scan"
 
 
 def scanner_command(scanner, root, threads, args):
