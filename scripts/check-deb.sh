@@ -46,6 +46,7 @@ build_started=$SECONDS
   >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log" >&2; fail "dpkg-buildpackage"; }
 echo "Packages built by dpkg-buildpackage in $((SECONDS - build_started)) s."
 grep -q -- '-D_FORTIFY_SOURCE=2' "$work/build.log" || fail "the build did not use dpkg-buildflags"
+! grep -q '_tests' "$work/build.log" || fail "the package build built the tests"
 
 scan_deb="$work/tessary-scan_${package_version}_$(dpkg --print-architecture).deb"
 window_deb="$work/tessary_${package_version}_$(dpkg --print-architecture).deb"
