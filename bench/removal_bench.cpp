@@ -69,7 +69,8 @@ shell::ExpectedFile expectedOf(const std::string &path, bool stamped)
     expected.size = st.st_size;
     expected.modified = st.st_mtime;
     if (stamped) {
-        expected.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        expected.id
+            = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
         expected.stamp = engine::PackedStampOf(st);
     }
     return expected;
@@ -91,8 +92,9 @@ double run(const std::string &dir, int count, std::size_t size, bool stamped, bo
         static_cast<shell::ExpectedFile &>(check) = expectedOf(marked.back(), stamped);
         check.kind = shell::SourceCheck::SameFile;
         check.copyRule = shell::CopyRule::SameBytes;
-        check.copies = std::make_shared<const std::vector<shell::KeptCopy>>(std::vector<shell::KeptCopy>{
-            {dir + "/kept" + name, "/", expectedOf(dir + "/kept" + name, stamped)}});
+        check.copies
+            = std::make_shared<const std::vector<shell::KeptCopy>>(std::vector<shell::KeptCopy>{
+                {dir + "/kept" + name, "/", expectedOf(dir + "/kept" + name, stamped)}});
         request.checks.push_back(std::move(check));
     }
     ::sync();

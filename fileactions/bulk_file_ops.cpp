@@ -219,8 +219,7 @@ BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice)
         const std::string destination
             = deleting ? std::string()
                        : engine::NormalizeFolderText(choice.DestPath, engine::CurrentFolder());
-        RemoveEmptyDirs(context, choice.yesToAll, deleting && !choice.recycle, destination,
-                        report);
+        RemoveEmptyDirs(context, choice.yesToAll, deleting && !choice.recycle, destination, report);
     }
     UpdateRowsOfActedFiles(context, choice.OperType, report);
     return report;
