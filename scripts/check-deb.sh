@@ -9,11 +9,17 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 started=$SECONDS
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q)
+# A failed check removes the packages it installed.
+installed=0
+clean_up() {
+  [ "$installed" = 1 ] && "${apt[@]}" purge tessary tessary-scan >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap clean_up EXIT
 
 fail() {
   echo "check-deb: $*" >&2
@@ -91,6 +97,7 @@ for package in "${pulled[@]}"; do
   esac
 done
 
+installed=1
 quietly "${apt[@]}" install --no-install-recommends "$scan_deb"
 [ "$(command -v tessary-scan)" = /usr/bin/tessary-scan ] || fail "tessary-scan is not /usr/bin's"
 echo "  installed: $(tessary-scan --version)"
@@ -127,13 +134,16 @@ echo "  session files are application/x-tessary-session, opened by $opener"
 cat >"$work/window.sh" <<'EOF'
 set -u
 strace -f -qq -e trace=openat -o "$2.strace" timeout 8 tessary "$1" >"$2" 2>&1 &
+# A window is listed once it is created, a little before its icon is set.
+icon=
 for _ in $(seq 100); do
   id=$(xwininfo -root -tree | awk '/"Tessary/ && /\("tessary" "Tessary"\)/ {print $1; exit}')
-  [ -n "$id" ] && break
+  [ -n "$id" ] && icon=$(xprop -id "$id" _NET_WM_ICON | head -n 1)
+  [[ $icon == "_NET_WM_ICON(CARDINAL) = "* ]] && break
   sleep 0.1
 done
 [ -n "$id" ] || { echo "no window"; exit 1; }
-xprop -id "$id" _NET_WM_ICON | head -n 1
+echo "$icon"
 status=0
 wait %1 || status=$?
 [ "$status" -eq 124 ] || { echo "the window ended with status $status"; exit 1; }
@@ -148,6 +158,7 @@ grep -qE "\"$work/found.Tessary\", O_RDONLY[^)]*\) = [0-9]+" "$work/window.log.s
 echo "  the window opened the session file under Xvfb and showed its icon"
 
 quietly "${apt[@]}" purge tessary tessary-scan
+installed=0
 for package in tessary tessary-scan; do
   state=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || true)
   case "$state" in "" | un* | pn*) ;; *) fail "after removal $package is '$state'" ;; esac
