@@ -165,6 +165,7 @@ private:
                        const std::vector<const UndoItem *> &items);
     void restoreRows();
     void restoreRowsOf(int list);
+    std::vector<SavedRow> returningRows(int list);
     void indexBackFiles();
     [[nodiscard]] const BackFile *backOf(const results::ResultRow &row) const;
     void takeBackPlace(results::ResultRow &row, const BackFile &back);
@@ -375,6 +376,76 @@ bool stillThere(const results::ResultRow &row)
            && (!engine::IsKnown(row.id) || engine::IdentityOf(st) == row.id);
 }
 
+// Drops the returning rows whose path the list already shows. Only rows of
+// a returning name make their path, so that a long list costs no texts.
+void dropListed(const results::ResultList &list, std::vector<SavedRow> &returning)
+{
+    std::unordered_set<std::string_view> names;
+    for (const SavedRow &saved : returning)
+        names.insert(saved.row.name);
+    std::unordered_set<std::string> listed;
+    for (const results::ResultRow &row : list.rows)
+        if (names.count(row.name) != 0)
+            listed.insert(row.path());
+    std::erase_if(returning,
+                  [&](const SavedRow &saved) { return !listed.insert(saved.row.path()).second; });
+}
+
+// A group comes back only with two rows or more, those still listed included.
+void keepGroupsOfTwo(const results::ResultList &list, std::vector<SavedRow> &returning)
+{
+    std::unordered_set<std::int32_t> numbers;
+    std::unordered_map<std::string, std::size_t> members;
+    for (const SavedRow &saved : returning) {
+        numbers.insert(saved.row.dupNo);
+        ++members[groupKey(list, saved.row)];
+    }
+    const bool byName = list.id() == ResultListId::SameName;
+    for (const results::ResultRow &row : list.rows) {
+        if (!byName && numbers.count(row.dupNo) == 0)
+            continue;
+        if (const auto found = members.find(groupKey(list, row)); found != members.end())
+            ++found->second;
+    }
+    std::erase_if(returning,
+                  [&](const SavedRow &saved) { return members[groupKey(list, saved.row)] < 2; });
+}
+
+// Puts each returning row back at its place of before, counted among the
+// rows of then: the rows still listed are those rows, in their order.
+void insertAtOldPlaces(std::vector<results::ResultRow> &rows, std::vector<SavedRow> &returning)
+{
+    std::stable_sort(returning.begin(), returning.end(),
+                     [](const SavedRow &a, const SavedRow &b) { return a.position < b.position; });
+    std::vector<results::ResultRow> merged;
+    merged.reserve(rows.size() + returning.size());
+    std::size_t next = 0;
+    for (results::ResultRow &row : rows) {
+        for (; next < returning.size() && returning[next].position <= merged.size(); ++next)
+            merged.push_back(std::move(returning[next].row));
+        merged.push_back(std::move(row));
+    }
+    for (; next < returning.size(); ++next)
+        merged.push_back(std::move(returning[next].row));
+    rows = std::move(merged);
+}
+
+std::vector<SavedRow> UndoRun::returningRows(int listIndex)
+{
+    std::vector<SavedRow> returning;
+    for (const SavedRow &saved : m_record.rows) {
+        if (saved.list != listIndex)
+            continue;
+        results::ResultRow row = saved.row;
+        if (const BackFile *back = backOf(row))
+            takeBackPlace(row, *back);
+        else if (m_acted.holds(row) || !stillThere(row))
+            continue;
+        returning.push_back({listIndex, saved.position, std::move(row)});
+    }
+    return returning;
+}
+
 void UndoRun::restoreRowsOf(int listIndex)
 {
     results::ResultList &list = m_context.lists.lstResult[static_cast<std::size_t>(listIndex)];
@@ -385,50 +456,17 @@ void UndoRun::restoreRowsOf(int listIndex)
             takeBackPlace(row, *back);
             changed = true;
         }
-    std::unordered_set<std::string> listed;
-    std::unordered_map<std::string, std::size_t> members;
-    for (const results::ResultRow &row : list.rows) {
-        listed.insert(row.path());
-        if (hasGroups(list))
-            ++members[groupKey(list, row)];
+    std::vector<SavedRow> returning = returningRows(listIndex);
+    dropListed(list, returning);
+    if (hasGroups(list))
+        keepGroupsOfTwo(list, returning);
+    if (!returning.empty()) {
+        m_report.rowsBack += returning.size();
+        insertAtOldPlaces(list.rows, returning);
+        changed = true;
     }
-    std::vector<SavedRow> returning;
-    for (const SavedRow &saved : m_record.rows) {
-        if (saved.list != listIndex)
-            continue;
-        results::ResultRow row = saved.row;
-        if (const BackFile *back = backOf(row))
-            takeBackPlace(row, *back);
-        else if (m_acted.holds(row) || !stillThere(row))
-            continue;
-        if (listed.insert(row.path()).second)
-            returning.push_back({listIndex, saved.position, std::move(row)});
-    }
-    if (hasGroups(list)) {
-        // A group comes back only with two rows or more.
-        for (const SavedRow &saved : returning)
-            ++members[groupKey(list, saved.row)];
-        std::erase_if(returning, [&](const SavedRow &saved) {
-            return members[groupKey(list, saved.row)] < 2;
-        });
-    }
-    std::stable_sort(returning.begin(), returning.end(),
-                     [](const SavedRow &a, const SavedRow &b) { return a.position < b.position; });
-    std::vector<results::ResultRow> rows;
-    rows.reserve(list.rows.size() + returning.size());
-    std::size_t next = 0;
-    for (results::ResultRow &row : list.rows) {
-        for (; next < returning.size() && returning[next].position <= rows.size(); ++next)
-            rows.push_back(std::move(returning[next].row));
-        rows.push_back(std::move(row));
-    }
-    for (; next < returning.size(); ++next)
-        rows.push_back(std::move(returning[next].row));
-    m_report.rowsBack += returning.size();
-    list.rows = std::move(rows);
-    if (!changed && returning.empty())
+    if (!changed)
         return;
-    m_context.lists.UpdateCount(listIndex);
     m_report.listsChanged[static_cast<std::size_t>(listIndex)] = true;
     if (m_context.rowsChanged)
         m_context.rowsChanged(listIndex);

@@ -110,7 +110,9 @@ struct UndoReport
 // skipped. The rows of the files that came back return to every list they
 // left, with their marks and group numbers, and without a stamp, so that the
 // next removal compares their bytes. The record is used up; the summary is
-// shown through the host and returned in the report.
+// shown through the host. The caller counts the lists in
+// report.listsChanged anew (ResultLists::UpdateCount), as after a bulk
+// command.
 UndoReport UndoLastOperation(BulkContext &context, UndoRecord &record);
 
 // The summary: what came back (and under which new names), what was

@@ -85,7 +85,11 @@ protected:
     UndoReport undo()
     {
         BulkContext bulk = context(service);
-        return UndoLastOperation(bulk, record);
+        UndoReport report = UndoLastOperation(bulk, record);
+        for (int list = 0; list < results::kListCount; ++list)
+            if (report.listsChanged[static_cast<std::size_t>(list)])
+                lists.UpdateCount(list);
+        return report;
     }
 
     [[nodiscard]] const results::ResultRow *rowOf(ResultListId id, const std::string &path)
