@@ -295,6 +295,41 @@ TEST_F(Undo, AFileBroughtBackHasItsBytesComparedBeforeItCountsAsACopy)
     EXPECT_TRUE(contains(summary(), a + ": its copy changed")) << summary();
 }
 
+TEST_F(Undo, AFileFromTheTrashAtTheTopOfItsMountComesBack)
+{
+    const std::string point = tree.folder("usb");
+    TmpfsMount usb(point, "size=1m");
+    if (!usb.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const std::string x = tree.file("usb/in/x.txt", "on the stick");
+    const std::string y = tree.file("usb/in/y.txt", "on the stick");
+    listOf(ResultListId::Duplicates).rows = {RowOf(x, 7, true), RowOf(y, 7, false)};
+    act(kTrash);
+    const std::string entry = point + ".Trash-" + std::to_string(::geteuid()) + "/files/x.txt";
+    ASSERT_TRUE(exists(entry));
+    ASSERT_EQ(record.files.size(), 1U);
+    EXPECT_EQ(record.files[0].entry.infoPath, "in/x.txt") << "relative to the mount";
+    EXPECT_TRUE(record.files[0].problem.empty()) << record.files[0].problem;
+    undo();
+    EXPECT_EQ(contentOf(x), "on the stick");
+    EXPECT_FALSE(exists(entry));
+    EXPECT_EQ(listOf(ResultListId::Duplicates).rows.size(), 2U);
+}
+
+TEST_F(Undo, ACancelLeavesTheRestInTheTrashAndSaysSo)
+{
+    const std::string c = tree.file("src/c2.txt", "same");
+    listOf(ResultListId::Duplicates).rows.push_back(RowOf(c, 1, true));
+    act(kTrash);
+    host.onYield = [](testing::RecordingHost &h) { h.cancel = true; };
+    const UndoReport report = undo();
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_TRUE(contains(summary(), "Back: 1 of 2 files.\r\n")) << summary();
+    EXPECT_TRUE(contains(summary(), "Not done (cancelled): 1 file.\r\n")) << summary();
+    EXPECT_NE(exists(b), exists(c)) << "one came back, one is still in the trash";
+    EXPECT_EQ(listOf(ResultListId::Duplicates).rows.size(), 4U) << "a, the one back, and group 2";
+}
+
 TEST(UndoRecord, SaysWhyACommandCannotBeUndone)
 {
     EXPECT_FALSE(UndoRecord{}.canUndo());
