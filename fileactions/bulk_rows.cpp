@@ -222,9 +222,12 @@ void RemoveEmptyDirs(BulkContext &context, bool yesToAll, bool filesDeletedPerma
         = shell::FOF_RENAMEONCOLLISION | shell::FOF_ALLOWUNDO | shell::FOF_NOCONFIRMATION;
     request.checks = std::move(checks);
     ShellFileOp(context.service, command, request);
-    for (const shell::FileOpResult &result : request.results)
-        if (result.outcome == shell::FileOutcome::Done)
-            ++report.foldersRemoved;
+    for (std::size_t i = 0; i < request.results.size(); ++i) {
+        if (request.results[i].outcome != shell::FileOutcome::Done)
+            continue;
+        ++report.foldersRemoved;
+        report.foldersTrashed.push_back({0, folders[i], request.results[i]});
+    }
 }
 
 void UpdateRowsOfActedFiles(BulkContext &context, int OperType, BulkReport &report)
