@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
+#include <utility>
 
 namespace tessary::shell {
 
@@ -102,6 +103,18 @@ OpenFile OpenForReading(int parentFd, const std::string &name)
     return file;
 }
 
+OpenFile OpenChecked(int parentFd, const std::string &name, const struct stat &st)
+{
+    OpenFile file = OpenForReading(parentFd, name);
+    if (file.valid()
+        && (!SameInode(file.st, st) || file.st.st_size != st.st_size
+            || engine::PackedStampOf(file.st) != engine::PackedStampOf(st))) {
+        file.fd.reset();
+        errno = ESTALE;
+    }
+    return file;
+}
+
 bool MatchesExpected(const ExpectedFile &expected, const struct stat &st)
 {
     if (!S_ISREG(st.st_mode) || static_cast<std::int64_t>(st.st_size) != expected.size)
@@ -128,7 +141,7 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
     const bool fileUnproven = StampsCannotProve(source, file.fd.get(), stampsTakenAfter);
     for (std::size_t i = 0; i < source.copies->size(); ++i) {
         const KeptCopy &copy = (*source.copies)[i];
-        const OpenFile kept = openCopy(copy);
+        OpenFile kept = openCopy(copy);
         if (!kept.valid()) {
             if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR)
                 note(outcome, FileOutcome::CopyUnreadable);
@@ -168,7 +181,7 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                 continue;
             }
         }
-        return HeldCopy{i, kept.st};
+        return HeldCopy{i, kept.st, std::move(kept.fd)};
     }
     return std::nullopt;
 }
