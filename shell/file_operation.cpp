@@ -8,6 +8,7 @@
 #include "shell/folder_access.h"
 #include "shell/free_name.h"
 #include "shell/kept_copy.h"
+#include "shell/link_files.h"
 #include "shell/trash.h"
 
 #include <cerrno>
@@ -152,6 +153,10 @@ bool RequestRun::confirm()
         question.text = "Are you sure you want to move " + what + " to "
                         + shownFolder(m_destinationPath) + "?";
         break;
+    case FO_LINK:
+        question.text = "Are you sure you want to replace " + what
+                        + (count == 1 ? " by a link to its copy?" : " by links to their copies?");
+        break;
     default:
         question.text = "Are you sure you want to copy " + what + " to "
                         + shownFolder(m_destinationPath) + "?";
@@ -180,7 +185,7 @@ int RequestRun::run()
 {
     m_request.results.assign(m_sources.size(), FileOpResult{});
     m_request.fAnyOperationsAborted = false;
-    if (m_request.wFunc != FO_MOVE && m_request.wFunc != FO_COPY && m_request.wFunc != FO_DELETE)
+    if (m_request.wFunc < FO_MOVE || m_request.wFunc > FO_LINK)
         return EINVAL;
     if (m_command.refused) {
         m_request.fAnyOperationsAborted = true;
@@ -259,6 +264,9 @@ FileOpResult RequestRun::actOn(std::size_t index)
                         : FailedResult(EINVAL, "it is not a regular file");
     }
     m_held.reset();
+    if (m_request.wFunc == FO_LINK)
+        return LinkFile(m_request.link, check, parent.get(), name, st, m_request.stampsTakenAfter,
+                        m_command.relinked);
     if (removes() && check.copyRule != CopyRule::None && check.copies && !check.copies->empty())
         if (std::optional<FileOpResult> stays = holdCopy(index, parent.get(), name, st))
             return *stays;

@@ -48,12 +48,6 @@ bool sameFileElsewhere(const struct stat &a, const struct stat &b)
            && engine::PackedStampOf(a) == engine::PackedStampOf(b);
 }
 
-bool sameState(const struct stat &a, const struct stat &b)
-{
-    return engine::IdentityOf(a) == engine::IdentityOf(b) && a.st_size == b.st_size
-           && engine::PackedStampOf(a) == engine::PackedStampOf(b);
-}
-
 bool fitsRule(CopyRule rule, const struct stat &file, const struct stat &copy)
 {
     return rule == CopyRule::BeginsWith ? copy.st_size >= file.st_size
@@ -113,6 +107,12 @@ OpenFile OpenChecked(int parentFd, const std::string &name, const struct stat &s
         errno = ESTALE;
     }
     return file;
+}
+
+bool SameState(const struct stat &a, const struct stat &b)
+{
+    return engine::IdentityOf(a) == engine::IdentityOf(b) && a.st_size == b.st_size
+           && engine::PackedStampOf(a) == engine::PackedStampOf(b);
 }
 
 bool MatchesExpected(const ExpectedFile &expected, const struct stat &st)
@@ -176,7 +176,7 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                 note(outcome, FileOutcome::CopyUnreadable);
                 continue;
             }
-            if (::fstat(kept.fd.get(), &after) != 0 || !sameState(after, kept.st)) {
+            if (::fstat(kept.fd.get(), &after) != 0 || !SameState(after, kept.st)) {
                 note(outcome, FileOutcome::CopyChanged);
                 continue;
             }
@@ -195,7 +195,7 @@ bool CopyStillThere(const SourceCheck &source, const HeldCopy &held)
     {
     };
     return parent.valid() && ::fstatat(parent.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
-           && sameState(now, held.st);
+           && SameState(now, held.st);
 }
 
 } // namespace tessary::shell

@@ -27,6 +27,9 @@ OpenFile OpenForReading(int parentFd, const std::string &name);
 // inode, size and stamp; not valid (errno ESTALE) when it is another.
 OpenFile OpenChecked(int parentFd, const std::string &name, const struct stat &st);
 
+// The same file (device and inode) with the same size and stamp.
+bool SameState(const struct stat &a, const struct stat &b);
+
 // The file still is what check expects (see ExpectedFile).
 bool MatchesExpected(const ExpectedFile &expected, const struct stat &st);
 

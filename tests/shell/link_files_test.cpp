@@ -1,0 +1,334 @@
+#include "engine/safe_open.h"
+#include "shell/kept_copy.h"
+#include "shell/link_files.h"
+#include "tests/shell/fileops_fixture.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tessary::shell {
+namespace {
+
+using testing::contentOf;
+using testing::exists;
+using testing::StatOf;
+
+// The check of a row found by a search: identity, size, date and stamp.
+SourceCheck stampedCheckOf(const std::string &path)
+{
+    SourceCheck check = testing::CheckOf(path);
+    check.stamp = engine::PackedStampOf(StatOf(path));
+    return check;
+}
+
+// The check of a marked Duplicates row whose group keeps the files kept.
+SourceCheck markedCheckOf(const std::string &path, const std::vector<std::string> &kept)
+{
+    SourceCheck check = stampedCheckOf(path);
+    check.copyRule = CopyRule::SameBytes;
+    std::vector<KeptCopy> copies;
+    for (const std::string &copy : kept)
+        copies.push_back({copy, "/", stampedCheckOf(copy)});
+    check.copies = std::make_shared<const std::vector<KeptCopy>>(std::move(copies));
+    return check;
+}
+
+// Rewrites a file in place with bytes of the same length and puts its
+// modification time back, as taggers, rsync -t and touch -r do.
+void rewriteKeepingDate(const std::string &path, const std::string &bytes)
+{
+    const struct stat before = StatOf(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+}
+
+// The names in a folder that a link left behind.
+std::vector<std::string> hiddenNamesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    DIR *dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent *entry = ::readdir(dir))
+        if (std::string(entry->d_name).rfind(".tessary-", 0) == 0)
+            names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+class LinkFiles : public testing::FileOpsTest
+{
+protected:
+    ~LinkFiles() override { UseRenameExchange(true); }
+
+    // Links each marked file to the copies kept, without a question.
+    int link(LinkKind kind, const std::vector<std::string> &marked,
+             const std::vector<std::string> &kept, unsigned flags = testing::kQuiet)
+    {
+        request = SHFILEOPSTRUCT{};
+        request.wFunc = FO_LINK;
+        request.link = kind;
+        request.pFrom = FileList(marked);
+        request.fFlags = flags;
+        for (const std::string &path : marked)
+            request.checks.push_back(markedCheckOf(path, kept));
+        return service.run(request, command);
+    }
+    [[nodiscard]] const FileOpResult &result(std::size_t i) const { return request.results.at(i); }
+};
+
+TEST_F(LinkFiles, HardLinksMakeEveryMarkedNameTheKeptFile)
+{
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchanging names" : "renaming aside first");
+        UseRenameExchange(exchange);
+        testing::TempTree group;
+        const std::string bytes(5000, 'k');
+        const std::string kept = group.file("kept.bin", bytes);
+        const std::string a = group.file("a/copy.bin", bytes);
+        const std::string b = group.file("b/copy.bin", bytes);
+        const engine::FileIdentity keptId = testing::IdentityOf(kept);
+
+        ASSERT_EQ(link(LinkKind::Hard, {a, b}, {kept}), 0);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::string &path = i == 0 ? a : b;
+            EXPECT_EQ(result(i).outcome, FileOutcome::Done) << result(i).reason;
+            EXPECT_EQ(result(i).freed, 5000);
+            EXPECT_EQ(result(i).newId, keptId);
+            EXPECT_EQ(testing::IdentityOf(path), keptId);
+            EXPECT_EQ(contentOf(path), bytes);
+            EXPECT_TRUE(hiddenNamesIn(group.path(i == 0 ? "a" : "b")).empty());
+        }
+        EXPECT_EQ(StatOf(kept).st_nlink, 3U);
+        EXPECT_EQ(result(1).newStamp, engine::PackedStampOf(StatOf(kept)));
+    }
+}
+
+TEST_F(LinkFiles, AFileWithAnotherLinkFreesNothing)
+{
+    const std::string kept = tree.file("kept.bin", "same bytes");
+    const std::string marked = tree.file("marked.bin", "same bytes");
+    ASSERT_EQ(::link(marked.c_str(), tree.path("other name").c_str()), 0);
+    ASSERT_EQ(link(LinkKind::Hard, {marked}, {kept}), 0);
+    EXPECT_EQ(result(0).outcome, FileOutcome::Done);
+    EXPECT_EQ(result(0).freed, 0);
+    EXPECT_EQ(contentOf(tree.path("other name")), "same bytes");
+}
+
+TEST_F(LinkFiles, HardLinksNeedTheSameOwnerGroupAndMode)
+{
+    struct Case
+    {
+        const char *what;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"mode", ::getuid(), ::getgid(), 0600},
+        {"owner", 4321, ::getgid(), 0644},
+        {"group", ::getuid(), 4321, 0644},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempTree group;
+        const std::string kept = group.file("kept.bin", "bytes");
+        const std::string marked = group.file("marked.bin", "bytes");
+        ASSERT_EQ(::chmod(kept.c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(marked.c_str(), c.mode), 0);
+        if ((c.owner != ::getuid() || c.group != ::getgid())
+            && ::chown(marked.c_str(), c.owner, c.group) != 0)
+            continue; // only root gives a file away
+        const engine::FileIdentity before = testing::IdentityOf(marked);
+        ASSERT_EQ(link(LinkKind::Hard, {marked}, {kept}), 0);
+        EXPECT_EQ(result(0).outcome, FileOutcome::CannotLink);
+        EXPECT_EQ(result(0).reason, "owner or permissions differ");
+        EXPECT_EQ(testing::IdentityOf(marked), before);
+    }
+}
+
+TEST_F(LinkFiles, AKeptCopyEditedWithItsDateKeptIsNotLinkedTo)
+{
+    for (const LinkKind kind : {LinkKind::Hard, LinkKind::Reflink}) {
+        testing::TempTree group;
+        const std::string kept = group.file("kept.bin", "original bytes");
+        const std::string marked = group.file("marked.bin", "original bytes");
+        request = SHFILEOPSTRUCT{};
+        request.wFunc = FO_LINK;
+        request.link = kind;
+        request.fFlags = testing::kQuiet;
+        request.pFrom = FileList({marked});
+        request.checks.push_back(markedCheckOf(marked, {kept}));
+        rewriteKeepingDate(kept, "replaced bytes");
+        const engine::FileIdentity before = testing::IdentityOf(marked);
+        ASSERT_EQ(service.run(request, command), 0);
+        EXPECT_EQ(result(0).outcome, FileOutcome::CopyChanged);
+        EXPECT_EQ(testing::IdentityOf(marked), before);
+        EXPECT_EQ(contentOf(marked), "original bytes");
+    }
+}
+
+TEST_F(LinkFiles, AMarkedFileEditedWithItsDateKeptStays)
+{
+    const std::string kept = tree.file("kept.bin", "original bytes");
+    const std::string marked = tree.file("marked.bin", "original bytes");
+    request = SHFILEOPSTRUCT{};
+    request.wFunc = FO_LINK;
+    request.link = LinkKind::Hard;
+    request.fFlags = testing::kQuiet;
+    request.pFrom = FileList({marked});
+    request.checks.push_back(markedCheckOf(marked, {kept}));
+    rewriteKeepingDate(marked, "replaced bytes");
+    ASSERT_EQ(service.run(request, command), 0);
+    EXPECT_EQ(result(0).outcome, FileOutcome::Changed);
+    EXPECT_EQ(contentOf(marked), "replaced bytes");
+}
+
+TEST_F(LinkFiles, AGroupWithoutAKeptCopyIsLeftAlone)
+{
+    const std::string kept = tree.file("kept.bin", "bytes");
+    const std::string marked = tree.file("marked.bin", "bytes");
+    request = SHFILEOPSTRUCT{};
+    request.wFunc = FO_LINK;
+    request.link = LinkKind::Hard;
+    request.fFlags = testing::kQuiet;
+    request.pFrom = FileList({marked});
+    request.checks.push_back(markedCheckOf(marked, {kept}));
+    ASSERT_EQ(::unlink(kept.c_str()), 0);
+    ASSERT_EQ(service.run(request, command), 0);
+    EXPECT_EQ(result(0).outcome, FileOutcome::LastCopy);
+    EXPECT_EQ(contentOf(marked), "bytes");
+}
+
+TEST_F(LinkFiles, ReflinksWhereTheFileSystemCannotShareBlocksAreSkippedWithTheReason)
+{
+    // The tests' own folder: ext4, tmpfs and the like share no blocks.
+    const std::string kept = tree.file("kept.bin", std::string(10000, 'r'));
+    const std::string marked = tree.file("marked.bin", std::string(10000, 'r'));
+    const struct stat before = StatOf(marked);
+    ASSERT_EQ(link(LinkKind::Reflink, {marked}, {kept}), 0);
+    if (result(0).outcome == FileOutcome::Done)
+        GTEST_SKIP() << "the test folder's file system shares blocks";
+    EXPECT_EQ(result(0).outcome, FileOutcome::CannotLink);
+    EXPECT_TRUE(result(0).error == EOPNOTSUPP || result(0).error == EINVAL
+                || result(0).error == EXDEV)
+        << result(0).error;
+    EXPECT_EQ(result(0).freed, 0);
+    EXPECT_TRUE(SameState(StatOf(marked), before));
+}
+
+TEST_F(LinkFiles, TheQuestionCountsTheFiles)
+{
+    const std::string kept = tree.file("kept.bin", "bytes");
+    const std::string a = tree.file("a.bin", "bytes");
+    const std::string b = tree.file("b.bin", "bytes");
+    host.answers = {engine::MsgNo};
+    EXPECT_EQ(link(LinkKind::Hard, {a, b}, {kept}, FOF_RENAMEONCOLLISION), ECANCELED);
+    ASSERT_EQ(host.messages.size(), 1U);
+    EXPECT_EQ(host.messages[0].text,
+              "Are you sure you want to replace these 2 files by links to their copies?");
+    EXPECT_EQ(result(0).outcome, FileOutcome::NotReached);
+    EXPECT_NE(testing::IdentityOf(a), testing::IdentityOf(kept));
+}
+
+// --- two instances ---
+
+constexpr int kGroups = 300;
+
+std::string member(const testing::TempTree &tree, char half, int group)
+{
+    return tree.path(std::string(1, half) + "/" + std::to_string(group) + ".bin");
+}
+
+// Two processes that step through their files together.
+class Lockstep
+{
+public:
+    Lockstep()
+    {
+        EXPECT_EQ(::pipe(m_toA), 0);
+        EXPECT_EQ(::pipe(m_toB), 0);
+    }
+    void meet(bool isA) const
+    {
+        const char byte = 'x';
+        char got = 0;
+        (void)!::write(isA ? m_toB[1] : m_toA[1], &byte, 1);
+        (void)!::read(isA ? m_toA[0] : m_toB[0], &got, 1);
+    }
+
+private:
+    int m_toA[2] = {-1, -1};
+    int m_toB[2] = {-1, -1};
+};
+
+[[noreturn]] void linkHalf(const testing::TempTree &tree, bool isA, const Lockstep &lockstep)
+{
+    SHFILEOPSTRUCT request;
+    request.wFunc = FO_LINK;
+    request.link = LinkKind::Hard;
+    request.fFlags = testing::kQuiet;
+    std::vector<std::string> paths;
+    for (int g = 0; g < kGroups; ++g) {
+        paths.push_back(member(tree, isA ? 'x' : 'y', g));
+        request.checks.push_back(markedCheckOf(paths.back(), {member(tree, isA ? 'y' : 'x', g)}));
+    }
+    request.pFrom = FileList(paths);
+    testing::RecordingHost host;
+    host.onYield = [&](testing::RecordingHost &) { lockstep.meet(isA); };
+    FileOpCommand command(host);
+    LocalFileOperations service;
+    lockstep.meet(isA);
+    service.run(request, command);
+    ::_exit(0);
+}
+
+TEST(LinkFilesTwoInstances, LinkingEachOthersCopiesKeepsEveryNameAndItsBytes)
+{
+    testing::TempTree groups;
+    for (int g = 0; g < kGroups; ++g) {
+        const std::string bytes = "group " + std::to_string(g) + std::string(100, '.');
+        groups.file("x/" + std::to_string(g) + ".bin", bytes);
+        groups.file("y/" + std::to_string(g) + ".bin", bytes);
+    }
+    const Lockstep lockstep;
+    const pid_t a = ::fork();
+    if (a == 0)
+        linkHalf(groups, true, lockstep);
+    const pid_t b = ::fork();
+    if (b == 0)
+        linkHalf(groups, false, lockstep);
+    int status = 0;
+    ASSERT_EQ(::waitpid(a, &status, 0), a);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(::waitpid(b, &status, 0), b);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    int wrong = 0;
+    int linked = 0;
+    for (int g = 0; g < kGroups; ++g) {
+        const std::string bytes = "group " + std::to_string(g) + std::string(100, '.');
+        wrong += contentOf(member(groups, 'x', g)) != bytes ? 1 : 0;
+        wrong += contentOf(member(groups, 'y', g)) != bytes ? 1 : 0;
+        linked += StatOf(member(groups, 'x', g)).st_nlink == 2 ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(linked, 0) << "the instances linked nothing at all";
+    EXPECT_TRUE(hiddenNamesIn(groups.path("x")).empty());
+    EXPECT_TRUE(hiddenNamesIn(groups.path("y")).empty());
+}
+
+} // namespace
+} // namespace tessary::shell
