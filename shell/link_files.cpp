@@ -62,6 +62,32 @@ SourceCheck restamped(const SourceCheck &check, const RelinkedCopies &relinked)
     return adjusted;
 }
 
+// The file is one of its copies already: an earlier hard link made it so.
+bool isOneOf(const SourceCheck &source, const OpenFile &file)
+{
+    for (const KeptCopy &copy : *source.copies) {
+        std::string name;
+        const UniqueFd parent
+            = OpenParentBelow(copy.root.empty() ? "/" : copy.root, copy.path, name);
+        struct stat st
+        {
+        };
+        if (parent.valid() && ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && SameInode(st, file.st))
+            return true;
+    }
+    return false;
+}
+
+FileOpResult alreadyLinked(const OpenFile &file)
+{
+    FileOpResult result = OutcomeResult(FileOutcome::Done, engine::IdentityOf(file.st));
+    result.newId = result.id;
+    result.newStamp = engine::PackedStampOf(file.st);
+    result.newSize = file.st.st_size;
+    return result;
+}
+
 // --- reflinks ---
 
 // Why no range could be shared, for a file system or a file that cannot share.
@@ -349,6 +375,8 @@ FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent, const
         return OutcomeResult(FileOutcome::Changed, id);
     FileOutcome why = FileOutcome::LastCopy;
     std::optional<HeldCopy> held = FindKeptCopy(source, file, stampsTakenAfter, why);
+    if (!held && why == FileOutcome::LastCopy && isOneOf(source, file))
+        return alreadyLinked(file);
     if (!held)
         return OutcomeResult(why, id);
     if (kind == LinkKind::Reflink)

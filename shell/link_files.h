@@ -29,6 +29,8 @@ using RelinkedCopies = decltype(FileOpCommand::relinked);
 // Only then does the old file go. Where the exchange is refused, the file is
 // renamed aside first instead, as a delete does.
 //
+// A file that is one of its copies already counts as linked, freeing nothing.
+//
 // relinked holds the stamps this command's hard links gave the copies.
 FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent, const std::string &name,
                       const struct stat &st, std::int64_t stampsTakenAfter,

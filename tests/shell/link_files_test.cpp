@@ -213,6 +213,61 @@ TEST_F(LinkFiles, AGroupWithoutAKeptCopyIsLeftAlone)
     EXPECT_EQ(contentOf(marked), "bytes");
 }
 
+TEST_F(LinkFiles, AFileThatIsItsCopyAlreadyCountsAsLinked)
+{
+    const std::string kept = tree.file("kept.bin", "same bytes");
+    const std::string marked = tree.path("marked.bin");
+    ASSERT_EQ(::link(kept.c_str(), marked.c_str()), 0);
+    for (const LinkKind kind : {LinkKind::Hard, LinkKind::Reflink}) {
+        ASSERT_EQ(link(kind, {marked}, {kept}), 0);
+        EXPECT_EQ(result(0).outcome, FileOutcome::Done);
+        EXPECT_EQ(result(0).freed, 0);
+        EXPECT_EQ(result(0).newId, testing::IdentityOf(kept));
+    }
+}
+
+// A bind mount of a folder for one scope (root only).
+class BindMount
+{
+public:
+    BindMount(const std::string &folder, const std::string &onto)
+        : m_onto(onto)
+    {
+        m_mounted = ::getuid() == 0
+                    && ::mount(folder.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BindMount()
+    {
+        if (m_mounted)
+            ::umount2(m_onto.c_str(), MNT_DETACH);
+    }
+    BindMount(const BindMount &) = delete;
+    BindMount &operator=(const BindMount &) = delete;
+    [[nodiscard]] bool mounted() const { return m_mounted; }
+
+private:
+    std::string m_onto;
+    bool m_mounted = false;
+};
+
+TEST_F(LinkFiles, AHardLinkThroughABindMountIsRefusedByTheKernel)
+{
+    const std::string kept = tree.file("kept/kept.bin", "same bytes");
+    tree.file("other/marked.bin", "same bytes");
+    const BindMount bound(tree.path("other"), tree.folder("bound"));
+    if (!bound.mounted())
+        GTEST_SKIP() << "a bind mount needs root";
+    const std::string marked = tree.path("bound/marked.bin");
+    // The same device number on both sides: only linkat can tell.
+    ASSERT_EQ(StatOf(marked).st_dev, StatOf(kept).st_dev);
+    const engine::FileIdentity before = testing::IdentityOf(marked);
+    ASSERT_EQ(link(LinkKind::Hard, {marked}, {kept}), 0);
+    EXPECT_EQ(result(0).outcome, FileOutcome::CannotLink);
+    EXPECT_EQ(result(0).error, EXDEV);
+    EXPECT_EQ(testing::IdentityOf(marked), before);
+    EXPECT_TRUE(hiddenNamesIn(tree.path("bound")).empty());
+}
+
 TEST_F(LinkFiles, ReflinksWhereTheFileSystemCannotShareBlocksAreSkippedWithTheReason)
 {
     // The tests' own folder: ext4, tmpfs and the like share no blocks.

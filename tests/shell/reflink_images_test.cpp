@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fiemap.h>
@@ -160,7 +161,8 @@ class ReflinkImages : public testing::FileOpsTest
 {
 protected:
     // Replaces each marked file by a reflink to kept.
-    void reflink(const std::vector<std::string> &marked, const std::string &kept)
+    void reflink(const std::vector<std::string> &marked, const std::string &kept,
+                 std::int64_t stampsTakenAfter = 0)
     {
         request = SHFILEOPSTRUCT{};
         request.wFunc = FO_LINK;
@@ -174,7 +176,7 @@ protected:
                 std::vector<KeptCopy>{{kept, "/", stampedCheckOf(kept)}});
             request.checks.push_back(std::move(check));
         }
-        request.stampsTakenAfter = 0;
+        request.stampsTakenAfter = stampsTakenAfter;
         ASSERT_EQ(service.run(request, command), 0);
     }
 };
@@ -239,6 +241,30 @@ TEST_P(SharingImages, MarkedCopiesShareTheKeptCopysBlocksAndFreeTheirSpace)
         EXPECT_STREQ(tag, "mine");
         EXPECT_EQ(request.results[0].newId, engine::IdentityOf(after));
     }
+}
+
+TEST_P(SharingImages, ARangeThatDiffersIsNeverShared)
+{
+    testing::TempTree images;
+    const LoopImage fs(images, GetParam().tool, GetParam().options);
+    if (!fs.why().empty())
+        GTEST_SKIP() << fs.why();
+    const std::string keptBytes = bytesOfSeed(3);
+    std::string markedBytes = keptBytes;
+    constexpr std::size_t kFirstRange = std::size_t{16} * 1024 * 1024;
+    markedBytes[kFirstRange + 4096] ^= 0x5A;
+    const std::string kept = fs.path("kept.bin");
+    const std::string marked = fs.path("marked.bin");
+    writeFile(kept, keptBytes);
+    writeFile(marked, markedBytes);
+    // Stamps taken long after the files were written prove them equal, so
+    // nothing reads them before the kernel compares the ranges itself.
+    reflink({marked}, kept, static_cast<std::int64_t>(std::time(nullptr)) + 60);
+
+    EXPECT_EQ(request.results[0].outcome, FileOutcome::CopyChanged);
+    EXPECT_EQ(request.results[0].freed, static_cast<std::int64_t>(kFirstRange));
+    EXPECT_EQ(contentOf(marked), markedBytes);
+    EXPECT_EQ(contentOf(kept), keptBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(LoopMounted, SharingImages,
