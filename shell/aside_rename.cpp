@@ -74,6 +74,20 @@ std::optional<FileOpResult> RenameAside(int parent, const std::string &name, con
     return PutBack(parent, aside, parent, {}, name, FileOutcome::Changed, engine::IdentityOf(st));
 }
 
+bool NoteCameBack(FileOpResult &result, int folder, const std::string &name)
+{
+    struct stat back
+    {
+    };
+    if (::fstatat(folder, name.c_str(), &back, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    result.putBack = true;
+    result.newId = engine::IdentityOf(back);
+    result.newStamp = engine::PackedStampOf(back);
+    result.newSize = back.st_size;
+    return true;
+}
+
 FileOpResult PutBack(int fromFolder, const std::string &from, int folder,
                      const std::string &folderPath, const std::string &name, FileOutcome why,
                      const engine::FileIdentity &id)
@@ -85,17 +99,8 @@ FileOpResult PutBack(int fromFolder, const std::string &from, int folder,
         if (err != 0)
             continue;
         FileOpResult result = OutcomeResult(why, id);
-        struct stat back
-        {
-        };
-        if (::fstatat(folder, candidate.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
-            result.putBack = true;
-            result.newId = engine::IdentityOf(back);
-            result.newStamp = engine::PackedStampOf(back);
-            result.newSize = back.st_size;
-            if (candidate != name && !folderPath.empty())
-                result.newPath = folderPath + candidate;
-        }
+        if (NoteCameBack(result, folder, candidate) && candidate != name && !folderPath.empty())
+            result.newPath = folderPath + candidate;
         return result;
     }
     FileOpResult failure

@@ -28,6 +28,11 @@ std::string AsideName();
 std::optional<FileOpResult> RenameAside(int parent, const std::string &name, const struct stat &st,
                                         std::string &aside);
 
+// The file came back under name in folder: the result takes its identity,
+// stamp and size there (a put-back moved its change time). False when it
+// cannot be read there.
+bool NoteCameBack(FileOpResult &result, int folder, const std::string &name);
+
 // Renames from (in fromFolder) back to name in folder, or when that is taken
 // meanwhile to the first free name made from it. The result has the outcome
 // why, the file's new identity and stamp, and its new path when it came back

@@ -313,17 +313,8 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
             return failure;
         }
         FileOpResult result = OutcomeResult(FileOutcome::CopyChanged, id);
-        struct stat back
-        {
-        };
-        if (::fstatat(parent, restored.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
-            result.putBack = true;
-            result.newId = engine::IdentityOf(back);
-            result.newStamp = engine::PackedStampOf(back);
-            result.newSize = back.st_size;
-            if (restored != name)
-                result.newPath = std::string(engine::FolderOf(path)) + restored;
-        }
+        if (NoteCameBack(result, parent, restored) && restored != name)
+            result.newPath = std::string(engine::FolderOf(path)) + restored;
         return result;
     }
     if (trashed.swapped)

@@ -263,15 +263,7 @@ FileOpResult exchangeBack(int parent, const std::string &name, const std::string
                          id);
     dropLink(parent, hidden, held, file);
     FileOpResult result = OutcomeResult(why, id);
-    struct stat back
-    {
-    };
-    if (::fstatat(parent, name.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
-        result.putBack = true;
-        result.newId = engine::IdentityOf(back);
-        result.newStamp = engine::PackedStampOf(back);
-        result.newSize = back.st_size;
-    }
+    NoteCameBack(result, parent, name);
     return result;
 }
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <sys/ioctl.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tessary::shell {
@@ -20,39 +19,21 @@ namespace {
 
 using testing::contentOf;
 using testing::exists;
+using testing::GroupMember;
+using testing::RewriteKeepingDate;
+using testing::StampedCheckOf;
 using testing::StatOf;
-
-// The check of a row found by a search: identity, size, date and stamp.
-SourceCheck stampedCheckOf(const std::string &path)
-{
-    SourceCheck check = testing::CheckOf(path);
-    check.stamp = engine::PackedStampOf(StatOf(path));
-    return check;
-}
 
 // The check of a marked Duplicates row whose group keeps the files kept.
 SourceCheck markedCheckOf(const std::string &path, const std::vector<std::string> &kept)
 {
-    SourceCheck check = stampedCheckOf(path);
+    SourceCheck check = StampedCheckOf(path);
     check.copyRule = CopyRule::SameBytes;
     std::vector<KeptCopy> copies;
     for (const std::string &copy : kept)
-        copies.push_back({copy, "/", stampedCheckOf(copy)});
+        copies.push_back({copy, "/", StampedCheckOf(copy)});
     check.copies = std::make_shared<const std::vector<KeptCopy>>(std::move(copies));
     return check;
-}
-
-// Rewrites a file in place with bytes of the same length and puts its
-// modification time back, as taggers, rsync -t and touch -r do.
-void rewriteKeepingDate(const std::string &path, const std::string &bytes)
-{
-    const struct stat before = StatOf(path);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << path;
-    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::futimens(fd, times), 0);
-    ::close(fd);
 }
 
 // The names in a folder that a link left behind.
@@ -86,6 +67,16 @@ protected:
         for (const std::string &path : marked)
             request.checks.push_back(markedCheckOf(path, kept));
         return service.run(request, command);
+    }
+    // The request that links marked to kept, as the command would send it.
+    void prepare(LinkKind kind, const std::string &marked, const std::string &kept)
+    {
+        request = SHFILEOPSTRUCT{};
+        request.wFunc = FO_LINK;
+        request.link = kind;
+        request.fFlags = testing::kQuiet;
+        request.pFrom = FileList({marked});
+        request.checks.push_back(markedCheckOf(marked, {kept}));
     }
     [[nodiscard]] const FileOpResult &result(std::size_t i) const { return request.results.at(i); }
 };
@@ -166,13 +157,8 @@ TEST_F(LinkFiles, AKeptCopyEditedWithItsDateKeptIsNotLinkedTo)
         testing::TempTree group;
         const std::string kept = group.file("kept.bin", "original bytes");
         const std::string marked = group.file("marked.bin", "original bytes");
-        request = SHFILEOPSTRUCT{};
-        request.wFunc = FO_LINK;
-        request.link = kind;
-        request.fFlags = testing::kQuiet;
-        request.pFrom = FileList({marked});
-        request.checks.push_back(markedCheckOf(marked, {kept}));
-        rewriteKeepingDate(kept, "replaced bytes");
+        prepare(kind, marked, kept);
+        RewriteKeepingDate(kept, "replaced bytes");
         const engine::FileIdentity before = testing::IdentityOf(marked);
         ASSERT_EQ(service.run(request, command), 0);
         EXPECT_EQ(result(0).outcome, FileOutcome::CopyChanged);
@@ -185,13 +171,8 @@ TEST_F(LinkFiles, AMarkedFileEditedWithItsDateKeptStays)
 {
     const std::string kept = tree.file("kept.bin", "original bytes");
     const std::string marked = tree.file("marked.bin", "original bytes");
-    request = SHFILEOPSTRUCT{};
-    request.wFunc = FO_LINK;
-    request.link = LinkKind::Hard;
-    request.fFlags = testing::kQuiet;
-    request.pFrom = FileList({marked});
-    request.checks.push_back(markedCheckOf(marked, {kept}));
-    rewriteKeepingDate(marked, "replaced bytes");
+    prepare(LinkKind::Hard, marked, kept);
+    RewriteKeepingDate(marked, "replaced bytes");
     ASSERT_EQ(service.run(request, command), 0);
     EXPECT_EQ(result(0).outcome, FileOutcome::Changed);
     EXPECT_EQ(contentOf(marked), "replaced bytes");
@@ -201,12 +182,7 @@ TEST_F(LinkFiles, AGroupWithoutAKeptCopyIsLeftAlone)
 {
     const std::string kept = tree.file("kept.bin", "bytes");
     const std::string marked = tree.file("marked.bin", "bytes");
-    request = SHFILEOPSTRUCT{};
-    request.wFunc = FO_LINK;
-    request.link = LinkKind::Hard;
-    request.fFlags = testing::kQuiet;
-    request.pFrom = FileList({marked});
-    request.checks.push_back(markedCheckOf(marked, {kept}));
+    prepare(LinkKind::Hard, marked, kept);
     ASSERT_EQ(::unlink(kept.c_str()), 0);
     ASSERT_EQ(service.run(request, command), 0);
     EXPECT_EQ(result(0).outcome, FileOutcome::LastCopy);
@@ -303,34 +279,8 @@ TEST_F(LinkFiles, TheQuestionCountsTheFiles)
 
 constexpr int kGroups = 300;
 
-std::string member(const testing::TempTree &tree, char half, int group)
-{
-    return tree.path(std::string(1, half) + "/" + std::to_string(group) + ".bin");
-}
-
-// Two processes that step through their files together.
-class Lockstep
-{
-public:
-    Lockstep()
-    {
-        EXPECT_EQ(::pipe(m_toA), 0);
-        EXPECT_EQ(::pipe(m_toB), 0);
-    }
-    void meet(bool isA) const
-    {
-        const char byte = 'x';
-        char got = 0;
-        (void)!::write(isA ? m_toB[1] : m_toA[1], &byte, 1);
-        (void)!::read(isA ? m_toA[0] : m_toB[0], &got, 1);
-    }
-
-private:
-    int m_toA[2] = {-1, -1};
-    int m_toB[2] = {-1, -1};
-};
-
-[[noreturn]] void linkHalf(const testing::TempTree &tree, bool isA, const Lockstep &lockstep)
+// One instance: links its half of every group to the other half.
+SHFILEOPSTRUCT linkingOf(const testing::TempTree &tree, bool isA)
 {
     SHFILEOPSTRUCT request;
     request.wFunc = FO_LINK;
@@ -338,46 +288,25 @@ private:
     request.fFlags = testing::kQuiet;
     std::vector<std::string> paths;
     for (int g = 0; g < kGroups; ++g) {
-        paths.push_back(member(tree, isA ? 'x' : 'y', g));
-        request.checks.push_back(markedCheckOf(paths.back(), {member(tree, isA ? 'y' : 'x', g)}));
+        paths.push_back(GroupMember(tree, isA ? 'x' : 'y', g));
+        request.checks.push_back(
+            markedCheckOf(paths.back(), {GroupMember(tree, isA ? 'y' : 'x', g)}));
     }
     request.pFrom = FileList(paths);
-    testing::RecordingHost host;
-    host.onYield = [&](testing::RecordingHost &) { lockstep.meet(isA); };
-    FileOpCommand command(host);
-    LocalFileOperations service;
-    lockstep.meet(isA);
-    service.run(request, command);
-    ::_exit(0);
+    return request;
 }
 
 TEST(LinkFilesTwoInstances, LinkingEachOthersCopiesKeepsEveryNameAndItsBytes)
 {
     testing::TempTree groups;
-    for (int g = 0; g < kGroups; ++g) {
-        const std::string bytes = "group " + std::to_string(g) + std::string(100, '.');
-        groups.file("x/" + std::to_string(g) + ".bin", bytes);
-        groups.file("y/" + std::to_string(g) + ".bin", bytes);
-    }
-    const Lockstep lockstep;
-    const pid_t a = ::fork();
-    if (a == 0)
-        linkHalf(groups, true, lockstep);
-    const pid_t b = ::fork();
-    if (b == 0)
-        linkHalf(groups, false, lockstep);
-    int status = 0;
-    ASSERT_EQ(::waitpid(a, &status, 0), a);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_EQ(::waitpid(b, &status, 0), b);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    testing::MakeHalves(groups, kGroups);
+    testing::RunInLockstep(linkingOf(groups, true), linkingOf(groups, false));
     int wrong = 0;
     int linked = 0;
     for (int g = 0; g < kGroups; ++g) {
-        const std::string bytes = "group " + std::to_string(g) + std::string(100, '.');
-        wrong += contentOf(member(groups, 'x', g)) != bytes ? 1 : 0;
-        wrong += contentOf(member(groups, 'y', g)) != bytes ? 1 : 0;
-        linked += StatOf(member(groups, 'x', g)).st_nlink == 2 ? 1 : 0;
+        wrong += contentOf(GroupMember(groups, 'x', g)) != testing::GroupBytes(g) ? 1 : 0;
+        wrong += contentOf(GroupMember(groups, 'y', g)) != testing::GroupBytes(g) ? 1 : 0;
+        linked += StatOf(GroupMember(groups, 'x', g)).st_nlink == 2 ? 1 : 0;
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(linked, 0) << "the instances linked nothing at all";

@@ -150,13 +150,6 @@ std::vector<Extent> extentsOf(const std::string &path)
     return extents;
 }
 
-SourceCheck stampedCheckOf(const std::string &path)
-{
-    SourceCheck check = testing::CheckOf(path);
-    check.stamp = engine::PackedStampOf(StatOf(path));
-    return check;
-}
-
 class ReflinkImages : public testing::FileOpsTest
 {
 protected:
@@ -170,10 +163,10 @@ protected:
         request.fFlags = testing::kQuiet;
         request.pFrom = FileList(marked);
         for (const std::string &path : marked) {
-            SourceCheck check = stampedCheckOf(path);
+            SourceCheck check = testing::StampedCheckOf(path);
             check.copyRule = CopyRule::SameBytes;
             check.copies = std::make_shared<const std::vector<KeptCopy>>(
-                std::vector<KeptCopy>{{kept, "/", stampedCheckOf(kept)}});
+                std::vector<KeptCopy>{{kept, "/", testing::StampedCheckOf(kept)}});
             request.checks.push_back(std::move(check));
         }
         request.stampsTakenAfter = stampsTakenAfter;
