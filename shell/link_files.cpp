@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <linux/fs.h>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ namespace {
 constexpr std::int64_t kRangeBytes = std::int64_t{16} * 1024 * 1024;
 
 std::atomic<bool> g_useRenameExchange{true};
+std::function<void()> g_beforeSwap;
 
 FileOpResult cannotLink(int error, std::string reason, const engine::FileIdentity &id)
 {
@@ -347,6 +349,8 @@ FileOpResult hardLink(const SourceCheck &source, int parent, const std::string &
         dropLink(parent, hidden, held, file);
         return OutcomeResult(FileOutcome::CopyChanged, id);
     }
+    if (g_beforeSwap)
+        g_beforeSwap();
     return swapIn(source, parent, name, hidden, file, held);
 }
 
@@ -386,6 +390,11 @@ FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent, const
 void UseRenameExchange(bool use)
 {
     g_useRenameExchange = use;
+}
+
+void RunBeforeSwap(std::function<void()> hook)
+{
+    g_beforeSwap = std::move(hook);
 }
 
 } // namespace tessary::shell

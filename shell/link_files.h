@@ -3,6 +3,7 @@
 #include "shell/file_operation.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -38,5 +39,8 @@ FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent, const
 
 // Tests force the rename-aside way with false.
 void UseRenameExchange(bool use);
+// Tests act as a second instance here: after the link to the copy is made,
+// before it takes the file's name ({} for nothing).
+void RunBeforeSwap(std::function<void()> hook);
 
 } // namespace tessary::shell

@@ -53,7 +53,11 @@ std::vector<std::string> hiddenNamesIn(const std::string &folder)
 class LinkFiles : public testing::FileOpsTest
 {
 protected:
-    ~LinkFiles() override { UseRenameExchange(true); }
+    ~LinkFiles() override
+    {
+        UseRenameExchange(true);
+        RunBeforeSwap({});
+    }
 
     // Links each marked file to the copies kept, without a question.
     int link(LinkKind kind, const std::vector<std::string> &marked,
@@ -187,6 +191,41 @@ TEST_F(LinkFiles, AGroupWithoutAKeptCopyIsLeftAlone)
     ASSERT_EQ(service.run(request, command), 0);
     EXPECT_EQ(result(0).outcome, FileOutcome::LastCopy);
     EXPECT_EQ(contentOf(marked), "bytes");
+}
+
+TEST_F(LinkFiles, ASecondInstanceBetweenTheLinkAndTheSwapCostsNoFile)
+{
+    struct Case
+    {
+        const char *what;
+        bool keptSwapped; // else the marked name leads to a newcomer
+        FileOutcome outcome;
+    };
+    const Case cases[] = {
+        {"the kept copy's name leads to another file", true, FileOutcome::CopyChanged},
+        {"the marked name leads to another file", false, FileOutcome::Changed},
+    };
+    for (const bool exchange : {true, false})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (exchange ? ", exchanging" : ", renaming aside"));
+            UseRenameExchange(exchange);
+            testing::TempTree group;
+            const std::string kept = group.file("kept/kept.bin", "group bytes");
+            const std::string marked = group.file("marked/marked.bin", "group bytes");
+            const std::string swapped = c.keptSwapped ? kept : marked;
+            RunBeforeSwap([&] {
+                ASSERT_EQ(::rename(swapped.c_str(), (swapped + ".moved").c_str()), 0);
+                group.file(c.keptSwapped ? "kept/kept.bin" : "marked/marked.bin", "newcomer!!");
+            });
+            prepare(LinkKind::Hard, marked, kept);
+            ASSERT_EQ(service.run(request, command), 0);
+            EXPECT_EQ(result(0).outcome, c.outcome);
+            EXPECT_EQ(contentOf(swapped), "newcomer!!");
+            EXPECT_EQ(contentOf(swapped + ".moved"), "group bytes");
+            EXPECT_EQ(contentOf(c.keptSwapped ? marked : kept), "group bytes");
+            EXPECT_EQ(StatOf(swapped + ".moved").st_nlink, 1U);
+            EXPECT_TRUE(hiddenNamesIn(group.path("marked")).empty());
+        }
 }
 
 TEST_F(LinkFiles, AFileThatIsItsCopyAlreadyCountsAsLinked)
