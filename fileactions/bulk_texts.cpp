@@ -105,9 +105,9 @@ std::string EmptiedFoldersQuestion(const std::vector<std::string> &folders,
     if (filesDeletedPermanently)
         text = "The marked files were deleted permanently. The folders they left empty go to the "
                "trash, not deleted permanently.\r\n\r\n";
-    text += folders.size() == 1
-                ? std::string("Move this emptied folder to the trash?")
-                : "Move these " + std::to_string(folders.size()) + " emptied folders to the trash?";
+    text += folders.size() == 1 ? std::string("Move this emptied folder to the trash?")
+                                : "Move these " + std::to_string(folders.size())
+                                      + " emptied folders to the trash?";
     text += "\r\n\r\n";
     for (std::size_t i = 0; i < folders.size() && i < kListedLines; ++i)
         text += folders[i] + "\r\n";
