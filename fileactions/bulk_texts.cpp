@@ -142,6 +142,11 @@ std::string BulkSummary(const BulkChoice &choice, const BulkReport &report)
         case shell::FileOutcome::CopyDiffers:
             skipped.push_back(file.path + ": differs from its copy");
             break;
+        case shell::FileOutcome::CannotLink:
+            skipped.push_back(
+                file.path + ": "
+                + (file.result.error != 0 ? failureText(file.result) : file.result.reason));
+            break;
         case shell::FileOutcome::Failed:
             failed.push_back(file.path + ": " + failureText(file.result));
             break;

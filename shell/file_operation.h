@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tessary::shell {
@@ -18,7 +19,12 @@ namespace tessary::shell {
 // in between is left alone. It shows no window: its one question and its
 // progress go through the host, and a cancel stops it between two files.
 
-enum FileOpCode : int { FO_MOVE = 1, FO_COPY = 2, FO_DELETE = 3 };
+enum FileOpCode : int { FO_MOVE = 1, FO_COPY = 2, FO_DELETE = 3, FO_LINK = 4 };
+
+// How FO_LINK replaces a file by its copy: a reflink shares the copy's blocks
+// and leaves the file a file of its own; a hard link makes its name the
+// copy's inode.
+enum class LinkKind { Reflink, Hard };
 
 // pTo is a list of targets, one per source, in the same order.
 constexpr unsigned FOF_MULTIDESTFILES = 0x1;
@@ -87,6 +93,7 @@ enum class FileOutcome {
     CopyChanged,    // its copy changed since the search: left alone
     CopyUnreadable, // its copy cannot be read to compare: left alone
     CopyDiffers,    // a row without a stamp whose copy holds other bytes: left alone
+    CannotLink,     // the file system or the files refuse the link: left alone (error, reason)
     Failed,
 };
 
@@ -101,6 +108,9 @@ struct FileOpResult
     engine::PackedStamp newStamp; // its stamp after it moved or was put back
     std::int64_t newSize = 0;
     bool putBack = false; // taken out of its name and put back: its change time moved
+    // A link: the bytes it freed, counting a file whose last link went, or
+    // (for a reflink, "up to") the ranges shared with its copy.
+    std::int64_t freed = 0;
 };
 
 // A list of paths in the request's form: each path followed by one NUL, the
@@ -112,7 +122,7 @@ std::vector<std::string> SplitFileList(const std::string &list);
 // each source must still be.
 struct SHFILEOPSTRUCT
 {
-    int wFunc = 0;     // FO_MOVE, FO_COPY or FO_DELETE
+    int wFunc = 0;     // FO_MOVE, FO_COPY, FO_DELETE or FO_LINK
     std::string pFrom; // source paths (absolute), in the list form
     // Empty for a delete; the destination folder as typed (made absolute and
     // normal; it must be a folder); or with FOF_MULTIDESTFILES one target
@@ -130,6 +140,9 @@ struct SHFILEOPSTRUCT
     // rewritten within one clock tick of its stamp.
     std::int64_t stampsTakenAfter = 0;
     std::vector<FileOpResult> results; // out: one per source
+    // FO_LINK: each source (with CopyRule::SameBytes) is replaced by a link to
+    // the first of its copies that still holds its bytes.
+    LinkKind link = LinkKind::Reflink;
 };
 
 // The state one command shares between its requests: the confirmation is
@@ -148,6 +161,11 @@ struct FileOpCommand
     bool refused = false; // the user said No: no further request runs
     // The progress text; "[value]" is the position, the current path follows.
     std::string progressText = "[value]: ";
+    // The copies whose change time a hard link of this command moved, with
+    // their stamp after it, so that the next file of their group still finds
+    // them (comparing bytes, as the change time is recent).
+    std::unordered_map<engine::FileIdentity, engine::PackedStamp, engine::FileIdentityHash>
+        relinked;
 };
 
 // The service as the dialogs reach it.
