@@ -45,11 +45,7 @@ ResultList twoGroups(const char *filter)
 
 Names markedNames(const ResultList &list)
 {
-    Names names;
-    for (const ResultRow &row : list.rows)
-        if (row.marked)
-            names.push_back(row.name);
-    return names;
+    return testing::NamesWhere(list, [](const ResultRow &row) { return row.marked; });
 }
 
 TEST(FilteredMarking, MarkingCommandsActOnTheShownRowsOnly)

@@ -74,11 +74,7 @@ ResultList photoList()
 
 Names shownNames(const ResultList &list)
 {
-    Names names;
-    for (const ResultRow &row : list.rows)
-        if (!row.hidden)
-            names.push_back(row.name);
-    return names;
+    return testing::NamesWhere(list, [](const ResultRow &row) { return !row.hidden; });
 }
 
 TEST(SetRowFilter, ShowsTheRowsWhoseNameOrFolderContainsTheText)
