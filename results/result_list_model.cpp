@@ -92,11 +92,6 @@ int ResultListModel::viewRow(std::size_t listRow) const
     return clampedRowCount(static_cast<std::size_t>(found - m_shown.begin()));
 }
 
-bool ResultListModel::hasRow(int row) const
-{
-    return listRow(row) != npos;
-}
-
 ResultRow *ResultListModel::rowAt(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this)

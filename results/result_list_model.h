@@ -89,7 +89,6 @@ private:
     void collectShownRows();
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void rememberCurrent(const QModelIndex &current);
-    [[nodiscard]] bool hasRow(int row) const;
 
     ResultList &m_list;
     std::size_t m_knownRows = 0; // rows of the list the model was told about
