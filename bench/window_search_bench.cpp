@@ -5,6 +5,7 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARY_BENCH=ON
 //   cmake --build build-bench -j8 --target window_search_bench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/window_search_bench FOLDER
+#include "bench/quiet_window.h"
 #include "engine/path_entry.h"
 #include "setup/main_window.h"
 #include "setup/my_msg_box.h"
@@ -25,34 +26,10 @@
 namespace {
 
 using namespace tessary;
-
-class SilentMyMsgBox final : public setup::MyMsgBoxService
-{
-public:
-    int ShowMyMsgBox(const QString &, const QString &, int) override { return setup::kRtnOK; }
-};
-
-class NoMessages final : public shell::MessageService
-{
-public:
-    int show(const shell::MessageRequest &) override { return engine::MsgOK; }
-    std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
-};
-
-class NoLauncher final : public shell::DesktopLauncher
-{
-public:
-    bool openUrl(const QUrl &) override { return false; }
-    bool startDetached(const QString &, const QStringList &) override { return false; }
-};
-
-class NoDialogs final : public shell::ShellDialogs
-{
-public:
-    QString chooseFolder(const shell::FolderRequest &) override { return {}; }
-    QString chooseFile(const shell::FileRequest &) override { return {}; }
-    bool confirmReplace(QWidget *, const QString &) override { return false; }
-};
+using bench::NoDialogs;
+using bench::NoLauncher;
+using bench::SilentMyMsgBox;
+using NoMessages = bench::OkMessages;
 
 } // namespace
 
