@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 namespace tessary::app {
@@ -9,5 +11,10 @@ namespace tessary::app {
 // (../share/tessary) when it exists, else the program's own folder, where a
 // build copies them.
 QString FindDataFolder(const QString &programFolder);
+
+// The icon theme's "tessary", else the bitmaps built into the program: a
+// build folder and an installation outside the icon themes' folders show it
+// too.
+QIcon WindowIcon();
 
 } // namespace tessary::app

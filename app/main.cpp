@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The window program: one main window on the user's settings store.
-// Usage: tessary [FILE.Tessary]
+// Usage: tessary [OPTION]... [FILE.Tessary]
 #include "app/data_folder.h"
+#include "app/window_command_line.h"
 #include "engine/open_file_limit.h"
 #include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
@@ -10,14 +12,49 @@
 #include "window/settings.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSettings>
+
+#include <cstdio>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+namespace {
+
+// Answers --help and --version, and refuses a bad command line; nullopt when
+// the window is to start.
+std::optional<int> AnswerWithoutWindow(const tessary::app::WindowCommandLine &line)
+{
+    using tessary::app::WindowAction;
+    switch (line.action) {
+    case WindowAction::ShowHelp:
+        std::fputs(tessary::app::WindowHelpText().c_str(), stdout);
+        return 0;
+    case WindowAction::ShowVersion:
+        std::fputs(tessary::app::WindowVersionText().c_str(), stdout);
+        return 0;
+    case WindowAction::BadUsage:
+        std::fprintf(stderr, "tessary: %s\nTry 'tessary --help'.\n", line.error.c_str());
+        return 2;
+    case WindowAction::Open:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // --help and --version answer before Qt starts: they need no display.
+    if (const tessary::app::WindowCommandLine early
+        = tessary::app::ParseWindowCommandLine(argc, argv);
+        early.action != tessary::app::WindowAction::BadUsage) {
+        if (const std::optional<int> status = AnswerWithoutWindow(early))
+            return *status;
+    }
 #ifdef __GLIBC__
     // Blocks above 2 MiB are mapped and returned when freed (see tessary-scan).
     mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
@@ -26,8 +63,14 @@ int main(int argc, char **argv)
     // original limit back (shell/desktop_launcher.cpp).
     tessary::engine::RaiseOpenFileLimit();
     QApplication app(argc, argv);
+    // Qt has taken its own options out of argv; what is left is ours.
+    const tessary::app::WindowCommandLine line = tessary::app::ParseWindowCommandLine(argc, argv);
+    if (const std::optional<int> status = AnswerWithoutWindow(line))
+        return *status;
     QApplication::setOrganizationName(QStringLiteral("Tessary"));
     QApplication::setApplicationName(QStringLiteral("Tessary"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessary"));
+    QApplication::setWindowIcon(tessary::app::WindowIcon());
 
     const std::unique_ptr<QSettings> store = tessary::window::OpenSettingsStore();
     tessary::shell::QtMessageService messages;
@@ -39,8 +82,11 @@ int main(int argc, char **argv)
         {messages, reminders, launcher, dialogs, *store, dataFolder});
     window.load();
     window.show();
-    // A session file given as the one argument (a file manager opens
-    // *.Tessary files so) is loaded by its bytes, as the Load command loads it.
-    window.loadSessionArgument(argc, argv);
+    // The session file (a file manager opens *.Tessary files so) is loaded
+    // by its bytes, as the Load command loads it.
+    if (line.sessionFile) {
+        const char *const sessionArgv[] = {argv[0], line.sessionFile->c_str(), nullptr};
+        window.loadSessionArgument(2, sessionArgv);
+    }
     return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARY_BENCH=ON
 //   cmake --build build-bench -j8 --target marking_bench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/marking_bench [ROWS] [REPEATS]
+#include "bench/quiet_window.h"
 #include "engine/search_host.h"
 #include "results/mark_totals.h"
 #include "results/marking.h"
@@ -41,6 +42,9 @@
 namespace {
 
 using namespace tessary;
+using bench::NoDialogs;
+using bench::NoLauncher;
+using bench::SilentReminders;
 using results::ResultList;
 using results::ResultListId;
 
@@ -68,13 +72,6 @@ private:
     QElapsedTimer m_sincePump;
 };
 
-// Answers every Remind at once, as a silenced advice would.
-class SilentReminders final : public window::ReminderService
-{
-public:
-    int showReminder(const QString &, const QString &, int) override { return window::kReminderOK; }
-};
-
 // Answers Yes to a question ("Clear all N marks?"), OK to anything else.
 class NoMessages final : public shell::MessageService
 {
@@ -84,21 +81,6 @@ public:
         return request.buttons == shell::MsgButtons::YesNo ? engine::MsgYes : engine::MsgOK;
     }
     std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
-};
-
-class NoLauncher final : public shell::DesktopLauncher
-{
-public:
-    bool openUrl(const QUrl &) override { return false; }
-    bool startDetached(const QString &, const QStringList &) override { return false; }
-};
-
-class NoDialogs final : public shell::ShellDialogs
-{
-public:
-    QString chooseFolder(const shell::FolderRequest &) override { return {}; }
-    QString chooseFile(const shell::FileRequest &) override { return {}; }
-    bool confirmReplace(QWidget *, const QString &) override { return false; }
 };
 
 // Presses "Mark" in the Smart Marker as soon as it shows.
@@ -122,12 +104,7 @@ void MarkWhenTheSmartMarkerShows()
 ResultList makeList(std::size_t rows)
 {
     std::mt19937_64 random(7);
-    std::vector<std::string> folders;
-    for (int a = 0; a < 10; ++a)
-        for (int b = 0; b < 20; ++b)
-            for (int c = 0; c < 25; ++c)
-                folders.push_back("/home/user/data" + std::to_string(a) + "/set" + std::to_string(b)
-                                  + (c % 5 == 0 ? "/" : "/part" + std::to_string(c) + "/"));
+    const std::vector<std::string> folders = bench::TreeFolders();
     ResultList list(ResultListId::Duplicates);
     list.rows.reserve(rows);
     std::int32_t groupNumber = 0;

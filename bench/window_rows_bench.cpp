@@ -9,24 +9,17 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARY_BENCH=ON
 //   cmake --build build-bench -j8 --target window_rows_bench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/window_rows_bench rows 1000000
+#include "bench/quiet_window.h"
 #include "engine/file_table.h"
 #include "engine/path_entry.h"
 #include "results/result_list_model.h"
-#include "shell/desktop_launcher.h"
-#include "shell/message_service.h"
-#include "shell/shell_dialogs.h"
-#include "window/main_window.h"
 #include "window/path_list_panel.h"
-#include "window/reminder_box.h"
-#include "window/settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,34 +31,6 @@
 namespace {
 
 using namespace tessary;
-
-class NoMessages final : public shell::MessageService
-{
-public:
-    int show(const shell::MessageRequest &) override { return engine::MsgOK; }
-    std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
-};
-
-class SilentReminders final : public window::ReminderService
-{
-public:
-    int showReminder(const QString &, const QString &, int) override { return window::kReminderOK; }
-};
-
-class NoLauncher final : public shell::DesktopLauncher
-{
-public:
-    bool openUrl(const QUrl &) override { return false; }
-    bool startDetached(const QString &, const QStringList &) override { return false; }
-};
-
-class NoDialogs final : public shell::ShellDialogs
-{
-public:
-    QString chooseFolder(const shell::FolderRequest &) override { return {}; }
-    QString chooseFile(const shell::FileRequest &) override { return {}; }
-    bool confirmReplace(QWidget *, const QString &) override { return false; }
-};
 
 // "VmRSS" or "VmHWM" of this process, in MiB.
 double MemoryMiB(const char *field)
@@ -85,34 +50,6 @@ void Paint(window::MainWindow &window)
         QCoreApplication::processEvents();
 }
 
-// The rows of a search of a large tree, added as the engine adds them.
-void AddRows(results::ResultLists &lists, std::size_t rows)
-{
-    std::mt19937_64 random(7);
-    std::vector<std::string> folders;
-    for (int a = 0; a < 10; ++a)
-        for (int b = 0; b < 20; ++b)
-            for (int c = 0; c < 25; ++c)
-                folders.push_back("/home/user/data" + std::to_string(a) + "/set" + std::to_string(b)
-                                  + (c % 5 == 0 ? "/" : "/part" + std::to_string(c) + "/"));
-    lists.reserveRows(engine::ResultListId::Duplicates, rows);
-    std::size_t added = 0;
-    for (std::int32_t group = 0; added < rows; ++group) {
-        const std::size_t copies = 2 + random() % 3;
-        const std::int64_t size = 1000 + static_cast<std::int64_t>(random() % 5'000'000);
-        for (std::size_t k = 0; k < copies && added < rows; ++k, ++added) {
-            const std::string path = folders[random() % folders.size()] + "IMG_"
-                                     + std::to_string(random() % 100000)
-                                     + (k % 2 ? ".jpg" : ".JPG");
-            engine::FileRecord record;
-            record.path = path;
-            record.size = size;
-            record.groupNumber = group;
-            lists.addResultItem(engine::ResultListId::Duplicates, record);
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,16 +60,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: window_rows_bench rows N | search FOLDER\n");
         return 2;
     }
-    QTemporaryDir programDir;
-    QSettings store(programDir.filePath(QStringLiteral("Tessary.ini")), QSettings::IniFormat);
-    store.setValue(window::kOptionsSection + QLatin1Char('/') + window::kShowTipsAtStartupKey, 0);
-    NoMessages messages;
-    SilentReminders reminders;
-    NoLauncher launcher;
-    NoDialogs dialogs;
-    auto window = std::make_unique<window::MainWindow>(window::MainWindowServices{
-        messages, reminders, launcher, dialogs, store, programDir.path()});
-    window->load();
+    bench::QuietWindow quiet;
+    window::MainWindow *window = quiet.window.get();
     Paint(*window);
     const double before = MemoryMiB("VmRSS");
 
@@ -140,7 +69,7 @@ int main(int argc, char **argv)
     timer.start();
     results::ResultLists &lists = window->resultLists();
     if (mode == "rows") {
-        AddRows(lists, static_cast<std::size_t>(std::atoll(argv[2])));
+        bench::AddTreeRows(lists, static_cast<std::size_t>(std::atoll(argv[2])));
         std::printf("rows added: resident %.1f MiB\n", MemoryMiB("VmRSS"));
         lists.showResults();
         std::printf("presented: resident %.1f MiB\n", MemoryMiB("VmRSS"));

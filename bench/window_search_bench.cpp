@@ -5,6 +5,7 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARY_BENCH=ON
 //   cmake --build build-bench -j8 --target window_search_bench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/window_search_bench FOLDER
+#include "bench/quiet_window.h"
 #include "engine/path_entry.h"
 #include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
@@ -25,34 +26,10 @@
 namespace {
 
 using namespace tessary;
-
-class SilentReminders final : public window::ReminderService
-{
-public:
-    int showReminder(const QString &, const QString &, int) override { return window::kReminderOK; }
-};
-
-class NoMessages final : public shell::MessageService
-{
-public:
-    int show(const shell::MessageRequest &) override { return engine::MsgOK; }
-    std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
-};
-
-class NoLauncher final : public shell::DesktopLauncher
-{
-public:
-    bool openUrl(const QUrl &) override { return false; }
-    bool startDetached(const QString &, const QStringList &) override { return false; }
-};
-
-class NoDialogs final : public shell::ShellDialogs
-{
-public:
-    QString chooseFolder(const shell::FolderRequest &) override { return {}; }
-    QString chooseFile(const shell::FileRequest &) override { return {}; }
-    bool confirmReplace(QWidget *, const QString &) override { return false; }
-};
+using bench::NoDialogs;
+using bench::NoLauncher;
+using bench::SilentReminders;
+using NoMessages = bench::OkMessages;
 
 } // namespace
 

@@ -80,6 +80,8 @@ struct BulkReport
     int result = 0; // of the last request of the main operation (0 when none was made)
     std::vector<ActedFile> files;
     std::int64_t foldersRemoved = 0;
+    // The emptied folders that went to the trash, with what became of them (row unused).
+    std::vector<ActedFile> foldersTrashed;
     std::size_t groupsResolved = 0;      // groups left with one row, taken off their lists
     std::vector<SeenFolder> foldersSeen; // of the marked rows, before the command acted
     bool refused = false;                // the user said No to the confirmation

@@ -223,9 +223,12 @@ void RemoveEmptiedFolders(BulkContext &context, bool yesToAll, bool filesDeleted
     request.flags.noConfirmation = true;
     request.checks = std::move(checks);
     RunFileOpRequest(context.service, command, request);
-    for (const fileops::FileOpResult &result : request.results)
-        if (result.outcome == fileops::FileOutcome::Done)
-            ++report.foldersRemoved;
+    for (std::size_t i = 0; i < request.results.size(); ++i) {
+        if (request.results[i].outcome != fileops::FileOutcome::Done)
+            continue;
+        ++report.foldersRemoved;
+        report.foldersTrashed.push_back({0, folders[i], request.results[i]});
+    }
 }
 
 void UpdateRowsOfActedFiles(BulkContext &context, int operation, BulkReport &report)

@@ -142,6 +142,11 @@ std::string BulkSummary(const BulkChoice &choice, const BulkReport &report)
         case fileops::FileOutcome::CopyDiffers:
             skipped.push_back(file.path + ": differs from its copy");
             break;
+        case fileops::FileOutcome::CannotLink:
+            skipped.push_back(
+                file.path + ": "
+                + (file.result.error != 0 ? failureText(file.result) : file.result.reason));
+            break;
         case fileops::FileOutcome::Failed:
             failed.push_back(file.path + ": " + failureText(file.result));
             break;

@@ -3,17 +3,18 @@
 #include "engine/lib.h"
 #include "engine/path_entry.h"
 #include "engine/safe_open.h"
+#include "fileops/aside_rename.h"
 #include "fileops/file_copy.h"
 #include "fileops/folder_access.h"
 #include "fileops/free_name.h"
 #include "fileops/kept_copy.h"
+#include "fileops/link_files.h"
 #include "fileops/trash.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,56 +22,13 @@ namespace tessary::fileops {
 
 namespace {
 
-FileOpResult failed(int error, std::string reason = {})
-{
-    FileOpResult result;
-    result.outcome = FileOutcome::Failed;
-    result.error = error != 0 ? error : EIO;
-    result.reason = std::move(reason);
-    return result;
-}
-
-FileOpResult outcome(FileOutcome what, const engine::FileIdentity &id = {})
-{
-    FileOpResult result;
-    result.outcome = what;
-    result.id = id;
-    return result;
-}
-
 FileOpResult done(const engine::FileIdentity &id, std::string newPath,
                   const engine::FileIdentity &newId)
 {
-    FileOpResult result = outcome(FileOutcome::Done, id);
+    FileOpResult result = OutcomeResult(FileOutcome::Done, id);
     result.newPath = std::move(newPath);
     result.newId = newId;
     return result;
-}
-
-bool renameUnsupported(int err)
-{
-    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM;
-}
-
-// A name in the file's own folder that the removal renames it to first, so
-// that what is unlinked is the very inode that was checked. Recognisable
-// after a crash, and never longer than a name may be.
-std::string asideName()
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    unsigned char random[8] = {};
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-        const auto seed = static_cast<std::uint64_t>(::getpid())
-                          ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&random));
-        for (std::size_t i = 0; i < sizeof random; ++i)
-            random[i] = static_cast<unsigned char>(seed >> (8 * i));
-    }
-    std::string name = ".tessary-";
-    for (const unsigned char byte : random) {
-        name.push_back(kHex[byte >> 4U]);
-        name.push_back(kHex[byte & 0x0FU]);
-    }
-    return name;
 }
 
 std::string countText(std::int64_t count, bool folders)
@@ -134,15 +92,6 @@ private:
     FileOpResult copyThenRemove(std::size_t index, int parent, const std::string &name,
                                 const struct stat &st, int folder, const std::string &folderPath,
                                 const std::string &wanted);
-    // Takes name out of its folder under a hidden name and checks that it is
-    // the inode of st; the hidden name, or a result when it is not done.
-    std::optional<FileOpResult> renameAside(int parent, const std::string &name,
-                                            const struct stat &st, std::string &aside);
-    // Renames from (in fromFolder) back to name in folder, or when that is
-    // taken meanwhile to the first free name made from it.
-    FileOpResult putBack(int fromFolder, const std::string &from, int folder,
-                         const std::string &folderPath, const std::string &name, FileOutcome why,
-                         const engine::FileIdentity &id);
     // The folder a source goes to, its path (ending with "/") and the name it asks for.
     bool targetOf(std::size_t index, const std::string &name, int &folder, std::string &folderPath,
                   std::string &wanted, FileOpResult &failure);
@@ -203,6 +152,10 @@ bool RequestRun::confirm()
         question.text = "Are you sure you want to move " + what + " to "
                         + shownFolder(m_destinationPath) + "?";
         break;
+    case FileOpKind::Link:
+        question.text = "Are you sure you want to replace " + what
+                        + (count == 1 ? " by a link to its copy?" : " by links to their copies?");
+        break;
     default:
         question.text = "Are you sure you want to copy " + what + " to "
                         + shownFolder(m_destinationPath) + "?";
@@ -231,8 +184,7 @@ int RequestRun::run()
 {
     m_request.results.assign(m_sources.size(), FileOpResult{});
     m_request.aborted = false;
-    if (m_request.operation != FileOpKind::Move && m_request.operation != FileOpKind::Copy
-        && m_request.operation != FileOpKind::Delete)
+    if (m_request.operation < FileOpKind::Move || m_request.operation > FileOpKind::Link)
         return EINVAL;
     if (m_command.refused) {
         m_request.aborted = true;
@@ -241,7 +193,7 @@ int RequestRun::run()
     if (isMoveOrCopy()) {
         if (const int err = openDestination()) {
             for (FileOpResult &result : m_request.results)
-                result = failed(err, "the destination cannot be opened as a folder");
+                result = FailedResult(err, "the destination cannot be opened as a folder");
             return err;
         }
     }
@@ -288,29 +240,32 @@ FileOpResult RequestRun::actOn(std::size_t index)
 {
     const std::string &path = m_sources[index];
     if (path.empty() || path.front() != '/')
-        return failed(EINVAL, "its path is not absolute");
+        return FailedResult(EINVAL, "its path is not absolute");
     const SourceCheck &check = checkOf(index);
     std::string name;
     const UniqueFd parent = OpenParentBelow(check.root.empty() ? "/" : check.root, path, name);
     if (!parent.valid()) {
         const int err = errno;
         if (err == ENOENT || err == ELOOP || err == ENOTDIR)
-            return outcome(FileOutcome::Changed); // gone, or a folder swapped for a link
-        return failed(err, err == EXDEV ? "it lies outside its searched folder" : "");
+            return OutcomeResult(FileOutcome::Changed); // gone, or a folder swapped for a link
+        return FailedResult(err, err == EXDEV ? "it lies outside its searched folder" : "");
     }
     struct stat st
     {
     };
     if (::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         const int err = errno;
-        return err == ENOENT ? outcome(FileOutcome::Changed) : failed(err);
+        return err == ENOENT ? OutcomeResult(FileOutcome::Changed) : FailedResult(err);
     }
     if (!passesCheck(index, parent.get(), name, st)) {
         const bool expected = check.kind != SourceCheck::AnyRegularFile;
-        return expected ? outcome(FileOutcome::Changed)
-                        : failed(EINVAL, "it is not a regular file");
+        return expected ? OutcomeResult(FileOutcome::Changed)
+                        : FailedResult(EINVAL, "it is not a regular file");
     }
     m_held.reset();
+    if (m_request.operation == FileOpKind::Link)
+        return LinkFile(m_request.link, check, parent.get(), name, st, m_request.stampsTakenAfter,
+                        m_command.relinked);
     if (removes() && check.copyRule != CopyRule::None && check.copies && !check.copies->empty())
         if (std::optional<FileOpResult> stays = holdCopy(index, parent.get(), name, st))
             return *stays;
@@ -322,73 +277,19 @@ FileOpResult RequestRun::actOn(std::size_t index)
 std::optional<FileOpResult> RequestRun::holdCopy(std::size_t index, int parent,
                                                  const std::string &name, const struct stat &st)
 {
-    const OpenFile file = OpenForReading(parent, name);
-    if (!file.valid() || !SameInode(file.st, st)
-        || engine::PackedStampOf(file.st) != engine::PackedStampOf(st)
-        || file.st.st_size != st.st_size)
-        return outcome(FileOutcome::Changed, engine::IdentityOf(st));
+    const OpenFile file = OpenChecked(parent, name, st);
+    if (!file.valid())
+        return OutcomeResult(FileOutcome::Changed, engine::IdentityOf(st));
     FileOutcome why = FileOutcome::LastCopy;
     m_held = FindKeptCopy(checkOf(index), file, m_request.stampsTakenAfter, why);
     if (!m_held)
-        return outcome(why, engine::IdentityOf(st));
+        return OutcomeResult(why, engine::IdentityOf(st));
     return std::nullopt;
 }
 
 bool RequestRun::copyStillThere(std::size_t index) const
 {
     return !m_held || CopyStillThere(checkOf(index), *m_held);
-}
-
-std::optional<FileOpResult> RequestRun::renameAside(int parent, const std::string &name,
-                                                    const struct stat &st, std::string &aside)
-{
-    aside = asideName();
-    const int err = RenameNoReplaceAt(parent, name, parent, aside);
-    if (err != 0) {
-        FileOpResult failure
-            = renameUnsupported(err)
-                  ? failed(err, "this file system cannot rename it aside first, so it is kept")
-                  : failed(err);
-        failure.id = engine::IdentityOf(st);
-        return failure;
-    }
-    struct stat now
-    {
-    };
-    if (::fstatat(parent, aside.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(now, st))
-        return std::nullopt;
-    // The name led to another file by the time it was renamed.
-    return putBack(parent, aside, parent, {}, name, FileOutcome::Changed, engine::IdentityOf(st));
-}
-
-FileOpResult RequestRun::putBack(int fromFolder, const std::string &from, int folder,
-                                 const std::string &folderPath, const std::string &name,
-                                 FileOutcome why, const engine::FileIdentity &id)
-{
-    int err = EEXIST;
-    for (int n = 1; n <= kMaxNameTries && err == EEXIST; ++n) {
-        const std::string candidate = CandidateName(name, n);
-        err = RenameNoReplaceAt(fromFolder, from, folder, candidate);
-        if (err != 0)
-            continue;
-        FileOpResult result = outcome(why, id);
-        struct stat back
-        {
-        };
-        if (::fstatat(folder, candidate.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
-            result.putBack = true;
-            result.newId = engine::IdentityOf(back);
-            result.newStamp = engine::PackedStampOf(back);
-            result.newSize = back.st_size;
-            if (candidate != name && !folderPath.empty())
-                result.newPath = folderPath + candidate;
-        }
-        return result;
-    }
-    FileOpResult failure
-        = failed(err, "it was renamed to " + from + " and cannot be renamed back to " + name);
-    failure.id = id;
-    return failure;
 }
 
 FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::string &name,
@@ -405,28 +306,19 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
         std::string restored;
         if (const int err = m_trash.putBack(parent, name, trashed, restored)) {
             FileOpResult failure
-                = failed(err, "its copy changed, and it cannot be brought back from "
-                                  + trashed.trashedPath + " to " + path);
+                = FailedResult(err, "its copy changed, and it cannot be brought back from "
+                                        + trashed.trashedPath + " to " + path);
             failure.id = id;
             return failure;
         }
-        FileOpResult result = outcome(FileOutcome::CopyChanged, id);
-        struct stat back
-        {
-        };
-        if (::fstatat(parent, restored.c_str(), &back, AT_SYMLINK_NOFOLLOW) == 0) {
-            result.putBack = true;
-            result.newId = engine::IdentityOf(back);
-            result.newStamp = engine::PackedStampOf(back);
-            result.newSize = back.st_size;
-            if (restored != name)
-                result.newPath = std::string(engine::FolderOf(path)) + restored;
-        }
+        FileOpResult result = OutcomeResult(FileOutcome::CopyChanged, id);
+        if (NoteCameBack(result, parent, restored) && restored != name)
+            result.newPath = std::string(engine::FolderOf(path)) + restored;
         return result;
     }
     if (trashed.swapped)
-        return outcome(FileOutcome::Changed, id);
-    FileOpResult failure = failed(trashed.error, "it cannot be moved to the trash");
+        return OutcomeResult(FileOutcome::Changed, id);
+    FileOpResult failure = FailedResult(trashed.error, "it cannot be moved to the trash");
     if (!trashed.reason.empty())
         failure.reason += ": " + trashed.reason;
     failure.id = id;
@@ -438,13 +330,13 @@ FileOpResult RequestRun::deletePermanently(std::size_t index, int parent, const 
 {
     const engine::FileIdentity id = engine::IdentityOf(st);
     std::string aside;
-    if (std::optional<FileOpResult> notAside = renameAside(parent, name, st, aside))
+    if (std::optional<FileOpResult> notAside = RenameAside(parent, name, st, aside))
         return *notAside;
     if (!copyStillThere(index))
-        return putBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
+        return PutBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
     if (::unlinkat(parent, aside.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
         const int err = errno;
-        FileOpResult failure = putBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
+        FileOpResult failure = PutBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
         if (failure.putBack)
             failure.error = err;
         return failure;
@@ -463,7 +355,7 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
     }
     const std::string &target = m_targets[index];
     if (target.compare(0, m_destinationPath.size(), m_destinationPath) != 0) {
-        failure = failed(EINVAL, "its target lies outside the destination");
+        failure = FailedResult(EINVAL, "its target lies outside the destination");
         return false;
     }
     const std::string relative = target.substr(m_destinationPath.size());
@@ -471,13 +363,13 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
     const std::string relativeFolder = slash == std::string::npos ? "" : relative.substr(0, slash);
     wanted = slash == std::string::npos ? relative : relative.substr(slash + 1);
     if (wanted.empty() || wanted == "." || wanted == "..") {
-        failure = failed(EINVAL, "its target has no file name");
+        failure = FailedResult(EINVAL, "its target has no file name");
         return false;
     }
     if (!m_lastFolderFd.valid() || relativeFolder != m_lastFolder) {
         m_lastFolderFd = OpenOrMakeBelow(m_destination.get(), relativeFolder);
         if (!m_lastFolderFd.valid()) {
-            failure = failed(errno, "its target folder cannot be made");
+            failure = FailedResult(errno, "its target folder cannot be made");
             return false;
         }
         m_lastFolder = relativeFolder;
@@ -504,15 +396,15 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
     };
     if (::fstat(parent, &parentSt) == 0 && ::fstat(folder, &folderSt) == 0
         && SameInode(parentSt, folderSt) && wanted == name)
-        return failed(EINVAL, "the destination is the file's own folder");
+        return FailedResult(EINVAL, "the destination is the file's own folder");
     const engine::FileIdentity id = engine::IdentityOf(st);
     const bool renameOnCollision = m_request.flags.freeNameOnCollision;
     if (m_request.operation == FileOpKind::Copy) {
         const CopyResult copy = CopyFileInto(parent, name, st, folder, wanted, renameOnCollision,
                                              /*keepOwner*/ false);
         if (copy.error != 0)
-            return copy.changed ? outcome(FileOutcome::Changed, id)
-                                : failed(copy.error, copy.reason);
+            return copy.changed ? OutcomeResult(FileOutcome::Changed, id)
+                                : FailedResult(copy.error, copy.reason);
         return done(id, folderPath + copy.name, engine::IdentityOf(copy.target));
     }
     for (int n = 1; n <= kMaxNameTries; ++n) {
@@ -523,7 +415,7 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
         if (err == EXDEV)
             return copyThenRemove(index, parent, name, st, folder, folderPath, wanted);
         if (err != 0)
-            return failed(err);
+            return FailedResult(err);
         struct stat moved
         {
         };
@@ -537,10 +429,10 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
         }
         // Another file took the name between the check and the rename, or
         // the copy went meanwhile: put it back.
-        return putBack(folder, candidate, parent, {}, name,
+        return PutBack(folder, candidate, parent, {}, name,
                        same ? FileOutcome::CopyChanged : FileOutcome::Changed, id);
     }
-    return failed(EEXIST, "no free name is left at the destination");
+    return FailedResult(EEXIST, "no free name is left at the destination");
 }
 
 FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std::string &name,
@@ -551,12 +443,13 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
     const CopyResult copy = CopyFileInto(parent, name, st, folder, wanted,
                                          m_request.flags.freeNameOnCollision, /*keepOwner*/ true);
     if (copy.error != 0)
-        return copy.changed ? outcome(FileOutcome::Changed, id) : failed(copy.error, copy.reason);
+        return copy.changed ? OutcomeResult(FileOutcome::Changed, id)
+                            : FailedResult(copy.error, copy.reason);
     const auto dropCopy = [&] { ::unlinkat(folder, copy.name.c_str(), 0); };
     // The original leaves its name first, so that what is removed is the
     // very file that was copied.
     std::string aside;
-    if (std::optional<FileOpResult> notAside = renameAside(parent, name, copy.source, aside)) {
+    if (std::optional<FileOpResult> notAside = RenameAside(parent, name, copy.source, aside)) {
         dropCopy(); // the original is still there, under its name or the hidden one
         return *notAside;
     }
@@ -569,16 +462,16 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
         || now.st_size != copy.source.st_size
         || engine::PackedStampOf(now).modifiedNs != engine::PackedStampOf(copy.source).modifiedNs) {
         dropCopy();
-        return putBack(parent, aside, parent, {}, name, FileOutcome::Changed, id);
+        return PutBack(parent, aside, parent, {}, name, FileOutcome::Changed, id);
     }
     if (!copyStillThere(index)) {
         dropCopy();
-        return putBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
+        return PutBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
     }
     if (::unlinkat(parent, aside.c_str(), 0) != 0) {
         // Both stay: the copy is complete, the original could not be removed.
         const int err = errno;
-        FileOpResult failure = putBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
+        FileOpResult failure = PutBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
         if (failure.putBack) {
             failure.error = err;
             failure.reason = "it was copied to " + folderPath + copy.name

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tessary::fileops {
@@ -18,7 +19,12 @@ namespace tessary::fileops {
 // in between is left alone. It shows no window: its one question and its
 // progress go through the host, and a cancel stops it between two files.
 
-enum class FileOpKind : int { Move = 1, Copy = 2, Delete = 3 };
+enum class FileOpKind : int { Move = 1, Copy = 2, Delete = 3, Link = 4 };
+
+// How FileOpKind::Link replaces a file by its copy: a reflink shares the
+// copy's blocks and leaves the file a file of its own; a hard link makes its
+// name the copy's inode.
+enum class LinkKind { Reflink, Hard };
 
 // How a request acts, each flag named for its effect.
 struct FileOpFlags
@@ -92,6 +98,7 @@ enum class FileOutcome {
     CopyChanged,    // its copy changed since the search: left alone
     CopyUnreadable, // its copy cannot be read to compare: left alone
     CopyDiffers,    // a row without a stamp whose copy holds other bytes: left alone
+    CannotLink,     // the file system or the files refuse the link: left alone (error, reason)
     Failed,
 };
 
@@ -106,6 +113,9 @@ struct FileOpResult
     engine::PackedStamp newStamp; // its stamp after it moved or was put back
     std::int64_t newSize = 0;
     bool putBack = false; // taken out of its name and put back: its change time moved
+    // A link: the bytes it freed, counting a file whose last link went, or
+    // (for a reflink, "up to") the ranges shared with its copy.
+    std::int64_t freed = 0;
 };
 
 // One request: the operation, its sources and targets, its flags, and what
@@ -130,6 +140,9 @@ struct FileOpRequest
     // rewritten within one clock tick of its stamp.
     std::int64_t stampsTakenAfter = 0;
     std::vector<FileOpResult> results; // out: one per source
+    // FileOpKind::Link: each source (with CopyRule::SameBytes) is replaced by a link to
+    // the first of its copies that still holds its bytes.
+    LinkKind link = LinkKind::Reflink;
 };
 
 // The state one command shares between its requests: the confirmation is
@@ -148,6 +161,11 @@ struct FileOpCommand
     bool refused = false; // the user said No: no further request runs
     // The progress text; "[value]" is the position, the current path follows.
     std::string progressText = "[value]: ";
+    // The copies whose change time a hard link of this command moved, with
+    // their stamp after it, so that the next file of their group still finds
+    // them (comparing bytes, as the change time is recent).
+    std::unordered_map<engine::FileIdentity, engine::PackedStamp, engine::FileIdentityHash>
+        relinked;
 };
 
 // The service as the dialogs reach it.

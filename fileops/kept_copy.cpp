@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
+#include <utility>
 
 namespace tessary::fileops {
 
@@ -44,12 +45,6 @@ bool keepsTrueTimes(int fd)
 bool sameFileElsewhere(const struct stat &a, const struct stat &b)
 {
     return a.st_ino == b.st_ino && a.st_size == b.st_size
-           && engine::PackedStampOf(a) == engine::PackedStampOf(b);
-}
-
-bool sameState(const struct stat &a, const struct stat &b)
-{
-    return engine::IdentityOf(a) == engine::IdentityOf(b) && a.st_size == b.st_size
            && engine::PackedStampOf(a) == engine::PackedStampOf(b);
 }
 
@@ -102,6 +97,24 @@ OpenFile OpenForReading(int parentFd, const std::string &name)
     return file;
 }
 
+OpenFile OpenChecked(int parentFd, const std::string &name, const struct stat &st)
+{
+    OpenFile file = OpenForReading(parentFd, name);
+    if (file.valid()
+        && (!SameInode(file.st, st) || file.st.st_size != st.st_size
+            || engine::PackedStampOf(file.st) != engine::PackedStampOf(st))) {
+        file.fd.reset();
+        errno = ESTALE;
+    }
+    return file;
+}
+
+bool SameState(const struct stat &a, const struct stat &b)
+{
+    return engine::IdentityOf(a) == engine::IdentityOf(b) && a.st_size == b.st_size
+           && engine::PackedStampOf(a) == engine::PackedStampOf(b);
+}
+
 bool MatchesExpected(const ExpectedFile &expected, const struct stat &st)
 {
     if (!S_ISREG(st.st_mode) || static_cast<std::int64_t>(st.st_size) != expected.size)
@@ -128,7 +141,7 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
     const bool fileUnproven = StampsCannotProve(source, file.fd.get(), stampsTakenAfter);
     for (std::size_t i = 0; i < source.copies->size(); ++i) {
         const KeptCopy &copy = (*source.copies)[i];
-        const OpenFile kept = openCopy(copy);
+        OpenFile kept = openCopy(copy);
         if (!kept.valid()) {
             if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR)
                 note(outcome, FileOutcome::CopyUnreadable);
@@ -163,12 +176,12 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                 note(outcome, FileOutcome::CopyUnreadable);
                 continue;
             }
-            if (::fstat(kept.fd.get(), &after) != 0 || !sameState(after, kept.st)) {
+            if (::fstat(kept.fd.get(), &after) != 0 || !SameState(after, kept.st)) {
                 note(outcome, FileOutcome::CopyChanged);
                 continue;
             }
         }
-        return HeldCopy{i, kept.st};
+        return HeldCopy{i, kept.st, std::move(kept.fd)};
     }
     return std::nullopt;
 }
@@ -182,7 +195,7 @@ bool CopyStillThere(const SourceCheck &source, const HeldCopy &held)
     {
     };
     return parent.valid() && ::fstatat(parent.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
-           && sameState(now, held.st);
+           && SameState(now, held.st);
 }
 
 } // namespace tessary::fileops

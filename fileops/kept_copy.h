@@ -23,6 +23,12 @@ struct OpenFile
     [[nodiscard]] bool valid() const { return fd.valid(); }
 };
 OpenFile OpenForReading(int parentFd, const std::string &name);
+// OpenForReading of a file that must still be the one st describes: the same
+// inode, size and stamp; not valid (errno ESTALE) when it is another.
+OpenFile OpenChecked(int parentFd, const std::string &name, const struct stat &st);
+
+// The same file (device and inode) with the same size and stamp.
+bool SameState(const struct stat &a, const struct stat &b);
 
 // The file still is what check expects (see ExpectedFile).
 bool MatchesExpected(const ExpectedFile &expected, const struct stat &st);
@@ -33,14 +39,15 @@ bool MatchesExpected(const ExpectedFile &expected, const struct stat &st);
 // f2fs), or changed within two seconds of stampsTakenAfter.
 bool StampsCannotProve(const ExpectedFile &expected, int fd, std::int64_t stampsTakenAfter);
 
-// The copy found for a file about to go: its index in the copies and its
-// fstat when it was checked.
+// The copy found for a file about to go: its index in the copies, its fstat
+// when it was checked, and the descriptor through which it was checked.
 struct HeldCopy
 {
     std::size_t index = 0;
     struct stat st
     {
     };
+    UniqueFd fd;
 };
 
 // Looks for a copy of file (open, checked against source) among

@@ -1,5 +1,6 @@
 #include "fileops/trash.h"
 
+#include "engine/safe_open.h"
 #include "fileops/free_name.h"
 #include "fileops/mount_table.h"
 
@@ -146,6 +147,115 @@ std::optional<std::uint64_t> mountOfNearestFolder(std::string path)
         if (path == "/")
             return std::nullopt;
     }
+}
+
+// A .trashinfo larger than this was not written by a trash.
+constexpr off_t kMaxInfoBytes = 64 * 1024;
+
+// The files/ and info/ folders of the trash that holds a trashed path, and
+// the entry's name in files/.
+struct EntryParts
+{
+    UniqueFd files;
+    UniqueFd info;
+    std::string name;
+};
+
+bool openEntryParts(const std::string &trashedPath, EntryParts &parts)
+{
+    constexpr std::string_view kFiles = "/files";
+    const std::size_t slash = trashedPath.rfind('/');
+    if (slash == std::string::npos || slash < kFiles.size() || slash + 1 == trashedPath.size()
+        || trashedPath.compare(slash - kFiles.size(), kFiles.size(), kFiles) != 0) {
+        errno = EINVAL;
+        return false;
+    }
+    parts.name = trashedPath.substr(slash + 1);
+    const std::size_t trashEnd = slash - kFiles.size();
+    const UniqueFd trash
+        = OpenFolder(trashEnd == 0 ? std::string("/") : trashedPath.substr(0, trashEnd));
+    if (!trash.valid())
+        return false;
+    parts.files = UniqueFd(::openat(trash.get(), "files", engine::kFolderBelowToList));
+    if (!parts.files.valid())
+        return false;
+    parts.info = UniqueFd(::openat(trash.get(), "info", engine::kFolderBelowToList));
+    return parts.info.valid();
+}
+
+// The value of the first line of text that starts with key, "" when none.
+std::string valueOf(const std::string &text, std::string_view key)
+{
+    for (std::size_t line = 0; line < text.size();) {
+        std::size_t end = text.find('\n', line);
+        if (end == std::string::npos)
+            end = text.size();
+        if (text.compare(line, key.size(), key) == 0)
+            return text.substr(line + key.size(), end - line - key.size());
+        line = end + 1;
+    }
+    return {};
+}
+
+// Reads the Path and DeletionDate of a .trashinfo: 0, or the errno.
+int readInfo(int infoFd, const std::string &infoName, std::string &path, std::string &date)
+{
+    const UniqueFd fd(
+        ::openat(infoFd, infoName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st
+    {
+    };
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode) || st.st_size > kMaxInfoBytes)
+        return EINVAL;
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t got = ::read(fd.get(), text.data() + done, text.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    text.resize(done);
+    path = valueOf(text, "Path=");
+    date = valueOf(text, "DeletionDate=");
+    return path.empty() || date.empty() ? EINVAL : 0;
+}
+
+bool sameEntry(const TrashEntry &entry, const struct stat &st)
+{
+    return engine::IdentityOf(st) == entry.id && S_ISDIR(st.st_mode) == entry.folder
+           && st.st_size == entry.size && engine::PackedStampOf(st).modifiedNs == entry.modifiedNs;
+}
+
+// The folder that holds path below root, made (below root, without
+// following a link) when it is missing.
+UniqueFd openOrMakeParent(const std::string &root, const std::string &path, std::string &name)
+{
+    UniqueFd parent = OpenParentBelow(root, path, name);
+    if (parent.valid() || errno != ENOENT)
+        return parent;
+    const UniqueFd rootFd = OpenFolder(root);
+    const std::size_t slash = path.rfind('/');
+    if (!rootFd.valid() || slash + 1 < root.size())
+        return {};
+    const std::size_t start = root.size();
+    return OpenOrMakeBelow(rootFd.get(),
+                           slash < start ? std::string() : path.substr(start, slash - start));
+}
+
+RestoreResult restoreFailure(RestoreOutcome outcome, int error, std::string reason = {})
+{
+    RestoreResult result;
+    result.outcome = outcome;
+    result.error = error;
+    result.reason = std::move(reason);
+    return result;
 }
 
 } // namespace
@@ -340,6 +450,100 @@ int TrashCans::putBack(int parentFd, const std::string &name, const TrashResult 
         return 0;
     }
     return EEXIST;
+}
+
+int ReadTrashEntry(const std::string &trashedPath, TrashEntry &entry)
+{
+    EntryParts parts;
+    if (!openEntryParts(trashedPath, parts))
+        return errno;
+    struct stat st
+    {
+    };
+    if (::fstatat(parts.files.get(), parts.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    entry.trashedPath = trashedPath;
+    entry.id = engine::IdentityOf(st);
+    entry.folder = S_ISDIR(st.st_mode);
+    entry.size = st.st_size;
+    entry.modifiedNs = engine::PackedStampOf(st).modifiedNs;
+    return readInfo(parts.info.get(), parts.name + std::string(kInfoSuffix), entry.infoPath,
+                    entry.deletionDate);
+}
+
+bool TrashInfoNames(const std::string &infoPath, const std::string &path)
+{
+    const std::string encoded = PercentEncodePath(path);
+    if (encoded == infoPath)
+        return true;
+    // Relative to the top of the mount: the encoded path ends with "/" and it.
+    return !infoPath.empty() && infoPath.front() != '/' && encoded.size() > infoPath.size()
+           && encoded.compare(encoded.size() - infoPath.size(), infoPath.size(), infoPath) == 0
+           && encoded[encoded.size() - infoPath.size() - 1] == '/';
+}
+
+RestoreResult RestoreFromTrash(const TrashEntry &entry, const std::string &root,
+                               const std::string &path)
+{
+    std::string name;
+    const UniqueFd parent = openOrMakeParent(root, path, name);
+    const int parentError = parent.valid() ? 0 : errno;
+    RestoreResult result;
+    if (parent.valid()
+        && ::fstatat(parent.get(), name.c_str(), &result.st, AT_SYMLINK_NOFOLLOW) == 0
+        && engine::IdentityOf(result.st) == entry.id) {
+        result.outcome = RestoreOutcome::AlreadyBack;
+        result.restoredPath = path;
+        return result;
+    }
+    EntryParts parts;
+    if (!openEntryParts(entry.trashedPath, parts))
+        return errno == ENOENT
+                   ? restoreFailure(RestoreOutcome::Gone, ENOENT)
+                   : restoreFailure(RestoreOutcome::Failed, errno, "the trash cannot be opened");
+    struct stat inTrash
+    {
+    };
+    if (::fstatat(parts.files.get(), parts.name.c_str(), &inTrash, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? restoreFailure(RestoreOutcome::Gone, ENOENT)
+                               : restoreFailure(RestoreOutcome::Failed, errno);
+    const std::string infoName = parts.name + std::string(kInfoSuffix);
+    std::string infoPath;
+    std::string date;
+    const int infoError = readInfo(parts.info.get(), infoName, infoPath, date);
+    if (infoError == ENOENT)
+        return restoreFailure(RestoreOutcome::Gone, ENOENT);
+    if (infoError != 0 || !sameEntry(entry, inTrash) || infoPath != entry.infoPath
+        || date != entry.deletionDate)
+        return restoreFailure(RestoreOutcome::Changed, ESTALE);
+    if (!parent.valid())
+        return restoreFailure(RestoreOutcome::Failed, parentError,
+                              "its folder cannot be reached or made");
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const std::string candidate = CandidateName(name, n);
+        const int err = RenameNoReplaceAt(parts.files.get(), parts.name, parent.get(), candidate);
+        if (err == EEXIST)
+            continue;
+        if (err != 0)
+            return restoreFailure(RestoreOutcome::Failed, err);
+        if (::fstatat(parent.get(), candidate.c_str(), &result.st, AT_SYMLINK_NOFOLLOW) != 0
+            || engine::IdentityOf(result.st) != entry.id) {
+            // Another file took the entry's name in the trash meanwhile: it goes back.
+            if (const int back
+                = RenameNoReplaceAt(parent.get(), candidate, parts.files.get(), parts.name))
+                return restoreFailure(RestoreOutcome::Failed, back,
+                                      "another file took its place in the trash; it was renamed "
+                                      "to "
+                                          + folder + candidate + " and cannot be renamed back");
+            return restoreFailure(RestoreOutcome::Changed, ESTALE);
+        }
+        ::unlinkat(parts.info.get(), infoName.c_str(), 0);
+        result.outcome = RestoreOutcome::Restored;
+        result.restoredPath = folder + candidate;
+        return result;
+    }
+    return restoreFailure(RestoreOutcome::Failed, EEXIST, "no free name is left beside it");
 }
 
 } // namespace tessary::fileops

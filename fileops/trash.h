@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/file_table.h"
 #include "fileops/folder_access.h"
 
 #include <cstdint>
@@ -69,6 +70,57 @@ private:
     std::map<std::uint64_t, Can> m_byMount;
     Can m_unknownMount;
 };
+
+// A file or folder in a trash's files/ folder and its .trashinfo, as they
+// were right after it went there: what its restore checks them against.
+struct TrashEntry
+{
+    std::string trashedPath; // .../files/<name>
+    engine::FileIdentity id;
+    bool folder = false;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::string infoPath;     // the Path value of its .trashinfo, still encoded
+    std::string deletionDate; // its DeletionDate value
+};
+
+// Reads the entry at trashedPath and its .trashinfo without following a
+// link: 0, or the errno (EINVAL when trashedPath lies in no files/ folder
+// or its .trashinfo says no Path or DeletionDate).
+int ReadTrashEntry(const std::string &trashedPath, TrashEntry &entry);
+
+// Whether infoPath, a Path value of a .trashinfo, names path: the whole
+// path, or for a trash at the top of a mount its part below that mount.
+bool TrashInfoNames(const std::string &infoPath, const std::string &path);
+
+enum class RestoreOutcome {
+    Restored,
+    AlreadyBack, // path already holds the entry's inode: another program restored it
+    Gone,        // the entry or its .trashinfo is no longer in the trash
+    Changed,     // the entry or its .trashinfo is not what was written
+    Failed,
+};
+
+struct RestoreResult
+{
+    RestoreOutcome outcome = RestoreOutcome::Failed;
+    int error = 0;
+    std::string reason;       // what failed, when the errno alone does not say it
+    std::string restoredPath; // where it is now; path, or a free name beside it
+    struct stat st
+    {
+    }; // of what is at restoredPath
+};
+
+// Brings entry back to path, which lies below root (ending with "/"): the
+// folders below root are reached without following a link and made when
+// missing. Only while the entry is still the file or folder of entry (the
+// same device, inode, size and modification time, and a .trashinfo with the
+// same Path and DeletionDate) is it renamed, without replacing anything, to
+// path or, when that is taken, to the first free name made from it
+// ("name (2).ext"). Its .trashinfo is removed after the rename.
+RestoreResult RestoreFromTrash(const TrashEntry &entry, const std::string &root,
+                               const std::string &path);
 
 // The home trash: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when the
 // variable is unset, empty or not absolute.

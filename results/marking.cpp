@@ -123,11 +123,11 @@ std::size_t ApplyMarks(ResultList &list, const Marks &marks)
     return changed;
 }
 
-std::size_t SetAllMarks(ResultList &list, bool value)
+std::size_t SetAllMarks(ResultList &list, bool value, RowScope scope)
 {
     std::size_t changed = 0;
     for (ResultRow &row : list.rows) {
-        if (row.marked != value) {
+        if (row.marked != value && (scope == RowScope::EveryRow || !row.hidden)) {
             row.marked = value;
             ++changed;
         }
@@ -139,8 +139,20 @@ std::size_t MarkSelected(ResultList &list)
 {
     std::size_t changed = 0;
     for (ResultRow &row : list.rows) {
-        if (row.selected && !row.marked) {
+        if (row.selected && !row.hidden && !row.marked) {
             row.marked = true;
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+std::size_t InvertMarks(ResultList &list)
+{
+    std::size_t changed = 0;
+    for (ResultRow &row : list.rows) {
+        if (!row.hidden) {
+            row.marked = !row.marked;
             ++changed;
         }
     }

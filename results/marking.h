@@ -23,10 +23,18 @@ using Marks = std::vector<char>;
 // Gives every row its mark from `marks`; returns how many rows changed.
 std::size_t ApplyMarks(ResultList &list, const Marks &marks);
 
-// Sets the mark of every row; returns how many rows changed.
-std::size_t SetAllMarks(ResultList &list, bool value);
-// Marks every selected row; no mark is cleared. Returns how many rows changed.
+// The rows a command acts on: every row of the list, or the rows its filter
+// shows (ResultRow::hidden unset). Without a filter both are every row.
+enum class RowScope { EveryRow, ShownRows };
+
+// Sets the mark of every row in scope; returns how many rows changed.
+std::size_t SetAllMarks(ResultList &list, bool value, RowScope scope = RowScope::EveryRow);
+// Marks every selected row that the filter shows; no mark is cleared.
+// Returns how many rows changed.
 std::size_t MarkSelected(ResultList &list);
+// Flips the mark of every row that the filter shows; the hidden rows keep
+// theirs. Returns how many rows changed.
+std::size_t InvertMarks(ResultList &list);
 
 struct GroupCriterion
 {

@@ -29,40 +29,80 @@ int clampedRowCount(std::size_t rows)
     return rows > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(rows);
 }
 
-// The row that shows the same file as the remembered one; -1 when it is gone.
-int findRow(const ResultList &list, const std::string &name, const std::string &folder)
+// The list row that holds the same file as the remembered one; npos when
+// it is gone.
+std::size_t findRow(const ResultList &list, const std::string &name, const std::string &folder)
 {
     for (std::size_t r = 0; r < list.rows.size(); ++r)
         if (list.rows[r].name == name && list.rows[r].folder == folder)
-            return clampedRowCount(r);
-    return -1;
+            return r;
+    return ResultListModel::npos;
 }
+
+// The list rows of the view rows of a selection's model.
+class ListRows
+{
+public:
+    explicit ListRows(const QItemSelectionModel &selection)
+        : m_model(qobject_cast<const ResultListModel *>(selection.model()))
+    {
+    }
+    [[nodiscard]] std::size_t of(int viewRow) const
+    {
+        if (m_model != nullptr)
+            return m_model->listRow(viewRow);
+        return viewRow < 0 ? ResultListModel::npos : static_cast<std::size_t>(viewRow);
+    }
+
+private:
+    const ResultListModel *m_model;
+};
 
 } // namespace
 
 ResultListModel::ResultListModel(ResultList &list, QObject *parent)
     : QAbstractTableModel(parent)
     , m_list(list)
-    , m_shownRows(list.rows.size())
+    , m_knownRows(list.rows.size())
 {
+    collectShownRows();
 }
 
-bool ResultListModel::hasRow(int row) const
+std::size_t ResultListModel::shownRowCount() const
 {
-    return row >= 0 && static_cast<std::size_t>(row) < m_shownRows
-           && static_cast<std::size_t>(row) < m_list.rows.size();
+    return m_filtered ? m_shown.size() : m_knownRows;
+}
+
+std::size_t ResultListModel::listRow(int viewRow) const
+{
+    if (viewRow < 0 || static_cast<std::size_t>(viewRow) >= shownRowCount())
+        return npos;
+    const auto r = static_cast<std::size_t>(viewRow);
+    const std::size_t row = m_filtered ? m_shown[r] : r;
+    return row < m_list.rows.size() ? row : npos;
+}
+
+int ResultListModel::viewRow(std::size_t listRow) const
+{
+    if (!m_filtered)
+        return listRow < m_knownRows ? clampedRowCount(listRow) : -1;
+    const auto found = std::lower_bound(m_shown.begin(), m_shown.end(), listRow);
+    if (found == m_shown.end() || *found != listRow)
+        return -1;
+    return clampedRowCount(static_cast<std::size_t>(found - m_shown.begin()));
 }
 
 ResultRow *ResultListModel::rowAt(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != this || !hasRow(index.row()))
+    if (!index.isValid() || index.model() != this)
         return nullptr;
-    return &m_list.rows[static_cast<std::size_t>(index.row())];
+    const std::size_t row = listRow(index.row());
+    return row == npos ? nullptr : &m_list.rows[row];
 }
 
 int ResultListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : clampedRowCount(m_shownRows);
+    return parent.isValid() ? 0 : clampedRowCount(shownRowCount());
 }
 
 int ResultListModel::columnCount(const QModelIndex &parent) const
@@ -141,17 +181,36 @@ void ResultListModel::sort(int column, Qt::SortOrder order)
     reloadAfterSort();
 }
 
+std::size_t ResultListModel::setFilter(std::string_view text)
+{
+    const std::size_t hidden = SetRowFilter(m_list, text);
+    resetAndRestoreSelection();
+    return hidden;
+}
+
 void ResultListModel::announceNewRows()
 {
     const std::size_t total = m_list.rows.size();
-    if (total < m_shownRows) {
+    if (total < m_knownRows) {
         reloadRows(); // the list changed behind the model's back
         return;
     }
-    if (total == m_shownRows)
+    if (total == m_knownRows)
         return;
-    beginInsertRows({}, clampedRowCount(m_shownRows), clampedRowCount(total - 1));
-    m_shownRows = total;
+    ApplyRowFilter(m_list, m_knownRows);
+    const std::size_t shownBefore = shownRowCount();
+    std::vector<std::uint32_t> added;
+    for (std::size_t r = m_knownRows; m_filtered && r < total; ++r)
+        if (!m_list.rows[r].hidden)
+            added.push_back(static_cast<std::uint32_t>(r));
+    const std::size_t shownAfter = m_filtered ? shownBefore + added.size() : total;
+    if (shownAfter == shownBefore) {
+        m_knownRows = total;
+        return;
+    }
+    beginInsertRows({}, clampedRowCount(shownBefore), clampedRowCount(shownAfter - 1));
+    m_knownRows = total;
+    m_shown.insert(m_shown.end(), added.begin(), added.end());
     endInsertRows();
 }
 
@@ -162,6 +221,7 @@ void ResultListModel::reloadAfterSort()
 
 void ResultListModel::reloadRows()
 {
+    ApplyRowFilter(m_list);
     resetAndRestoreSelection();
 }
 
@@ -170,8 +230,9 @@ void ResultListModel::refreshCells()
     // A renamed current row is still the current row after the next reset.
     if (m_selection)
         rememberCurrent(m_selection->currentIndex());
-    if (m_shownRows > 0)
-        emit dataChanged(index(0, 0), index(clampedRowCount(m_shownRows) - 1, kColumnCount - 1));
+    const int rows = rowCount();
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1));
     emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
 }
 
@@ -180,14 +241,27 @@ void ResultListModel::refreshCells()
 void ResultListModel::resetAndRestoreSelection()
 {
     beginResetModel();
-    m_shownRows = m_list.rows.size();
+    m_knownRows = m_list.rows.size();
+    collectShownRows();
     endResetModel();
     if (!m_selection)
         return;
     SelectRowsFromList(*m_selection, m_list);
-    const int currentRow = m_hasCurrent ? findRow(m_list, m_currentName, m_currentFolder) : -1;
+    const int currentRow
+        = m_hasCurrent ? viewRow(findRow(m_list, m_currentName, m_currentFolder)) : -1;
     if (currentRow >= 0)
         m_selection->setCurrentIndex(index(currentRow, 0), QItemSelectionModel::NoUpdate);
+}
+
+void ResultListModel::collectShownRows()
+{
+    m_filtered = !m_list.filter.empty();
+    m_shown.clear();
+    if (!m_filtered)
+        return;
+    for (std::size_t r = 0; r < m_knownRows; ++r)
+        if (!m_list.rows[r].hidden)
+            m_shown.push_back(static_cast<std::uint32_t>(r));
 }
 
 void ResultListModel::rememberCurrent(const QModelIndex &current)
@@ -218,24 +292,23 @@ void ResultListModel::selectionChanged(const QItemSelection &selected,
 {
     for (const QItemSelectionRange &range : deselected)
         for (int r = range.top(); r <= range.bottom(); ++r)
-            if (hasRow(r))
-                m_list.rows[static_cast<std::size_t>(r)].selected
-                    = m_selection->rowIntersectsSelection(r, {});
+            if (const std::size_t row = listRow(r); row != npos)
+                m_list.rows[row].selected = m_selection->rowIntersectsSelection(r, {});
     for (const QItemSelectionRange &range : selected)
         for (int r = range.top(); r <= range.bottom(); ++r)
-            if (hasRow(r))
-                m_list.rows[static_cast<std::size_t>(r)].selected = true;
+            if (const std::size_t row = listRow(r); row != npos)
+                m_list.rows[row].selected = true;
 }
 
 void CopySelectionToRows(const QItemSelectionModel &selection, ResultList &list)
 {
     for (ResultRow &row : list.rows)
         row.selected = false;
-    const std::size_t rowCount = list.rows.size();
+    const ListRows listRows(selection);
     for (const QItemSelectionRange &range : selection.selection())
         for (int r = range.top(); r <= range.bottom(); ++r)
-            if (r >= 0 && static_cast<std::size_t>(r) < rowCount)
-                list.rows[static_cast<std::size_t>(r)].selected = true;
+            if (const std::size_t row = listRows.of(r); row < list.rows.size())
+                list.rows[row].selected = true;
 }
 
 void SelectRowsFromList(QItemSelectionModel &selection, const ResultList &list)
@@ -243,16 +316,21 @@ void SelectRowsFromList(QItemSelectionModel &selection, const ResultList &list)
     const QAbstractItemModel *model = selection.model();
     if (model == nullptr)
         return;
-    const int rows = std::min(model->rowCount(), clampedRowCount(list.rows.size()));
+    const int rows = model->rowCount();
+    const ListRows listRows(selection);
+    const auto isSelected = [&](int r) {
+        const std::size_t row = listRows.of(r);
+        return row < list.rows.size() && list.rows[row].selected;
+    };
     QItemSelection runs;
     int r = 0;
     while (r < rows) {
-        if (!list.rows[static_cast<std::size_t>(r)].selected) {
+        if (!isSelected(r)) {
             ++r;
             continue;
         }
         const int first = r;
-        while (r < rows && list.rows[static_cast<std::size_t>(r)].selected)
+        while (r < rows && isSelected(r))
             ++r;
         runs.select(model->index(first, 0), model->index(r - 1, model->columnCount() - 1));
     }

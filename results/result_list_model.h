@@ -8,7 +8,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class QItemSelection;
 class QItemSelectionModel;
@@ -21,6 +24,9 @@ extern const std::array<QColor, kGroupColorCount> kGroupColors;
 // A table model over one result list. It only translates: the rows stay in
 // the list, and data() reads them in place, so a million rows cost nothing
 // until they are shown. Names and folders are decoded for display only.
+// With a filter on the list, the model shows only the rows the filter passes,
+// in list order; a view row is then not the list row of the same number
+// (listRow and viewRow translate).
 class ResultListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -43,15 +49,28 @@ public:
     void sort(int column, Qt::SortOrder order) override;
 
     // The number of rows the model shows: the rows of the list when it was
-    // last told about them. This is the one count of shown rows.
-    [[nodiscard]] std::size_t shownRowCount() const { return m_shownRows; }
+    // last told about them, less those its filter hides. This is the one
+    // count of shown rows.
+    [[nodiscard]] std::size_t shownRowCount() const;
+    // The rows of the list the model was told about that its filter hides.
+    [[nodiscard]] std::size_t hiddenRowCount() const { return m_knownRows - shownRowCount(); }
+    // The list row shown in a view row (npos when there is none), and the
+    // view row of a list row (-1 when hidden or not shown yet).
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    [[nodiscard]] std::size_t listRow(int viewRow) const;
+    [[nodiscard]] int viewRow(std::size_t listRow) const;
+
+    // Filters the list by `text` (SetRowFilter; "" shows every row) and shows
+    // it anew. Returns how many rows the filter hides.
+    std::size_t setFilter(std::string_view text);
     // Announces the rows appended to the list since the model last showed
     // it, in one insertion; a list that became shorter is shown anew.
     void announceNewRows();
     // Shows the list anew after sortResultList reordered its rows.
     void reloadAfterSort();
     // Shows the list anew after any other change of its rows: rows removed,
-    // list emptied or filled from a session.
+    // list emptied or filled from a session. The list's filter is applied
+    // to every row anew.
     void reloadRows();
     // Repaints every cell and header: names, marks, colours or versions
     // changed in the list without a change of its rows.
@@ -67,12 +86,16 @@ signals:
 
 private:
     void resetAndRestoreSelection();
+    void collectShownRows();
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void rememberCurrent(const QModelIndex &current);
-    [[nodiscard]] bool hasRow(int row) const;
 
     ResultList &m_list;
-    std::size_t m_shownRows = 0;
+    std::size_t m_knownRows = 0; // rows of the list the model was told about
+    // With a filter: the list rows shown, ascending; without one every known
+    // row is shown and this stays empty.
+    bool m_filtered = false;
+    std::vector<std::uint32_t> m_shown;
     QPointer<QItemSelectionModel> m_selection;
     // The file of the view's current row, to find it again after a reset.
     bool m_hasCurrent = false;
@@ -81,8 +104,11 @@ private:
 };
 
 // Sets ResultRow::selected of every row of the list from the selection.
+// Through a ResultListModel over the list, view rows are translated to list
+// rows; over any other model a view row is the list row of that number.
 void CopySelectionToRows(const QItemSelectionModel &selection, ResultList &list);
-// Selects exactly the rows whose ResultRow::selected is set.
+// Selects exactly the shown rows whose ResultRow::selected is set, translated
+// in the same way.
 void SelectRowsFromList(QItemSelectionModel &selection, const ResultList &list);
 
 } // namespace tessary::results

@@ -189,6 +189,7 @@ void ResultLists::clearAll()
     searchStarted = static_cast<std::int64_t>(std::time(nullptr));
     for (ResultList &target : lists) {
         target.clear();
+        target.filter = RowFilter();
         target.sorted = false;
         // An empty list that fills in arrival order must not show an order.
         for (std::string &header : target.headers)

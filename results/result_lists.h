@@ -5,6 +5,7 @@
 #include "engine/safe_open.h"
 #include "engine/search_driver.h"
 #include "engine/search_host.h"
+#include "results/row_filter.h"
 #include "results/shared_text.h"
 
 #include <array>
@@ -47,9 +48,11 @@ struct ResultRow
     engine::PackedStamp stamp;       // under which its bytes were compared; none from a session
     std::int32_t groupNumber = -1;   // -1 no group, -3 read error
     std::int8_t color = -1;          // index into the group palette; -1 = the list's default
-    bool hasVersion = false;         // cell 5 exists
-    bool marked = false;
-    bool selected = false;
+    // One bit each, so that the flags fit in the last word of the row.
+    bool hasVersion : 1 = false; // cell 5 exists
+    bool marked : 1 = false;
+    bool selected : 1 = false;
+    bool hidden : 1 = false; // by the list's filter (RowFilter); kept while sorted
 
     [[nodiscard]] std::string path() const { return folder.str() + name; }
     // VersionSortKey of the version cell ("" without one), made when asked: a
@@ -78,6 +81,8 @@ public:
     // Header captions, columns 1..6, with the order marker on the sorted one.
     std::array<std::string, kColumnCount> headers;
     std::string caption; // tab caption, e.g. "Duplicates(12/5)"
+    // The filter of the shown rows (SetRowFilter); clearAll() empties it.
+    RowFilter filter;
 
     void clear(); // rows only; the version flag stays
     // Sorts by column 1..6, order 0 ascending or 1 descending, and moves the
@@ -136,8 +141,8 @@ public:
     // search or a loaded session.
     void showResults();
     // Empties every list (enterSearchMode): rows removed, sorting off and order
-    // markers removed, counts anew, the searched folders forgotten. The
-    // version flags stay.
+    // markers removed, filters emptied, counts anew, the searched folders
+    // forgotten. The version flags stay.
     void clearAll();
     // Remembers the folders of the included entries as the searched folders.
     void rememberSearchedFolders(const std::vector<engine::PathEntry> &entries);

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails when a source includes a header of a folder that comes later in the
 dependency order, or of another folder of its own layer.
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a build into a temporary DESTDIR and checks the installation: every
 # file is there and names no folder of the build machine, the installed
 # programs run and take their data from the installation (the build's copies
 # are never opened), and the desktop entry, metainfo, session file type, icons,
-# manual page and bash completion are valid. Called by ./test.
+# manual pages and bash completion are valid. An installation without DESTDIR,
+# into a temporary prefix, registers the session file type, the desktop entry
+# and the icons. Called by ./test.
 #   scripts/check-install.sh [BUILD_FOLDER]      (default: build/)
 set -euo pipefail
 
@@ -31,6 +34,7 @@ cd "$work"
 
 DESTDIR="$dest" cmake --install "$build" --prefix /usr --strip >"$work/install.log" \
   || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+! grep -q 'Registering' "$work/install.log" || fail "an installation with DESTDIR registered files"
 
 expected=(
   bin/tessary bin/tessary-scan
@@ -39,7 +43,7 @@ expected=(
   share/metainfo/org.tessary.Tessary.metainfo.xml
   share/mime/packages/tessary.xml
   share/icons/hicolor/scalable/apps/tessary.svg
-  share/man/man1/tessary-scan.1
+  share/man/man1/tessary-scan.1 share/man/man1/tessary.1
   share/bash-completion/completions/tessary-scan
 )
 for page in "$root"/window/help/*.htm; do
@@ -102,16 +106,17 @@ assert objects[-1]["summary"]["lists"][1]["groups"] == 1' "$work/tree" \
   || fail "installed scanner: the JSON output"
 ok
 
-# The window opens its Tip of the Day at the first start: it must read
-# TIPOFDAY.TXT from the installation, and a window in the build folder from
-# beside itself. The program is stopped once the file has been read.
-window_reads_tips_from() {
-  local program=$1 expected=$2 log=$3
-  QT_QPA_PLATFORM=offscreen strace -f -qq -e trace=%file -o "$log" timeout 60 "$program" \
+# Runs the window offscreen under strace until it opens FILE (or 30 s pass),
+# then stops it; fails unless it opened FILE.
+#   window_opens FILE LOG PROGRAM [ARG]...
+window_opens() {
+  local expected=$1 log=$2
+  shift 2
+  QT_QPA_PLATFORM=offscreen strace -f -qq -e trace=%file -o "$log" timeout 60 "$@" \
     >"$log.out" 2>&1 &
   local tracer=$!
   local waited=0
-  until grep -q 'TIPOFDAY.TXT", O_RDONLY' "$log" 2>/dev/null || [ $waited -ge 300 ]; do
+  until grep -qF "\"$expected\", O_RDONLY" "$log" 2>/dev/null || [ $waited -ge 300 ]; do
     sleep 0.1
     waited=$((waited + 1))
   done
@@ -120,13 +125,36 @@ window_reads_tips_from() {
   [ -n "$watcher" ] && kill -TERM "$watcher" 2>/dev/null || true
   wait "$tracer" || true
   grep -qE "openat\(AT_FDCWD, \"$expected\", O_RDONLY[^)]*\) = [0-9]+" "$log" \
-    || { cat "$log.out" >&2; fail "$program did not read $expected"; }
+    || { cat "$log.out" >&2; fail "$* did not read $expected"; }
 }
+
+# The window opens its Tip of the Day at the first start: it must read
+# TIPOFDAY.TXT from the installation, and a window in the build folder from
+# beside itself.
 rm -rf "$HOME" && mkdir -p "$HOME"
-window_reads_tips_from "$inst/bin/tessary" "$inst/share/tessary/TIPOFDAY.TXT" "$work/window.strace"
+window_opens "$inst/share/tessary/TIPOFDAY.TXT" "$work/window.strace" "$inst/bin/tessary"
 touches_nothing_of_the_build "$work/window.strace" "the installed window"
 rm -rf "$HOME" && mkdir -p "$HOME"
-window_reads_tips_from "$build/app/tessary" "$build/app/TIPOFDAY.TXT" "$work/build-window.strace"
+window_opens "$build/app/TIPOFDAY.TXT" "$work/build-window.strace" "$build/app/tessary"
+ok
+
+# The window's command line: --help and --version answer on stdout without a
+# display, and after "--" a name beginning with '-' is the session file.
+window="$inst/bin/tessary"
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$window" --help) \
+  || fail "tessary --help failed"
+[[ $help == "Usage: tessary "* ]] || fail "tessary --help: $help"
+version_line=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$window" --version) \
+  || fail "tessary --version failed"
+[[ $version_line =~ ^tessary\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "tessary --version: $version_line"
+status=0
+QT_QPA_PLATFORM=offscreen "$window" --no-such-option 2>"$work/usage.log" || status=$?
+[ "$status" -eq 2 ] && grep -qx "Try 'tessary --help'." "$work/usage.log" \
+  || fail "tessary --no-such-option ended with $status: $(cat "$work/usage.log")"
+mkdir -p "$work/dash" && printf '3.0.0\r\nTrue\r\n' >"$work/dash/--help"
+cd "$work/dash"
+window_opens "$work/dash/--help" "$work/dash.strace" "$window" -- --help
+cd "$work"
 ok
 
 # The desktop entry, the metainfo and the session file type.
@@ -165,8 +193,17 @@ for size in "${icon_sizes[@]}"; do
 done
 ok
 
-# The manual page renders without warnings, and it and the completion know
-# every option of --help.
+# The manual pages render without warnings; the scanner's and the completion
+# know every option of --help.
+for page in "$inst"/share/man/man1/*.1; do
+  MANWIDTH=80 man --warnings -l "$page" >/dev/null 2>"$work/man.log"
+  [ ! -s "$work/man.log" ] || { cat "$work/man.log" >&2; fail "man $page: warnings"; }
+done
+MANWIDTH=80 man -l "$inst/share/man/man1/tessary.1" | grep -qE 'tessary +- +find +duplicate' \
+  || fail "man tessary: the page's NAME"
+for option in --help --version; do
+  grep -qF -- "${option//-/\\-}" "$inst/share/man/man1/tessary.1" || fail "man tessary lacks $option"
+done
 page="$inst/share/man/man1/tessary-scan.1"
 MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.log"
 [ ! -s "$work/man.log" ] || { cat "$work/man.log" >&2; fail "man: warnings"; }
@@ -209,6 +246,22 @@ expect_completion 'json ' tessary-scan --format=j
 expect_completion 'zero,dup ' tessary-scan --search zero,d
 expect_completion "$work/pick/folder-a " tessary-scan "$work/pick/"
 expect_completion "$work/pick/folder-a " tessary-scan --exclude "$work/pick/"
+ok
+
+# Installed without DESTDIR, the files are registered with the desktop: the
+# session file type is known at once, and so are its application and icon.
+cmake --install "$build" --prefix "$work/prefix" >"$work/direct.log" 2>&1 \
+  || { cat "$work/direct.log" >&2; fail "cmake --install --prefix failed"; }
+share="$work/prefix/share"
+for tool_file in update-mime-database:mime/application/x-tessary-session.xml \
+  update-desktop-database:applications/mimeinfo.cache \
+  gtk-update-icon-cache:icons/hicolor/icon-theme.cache; do
+  tool=${tool_file%%:*} file=${tool_file#*:}
+  command -v "$tool" >/dev/null || continue
+  [ -f "$share/$file" ] || fail "without DESTDIR, $tool did not write $file"
+done
+grep -q '^application/x-tessary-session=tessary.desktop;' "$share/applications/mimeinfo.cache" \
+  || fail "the desktop database does not name tessary.desktop for session files"
 ok
 
 echo "Install checks: all $checks passed in $((SECONDS - started)) s."

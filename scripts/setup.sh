@@ -12,6 +12,7 @@ TESSARY_PACKAGES=(
   librsvg2-bin dpkg-dev file
   desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils
   man-db bash-completion python3 strace procps
+  btrfs-progs xfsprogs
 )
 
 tessary_missing_packages() {

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "engine/safe_open.h"
 #include "fileops/file_operation.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,6 +102,97 @@ inline fileops::SourceCheck CheckOf(const std::string &path)
     check.size = st.st_size;
     check.modified = st.st_mtime;
     return check;
+}
+
+// The check of a row found by a search: identity, size, date and stamp.
+inline fileops::SourceCheck StampedCheckOf(const std::string &path)
+{
+    fileops::SourceCheck check = CheckOf(path);
+    check.stamp = engine::PackedStampOf(StatOf(path));
+    return check;
+}
+
+// Rewrites a file in place with bytes of the same length and puts its
+// modification time back, as taggers, rsync -t and touch -r do.
+inline void RewriteKeepingDate(const std::string &path, const std::string &bytes)
+{
+    const struct stat before = StatOf(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+}
+
+// Two processes that step through their files together: each waits for the
+// other after every file, so that both act on the same group at once.
+class Lockstep
+{
+public:
+    Lockstep()
+    {
+        EXPECT_EQ(::pipe(m_toA), 0);
+        EXPECT_EQ(::pipe(m_toB), 0);
+    }
+    void meet(bool isA) const
+    {
+        const char byte = 'x';
+        char got = 0;
+        (void)!::write(isA ? m_toB[1] : m_toA[1], &byte, 1);
+        (void)!::read(isA ? m_toA[0] : m_toB[0], &got, 1);
+    }
+
+private:
+    int m_toA[2] = {-1, -1};
+    int m_toB[2] = {-1, -1};
+};
+
+// The member of a group in one half ('x' or 'y') of a two-instance tree.
+inline std::string GroupMember(const TempTree &tree, char half, int group)
+{
+    return tree.path(std::string(1, half) + "/" + std::to_string(group) + ".bin");
+}
+
+inline std::string GroupBytes(int group)
+{
+    return "group " + std::to_string(group) + std::string(100, '.');
+}
+
+// A two-instance tree: each group is two equal files, x/<g>.bin and y/<g>.bin.
+inline void MakeHalves(TempTree &tree, int groups)
+{
+    for (int g = 0; g < groups; ++g) {
+        tree.file("x/" + std::to_string(g) + ".bin", GroupBytes(g));
+        tree.file("y/" + std::to_string(g) + ".bin", GroupBytes(g));
+    }
+}
+
+// Runs the two requests at once, each in a process of its own, the two
+// stepping through their files together; returns when both are done.
+inline void RunInLockstep(const fileops::FileOpRequest &a, const fileops::FileOpRequest &b)
+{
+    const Lockstep lockstep;
+    pid_t pids[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        pids[i] = ::fork();
+        if (pids[i] != 0)
+            continue;
+        const bool isA = i == 0;
+        fileops::FileOpRequest request = isA ? a : b;
+        RecordingHost host;
+        host.onYield = [&](RecordingHost &) { lockstep.meet(isA); };
+        fileops::FileOpCommand command(host);
+        fileops::LocalFileOperations service;
+        lockstep.meet(isA);
+        service.run(request, command);
+        ::_exit(0);
+    }
+    for (const pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 }
 
 // A tree with its own home and trash: HOME and XDG_DATA_HOME point into the

@@ -19,28 +19,9 @@ using testing::contentOf;
 using testing::exists;
 using testing::kQuiet;
 using testing::kQuietToTrash;
+using testing::RewriteKeepingDate;
+using testing::StampedCheckOf;
 using testing::StatOf;
-
-// Rewrites a file in place with bytes of the same length and puts its
-// modification time back, as taggers, rsync -t and touch -r do.
-void rewriteKeepingDate(const std::string &path, const std::string &bytes)
-{
-    const struct stat before = StatOf(path);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << path;
-    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::futimens(fd, times), 0);
-    ::close(fd);
-}
-
-// The check of a row found by a search: identity, size, date and stamp.
-SourceCheck stampedCheckOf(const std::string &path)
-{
-    SourceCheck check = CheckOf(path);
-    check.stamp = engine::PackedStampOf(StatOf(path));
-    return check;
-}
 
 // The check of a row loaded from a session: no identity and no stamp.
 SourceCheck sessionCheckOf(const std::string &path)
@@ -106,13 +87,13 @@ TEST_F(KeptCopy, ARemovalGoesOnlyWhileItsCopyStillHoldsItsBytes)
     };
     const auto nothing = [](const std::string &, const std::string &) {};
     const auto editCopy = [](const std::string &, const std::string &kept) {
-        rewriteKeepingDate(kept, std::string(4095, 's') + "e");
+        RewriteKeepingDate(kept, std::string(4095, 's') + "e");
     };
     const auto editMarked = [](const std::string &marked, const std::string &) {
-        rewriteKeepingDate(marked, std::string(4095, 's') + "e");
+        RewriteKeepingDate(marked, std::string(4095, 's') + "e");
     };
     const auto touchCopyOnly = [](const std::string &, const std::string &kept) {
-        rewriteKeepingDate(kept, std::string(4096, 's'));
+        RewriteKeepingDate(kept, std::string(4096, 's'));
     };
     const auto removeCopy
         = [](const std::string &, const std::string &kept) { ::unlink(kept.c_str()); };
@@ -137,9 +118,9 @@ TEST_F(KeptCopy, ARemovalGoesOnlyWhileItsCopyStillHoldsItsBytes)
             if (c.changeBeforeStamps)
                 c.change(marked, kept);
             const SourceCheck markedCheck
-                = c.fromSession ? sessionCheckOf(marked) : stampedCheckOf(marked);
+                = c.fromSession ? sessionCheckOf(marked) : StampedCheckOf(marked);
             const SourceCheck keptCheck
-                = c.fromSession ? sessionCheckOf(kept) : stampedCheckOf(kept);
+                = c.fromSession ? sessionCheckOf(kept) : StampedCheckOf(kept);
             if (!c.changeBeforeStamps)
                 c.change(marked, kept);
             const std::string markedBytes = *contentOf(marked);
@@ -164,10 +145,10 @@ TEST_F(KeptCopy, ABeginningGoesOnlyWhileTheLargerFileStillBeginsWithIt)
         testing::TempTree t;
         const std::string beginning = t.file("log.1", "line one\n");
         const std::string larger = t.file("log", "line one\nline two\n");
-        const SourceCheck markedCheck = stampedCheckOf(beginning);
-        const SourceCheck largerCheck = stampedCheckOf(larger);
+        const SourceCheck markedCheck = StampedCheckOf(beginning);
+        const SourceCheck largerCheck = StampedCheckOf(larger);
         if (rotated)
-            rewriteKeepingDate(larger, "LINE ONE\nline two\n");
+            RewriteKeepingDate(larger, "LINE ONE\nline two\n");
         const FileOutcome outcome
             = removeWithCopy(FileOpKind::Delete, kQuiet, markedCheck, beginning, largerCheck,
                              larger, CopyRule::BeginsWith, now() + 60);
@@ -182,10 +163,10 @@ TEST_F(KeptCopy, SimilarFilesAreNotComparedButTheirStampsAre)
         testing::TempTree t;
         const std::string marked = t.file("a.jpg", "picture, a little noise.");
         const std::string kept = t.file("b.jpg", "picture, other noise....");
-        const SourceCheck markedCheck = stampedCheckOf(marked);
-        const SourceCheck keptCheck = stampedCheckOf(kept);
+        const SourceCheck markedCheck = StampedCheckOf(marked);
+        const SourceCheck keptCheck = StampedCheckOf(kept);
         if (edited)
-            rewriteKeepingDate(kept, "something else entirely.");
+            RewriteKeepingDate(kept, "something else entirely.");
         EXPECT_EQ(removeWithCopy(FileOpKind::Delete, kQuiet, markedCheck, marked, keptCheck, kept,
                                  CopyRule::Similar, 0),
                   edited ? FileOutcome::CopyChanged : FileOutcome::Done);
@@ -197,14 +178,14 @@ TEST_F(KeptCopy, AMoveIsUndoneWhenItsCopyGoesMeanwhileAndNoHiddenNameIsLeft)
     const std::string marked = tree.file("a/x.txt", "same");
     const std::string kept = tree.file("b/x.txt", "same");
     const std::string dest = tree.folder("dest");
-    EXPECT_EQ(removeWithCopy(FileOpKind::Move, kQuiet, stampedCheckOf(marked), marked,
-                             stampedCheckOf(kept), kept, CopyRule::SameBytes, 0, dest),
+    EXPECT_EQ(removeWithCopy(FileOpKind::Move, kQuiet, StampedCheckOf(marked), marked,
+                             StampedCheckOf(kept), kept, CopyRule::SameBytes, 0, dest),
               FileOutcome::Done);
     EXPECT_EQ(contentOf(dest + "x.txt"), "same");
     EXPECT_EQ(request.results[0].newStamp, engine::PackedStampOf(StatOf(dest + "x.txt")));
     const std::string again = tree.file("a/y.txt", "same");
-    const SourceCheck check = stampedCheckOf(again);
-    const SourceCheck keptCheck = stampedCheckOf(kept);
+    const SourceCheck check = StampedCheckOf(again);
+    const SourceCheck keptCheck = StampedCheckOf(kept);
     ::unlink(kept.c_str());
     EXPECT_EQ(removeWithCopy(FileOpKind::Delete, kQuiet, check, again, keptCheck, kept,
                              CopyRule::SameBytes, 0),
@@ -239,8 +220,8 @@ TEST_F(KeptCopy, OneFileThroughTwoMountsIsNoCopyOfItself)
         GTEST_SKIP() << "this overlay shows other inode numbers";
     }
     const FileOutcome outcome = removeWithCopy(
-        FileOpKind::Delete, kQuiet, stampedCheckOf(lower + "x.bin"), lower + "x.bin",
-        stampedCheckOf(merged + "x.bin"), merged + "x.bin", CopyRule::SameBytes, now() + 60);
+        FileOpKind::Delete, kQuiet, StampedCheckOf(lower + "x.bin"), lower + "x.bin",
+        StampedCheckOf(merged + "x.bin"), merged + "x.bin", CopyRule::SameBytes, now() + 60);
     ::umount2(merged.c_str(), MNT_DETACH);
     EXPECT_EQ(outcome, FileOutcome::LastCopy);
     EXPECT_EQ(contentOf(lower + "x.bin"), "only copy");

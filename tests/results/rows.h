@@ -57,4 +57,15 @@ inline std::vector<std::string> Names(const results::ResultList &list)
     return names;
 }
 
+// The names of the rows that `take` accepts, in list order.
+template <typename Take>
+std::vector<std::string> NamesWhere(const results::ResultList &list, Take take)
+{
+    std::vector<std::string> names;
+    for (const auto &row : list.rows)
+        if (take(row))
+            names.push_back(row.name);
+    return names;
+}
+
 } // namespace tessary::testing

@@ -1,0 +1,400 @@
+#include "fileops/link_files.h"
+
+#include "engine/safe_open.h"
+#include "fileops/aside_rename.h"
+#include "fileops/folder_access.h"
+#include "fileops/kept_copy.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <linux/fs.h>
+#include <memory>
+#include <optional>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tessary::fileops {
+
+namespace {
+
+// The largest range one FIDEDUPERANGE call shares on every file system.
+constexpr std::int64_t kRangeBytes = std::int64_t{16} * 1024 * 1024;
+
+std::atomic<bool> g_useRenameExchange{true};
+std::function<void()> g_beforeSwap;
+
+FileOpResult cannotLink(int error, std::string reason, const engine::FileIdentity &id)
+{
+    FileOpResult result = OutcomeResult(FileOutcome::CannotLink, id);
+    result.error = error;
+    result.reason = std::move(reason);
+    return result;
+}
+
+FileOpResult failedFor(int error, std::string reason, const engine::FileIdentity &id)
+{
+    FileOpResult result = FailedResult(error, std::move(reason));
+    result.id = id;
+    return result;
+}
+
+// The check with the stamps this command's hard links gave its copies.
+SourceCheck restamped(const SourceCheck &check, const RelinkedCopies &relinked)
+{
+    if (relinked.empty())
+        return check;
+    std::vector<KeptCopy> copies = *check.copies;
+    bool any = false;
+    for (KeptCopy &copy : copies) {
+        const auto found = relinked.find(copy.file.id);
+        if (engine::IsKnown(copy.file.id) && found != relinked.end()) {
+            copy.file.stamp = found->second;
+            any = true;
+        }
+    }
+    if (!any)
+        return check;
+    SourceCheck adjusted = check;
+    adjusted.copies = std::make_shared<const std::vector<KeptCopy>>(std::move(copies));
+    return adjusted;
+}
+
+// The file is one of its copies already: an earlier hard link made it so.
+bool isOneOf(const SourceCheck &source, const OpenFile &file)
+{
+    for (const KeptCopy &copy : *source.copies) {
+        std::string name;
+        const UniqueFd parent
+            = OpenParentBelow(copy.root.empty() ? "/" : copy.root, copy.path, name);
+        struct stat st
+        {
+        };
+        if (parent.valid() && ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && SameInode(st, file.st))
+            return true;
+    }
+    return false;
+}
+
+FileOpResult alreadyLinked(const OpenFile &file)
+{
+    FileOpResult result = OutcomeResult(FileOutcome::Done, engine::IdentityOf(file.st));
+    result.newId = result.id;
+    result.newStamp = engine::PackedStampOf(file.st);
+    result.newSize = file.st.st_size;
+    return result;
+}
+
+// --- reflinks ---
+
+// Why no range could be shared, for a file system or a file that cannot share.
+bool cannotShare(int err)
+{
+    return err == EOPNOTSUPP || err == ENOTSUP || err == EINVAL || err == EXDEV || err == EPERM
+           || err == ENOTTY || err == ETXTBSY;
+}
+
+// Shares the bytes from offset of the copy (source) with the file: the bytes
+// shared, 0 with outcome CopyChanged when the range differs, or -1 with
+// errno set.
+std::int64_t shareRange(int source, int file, std::int64_t offset, std::int64_t length,
+                        FileOutcome &outcome)
+{
+    auto request
+        = std::make_unique<std::byte[]>(sizeof(file_dedupe_range) + sizeof(file_dedupe_range_info));
+    auto *range = reinterpret_cast<file_dedupe_range *>(request.get());
+    range->src_offset = static_cast<std::uint64_t>(offset);
+    range->src_length = static_cast<std::uint64_t>(length);
+    range->dest_count = 1;
+    file_dedupe_range_info &info = range->info[0];
+    info.dest_fd = file;
+    info.dest_offset = static_cast<std::uint64_t>(offset);
+    if (::ioctl(source, FIDEDUPERANGE, range) != 0)
+        return -1;
+    if (info.status < 0) {
+        errno = -info.status;
+        return -1;
+    }
+    if (info.status == FILE_DEDUPE_RANGE_DIFFERS) {
+        outcome = FileOutcome::CopyChanged;
+        return 0;
+    }
+    if (info.bytes_deduped == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<std::int64_t>(info.bytes_deduped);
+}
+
+FileOpResult reflink(const OpenFile &file, const HeldCopy &held)
+{
+    const engine::FileIdentity id = engine::IdentityOf(file.st);
+    const std::int64_t size = file.st.st_size;
+    std::int64_t shared = 0;
+    while (shared < size) {
+        FileOutcome differs = FileOutcome::Done;
+        const std::int64_t length = std::min(kRangeBytes, size - shared);
+        const std::int64_t done = shareRange(held.fd.get(), file.fd.get(), shared, length, differs);
+        if (done < 0 || differs != FileOutcome::Done) {
+            const int err = errno;
+            FileOpResult result
+                = differs != FileOutcome::Done ? OutcomeResult(differs, id)
+                  : shared == 0 && cannotShare(err)
+                      ? cannotLink(err, {}, id)
+                      : failedFor(err, "its copy's blocks cannot be shared with it", id);
+            if (shared > 0)
+                result.reason = "only its first " + std::to_string(shared)
+                                + " bytes share their blocks with its copy";
+            result.freed = shared;
+            return result;
+        }
+        shared += done;
+    }
+    FileOpResult result = OutcomeResult(FileOutcome::Done, id);
+    struct stat now
+    {
+    };
+    if (::fstat(file.fd.get(), &now) == 0) {
+        result.newId = engine::IdentityOf(now);
+        result.newStamp = engine::PackedStampOf(now);
+        result.newSize = now.st_size;
+    }
+    result.freed = shared;
+    return result;
+}
+
+// --- hard links ---
+
+// Links the inode of the open file fd under name in folder: through its
+// /proc/self/fd entry, or where /proc is missing through AT_EMPTY_PATH.
+// 0, or the errno (ENOENT when the inode has no name left).
+int linkInode(int fd, int folder, const std::string &name)
+{
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    int err = errno;
+    if (err == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+        if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        err = errno;
+    }
+    return err;
+}
+
+// A link to the copy under a hidden name, made by this run and not needed.
+// It goes only while the copy has another name, or while the file, whose
+// bytes were found equal to the copy's, still has its name, unwritten.
+void dropLink(int parent, const std::string &hidden, const HeldCopy &held, const OpenFile &file)
+{
+    struct stat st
+    {
+    };
+    if (::fstatat(parent, hidden.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !SameInode(st, held.st))
+        return;
+    struct stat old
+    {
+    };
+    const bool fileStays
+        = ::fstat(file.fd.get(), &old) == 0 && old.st_nlink > 0 && old.st_size == file.st.st_size
+          && engine::PackedStampOf(old).modifiedNs == engine::PackedStampOf(file.st).modifiedNs;
+    if (st.st_nlink > 1 || fileStays)
+        ::unlinkat(parent, hidden.c_str(), 0);
+}
+
+// The copy as the link left it: the same size and modification time as when
+// it was checked (its change time moves with every link and rename).
+bool unwritten(HeldCopy &held)
+{
+    struct stat now
+    {
+    };
+    if (::fstat(held.fd.get(), &now) != 0 || now.st_size != held.st.st_size
+        || engine::PackedStampOf(now).modifiedNs != engine::PackedStampOf(held.st).modifiedNs)
+        return false;
+    held.st = now;
+    return true;
+}
+
+// After the file left its name: the copy's name still leads to the checked
+// copy, unwritten since.
+bool copyStillThere(const SourceCheck &source, HeldCopy &held)
+{
+    return unwritten(held) && CopyStillThere(source, held);
+}
+
+bool exchange(int parent, const std::string &a, const std::string &b)
+{
+    return ::renameat2(parent, a.c_str(), parent, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+// The name now leads to the copy: the result, with what the name is now,
+// and the bytes freed when the old file's last link went.
+FileOpResult linked(int parent, const std::string &name, const OpenFile &file)
+{
+    FileOpResult result = OutcomeResult(FileOutcome::Done, engine::IdentityOf(file.st));
+    struct stat now
+    {
+    };
+    if (::fstatat(parent, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
+        result.newId = engine::IdentityOf(now);
+        result.newStamp = engine::PackedStampOf(now);
+        result.newSize = now.st_size;
+    }
+    struct stat old
+    {
+    };
+    if (::fstat(file.fd.get(), &old) == 0 && old.st_nlink == 0)
+        result.freed = file.st.st_size;
+    return result;
+}
+
+// After the exchange went wrong: the name gets back what it had.
+FileOpResult exchangeBack(int parent, const std::string &name, const std::string &hidden,
+                          const OpenFile &file, const HeldCopy &held, FileOutcome why)
+{
+    const engine::FileIdentity id = engine::IdentityOf(file.st);
+    if (!exchange(parent, hidden, name))
+        return failedFor(errno, "it was exchanged with " + hidden + " and cannot be exchanged back",
+                         id);
+    dropLink(parent, hidden, held, file);
+    FileOpResult result = OutcomeResult(why, id);
+    NoteCameBack(result, parent, name);
+    return result;
+}
+
+// Where the file system refuses the exchange: the file leaves its name for
+// a hidden one first, and the link takes the name.
+FileOpResult swapByAside(const SourceCheck &source, int parent, const std::string &name,
+                         const std::string &hidden, const OpenFile &file, HeldCopy &held)
+{
+    const engine::FileIdentity id = engine::IdentityOf(file.st);
+    std::string aside;
+    if (std::optional<FileOpResult> notAside = RenameAside(parent, name, file.st, aside)) {
+        dropLink(parent, hidden, held, file);
+        return *notAside;
+    }
+    if (!copyStillThere(source, held)) {
+        dropLink(parent, hidden, held, file);
+        return PutBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
+    }
+    if (const int err = RenameNoReplaceAt(parent, hidden, parent, name)) {
+        dropLink(parent, hidden, held, file);
+        FileOpResult failure = PutBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
+        if (failure.putBack)
+            failure.error = err;
+        return failure;
+    }
+    if (::unlinkat(parent, aside.c_str(), 0) != 0)
+        return failedFor(errno, "it is linked to its copy, but its old file stays as " + aside, id);
+    return linked(parent, name, file);
+}
+
+FileOpResult swapIn(const SourceCheck &source, int parent, const std::string &name,
+                    const std::string &hidden, const OpenFile &file, HeldCopy &held)
+{
+    const engine::FileIdentity id = engine::IdentityOf(file.st);
+    if (!g_useRenameExchange || !exchange(parent, hidden, name)) {
+        const int err = g_useRenameExchange ? errno : EINVAL;
+        if (RenameUnsupported(err) && err != EPERM)
+            return swapByAside(source, parent, name, hidden, file, held);
+        dropLink(parent, hidden, held, file);
+        return failedFor(err, {}, id);
+    }
+    struct stat out
+    {
+    };
+    if (::fstatat(parent, hidden.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0
+        || !SameInode(out, file.st))
+        return exchangeBack(parent, name, hidden, file, held, FileOutcome::Changed);
+    if (!copyStillThere(source, held))
+        return exchangeBack(parent, name, hidden, file, held, FileOutcome::CopyChanged);
+    if (::unlinkat(parent, hidden.c_str(), 0) != 0) {
+        const int err = errno;
+        FileOpResult failure = exchangeBack(parent, name, hidden, file, held, FileOutcome::Failed);
+        if (failure.putBack)
+            failure.error = err;
+        return failure;
+    }
+    return linked(parent, name, file);
+}
+
+FileOpResult hardLink(const SourceCheck &source, int parent, const std::string &name,
+                      const OpenFile &file, HeldCopy &held)
+{
+    const engine::FileIdentity id = engine::IdentityOf(file.st);
+    if (file.st.st_uid != held.st.st_uid || file.st.st_gid != held.st.st_gid
+        || file.st.st_mode != held.st.st_mode)
+        return cannotLink(0, "owner or permissions differ", id);
+    struct stat now
+    {
+    };
+    if (::fstat(held.fd.get(), &now) != 0 || !SameState(now, held.st))
+        return OutcomeResult(FileOutcome::CopyChanged, id);
+    const std::string hidden = AsideName();
+    if (const int err = linkInode(held.fd.get(), parent, hidden)) {
+        if (err == ENOENT)
+            return OutcomeResult(FileOutcome::CopyChanged, id); // the copy lost its last name
+        if (err == EXDEV || err == EMLINK || err == EPERM)
+            return cannotLink(err, {}, id);
+        return failedFor(err, "no link to its copy can be made in its folder", id);
+    }
+    if (!unwritten(held)) {
+        dropLink(parent, hidden, held, file);
+        return OutcomeResult(FileOutcome::CopyChanged, id);
+    }
+    if (g_beforeSwap)
+        g_beforeSwap();
+    return swapIn(source, parent, name, hidden, file, held);
+}
+
+} // namespace
+
+FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent, const std::string &name,
+                      const struct stat &st, std::int64_t stampsTakenAfter,
+                      RelinkedCopies &relinked)
+{
+    const engine::FileIdentity id = engine::IdentityOf(st);
+    if (check.copyRule != CopyRule::SameBytes)
+        return failedFor(EINVAL, "only a copy with the same bytes can stand in for it", id);
+    if (!check.copies || check.copies->empty())
+        return OutcomeResult(FileOutcome::LastCopy, id);
+    const SourceCheck source = restamped(check, relinked);
+    const OpenFile file = OpenChecked(parent, name, st);
+    if (!file.valid())
+        return OutcomeResult(FileOutcome::Changed, id);
+    FileOutcome why = FileOutcome::LastCopy;
+    std::optional<HeldCopy> held = FindKeptCopy(source, file, stampsTakenAfter, why);
+    if (!held && why == FileOutcome::LastCopy && isOneOf(source, file))
+        return alreadyLinked(file);
+    if (!held)
+        return OutcomeResult(why, id);
+    if (kind == LinkKind::Reflink)
+        return reflink(file, *held);
+    const engine::PackedStamp before = engine::PackedStampOf(held->st);
+    FileOpResult result = hardLink(source, parent, name, file, *held);
+    struct stat after
+    {
+    };
+    if (::fstat(held->fd.get(), &after) == 0 && engine::PackedStampOf(after) != before)
+        relinked[engine::IdentityOf(after)] = engine::PackedStampOf(after);
+    return result;
+}
+
+void UseRenameExchange(bool use)
+{
+    g_useRenameExchange = use;
+}
+
+void RunBeforeSwap(std::function<void()> hook)
+{
+    g_beforeSwap = std::move(hook);
+}
+
+} // namespace tessary::fileops

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "fileops/file_operation.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+
+namespace tessary::fileops {
+
+// Replaces one file by a link to its copy, for FileOpKind::Link.
+
+using RelinkedCopies = decltype(FileOpCommand::relinked);
+
+// Replaces the regular file name of parent, which lstat found as st just
+// now, by a link of the given kind to the first of check.copies that is
+// another file and still holds its bytes (CopyRule::SameBytes only).
+//
+// A reflink asks the kernel to share the copy's blocks with the file, range
+// by range; the kernel compares each range under its lock and shares only
+// equal ones, so the file keeps its inode, links, owner, mode, extended
+// attributes and times, and its bytes whatever happens meanwhile.
+//
+// A hard link is made only between files of the same owner, group and
+// mode: a link to the checked copy is made under a hidden name in the
+// file's folder and exchanged with the file's name (so the name is never
+// empty); the file that came out must be the checked one and the copy must
+// still be there unchanged by its name, else the two are exchanged back.
+// Only then does the old file go. Where the exchange is refused, the file is
+// renamed aside first instead, as a delete does.
+//
+// A file that is one of its copies already counts as linked, freeing nothing.
+//
+// relinked holds the stamps this command's hard links gave the copies.
+FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent, const std::string &name,
+                      const struct stat &st, std::int64_t stampsTakenAfter,
+                      RelinkedCopies &relinked);
+
+// Tests force the rename-aside way with false.
+void UseRenameExchange(bool use);
+// Tests act as a second instance here: after the link to the copy is made,
+// before it takes the file's name ({} for nothing).
+void RunBeforeSwap(std::function<void()> hook);
+
+} // namespace tessary::fileops
