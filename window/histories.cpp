@@ -120,7 +120,7 @@ void AddToHistory(QComboBox *combo, const PresetList &presets)
         combo->setEditText(text);
 }
 
-void HistoryComboClick(QComboBox *combo, int index, const PresetList &presets)
+void ApplyHistoryChoice(QComboBox *combo, int index, const PresetList &presets)
 {
     const int firstPreset = combo->count() - presets.count();
     const int preset = index - firstPreset;

@@ -44,7 +44,7 @@ void AddToHistory(QComboBox *combo, const PresetList &presets);
 // The choice of list item `index` in a history combo: a preset description
 // is replaced by its value, the separator empties the text, a history entry
 // stays as it is.
-void HistoryComboClick(QComboBox *combo, int index, const PresetList &presets);
+void ApplyHistoryChoice(QComboBox *combo, int index, const PresetList &presets);
 
 // Removes every history entry of the combo (the items above the separator)
 // and empties its text.

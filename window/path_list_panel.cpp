@@ -260,9 +260,9 @@ void PathListPanel::connectControls()
     connect(dateCombo, &QComboBox::activated, this, &PathListPanel::applyDateChoice);
     // The presets are read when chosen: they are built after the frame.
     connect(pathCombo, &QComboBox::activated, this,
-            [this](int index) { HistoryComboClick(pathCombo, index, m_presets.pathPresets()); });
+            [this](int index) { ApplyHistoryChoice(pathCombo, index, m_presets.pathPresets()); });
     connect(fileTypeCombo, &QComboBox::activated, this, [this](int index) {
-        HistoryComboClick(fileTypeCombo, index, m_presets.fileTypePresets());
+        ApplyHistoryChoice(fileTypeCombo, index, m_presets.fileTypePresets());
     });
     AttachListHint(
         pathList,

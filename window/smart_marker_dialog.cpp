@@ -300,7 +300,7 @@ void SmartMarkerDialog::connectControls()
 {
     connect(optionTabs, &QTabBar::currentChanged, this, &SmartMarkerDialog::showOptionFrame);
     connect(patternCombo, &QComboBox::activated, this, [this](int index) {
-        HistoryComboClick(patternCombo, index, m_services.fileTypePresets);
+        ApplyHistoryChoice(patternCombo, index, m_services.fileTypePresets);
     });
     connect(subFolderBox, &QCheckBox::toggled, this,
             [this](bool ticked) { m_folderModel->setSubFolder(ticked); });

@@ -140,7 +140,7 @@ TEST_F(HistoryCombo, ChoosingAPresetPutsItsValueIntoTheBox)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         combo.setCurrentIndex(c.index);
-        HistoryComboClick(&combo, c.index, used);
+        ApplyHistoryChoice(&combo, c.index, used);
         EXPECT_EQ(combo.currentText(), c.text);
     }
 }
@@ -149,10 +149,10 @@ TEST_F(HistoryCombo, PathPresetsGiveTheUserFolders)
 {
     fill(presets.pathPresets());
     combo.setCurrentIndex(1);
-    HistoryComboClick(&combo, 1, used);
+    ApplyHistoryChoice(&combo, 1, used);
     EXPECT_EQ(combo.currentText(), QStringLiteral("/home/ann/Documents"));
     combo.setCurrentIndex(3);
-    HistoryComboClick(&combo, 3, used);
+    ApplyHistoryChoice(&combo, 3, used);
     EXPECT_EQ(combo.currentText(), QStringLiteral("/home/ann/Pictures"));
 }
 
@@ -176,7 +176,7 @@ TEST_F(HistoryCombo, ChoosingAPresetPutsItsValueInTheBox)
 {
     fill(presets.fileTypePresets());
     combo.setCurrentIndex(3);
-    HistoryComboClick(&combo, 3, used);
+    ApplyHistoryChoice(&combo, 3, used);
     EXPECT_EQ(combo.currentText(),
               QStringLiteral("*.mp4;*.mkv;*.webm;*.avi;*.mov;*.wmv;*.mpg;*.mpeg;*.m4v"));
 }
