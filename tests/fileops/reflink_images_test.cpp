@@ -10,6 +10,7 @@
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <memory>
+#include <ostream>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -180,6 +181,11 @@ struct SharingFileSystem
     const char *tool;
     const char *options;
 };
+
+void PrintTo(const SharingFileSystem &fs, std::ostream *os)
+{
+    *os << fs.name;
+}
 
 class SharingImages : public ReflinkImages, public ::testing::WithParamInterface<SharingFileSystem>
 {
