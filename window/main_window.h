@@ -122,11 +122,11 @@ public:
 
     // The commands on the selected file of the visible list, and the version
     // column of all its rows.
-    void OpenFile();
-    void OpenEditor();
-    void OpenFolder();
-    void ShowFileProperties();
-    void RenameSelectedFile();
+    void openFile();
+    void openInEditor();
+    void openFolder();
+    void showFileProperties();
+    void renameSelectedFile();
     void showFileVersions();
     void openRow(int list);
     void previewRow(int list);
@@ -225,7 +225,8 @@ public:
     // The width at which every result tab and column shows (within the screen).
     [[nodiscard]] int fullWidth() const;
 
-    // Controls, by their documented names.
+    // Controls, named for their role; their object names are the keys of the
+    // tooltip table and stay as they were.
     PathListPanel *pathFrame = nullptr;
     QGroupBox *searchOptionsGroup = nullptr;
     QListWidget *searchTypeList = nullptr;

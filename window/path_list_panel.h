@@ -46,7 +46,8 @@ public:
                   shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
                   QWidget *parent = nullptr);
 
-    // Controls, by their documented names.
+    // Controls, named for their role; their object names are the keys of the
+    // tooltip table and stay as they were.
     QTabBar *pathTabs;
     std::array<QWidget *, 4> pathFrames{};
     QComboBox *pathCombo;

@@ -38,11 +38,11 @@ void MainWindow::connectCommand(QAction *item, std::function<void()> command)
 
 void MainWindow::wireFileActions()
 {
-    connectCommand(openFileItem, [this] { OpenFile(); });
-    connectCommand(openEditorItem, [this] { OpenEditor(); });
-    connectCommand(openFolderItem, [this] { OpenFolder(); });
-    connectCommand(propertiesItem, [this] { ShowFileProperties(); });
-    connectCommand(renameItem, [this] { RenameSelectedFile(); });
+    connectCommand(openFileItem, [this] { openFile(); });
+    connectCommand(openEditorItem, [this] { openInEditor(); });
+    connectCommand(openFolderItem, [this] { openFolder(); });
+    connectCommand(propertiesItem, [this] { showFileProperties(); });
+    connectCommand(renameItem, [this] { renameSelectedFile(); });
     connectCommand(showVersionsItem, [this] { showFileVersions(); });
 }
 
@@ -74,28 +74,28 @@ void MainWindow::runFileAction(void (*action)(fileactions::FileActionContext &))
     action(context);
 }
 
-void MainWindow::OpenFile()
+void MainWindow::openFile()
 {
     runFileAction(fileactions::OpenFile);
 }
 
-void MainWindow::OpenEditor()
+void MainWindow::openInEditor()
 {
     runFileAction(fileactions::OpenEditor);
 }
 
-void MainWindow::OpenFolder()
+void MainWindow::openFolder()
 {
     runFileAction(fileactions::OpenFolder);
 }
 
-void MainWindow::ShowFileProperties()
+void MainWindow::showFileProperties()
 {
     runFileAction(fileactions::ShowFileProperties);
 }
 
 // A rename changes the rows of that file in every list.
-void MainWindow::RenameSelectedFile()
+void MainWindow::renameSelectedFile()
 {
     runFileAction(
         [](fileactions::FileActionContext &context) { fileactions::RenameSelectedFile(context); });
@@ -118,7 +118,7 @@ void MainWindow::showFileVersions()
 void MainWindow::openRow(int list)
 {
     if (list == currentList && !isBusy())
-        OpenFile();
+        openFile();
 }
 
 } // namespace tessary::window
