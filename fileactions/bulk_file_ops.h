@@ -17,7 +17,7 @@ namespace tessary::fileactions {
 // bringing the lists in line with the disk afterwards. Plain C++: the dialog
 // gives its choices, the window its host (progress, cancel, yield, messages).
 
-enum operation : int { kBulkDelete = 0, kBulkMove = 1, kBulkCopy = 2 };
+enum BulkOperation : int { kBulkDelete = 0, kBulkMove = 1, kBulkCopy = 2 };
 
 // The most files one request to the file-operation service carries.
 constexpr std::size_t kFileOpBatch = 2000;
