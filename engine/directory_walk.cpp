@@ -563,7 +563,7 @@ bool Walk::addFiles(const Node &node)
         if (found.error != 0)
             detail::ReportStatFailure(m_ctx, m_path, found.error);
         else
-            m_files.Add(m_path, found.id, found.size, m_criteria.target);
+            m_files.add(m_path, found.id, found.size, m_criteria.target);
         m_path.resize(length);
         m_ctx.host.yieldToUi();
         if (m_ctx.host.cancelRequested())

@@ -121,7 +121,7 @@ bool ProtectDirSet::protectsPrefixOf(const std::string &text) const
     return false;
 }
 
-void FileCollection::Clear()
+void FileCollection::clear()
 {
     std::vector<std::vector<Item>>().swap(m_blocks);
     m_count = 0;
@@ -146,8 +146,8 @@ void FileCollection::growIndex()
         m_slots[findSlot(at(i).id)] = static_cast<std::uint32_t>(i + 1);
 }
 
-bool FileCollection::Add(std::string_view path, const FileIdentity &id, std::int64_t size,
-                         bool srchTarget)
+bool FileCollection::add(std::string_view path, const FileIdentity &id, std::int64_t size,
+                         bool searchTarget)
 {
     if (m_count >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return false;
@@ -162,7 +162,7 @@ bool FileCollection::Add(std::string_view path, const FileIdentity &id, std::int
         // A small first block, so that a small search stays small.
         m_blocks.back().reserve(m_count == 0 ? 1024 : kBlockSize);
     }
-    m_blocks.back().push_back(FileRecord{m_paths.add(path), size, kNoGroup, srchTarget, id, {}});
+    m_blocks.back().push_back(FileRecord{m_paths.add(path), size, kNoGroup, searchTarget, id, {}});
     ++m_count;
     m_slots[slot] = static_cast<std::uint32_t>(m_count);
     return true;
@@ -177,7 +177,7 @@ bool FileCollection::item(const std::string &key) const
     return false;
 }
 
-FileTable FileCollection::Items() const
+FileTable FileCollection::items() const
 {
     FileTable items;
     items.reserve(m_count);
@@ -196,7 +196,7 @@ FileTable FileCollection::takeItems(PathArena &paths)
         std::move(block.begin(), block.end(), std::back_inserter(items));
         std::vector<Item>().swap(block);
     }
-    Clear();
+    clear();
     return items;
 }
 

@@ -157,15 +157,15 @@ public:
                            const std::string &modifiedSince, bool hidden, bool searchTarget,
                            WalkContext &ctx);
 
-    void Clear();
+    void clear();
     // Adds a file; false when its path or its identity is already collected.
-    bool Add(std::string_view path, const FileIdentity &id, std::int64_t size, bool srchTarget);
+    bool add(std::string_view path, const FileIdentity &id, std::int64_t size, bool searchTarget);
     // The search-target flag of the file collected under key (false when none).
     // A linear look-up: the search itself never needs it.
     [[nodiscard]] bool item(const std::string &key) const;
     // A copy of the items in collection order; their paths stay the
     // collection's.
-    [[nodiscard]] FileTable Items() const;
+    [[nodiscard]] FileTable items() const;
     [[nodiscard]] std::int32_t Count() const { return static_cast<std::int32_t>(m_count); }
     // Hands the items over as the file table, in collection order, every
     // groupNumber -1, and their paths with them (the collection is empty afterwards).

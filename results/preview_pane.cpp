@@ -199,7 +199,7 @@ PreviewPane::~PreviewPane()
     m_player = nullptr;
 }
 
-void PreviewPane::Preview(const ResultRow *row)
+void PreviewPane::preview(const ResultRow *row)
 {
     if (row == nullptr)
         return;
@@ -212,7 +212,7 @@ void PreviewPane::Preview(const ResultRow *row)
         showPicture(path);
         showName(*row);
     } else if (IsMediaFile(path)) {
-        if (IsMediaPlayerInstalled()) {
+        if (isMediaPlayerInstalled()) {
             showMedia(path);
             showName(*row);
         } else {
@@ -234,7 +234,7 @@ void PreviewPane::clearPreview()
     nameText->setToolTip(QString());
 }
 
-bool PreviewPane::IsMediaPlayerInstalled()
+bool PreviewPane::isMediaPlayerInstalled()
 {
     if (!m_playerInstalled.has_value()) {
         const bool backend = m_backendCheck && m_backendCheck();

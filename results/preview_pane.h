@@ -70,7 +70,7 @@ public:
     // Shows the row's file; nothing for nullptr or while previewBox is clear,
     // and nothing new when the pane already shows that file (so that a
     // playing file does not start again when its row is clicked once more).
-    void Preview(const ResultRow *row);
+    void preview(const ResultRow *row);
     // Empties the picture, stops the player and clears the name box.
     void clearPreview();
     // The full path of the file the pane shows ("" when it was cleared).
@@ -79,7 +79,7 @@ public:
     [[nodiscard]] const QPixmap &picture() const { return m_picture; }
     // Whether a media player can be made and is available; the player is
     // made by the first call that finds a working backend.
-    bool IsMediaPlayerInstalled();
+    bool isMediaPlayerInstalled();
 
     // The picture shown when a picture file cannot be loaded; by default
     // "err_read.bmp" in the program's folder.
@@ -87,7 +87,7 @@ public:
     [[nodiscard]] const QString &errorPicturePath() const { return m_errorPicturePath; }
     // Whether a media file starts playing when it is shown (on by default).
     void setAutoPlay(bool on) { m_autoPlay = on; }
-    // Replaces the backend check that IsMediaPlayerInstalled makes before it
+    // Replaces the backend check that isMediaPlayerInstalled makes before it
     // creates a player; used before the first media preview.
     void setBackendCheck(std::function<bool()> check) { m_backendCheck = std::move(check); }
 

@@ -653,7 +653,7 @@ results::ResultList &MainWindow::visibleList()
 
 void MainWindow::startNewSearch()
 {
-    if (!isBusy() && m_session->commands.QueryNewSearch())
+    if (!isBusy() && m_session->commands.confirmNewSearch())
         init();
 }
 
@@ -696,7 +696,7 @@ void MainWindow::sortByColumn(int list, int column)
 void MainWindow::previewRow(int list)
 {
     const auto i = static_cast<std::size_t>(list);
-    preview->Preview(resultModels[i]->rowAt(resultViews[i]->currentIndex()));
+    preview->preview(resultModels[i]->rowAt(resultViews[i]->currentIndex()));
     markStatus->restart();
 }
 
@@ -705,7 +705,7 @@ void MainWindow::previewCurrentRowOf(int list)
     if (list != currentList)
         return;
     const auto i = static_cast<std::size_t>(list);
-    preview->Preview(resultModels[i]->rowAt(resultViews[i]->currentIndex()));
+    preview->preview(resultModels[i]->rowAt(resultViews[i]->currentIndex()));
 }
 
 void MainWindow::updateResultFilesMenu()

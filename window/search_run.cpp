@@ -151,7 +151,7 @@ void MainWindow::startOrCancelSearch()
         confirmCancelSearch();
         return;
     }
-    if (!checkSearchPreconditions() || !m_session->commands.QueryNewSearch())
+    if (!checkSearchPreconditions() || !m_session->commands.confirmNewSearch())
         return;
     if (!protectSystemFoldersBox->isChecked()
         && !Remind(m_services.reminders, m_settings.dontShowProtectedFolderWarning,

@@ -114,17 +114,17 @@ void SessionCommands::init()
 
 void SessionCommands::loadSession()
 {
-    if (!QueryLoad())
+    if (!confirmLoad())
         return;
     const QString chosen = shell::ShowFileDialog(
         m_dialogs, SessionFilter(), m_window.dialogOwner(), true,
         QStringLiteral("Tessary - load search session"), QStringLiteral("Untitled.Tessary"),
         QStringLiteral("Tessary"), QString());
     if (!chosen.isEmpty())
-        LoadSessionFile(NameBytes(chosen));
+        loadSessionFile(NameBytes(chosen));
 }
 
-bool SessionCommands::LoadSessionFile(const std::string &fileName)
+bool SessionCommands::loadSessionFile(const std::string &fileName)
 {
     const WaitCursor hourglass;
     m_window.beginSessionLoad();
@@ -265,13 +265,13 @@ bool SessionCommands::confirmQuit()
                      QStringLiteral("Quit"));
 }
 
-bool SessionCommands::QueryNewSearch()
+bool SessionCommands::confirmNewSearch()
 {
     return querySave(QStringLiteral("Save the search session before starting a new search?"),
                      QStringLiteral("New Search"));
 }
 
-bool SessionCommands::QueryLoad()
+bool SessionCommands::confirmLoad()
 {
     return querySave(QStringLiteral("Save the search session before loading another?"),
                      QStringLiteral("Load Search Session"));

@@ -79,7 +79,7 @@ public:
     // Loads the file as the Load command does after its dialog, messages
     // included; the file becomes sessionFile only when it loaded completely.
     // Also serves `tessary FILE`. True when it loaded.
-    bool LoadSessionFile(const std::string &fileName);
+    bool loadSessionFile(const std::string &fileName);
     // "&Save Search Session": saves to sessionFile without a question, or
     // runs Save As when there is none. True when the file was written.
     bool saveSession();
@@ -99,8 +99,8 @@ public:
     // session before starting a new search?" (a search, a new search) and
     // "Save the search session before loading another?" (a load). True when
     // the command may go on; Cancel, or a save that did not happen, stops it.
-    bool QueryNewSearch();
-    bool QueryLoad();
+    bool confirmNewSearch();
+    bool confirmLoad();
     // True when the lists hold marks that the current session file does not.
     [[nodiscard]] bool hasUnsavedMarks() const;
 

@@ -154,7 +154,7 @@ void MainWindow::loadSessionArgument(int argc, const char *const *argv)
 {
     const std::optional<std::string> file = SessionFileArgument(argc, argv);
     if (file && !isBusy())
-        runCommand([this, &file] { m_session->commands.LoadSessionFile(*file); });
+        runCommand([this, &file] { m_session->commands.loadSessionFile(*file); });
 }
 
 } // namespace tessary::window

@@ -399,7 +399,7 @@ void SmartMarkerDialog::setUpTooltips()
     if (m_services.settings.noTooltips == 1)
         return;
     m_tooltips = std::make_unique<Tooltips>();
-    m_tooltips->Create(this);
+    m_tooltips->create(this);
     m_tooltips->setDelayTime(Tooltips::kDelayAutoPop, kTipAutoPopMs);
     m_tooltips->setMaxTipWidth(kTipMaxWidth);
     RegisterTooltipControls(*m_tooltips, this);

@@ -33,7 +33,7 @@ Tooltips::~Tooltips()
         QToolTip::hideText();
 }
 
-bool Tooltips::Create(QWidget *form)
+bool Tooltips::create(QWidget *form)
 {
     m_form = form;
     return form != nullptr;
@@ -67,7 +67,7 @@ void Tooltips::forget(QObject *control)
     }
 }
 
-bool Tooltips::HasTool(const QWidget *control) const
+bool Tooltips::hasTool(const QWidget *control) const
 {
     return m_texts.contains(control);
 }
@@ -289,7 +289,7 @@ void ShowListHint(int x, int y, QAbstractItemView *list, Tooltips *tooltip, List
 {
     if (!tooltip || !list || !list->model())
         return;
-    if (!tooltip->HasTool(list))
+    if (!tooltip->hasTool(list))
         tooltip->addTool(list);
     const QModelIndex row = list->indexAt(QPoint(x, y));
     if (!row.isValid()) {
@@ -366,7 +366,7 @@ void ApplyTooltipTexts(Tooltips &tooltip, QWidget *window, std::span<const Contr
         auto *control = window->findChild<QWidget *>(QLatin1String(entry.control));
         if (!control)
             continue;
-        if (!tooltip.HasTool(control))
+        if (!tooltip.hasTool(control))
             tooltip.addTool(control);
         tooltip.setToolText(control, QString::fromUtf8(entry.text));
     }
@@ -375,7 +375,7 @@ void ApplyTooltipTexts(Tooltips &tooltip, QWidget *window, std::span<const Contr
 std::unique_ptr<Tooltips> MakeMainWindowTooltip(QWidget *window)
 {
     auto tooltip = std::make_unique<Tooltips>();
-    tooltip->Create(window);
+    tooltip->create(window);
     tooltip->setDelayTime(Tooltips::kDelayAutoPop, kMainAutoPopMs);
     tooltip->setMaxTipWidth(kMainMaxTipWidth);
     RegisterTooltipControls(*tooltip, window);

@@ -36,11 +36,11 @@ public:
     ~Tooltips() override;
 
     // Binds the tool tips to a window; false when there is none.
-    bool Create(QWidget *form);
+    bool create(QWidget *form);
     // Registers a control with its text; false when the object was not
     // created or the control is already registered.
     bool addTool(QWidget *control, const QString &text = QString());
-    [[nodiscard]] bool HasTool(const QWidget *control) const;
+    [[nodiscard]] bool hasTool(const QWidget *control) const;
     [[nodiscard]] QString toolText(const QWidget *control) const;
     // Changes the text of a registered control; a hint on show is updated.
     void setToolText(QWidget *control, const QString &text);

@@ -85,7 +85,7 @@ protected:
     [[nodiscard]] std::set<std::string> collected() const
     {
         std::set<std::string> out;
-        for (const FileRecord &item : files.Items())
+        for (const FileRecord &item : files.items())
             out.insert(std::string(item.path.substr(tree.root().size() + 1)));
         return out;
     }
@@ -93,7 +93,7 @@ protected:
     {
         const FileIdentity id{static_cast<std::uint64_t>(info.st_dev),
                               static_cast<std::uint64_t>(info.st_ino)};
-        const FileTable items = files.Items();
+        const FileTable items = files.items();
         return std::any_of(items.begin(), items.end(),
                            [&id](const FileRecord &item) { return item.id == id; });
     }

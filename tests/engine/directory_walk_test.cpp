@@ -64,7 +64,7 @@ protected:
     std::vector<std::string> collected() const
     {
         std::vector<std::string> out;
-        for (const auto &item : files.Items())
+        for (const auto &item : files.items())
             out.push_back(std::string(item.path.substr(tree.root().size() + 1)));
         return out;
     }
@@ -192,14 +192,14 @@ TEST_P(DirectoryWalkThreads, HiddenNamesNeedTheHiddenOptionExceptTheEntrysOwnFol
     walk("", "*.*");
     EXPECT_EQ(collectedSet(), (std::set<std::string>{"seen.txt", "v/inside.txt"}));
 
-    files.Clear();
+    files.clear();
     WalkOptions withHidden;
     withHidden.hidden = true;
     walk("", "*.*", withHidden);
     EXPECT_EQ(collectedSet(), (std::set<std::string>{"seen.txt", ".dot.txt", ".hid/inside.txt",
                                                      "v/.dot2.txt", "v/inside.txt"}));
 
-    files.Clear();
+    files.clear();
     tree.file(".hid/.dot3.txt", "6");
     walk(".hid/", "*.*");
     EXPECT_EQ(collectedSet(), std::set<std::string>{".hid/inside.txt"});
@@ -310,7 +310,7 @@ TEST_P(DirectoryWalkThreads, OneFileReachedTwiceIsCollectedOnceUnderTheFirstPath
     walk("b/", "*.*", area);
     walk("", "*.*", area);
     EXPECT_EQ(collectedSet(), (std::set<std::string>{"a/one.txt", "a/two.txt"}));
-    for (const auto &item : files.Items())
+    for (const auto &item : files.items())
         EXPECT_TRUE(item.searchTarget) << item.path;
 }
 

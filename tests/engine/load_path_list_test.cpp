@@ -41,7 +41,7 @@ protected:
     std::set<std::string> collected() const
     {
         std::set<std::string> out;
-        for (const auto &item : files.Items())
+        for (const auto &item : files.items())
             out.insert(std::string(item.path.substr(tree.root().size() + 1)));
         return out;
     }
@@ -119,7 +119,7 @@ TEST_F(LoadPathListTest, EmptySizeColumnsTakeEverySizeAndSizeTextsAreKb)
     EXPECT_TRUE(load(true));
     EXPECT_EQ(collected(), (std::set<std::string>{"empty.txt", "big.txt"}));
 
-    files.Clear();
+    files.clear();
     rows.clear();
     include("", "*.*", true, " 2.5 "); // rounds to 2: 3000 bytes round to 3 KB
     EXPECT_TRUE(load(true));
@@ -131,7 +131,7 @@ TEST_F(LoadPathListTest, FileReachedAsTargetAndAreaIsRecordedOnceAsTarget)
     tree.file("both/f.txt", "f");
     tree.file("both/deep/g.txt", "g");
     for (const bool areaFirst : {true, false}) {
-        files.Clear();
+        files.clear();
         rows.clear();
         if (areaFirst)
             include("both/", "*.*", false);
@@ -143,16 +143,16 @@ TEST_F(LoadPathListTest, FileReachedAsTargetAndAreaIsRecordedOnceAsTarget)
         ASSERT_EQ(files.Count(), 2) << areaFirst;
         EXPECT_TRUE(files.item(tree.path("both/deep/g.txt"))) << areaFirst;
         EXPECT_FALSE(files.item(tree.path("both/f.txt"))) << areaFirst;
-        EXPECT_EQ(files.Items().front().path, tree.path("both/deep/g.txt"));
+        EXPECT_EQ(files.items().front().path, tree.path("both/deep/g.txt"));
     }
 }
 
 TEST(ColFiles, AddKeepsTheFirstPathAndFlagOfAnIdentity)
 {
     FileCollection files;
-    EXPECT_TRUE(files.Add("/a/one", {1, 10}, 5, true));
-    EXPECT_FALSE(files.Add("/b/other-name", {1, 10}, 5, false));
-    EXPECT_TRUE(files.Add("/a/two", {2, 10}, 7, false)); // same inode, other device
+    EXPECT_TRUE(files.add("/a/one", {1, 10}, 5, true));
+    EXPECT_FALSE(files.add("/b/other-name", {1, 10}, 5, false));
+    EXPECT_TRUE(files.add("/a/two", {2, 10}, 7, false)); // same inode, other device
     EXPECT_EQ(files.Count(), 2);
     EXPECT_TRUE(files.item("/a/one"));
     EXPECT_FALSE(files.item("/b/other-name"));
@@ -162,7 +162,7 @@ TEST(ColFiles, AddKeepsTheFirstPathAndFlagOfAnIdentity)
     EXPECT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].path, "/a/two"); // the paths came along
     EXPECT_EQ(files.Count(), 0);
-    EXPECT_TRUE(files.Add("/a/one", {1, 10}, 5, true)); // empty again
+    EXPECT_TRUE(files.add("/a/one", {1, 10}, 5, true)); // empty again
 }
 
 TEST(ColFiles, IdentitySetHoldsManyFilesInInsertionOrder)
@@ -170,12 +170,12 @@ TEST(ColFiles, IdentitySetHoldsManyFilesInInsertionOrder)
     FileCollection files;
     constexpr std::uint64_t kCount = 200000;
     for (std::uint64_t i = 0; i < kCount; ++i)
-        ASSERT_TRUE(files.Add("/f" + std::to_string(i), {i % 7, i / 7}, 0, false));
+        ASSERT_TRUE(files.add("/f" + std::to_string(i), {i % 7, i / 7}, 0, false));
     for (std::uint64_t i = 0; i < kCount; i += 997)
-        EXPECT_FALSE(files.Add("/again", {i % 7, i / 7}, 0, true));
+        EXPECT_FALSE(files.add("/again", {i % 7, i / 7}, 0, true));
     ASSERT_EQ(files.Count(), static_cast<std::int32_t>(kCount));
-    EXPECT_EQ(files.Items()[12345].path, "/f12345");
-    files.Clear();
+    EXPECT_EQ(files.items()[12345].path, "/f12345");
+    files.clear();
     EXPECT_EQ(files.Count(), 0);
 }
 

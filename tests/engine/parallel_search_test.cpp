@@ -409,7 +409,7 @@ std::vector<std::string> Walked(const TempTree &tree, const ProtectDirSet &prote
     FileCollection collection;
     collection.loadFiles(tree.root() + "/*.*", -1, -1, protect, true, "", false, true, context);
     std::vector<std::string> out;
-    for (const FileRecord &item : collection.Items())
+    for (const FileRecord &item : collection.items())
         out.push_back(std::string(item.path.substr(tree.root().size() + 1)));
     return out;
 }
@@ -474,7 +474,7 @@ TEST_F(ParallelWalk, AFolderSwappedForALinkIsNotFollowed)
     {
     };
     ASSERT_EQ(::lstat(tree.path("a-real/b/g.txt").c_str(), &real), 0);
-    const FileTable items = collection.Items();
+    const FileTable items = collection.items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].path, tree.path("a/b/g.txt"));
     EXPECT_EQ(items[0].id, (FileIdentity{static_cast<std::uint64_t>(real.st_dev),

@@ -279,7 +279,7 @@ std::set<std::string> WalkedPaths(const std::vector<PathEntry> &entries, bool hi
     for (const bool target : {true, false})
         engine::LoadPathList(files, entries, exclusions, target, hidden, ctx);
     std::set<std::string> paths;
-    for (const engine::FileRecord &record : files.Items())
+    for (const engine::FileRecord &record : files.items())
         paths.emplace(record.path);
     return paths;
 }

@@ -157,7 +157,7 @@ TEST_F(PreviewPaneTest, PictureShowsWithItsNameAndFullPathAsTooltip)
     picture("photo.JPG", "JPG");
     const ResultRow r = row("photo.JPG");
 
-    pane.Preview(&r);
+    pane.preview(&r);
 
     EXPECT_EQ(shownPictureSize(), QSize(40, 30));
     EXPECT_TRUE(pane.pictureLabel->isVisibleTo(&pane));
@@ -188,9 +188,9 @@ TEST_F(PreviewPaneTest, PictureFitsTheBoxWithItsAspectRatioKept)
     const ResultRow square = row("square.png");
     const ResultRow wide = row("wide.png");
 
-    pane.Preview(&square);
+    pane.preview(&square);
     expectFitted(*pane.pictureLabel, {30, 30}); // a square stays square, never a tall rectangle
-    pane.Preview(&wide);
+    pane.preview(&wide);
     expectFitted(*pane.pictureLabel, {400, 100});
     pane.resize(400, 300);
     QCoreApplication::processEvents();
@@ -202,10 +202,10 @@ TEST_F(PreviewPaneTest, TheFileShownAlreadyIsNotLoadedAgain)
 {
     picture("a.jpg", "JPG");
     const ResultRow a = row("a.jpg");
-    pane.Preview(&a);
+    pane.preview(&a);
     EXPECT_EQ(pane.shownPath(), root + "a.jpg");
     ASSERT_EQ(std::remove((root + "a.jpg").c_str()), 0);
-    pane.Preview(&a); // a second click on the same row: the picture stays
+    pane.preview(&a); // a second click on the same row: the picture stays
     EXPECT_EQ(shownPictureSize(), QSize(40, 30));
     pane.clearPreview();
     EXPECT_EQ(pane.shownPath(), "");
@@ -218,7 +218,7 @@ TEST_F(PreviewPaneTest, PictureWhoseNameIsNotUtf8StillShows)
     ASSERT_EQ(std::rename((root + "plain.png").c_str(), (root + odd).c_str()), 0);
     const ResultRow r = row(odd);
 
-    pane.Preview(&r);
+    pane.preview(&r);
 
     EXPECT_EQ(shownPictureSize(), QSize(40, 30));
     EXPECT_EQ(nameText(), QStringLiteral("\uFFFD\uFFFDodd.png"));
@@ -242,7 +242,7 @@ TEST_F(PreviewPaneTest, PictureThatCannotBeLoadedShowsTheErrorPicture)
         SCOPED_TRACE(c.name);
         file(c.name, c.bytes);
         const ResultRow r = row(c.name);
-        pane.Preview(&r);
+        pane.preview(&r);
         EXPECT_EQ(shownPictureSize(), QSize(7, 5));
         EXPECT_EQ(pane.picture().toImage().pixelColor(3, 2), QColor(Qt::green));
         EXPECT_EQ(nameText(), QString::fromUtf8(c.name));
@@ -255,7 +255,7 @@ TEST_F(PreviewPaneTest, PipeNamedLikeAPictureOrMediaIsNotOpenedForReading)
     ASSERT_EQ(::mkfifo((root + "pipe").c_str(), 0600), 0);
     const ResultRow r = row("pipe.jpg");
 
-    pane.Preview(&r); // a blocking open would hang here
+    pane.preview(&r); // a blocking open would hang here
 
     EXPECT_EQ(shownPictureSize(), QSize(7, 5));
     EXPECT_FALSE(IsMediaFile(root + "pipe"));
@@ -267,7 +267,7 @@ TEST_F(PreviewPaneTest, MissingErrorPictureLeavesThePictureEmpty)
     file("broken.jpg", "garbage");
     const ResultRow r = row("broken.jpg");
 
-    pane.Preview(&r);
+    pane.preview(&r);
 
     EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
     EXPECT_EQ(nameText(), QStringLiteral("broken.jpg"));
@@ -291,9 +291,9 @@ TEST_F(PreviewPaneTest, OtherFilesClearThePaneAndLeaveTheNameBoxEmpty)
 
     for (const char *name : {"archive.zip", "README"}) {
         SCOPED_TRACE(name);
-        pane.Preview(&photo);
+        pane.preview(&photo);
         const ResultRow other = row(name);
-        pane.Preview(&other);
+        pane.preview(&other);
         EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
         EXPECT_EQ(nameText(), QString());
         EXPECT_EQ(pane.nameText->toolTip(), QString());
@@ -309,18 +309,18 @@ TEST_F(PreviewPaneTest, ClearingPreviewEmptiesThePaneAndRowsThenChangeNothing)
     const ResultRow b = row("b.jpg");
     EXPECT_TRUE(pane.previewBox->isChecked());
     EXPECT_EQ(pane.previewBox->text(), QStringLiteral("Pre&view"));
-    pane.Preview(&a);
+    pane.preview(&a);
 
     pane.previewBox->click();
     EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
     EXPECT_EQ(nameText(), QString());
 
-    pane.Preview(&b);
+    pane.preview(&b);
     EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
 
     pane.previewBox->click();
     EXPECT_TRUE(pane.pictureLabel->pixmap().isNull()); // ticking again shows nothing yet
-    pane.Preview(&b);
+    pane.preview(&b);
     EXPECT_EQ(shownPictureSize(), QSize(12, 12));
 }
 
@@ -328,9 +328,9 @@ TEST_F(PreviewPaneTest, NoCurrentRowKeepsWhatThePaneShows)
 {
     picture("a.jpg", "JPG");
     const ResultRow a = row("a.jpg");
-    pane.Preview(&a);
+    pane.preview(&a);
 
-    pane.Preview(nullptr);
+    pane.preview(nullptr);
 
     EXPECT_EQ(shownPictureSize(), QSize(40, 30));
     EXPECT_EQ(nameText(), QStringLiteral("a.jpg"));
@@ -340,7 +340,7 @@ TEST_F(PreviewPaneTest, NameBoxCanBeReadButNotEdited)
 {
     picture("a.jpg", "JPG");
     const ResultRow a = row("a.jpg");
-    pane.Preview(&a);
+    pane.preview(&a);
 
     QTest::keyClicks(pane.nameText, QStringLiteral("xyz"));
 
@@ -357,14 +357,14 @@ TEST_F(PreviewPaneTest, WithoutMediaBackendSoundShowsTheNotInstalledText)
     picture("a.jpg", "JPG");
     const ResultRow a = row("a.jpg");
     const ResultRow song = row("song.wav");
-    pane.Preview(&a);
+    pane.preview(&a);
 
-    pane.Preview(&song);
+    pane.preview(&song);
 
     EXPECT_EQ(nameText(), QStringLiteral("Media player not installed, no media preview."));
     EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
     EXPECT_EQ(pane.mediaPreview(), nullptr);
-    EXPECT_FALSE(pane.IsMediaPlayerInstalled());
+    EXPECT_FALSE(pane.isMediaPlayerInstalled());
 }
 
 TEST_F(PreviewPaneTest, SoundWithoutExtensionGoesToThePlayer)
@@ -374,7 +374,7 @@ TEST_F(PreviewPaneTest, SoundWithoutExtensionGoesToThePlayer)
     const std::string path = file("sound", waveBytes());
     const ResultRow sound = row("sound");
 
-    pane.Preview(&sound);
+    pane.preview(&sound);
 
     ASSERT_NE(pane.mediaPreview(), nullptr);
     EXPECT_TRUE(pane.mediaPreview()->isVisibleTo(&pane));

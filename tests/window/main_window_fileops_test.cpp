@@ -568,7 +568,7 @@ TEST_F(WindowFileOps, ACraftedSessionRemovesNothingOutsideItsFolders)
     ASSERT_EQ(fileactions::SaveSession(file, content, crafted).status,
               fileactions::SaveStatus::Saved);
     messages.answers = {MsgOK, MsgOK};
-    window->sessionCommands().LoadSessionFile(file);
+    window->sessionCommands().loadSessionFile(file);
     EXPECT_EQ(rowOf(kDuplicates, outside), nullptr);
     window->listTabs->setCurrentIndex(kDuplicates);
     messages.shown.clear();

@@ -664,7 +664,7 @@ protected:
     void SetUp() override
     {
         PathList::SetUp();
-        tooltip.Create(&frame);
+        tooltip.create(&frame);
         frame.setTooltip(&tooltip);
         frame.resize(900, 300);
         frame.show();

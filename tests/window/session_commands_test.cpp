@@ -176,7 +176,7 @@ TEST_F(SessionCommandsTest, LoadSaysOnceWhatItLeftOutAndWhichMarksItDropped)
               fileactions::SaveStatus::Saved);
 
     messages.answers = {MsgOK};
-    ASSERT_TRUE(commands.LoadSessionFile(file));
+    ASSERT_TRUE(commands.loadSessionFile(file));
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("2 rows were left out: their files lie outside what the session's "
@@ -193,11 +193,11 @@ TEST_F(SessionCommandsTest, LoadSaysOnceWhatItLeftOutAndWhichMarksItDropped)
 TEST_F(SessionCommandsTest, FailedLoadLeavesNoSessionFileThatSaveCouldOverwrite)
 {
     const std::string good = sessionWithMarks("good.Tessary");
-    ASSERT_TRUE(commands.LoadSessionFile(good));
+    ASSERT_TRUE(commands.loadSessionFile(good));
     const std::string damaged = tree.file("damaged.Tessary", "3.0.0\r\nTrue\r\nYes\r\n");
 
     messages.answers = {MsgOK};
-    EXPECT_FALSE(commands.LoadSessionFile(damaged));
+    EXPECT_FALSE(commands.loadSessionFile(damaged));
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Loading search session failed. \r\nError : #22 Invalid argument "
@@ -218,7 +218,7 @@ TEST_F(SessionCommandsTest, UnsupportedVersionIsTold)
 {
     const std::string file = tree.file("new.Tessary", "3.0.0 \r\n");
     messages.answers = {MsgOK};
-    EXPECT_FALSE(commands.LoadSessionFile(file));
+    EXPECT_FALSE(commands.loadSessionFile(file));
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("File version 3.0.0  not supported. Search session can't be read."));
@@ -253,7 +253,7 @@ TEST_F(SessionCommandsTest, CommandLineArgumentIsTheFileByItsBytes)
     // A name that is not UTF-8 is loaded by its bytes.
     const std::string file = sessionWithMarks("\xff\xfe.Tessary");
     const char *named[] = {"tessary", file.c_str(), nullptr};
-    ASSERT_TRUE(commands.LoadSessionFile(SessionFileArgument(2, named).value()));
+    ASSERT_TRUE(commands.loadSessionFile(SessionFileArgument(2, named).value()));
     EXPECT_EQ(commands.sessionFile, file);
 }
 

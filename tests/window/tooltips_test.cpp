@@ -34,7 +34,7 @@ protected:
     {
         ForgetListHintRow();
         window.resize(800, 300);
-        tooltip.Create(&window);
+        tooltip.create(&window);
         view = new QTableView(&window);
         view->setModel(&model);
         view->resize(780, 280);
@@ -169,7 +169,7 @@ TEST_F(ShowListHintTest, PointerMovesOverAnAttachedListSetTheHint)
 
     hintsOn = false;
     QApplication::sendEvent(view->viewport(), &move);
-    EXPECT_FALSE(tooltip.HasTool(view)) << "no hint while tool tips are off";
+    EXPECT_FALSE(tooltip.hasTool(view)) << "no hint while tool tips are off";
     hintsOn = true;
     QApplication::sendEvent(view->viewport(), &move);
     EXPECT_EQ(tooltip.toolText(view), QStringLiteral("Name: moved"));
@@ -195,7 +195,7 @@ TEST(Tooltips, RegistersEachControlOnce)
     auto *button = new QPushButton(&form);
     Tooltips tooltip;
     EXPECT_FALSE(tooltip.addTool(button, QStringLiteral("x"))) << "not created yet";
-    EXPECT_TRUE(tooltip.Create(&form));
+    EXPECT_TRUE(tooltip.create(&form));
     EXPECT_TRUE(tooltip.addTool(button, QStringLiteral("Start the search")));
     EXPECT_FALSE(tooltip.addTool(button, QStringLiteral("again")));
     EXPECT_EQ(tooltip.toolText(button), QStringLiteral("Start the search"));
@@ -206,7 +206,7 @@ TEST(Tooltips, ForgetsADestroyedControl)
 {
     QWidget form;
     Tooltips tooltip;
-    tooltip.Create(&form);
+    tooltip.create(&form);
     auto *list = new QListWidget(&form);
     tooltip.addTool(list, QStringLiteral("hint"));
     delete list;
@@ -233,7 +233,7 @@ TEST(Tooltips, ShowsTheTextOfTheControlUnderTheHelpEvent)
     silent->move(0, 50);
     form.show();
     Tooltips tooltip;
-    tooltip.Create(&form);
+    tooltip.create(&form);
     tooltip.addTool(button, QStringLiteral("Start <the> search"));
     tooltip.addTool(silent);
 
@@ -302,9 +302,9 @@ TEST(MakeMainWindowTooltip, GivesTheNamedControlsTheirTexts)
     EXPECT_EQ(tooltip->maxTipWidth(), 360);
     EXPECT_EQ(tooltip->toolText(searchButton), QStringLiteral("Start the search"));
     EXPECT_TRUE(tooltip->toolText(fuzzyBox).startsWith(QStringLiteral("Tolerate little diff.")));
-    EXPECT_TRUE(tooltip->HasTool(pathList));
+    EXPECT_TRUE(tooltip->hasTool(pathList));
     EXPECT_EQ(tooltip->toolText(pathList), QString());
-    EXPECT_FALSE(tooltip->HasTool(label));
+    EXPECT_FALSE(tooltip->hasTool(label));
     EXPECT_EQ(tooltip->toolCount(), 3);
 }
 
