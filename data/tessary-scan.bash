@@ -7,7 +7,8 @@ _tessary_scan()
     _init_completion -s || return
 
     case $prev in
-        --type | --min-kb | --max-kb | --since | --threads | --rotational-readers)
+        --type | --min-kb | --max-kb | --min-size | --max-size | --since | --threads | \
+            --rotational-readers)
             return
             ;;
         --area | --exclude)
@@ -24,7 +25,7 @@ _tessary_scan()
             return
             ;;
         --format)
-            COMPREPLY=($(compgen -W 'csv json' -- "$cur"))
+            COMPREPLY=($(compgen -W 'csv json paths' -- "$cur"))
             return
             ;;
         --session)
@@ -35,10 +36,11 @@ _tessary_scan()
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--type= --no-subfolders --min-kb= --max-kb= --since=
-            --area= --exclude= --search= --fuzzy --hidden --no-protect --versions
-            --format= --session= --quiet --threads= --rotational-readers= --help
-            --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '--type= --no-subfolders --min-kb= --max-kb=
+            --min-size= --max-size= --since= --area= --exclude= --stdin --search=
+            --fuzzy --hidden --no-protect --versions --format= --null --session=
+            --quiet --threads= --rotational-readers= --help --version -0 -q -h -V' \
+            -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

@@ -5,6 +5,7 @@
 #include "engine/run_files_p.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -189,7 +190,8 @@ private:
     const FirstChunkHashes *m_known;
     RunFiles m_files;
     std::vector<std::int32_t> m_verdict;
-    std::vector<bool> m_keep; // unreadable on entry: left as it is
+    std::vector<bool> m_keep;          // unreadable on entry: left as it is
+    std::vector<std::int16_t> m_errno; // of each failed read, for the record's ReadErrno
     int m_readsSinceYield = 0;
     bool m_cancelled = false;
 };
@@ -203,6 +205,7 @@ RunContext::RunContext(FileTable &table, std::int32_t first, std::int32_t last, 
     , m_known(known)
     , m_files(table, first, last - first + 1, *limits.openSlots, limits.gates)
     , m_verdict(static_cast<std::size_t>(last - first + 1), kNoGroup)
+    , m_errno(m_verdict.size(), 0)
 {
     m_keep.reserve(m_verdict.size());
     for (std::int32_t k = 0; k < count(); ++k)
@@ -212,9 +215,12 @@ RunContext::RunContext(FileTable &table, std::int32_t first, std::int32_t last, 
 bool RunContext::read(std::int32_t k, std::int64_t offset, std::size_t length, Buffer &bytes)
 {
     bytes.resize(length);
+    errno = 0;
     const bool ok = m_files.read(k, offset, bytes.data(), length);
-    if (!ok)
+    if (!ok) {
         m_verdict[at(k)] = kReadError;
+        m_errno[at(k)] = ReadErrnoOf(errno);
+    }
     if (++m_readsSinceYield >= kReadsPerYield)
         checkpoint();
     return ok;
@@ -252,6 +258,7 @@ void RunContext::dropChangedFiles(bool membersMatchedAlike)
         if (m_verdict[at(k)] == k)
             pivotChanged[at(k)] = true;
         m_verdict[at(k)] = kReadError;
+        m_errno[at(k)] = ESTALE;
         anyChanged = true;
     }
     if (!anyChanged)
@@ -280,6 +287,7 @@ void RunContext::commit(bool membersMatchedAlike)
         FileRecord &compared = m_table[static_cast<std::size_t>(m_first + k)];
         compared.groupNumber = verdict >= 0 ? m_first + verdict : verdict;
         compared.stamp = m_files.stamp(k);
+        compared.ReadErrno = verdict == kReadError ? m_errno[at(k)] : std::int16_t{0};
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/search_host.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,12 +101,22 @@ struct FileRecord
     std::int64_t size = 0; // bytes; -1 when the file was gone when the table was built
     std::int32_t groupNumber = kNoGroup;
     bool searchTarget = false;
+    // The errno of the failure that made groupNumber kReadError (ESTALE for a file
+    // replaced or changed while it was read); it fits in the padding.
+    std::int16_t ReadErrno = 0;
     FileIdentity id; // from the walk; later opens must find the same file
     // Set by the content comparison for a file it read and found unchanged.
     PackedStamp stamp;
 };
 
 using FileTable = std::vector<FileRecord>;
+
+// The errno to keep for a failed read: EIO when the failure set none (a read
+// that ended early).
+inline std::int16_t ReadErrnoOf(int error)
+{
+    return static_cast<std::int16_t>(error > 0 && error < 0x7FFF ? error : EIO);
+}
 
 // The folders the walk does not enter: system folders and exclusions. Keys
 // end with "/" and compare exactly (Linux names are case-sensitive).

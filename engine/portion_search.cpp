@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -58,8 +59,13 @@ bool ReadHead(const FileRecord &record, HeadsOf &into, std::size_t i)
 
 void ReadHeadOf(FileRecord &record, HeadsOf &into, std::size_t i)
 {
-    if (record.groupNumber != kReadError && !ReadHead(record, into, i))
+    if (record.groupNumber == kReadError)
+        return;
+    errno = 0;
+    if (!ReadHead(record, into, i)) {
         record.groupNumber = kReadError;
+        record.ReadErrno = ReadErrnoOf(errno);
+    }
 }
 
 // Reads the heads of the range one file at a time. Stops once a cancel is

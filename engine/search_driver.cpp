@@ -371,6 +371,25 @@ std::int64_t ChunkFor(unsigned readers)
 }
 
 // False when a cancel before the duplicate pass ends the search.
+// The runs the duplicate comparison will compare, starting at s as
+// SearchDuplicates does, for a progress that counts their bytes.
+CompareProgress ComparisonAhead(const Passes &passes, std::int32_t s)
+{
+    const FileTable &table = passes.table;
+    const auto sameSize = [&table](std::int32_t i, std::int32_t j) {
+        return at(table, i).size == at(table, j).size;
+    };
+    CompareProgress ahead;
+    for (const Run &run : CollectRuns((s == 0 ? 1 : s) - 1, lastIndex(table), sameSize)) {
+        if (!RunHoldsSearchTarget(table, run.first, run.last, passes.allAreTargets))
+            continue;
+        const std::int64_t files = run.last - run.first + 1;
+        ahead.addRun(run.last + 1, files * at(table, run.first).size, files);
+    }
+    ahead.start(std::chrono::steady_clock::now());
+    return ahead;
+}
+
 bool RunPasses(const Passes &passes, ListedFiles &listed)
 {
     FileTable &table = passes.table;
@@ -389,7 +408,9 @@ bool RunPasses(const Passes &passes, ListedFiles &listed)
     if (passes.options.duplicates) {
         if (host.cancelRequested())
             return false;
+        progress.compare = ComparisonAhead(passes, s);
         SearchDuplicates(passes, s);
+        progress.compare = {};
     }
     progress.progressText = "Showing search result - duplicate files... processing [value] of "
                             + countText(N) + " files...";

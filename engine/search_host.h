@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/compare_progress.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +30,10 @@ struct ProgressState
     std::int64_t position = -1; // the current item number; -1 when there is none to show
     std::int64_t itemCount = 0;
     std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
-    std::string statusText; // status text (stage names)
-    int percent = 0;        // progress bar, 0 to 100
-    bool ticking = false;   // the ticker that renders progressText is running
+    std::string statusText;  // status text (stage names)
+    int percent = 0;         // progress bar, 0 to 100
+    bool ticking = false;    // the ticker that renders progressText is running
+    CompareProgress compare; // active while the duplicate comparison runs
 };
 
 enum class MsgIcon : int {

@@ -3,7 +3,10 @@
 #include "engine/case_fold.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace tessary::scan {
 
@@ -91,20 +94,39 @@ private:
     std::int32_t m_ordinal = 0;
 };
 
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+
+// Seconds and nanoseconds of the row's modification time: from its stamp
+// when it has one, else its whole seconds.
+std::pair<std::int64_t, std::int64_t> modificationTime(const results::ResultRow &row)
+{
+    if (!row.stamp.known())
+        return {row.modified, 0};
+    const std::int64_t ns = row.stamp.modifiedNs;
+    const std::int64_t seconds = ns / kNsPerSecond - (ns % kNsPerSecond < 0 ? 1 : 0);
+    return {seconds, ns - seconds * kNsPerSecond};
+}
+
 std::string summaryObject(const results::ResultLists &lists, const JsonSummary &summary)
 {
     const double seconds = std::chrono::duration<double>(summary.elapsed).count();
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.3f", seconds);
-    std::string text = "{\"summary\":{\"files_searched\":" + jsonNumber(summary.filesSearched)
-                       + ",\"files_skipped\":" + jsonNumber(summary.filesSkipped)
-                       + ",\"interrupted\":" + jsonBool(summary.interrupted)
-                       + ",\"elapsed_seconds\":" + elapsed + ",\"lists\":[";
+    std::string text
+        = "{\"summary\":{\"files_searched\":" + jsonNumber(summary.filesSearched)
+          + ",\"files_skipped\":" + jsonNumber(summary.filesSkipped)
+          + ",\"folders_skipped\":" + jsonNumber(summary.foldersSkipped) + ",\"read_errors\":"
+          + jsonNumber(static_cast<std::int64_t>(lists.list(ResultListId::ReadErrors).rows.size()))
+          + ",\"extra_copies_bytes\":"
+          + jsonNumber(results::ExtraCopyBytes(lists.list(ResultListId::Duplicates)))
+          + ",\"interrupted\":" + jsonBool(summary.interrupted) + ",\"elapsed_seconds\":" + elapsed
+          + ",\"lists\":[";
     for (std::size_t i = 0; i < lists.lists.size(); ++i) {
         const ResultList &list = lists.lists[i];
         const std::string groups
             = hasGroups(list.id()) ? jsonNumber(lists.groupCounts[i]) : std::string("null");
         text += std::string(i == 0 ? "" : ",") + "{\"list\":" + JsonString(results::kTabCaptions[i])
+                + ",\"id\":\"" + JsonListId(list.id()) + "\""
                 + ",\"rows\":" + jsonNumber(static_cast<std::int64_t>(list.rows.size()))
                 + ",\"groups\":" + groups + "}";
     }
@@ -153,17 +175,34 @@ std::string JsonDate(std::int64_t modified)
     return std::string("\"") + text + zone + "\"";
 }
 
-std::string JsonRowObject(const std::string &listName, std::int32_t group,
-                          const results::ResultRow &row)
+const char *JsonListId(ResultListId id)
 {
-    return "{\"list\":" + JsonString(listName)
-           + ",\"group\":" + (group >= 0 ? jsonNumber(group) : std::string("null"))
-           + ",\"path\":" + JsonString(row.path()) + ",\"size\":" + jsonNumber(row.size)
-           + ",\"date\":" + JsonDate(row.modified) + ",\"version\":"
-           + (row.hasVersion ? JsonString(row.version) : std::string("null")) + "}";
+    static constexpr std::array<const char *, results::kListCount> kIds
+        = {"zero", "dup", "name", "portions", "errors"};
+    return kIds[static_cast<std::size_t>(id)];
 }
 
-void WriteJsonLines(const results::ResultLists &lists, const JsonSummary &summary, std::FILE *out)
+std::string JsonRowObject(ResultListId list, std::int32_t group, const results::ResultRow &row,
+                          const int *reason)
+{
+    const bool dated = row.modified != results::kNoDate;
+    const auto [seconds, nanoseconds] = modificationTime(row);
+    std::string text
+        = "{\"list\":" + JsonString(results::kTabCaptions[static_cast<std::size_t>(list)])
+          + ",\"id\":\"" + JsonListId(list) + "\""
+          + ",\"group\":" + (group >= 0 ? jsonNumber(group) : std::string("null"))
+          + ",\"path\":" + JsonString(row.path()) + ",\"size\":" + jsonNumber(row.size)
+          + ",\"date\":" + JsonDate(row.modified)
+          + ",\"mtime\":" + (dated ? jsonNumber(seconds) : std::string("null"))
+          + ",\"mtime_nsec\":" + (dated ? jsonNumber(nanoseconds) : std::string("null"))
+          + ",\"version\":" + (row.hasVersion ? JsonString(row.version) : std::string("null"));
+    if (reason != nullptr)
+        text += ",\"reason\":" + JsonString(std::strerror(*reason));
+    return text + "}";
+}
+
+void WriteJsonLines(const results::ResultLists &lists, const JsonSummary &summary, std::FILE *out,
+                    const ReadErrorReasons &reasons)
 {
     std::string buffer;
     buffer.reserve(kChunk + 4096);
@@ -171,12 +210,14 @@ void WriteJsonLines(const results::ResultLists &lists, const JsonSummary &summar
         std::fwrite(buffer.data(), 1, buffer.size(), out);
         buffer.clear();
     };
-    for (std::size_t i = 0; i < lists.lists.size(); ++i) {
-        const ResultList &list = lists.lists[i];
-        const std::string name = results::kTabCaptions[i];
+    for (const ResultList &list : lists.lists) {
         GroupNumbers groups(list);
+        const bool errors = list.id() == ResultListId::ReadErrors && !reasons.empty();
         for (std::size_t r = 0; r < list.rows.size(); ++r) {
-            buffer += JsonRowObject(name, groups.of(r), list.rows[r]);
+            const results::ResultRow &row = list.rows[r];
+            const auto known = errors ? reasons.find(row.path()) : reasons.end();
+            const int *reason = known != reasons.end() ? &known->second : nullptr;
+            buffer += JsonRowObject(list.id(), groups.of(r), row, reason);
             buffer += '\n';
             if (buffer.size() >= kChunk)
                 flush();

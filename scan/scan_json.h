@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tessary::scan {
 
@@ -17,7 +18,14 @@ struct JsonSummary
     std::int64_t filesSkipped = 0;
     bool interrupted = false;
     std::chrono::steady_clock::duration elapsed{};
+    std::int64_t foldersSkipped = 0;
 };
+
+// The errno of each read-error row, by its path.
+using ReadErrorReasons = std::unordered_map<std::string, int>;
+
+// The stable id of a list in the JSON Lines: zero, dup, name, portions, errors.
+const char *JsonListId(results::ResultListId id);
 
 // A JSON string (with its quotes) holding bytes that are usually UTF-8. Valid
 // UTF-8 is kept as it is; every byte that is not part of a valid sequence is
@@ -30,12 +38,15 @@ std::string JsonString(std::string_view bytes);
 std::string JsonDate(std::int64_t modified);
 
 // One object for a result row, without a line end. group is the row's group
-// number, or negative for none.
-std::string JsonRowObject(const std::string &listName, std::int32_t group,
-                          const results::ResultRow &row);
+// number, or negative for none; reason, when given, is the errno of a read
+// error. The modification time comes from the stamp the row was compared
+// under when it has one, so that mtime_nsec is exact.
+std::string JsonRowObject(results::ResultListId list, std::int32_t group,
+                          const results::ResultRow &row, const int *reason = nullptr);
 
 // Writes every row of every list in tab order, one object a line, then one
 // summary object: the JSON Lines form of tessary-scan --format json.
-void WriteJsonLines(const results::ResultLists &lists, const JsonSummary &summary, std::FILE *out);
+void WriteJsonLines(const results::ResultLists &lists, const JsonSummary &summary, std::FILE *out,
+                    const ReadErrorReasons &reasons = {});
 
 } // namespace tessary::scan

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <getopt.h>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -17,9 +19,10 @@ using Apply = bool (*)(ScanRequest &request, const std::string &value, std::stri
 
 struct OptionSpec
 {
-    std::string_view name; // without the leading "--"
+    const char *name; // without the leading "--"
     bool takesValue;
-    Apply apply; // nullptr for --help and --version
+    Apply apply;        // nullptr for --help and --version
+    char shortName = 0; // 0: long form only
 };
 
 std::string quoted(std::string_view text)
@@ -71,6 +74,30 @@ bool applyMaxSize(ScanRequest &request, const std::string &value, std::string &e
         return false;
     request.criteria.maxSize = value;
     return true;
+}
+
+bool applySizeWithUnit(const std::string &option, const std::string &value, std::string &target,
+                       std::string &error)
+{
+    const std::optional<std::int32_t> kb = SizeInKb(value);
+    if (!kb) {
+        error = option + " " + quoted(value)
+                + ": Invalid file size. Use a whole number of KB, at most 2147483647 KB: bytes "
+                  "in multiples of 1024, or a number with K, M, G or T.";
+        return false;
+    }
+    target = std::to_string(*kb);
+    return true;
+}
+
+bool applyMinSizeWithUnit(ScanRequest &request, const std::string &value, std::string &error)
+{
+    return applySizeWithUnit("--min-size", value, request.criteria.minSize, error);
+}
+
+bool applyMaxSizeWithUnit(ScanRequest &request, const std::string &value, std::string &error)
+{
+    return applySizeWithUnit("--max-size", value, request.criteria.maxSize, error);
 }
 
 bool applySince(ScanRequest &request, const std::string &value, std::string &error)
@@ -129,8 +156,10 @@ bool applyFormat(ScanRequest &request, const std::string &value, std::string &er
         request.format = OutputFormat::Csv;
     else if (value == "json")
         request.format = OutputFormat::Json;
+    else if (value == "paths")
+        request.format = OutputFormat::Paths;
     else {
-        error = "--format " + quoted(value) + ": unknown format (use csv or json)";
+        error = "--format " + quoted(value) + ": unknown format (use csv, json or paths)";
         return false;
     }
     return true;
@@ -199,6 +228,8 @@ constexpr std::array kOptions = {
                }},
     OptionSpec{"min-kb", true, applyMinSize},
     OptionSpec{"max-kb", true, applyMaxSize},
+    OptionSpec{"min-size", true, applyMinSizeWithUnit},
+    OptionSpec{"max-size", true, applyMaxSizeWithUnit},
     OptionSpec{"since", true, applySince},
     OptionSpec{"area", true, applyArea},
     OptionSpec{"exclude", true, applyExclude},
@@ -229,19 +260,87 @@ constexpr std::array kOptions = {
                [](ScanRequest &r, const std::string &, std::string &) {
                    r.quiet = true;
                    return true;
+               },
+               'q'},
+    OptionSpec{"null", false,
+               [](ScanRequest &r, const std::string &, std::string &) {
+                   r.nulSeparated = true;
+                   return true;
+               },
+               '0'},
+    OptionSpec{"stdin", false,
+               [](ScanRequest &r, const std::string &, std::string &) {
+                   r.readStdin = true;
+                   return true;
                }},
     OptionSpec{"threads", true, applyThreads},
     OptionSpec{"rotational-readers", true, applyRotationalReaders},
-    OptionSpec{"help", false, nullptr},
-    OptionSpec{"version", false, nullptr},
+    OptionSpec{"help", false, nullptr, 'h'},
+    OptionSpec{"version", false, nullptr, 'V'},
 };
 
-const OptionSpec *findOption(std::string_view name)
+// getopt_long returns an option's index plus this, or its short name.
+constexpr int kLongValue = 256;
+
+std::string shortOptionString()
 {
-    for (const OptionSpec &spec : kOptions)
-        if (spec.name == name)
-            return &spec;
+    // "-": folders are returned in place, in order, whatever POSIXLY_CORRECT
+    // says; ":": a missing value returns ':' instead of '?'.
+    std::string text = "-:";
+    for (const OptionSpec &entry : kOptions)
+        if (entry.shortName != 0)
+            text += std::string(1, entry.shortName) + (entry.takesValue ? ":" : "");
+    return text;
+}
+
+std::vector<option> longOptionTable()
+{
+    std::vector<option> table;
+    for (std::size_t i = 0; i < kOptions.size(); ++i)
+        table.push_back({kOptions[i].name, kOptions[i].takesValue ? required_argument : no_argument,
+                         nullptr, kLongValue + static_cast<int>(i)});
+    table.push_back({nullptr, 0, nullptr, 0});
+    return table;
+}
+
+const OptionSpec *optionOf(int value)
+{
+    if (value >= kLongValue && value < kLongValue + static_cast<int>(kOptions.size()))
+        return &kOptions[static_cast<std::size_t>(value - kLongValue)];
+    for (const OptionSpec &entry : kOptions)
+        if (entry.shortName != 0 && entry.shortName == value)
+            return &entry;
     return nullptr;
+}
+
+std::size_t indexOf(std::string_view name)
+{
+    std::size_t i = 0;
+    while (i < kOptions.size() && kOptions[i].name != name)
+        ++i;
+    return i;
+}
+
+// The text of getopt_long's refusal. failedOption is optopt: an option's
+// value for a long option given with a value it does not take or without
+// one it needs, a character for an unknown short option, 0 for an unknown
+// or ambiguous long option, which is then the argument it stopped at.
+std::string refusalText(int returned, int failedOption, const std::string &typed)
+{
+    if (failedOption >= kLongValue) {
+        const std::string name = quoted(std::string("--") + optionOf(failedOption)->name);
+        return "option " + name + (returned == ':' ? " requires a value" : " takes no value");
+    }
+    if (failedOption != 0)
+        return "unknown option " + quoted(std::string("-") + static_cast<char>(failedOption));
+    const std::string name = typed.substr(2, typed.find('=') - 2);
+    std::string candidates;
+    for (const OptionSpec &candidate : kOptions)
+        if (std::string_view(candidate.name).rfind(name, 0) == 0)
+            candidates += " " + quoted(std::string("--") + candidate.name);
+    if (!name.empty() && candidates.find(' ', 1) != std::string::npos)
+        return "option " + quoted("--" + name) + " is ambiguous; possibilities:" + candidates;
+    return "unknown option " + quoted("--" + name);
 }
 
 // The minimum may equal the maximum; only a smaller maximum is refused.
@@ -269,50 +368,79 @@ ParseOutcome fail(std::string error)
 
 } // namespace
 
+std::optional<std::int32_t> SizeInKb(std::string_view text)
+{
+    static constexpr std::string_view kUnits = "KMGT";
+    constexpr std::uint64_t kMaxKb = std::numeric_limits<std::int32_t>::max();
+    std::size_t digits = 0;
+    std::uint64_t number = 0;
+    for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits)
+        number = number * 10 + static_cast<std::uint64_t>(text[digits] - '0');
+    const std::string_view unit = text.substr(digits);
+    if (digits == 0 || digits > 19 || unit.size() > 1)
+        return std::nullopt;
+    if (unit.empty()) { // bytes
+        if (number % 1024 != 0)
+            return std::nullopt;
+        number /= 1024;
+    } else {
+        const std::size_t power = kUnits.find(static_cast<char>(unit[0] & ~0x20));
+        if (power == std::string_view::npos)
+            return std::nullopt;
+        for (std::size_t p = 0; p < power && number <= kMaxKb; ++p)
+            number *= 1024;
+    }
+    if (number > kMaxKb)
+        return std::nullopt;
+    return static_cast<std::int32_t>(number);
+}
+
 ParseOutcome ParseScanArgs(const std::vector<std::string> &args)
 {
     ParseOutcome outcome;
     ScanRequest &request = outcome.request;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-            request.targets.push_back(arg);
+    std::vector<std::string> words{"tessary-scan"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string shortOptions = shortOptionString();
+    const std::vector<option> longOptions = longOptionTable();
+    const int argc = static_cast<int>(words.size());
+    opterr = 0;
+    optind = 0; // 0 starts getopt afresh, for each parse
+    std::array<bool, kOptions.size()> given{};
+    while (true) {
+        const int returned
+            = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr);
+        if (returned == -1)
+            break;
+        if (returned == 1) {
+            request.targets.emplace_back(optarg);
             continue;
         }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg.rfind("--", 0) != 0)
-            return fail("unknown option " + quoted(arg));
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(2, equals == std::string::npos ? arg.npos : equals - 2);
-        const OptionSpec *spec = findOption(name);
-        if (spec == nullptr)
-            return fail("unknown option " + quoted("--" + name));
-        std::string value;
-        if (equals != std::string::npos) {
-            if (!spec->takesValue)
-                return fail("option " + quoted("--" + name) + " takes no value");
-            value = arg.substr(equals + 1);
-        } else if (spec->takesValue) {
-            if (i + 1 >= args.size())
-                return fail("option " + quoted("--" + name) + " requires a value");
-            value = args[++i];
-        }
-        if (spec->apply == nullptr) {
-            outcome.action = name == "help" ? ParseAction::ShowHelp : ParseAction::ShowVersion;
+        if (returned == '?' || returned == ':')
+            return fail(refusalText(returned, optopt, argv[static_cast<std::size_t>(optind - 1)]));
+        const OptionSpec &entry = *optionOf(returned);
+        given[static_cast<std::size_t>(&entry - kOptions.data())] = true;
+        if (entry.apply == nullptr) {
+            outcome.action = std::string_view(entry.name) == "help" ? ParseAction::ShowHelp
+                                                                    : ParseAction::ShowVersion;
             return outcome;
         }
-        if (!spec->apply(request, value, outcome.error))
+        if (!entry.apply(request, optarg != nullptr ? optarg : "", outcome.error))
             return fail(outcome.error);
     }
+    request.targets.insert(request.targets.end(), argv.begin() + optind,
+                           argv.end() - 1); // after --
+    for (const auto &[kb, withUnit] : {std::pair{"min-kb", "min-size"}, {"max-kb", "max-size"}})
+        if (given[indexOf(kb)] && given[indexOf(withUnit)])
+            return fail(std::string("--") + kb + " and --" + withUnit
+                        + " cannot be given together");
     if (!checkSizeRange(request.criteria, outcome.error))
         return fail(outcome.error);
-    if (request.quiet && request.sessionFile.empty())
-        return fail("--quiet writes nothing without --session FILE");
-    if (request.targets.empty()) {
+    if (request.targets.empty() && !request.readStdin) {
         outcome.action = ParseAction::NoFolder;
         if (!request.areas.empty() || !request.exclusions.empty())
             outcome.error = "no FOLDER to search: --area and --exclude need at least one FOLDER";
@@ -325,20 +453,26 @@ std::string UsageText()
     return "Usage: tessary-scan [OPTIONS] FOLDER...\n"
            "Searches the folders for zero-size files, duplicate files (same size and\n"
            "content), files with the same name and file portions, and writes each result\n"
-           "list as CSV (or JSON Lines) to standard output, or as a session file for\n"
-           "the window.\n"
+           "list as CSV (or JSON Lines, or plain paths) to standard output, or as a\n"
+           "session file for the window.\n"
+           "Long options may be shortened to any unambiguous beginning.\n"
            "\n"
            "Criteria of every folder:\n"
            "  --type PATTERNS    file types, e.g. \"*.jpg;*.gif\" (default \"*.*\")\n"
            "  --no-subfolders    do not search sub-folders\n"
            "  --min-kb N         files larger than N KB only\n"
            "  --max-kb N         files smaller than N KB only\n"
+           "  --min-size SIZE    files larger than SIZE only; SIZE is bytes (a multiple\n"
+           "                     of 1024) or a number with K, M, G or T (K = 1024)\n"
+           "  --max-size SIZE    files smaller than SIZE only\n"
            "  --since DATE       files modified since DATE: yyyy-MM-dd or\n"
            "                     yyyy-MM-dd hh:mm:ss (local time)\n"
            "Scope:\n"
            "  --area FOLDER      search FOLDER only as a search area: its files are\n"
            "                     reported only in groups with a FOLDER file (repeatable)\n"
            "  --exclude FOLDER   skip FOLDER (repeatable)\n"
+           "  --stdin            also read the folders to search from standard input,\n"
+           "                     one a line (NUL-separated with -0)\n"
            "Search:\n"
            "  --search TYPES     comma-separated: zero, dup, name, portions\n"
            "                     (default zero,dup,name)\n"
@@ -347,12 +481,16 @@ std::string UsageText()
            "  --no-protect       also search the system folders (/usr/, /etc/, ...)\n"
            "  --versions         add the \"File version\" column\n"
            "Output:\n"
-           "  --format FORMAT    csv (default) or json: one JSON object a line for each\n"
-           "                     result row, then a summary object\n"
+           "  --format FORMAT    csv (default); json: one JSON object a line for each\n"
+           "                     result row, then a summary object; paths: the path of\n"
+           "                     each duplicate (and portion) file, one a line, with an\n"
+           "                     empty line after each group\n"
+           "  -0, --null         with --format paths: end each path with NUL and each\n"
+           "                     group with one more; with --stdin: read NUL-separated\n"
            "  --session FILE     also write the search (folders, options and results) as\n"
            "                     a session file; 'tessary FILE' opens it in the window\n"
-           "  --quiet            with --session: write only the session file (no CSV,\n"
-           "                     no summary)\n"
+           "  -q, --quiet        no progress and no summary; with --session, write only\n"
+           "                     the session file\n"
            "Speed:\n"
            "  --threads N        threads that read folders and files (default: one\n"
            "                     per core; 1 does everything on one thread); the\n"
@@ -361,11 +499,14 @@ std::string UsageText()
            "                     files read at once from a disk the system reports\n"
            "                     as rotational (default 1: a spinning disk seeks)\n"
            "Other:\n"
-           "  --help             show this help and exit\n"
-           "  --version          show the version and exit\n"
+           "  -h, --help         show this help and exit\n"
+           "  -V, --version      show the version and exit\n"
            "\n"
-           "Exit status: 0 when the search ran, 1 when the output could not be written\n"
-           "or the search failed, 2 for bad usage, 130 when interrupted (Ctrl-C).\n";
+           "Exit status: 0 when the search was complete; 1 when the results were written\n"
+           "but some files or folders could not be read; 2 for bad usage; 3 when the\n"
+           "output or the session file could not be written or the search failed;\n"
+           "130 after SIGINT (Ctrl-C), 143 after SIGTERM, 141 when the reader of the\n"
+           "output went away (SIGPIPE).\n";
 }
 
 std::string VersionText()

@@ -3,19 +3,25 @@
 #include "engine/path_entry.h"
 #include "engine/search_driver.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessary::scan {
 
 // Exit statuses of tessary-scan.
 constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1; // the output could not be written, or the search failed
+constexpr int kExitIncomplete = 1; // results written, but some files or folders were unreadable
 constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
+constexpr int kExitFailure
+    = 3; // the output or the session could not be written, or the search failed
+constexpr int kExitInterrupted = 130; // SIGINT
+constexpr int kExitTerminated = 143;  // SIGTERM
 
 // The form of the results on standard output (--format).
-enum class OutputFormat { Csv, Json };
+enum class OutputFormat { Csv, Json, Paths };
 
 // What the command line asks for. Folders are kept as typed; they are made
 // absolute and checked when the path list is built.
@@ -31,8 +37,10 @@ struct ScanRequest
                                    // --rotational-readers
     bool showVersions = false;     // --versions
     OutputFormat format = OutputFormat::Csv;
-    std::string sessionFile; // --session: also write the search as a session file
-    bool quiet = false;      // --quiet: no CSV and no summary (with --session only)
+    std::string sessionFile;   // --session: also write the search as a session file
+    bool quiet = false;        // --quiet: no progress and no summary; with --session no output
+    bool nulSeparated = false; // -0: NUL-ended paths in and (with --format paths) out
+    bool readStdin = false;    // --stdin: more folders from standard input
 };
 
 enum class ParseAction {
@@ -51,15 +59,23 @@ struct ParseOutcome
     std::string error; // one line, without the program name
 };
 
-// Parses the arguments that follow the program name, in GNU manner: long
-// options as "--opt value" or "--opt=value", anywhere among the folders,
-// and "--" ending the options. The first of --help and --version wins over
-// everything after it; the first error ends the parse.
+// Parses the arguments that follow the program name with getopt_long: long
+// options as "--opt value" or "--opt=value" or any unambiguous beginning of
+// the name, short options -h -V -q -0, anywhere among the folders, and "--"
+// ending the options. The first of --help and --version wins over
+// everything after it; the first error ends the parse. With --stdin and no
+// FOLDER the action is Run: the folders come later.
 ParseOutcome ParseScanArgs(const std::vector<std::string> &args);
 
 // The --help text (several lines, each ending in "\n").
 std::string UsageText();
 // "tessary-scan " + the project version.
 std::string VersionText();
+
+// A --min-size or --max-size value: digits with an optional K, M, G or T
+// (powers of 1024; none means bytes). Returns the whole number of KB, or
+// nothing when the value is not one or exceeds the largest size a search
+// stores (2,147,483,647 KB).
+std::optional<std::int32_t> SizeInKb(std::string_view text);
 
 } // namespace tessary::scan

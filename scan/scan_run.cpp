@@ -13,8 +13,11 @@
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tessary::scan {
+
+using engine::ResultListId;
 
 volatile std::sig_atomic_t interruptRequested = 0;
 
@@ -35,8 +38,38 @@ extern "C" void onCancelSignal(int signalNumber)
         std::raise(signalNumber);
         return;
     }
-    interruptRequested = 1;
+    interruptRequested = signalNumber;
 }
+
+// Keeps the errno of every read-error row, for the rows' reason.
+class ReasonKeepingSink final : public engine::ResultSink
+{
+public:
+    explicit ReasonKeepingSink(results::ResultLists &lists)
+        : m_lists(lists)
+    {
+    }
+    void addResultItem(ResultListId target, const engine::FileRecord &record,
+                       std::int64_t modified) override
+    {
+        if (target == ResultListId::ReadErrors)
+            m_reasons.emplace(std::string(record.path), record.ReadErrno);
+        m_lists.addResultItem(target, record, modified);
+    }
+    void reserveRows(ResultListId list, std::size_t count) override
+    {
+        m_lists.reserveRows(list, count);
+    }
+    void setListVisible(ResultListId list, bool visible) override
+    {
+        m_lists.setListVisible(list, visible);
+    }
+    [[nodiscard]] const ReadErrorReasons &reasons() const { return m_reasons; }
+
+private:
+    results::ResultLists &m_lists;
+    ReadErrorReasons m_reasons;
+};
 
 bool sameEntry(const engine::PathEntry &a, const engine::PathEntry &b)
 {
@@ -156,6 +189,13 @@ long long signalYieldFromEnvironment()
     return value == nullptr ? 0 : std::atoll(value);
 }
 
+// The signal of the test hook: SIGINT unless TESSARY_SCAN_TEST_SIGNAL names another.
+int signalFromEnvironment()
+{
+    const char *value = std::getenv("TESSARY_SCAN_TEST_SIGNAL");
+    return value == nullptr ? SIGINT : std::atoi(value);
+}
+
 class BufferedWriter
 {
 public:
@@ -190,6 +230,7 @@ private:
 void printUsageError(std::FILE *err, const std::string &error)
 {
     writeLine(err, kProgramPrefix + error);
+    writeLine(err, "Try 'tessary-scan --help'.");
 }
 
 void printSummary(std::FILE *err, const results::ResultLists &lists, std::int32_t fileCount,
@@ -215,9 +256,9 @@ struct SearchRun
 };
 
 SearchRun runSearch(const ScanRequest &request, const std::vector<engine::PathEntry> &entries,
-                    results::ResultLists &lists, std::FILE *err)
+                    ReasonKeepingSink &sink, results::ResultLists &lists, std::FILE *err)
 {
-    ScanHost host(err, ::isatty(::fileno(err)) != 0);
+    ScanHost host(err, !request.quiet && ::isatty(::fileno(err)) != 0);
     host.progress().statusText = "Start ...";
     lists.showVersions = request.showVersions;
     SearchRun run;
@@ -226,7 +267,7 @@ SearchRun runSearch(const ScanRequest &request, const std::vector<engine::PathEn
     try {
         run.fileCount
             = engine::RunSearch(entries, request.options, engine::AllAreSearchTargets(entries),
-                                host, lists, &run.outcome);
+                                host, sink, &run.outcome);
     } catch (...) {
         host.clearProgressLine();
         throw;
@@ -236,13 +277,46 @@ SearchRun runSearch(const ScanRequest &request, const std::vector<engine::PathEn
     return run;
 }
 
+bool writeResults(const ScanRequest &request, const results::ResultLists &lists,
+                  const SearchRun &run, const ReadErrorReasons &reasons, std::FILE *out,
+                  std::FILE *err)
+{
+    errno = 0;
+    switch (request.format) {
+    case OutputFormat::Json:
+        WriteJsonLines(lists,
+                       {run.fileCount, run.outcome.filesSkipped, interruptRequested != 0,
+                        run.elapsed, run.outcome.foldersSkipped},
+                       out, reasons);
+        break;
+    case OutputFormat::Paths:
+        WritePathGroups(lists, request.options.portions, request.nulSeparated, out);
+        break;
+    case OutputFormat::Csv:
+        WriteResultLists(lists, request.showVersions, out);
+        break;
+    }
+    const bool written = std::fflush(out) == 0 && std::ferror(out) == 0;
+    if (!written)
+        writeLine(err, std::string(kProgramPrefix) + "cannot write the results: "
+                           + std::strerror(errno != 0 ? errno : EIO));
+    return written;
+}
+
+bool searchComplete(const results::ResultLists &lists, const engine::SearchOutcome &outcome)
+{
+    return lists.list(ResultListId::ReadErrors).rows.empty() && outcome.filesSkipped == 0
+           && outcome.foldersSkipped == 0;
+}
+
 int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::FILE *out,
                    std::FILE *err)
 {
     results::ResultLists lists;
+    ReasonKeepingSink sink(lists);
     SearchRun run;
     try {
-        run = runSearch(request, built.entries, lists, err);
+        run = runSearch(request, built.entries, sink, lists, err);
         lists.showResults();
     } catch (const std::exception &failure) {
         writeLine(err, std::string(kProgramPrefix) + "the search failed: " + failure.what());
@@ -251,29 +325,18 @@ int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::
         writeLine(err, std::string(kProgramPrefix) + "the search failed.");
         return kExitFailure;
     }
-    bool writeFailed = false;
-    int writeError = 0;
-    if (!request.quiet) {
-        errno = 0;
-        if (request.format == OutputFormat::Json)
-            WriteJsonLines(
-                lists,
-                {run.fileCount, run.outcome.filesSkipped, interruptRequested != 0, run.elapsed},
-                out);
-        else
-            WriteResultLists(lists, request.showVersions, out);
-        writeFailed = std::fflush(out) != 0 || std::ferror(out) != 0;
-        writeError = errno;
+    bool written = true;
+    if (!request.quiet || request.sessionFile.empty())
+        written = writeResults(request, lists, run, sink.reasons(), out, err);
+    if (!request.quiet)
         printSummary(err, lists, run.fileCount, run.outcome, run.elapsed);
-    }
-    if (writeFailed)
-        writeLine(err, std::string(kProgramPrefix) + "cannot write the results: "
-                           + std::strerror(writeError != 0 ? writeError : EIO));
     if (!request.sessionFile.empty() && !WriteScanSession(request, built.entries, lists, err))
-        writeFailed = true;
-    if (writeFailed)
+        written = false;
+    if (!written)
         return kExitFailure;
-    return interruptRequested != 0 ? kExitInterrupted : kExitOk;
+    if (interruptRequested != 0)
+        return interruptRequested == SIGTERM ? kExitTerminated : kExitInterrupted;
+    return searchComplete(lists, run.outcome) ? kExitOk : kExitIncomplete;
 }
 
 } // namespace
@@ -308,6 +371,8 @@ std::string FormatElapsed(std::chrono::steady_clock::duration elapsed)
 std::string ProgressLineText(const engine::ProgressState &state,
                              std::chrono::steady_clock::time_point now)
 {
+    if (state.compare.active())
+        return engine::CompareProgressLine(state, now);
     if (state.progressText.empty())
         return state.statusText;
     const std::string position = state.position >= 0 ? std::to_string(state.position) : "";
@@ -332,7 +397,7 @@ void ScanHost::yieldToUi()
 {
     ++m_yields;
     if (m_yields == m_signalAtYield)
-        std::raise(SIGINT);
+        std::raise(signalFromEnvironment());
     if (!m_progressLine)
         return;
     const Clock::time_point now = Clock::now();
@@ -393,9 +458,49 @@ void WriteResultLists(const results::ResultLists &lists, bool showVersions, std:
     }
 }
 
-int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err)
+void WritePathGroups(const results::ResultLists &lists, bool portions, bool nulSeparated,
+                     std::FILE *out)
 {
-    const ParseOutcome parsed = ParseScanArgs(args);
+    const char end = nulSeparated ? '\0' : '\n';
+    BufferedWriter writer(out);
+    for (const ResultListId id : {ResultListId::Duplicates, ResultListId::Portions}) {
+        if (id == ResultListId::Portions && !portions)
+            continue;
+        const results::ResultList &list = lists.list(id);
+        for (std::size_t r = 0; r < list.rows.size(); ++r) {
+            writer.append(list.rows[r].path() + end);
+            if (r + 1 == list.rows.size() || !list.sameGroup(r, r + 1))
+                writer.append(std::string(1, end));
+        }
+    }
+}
+
+std::vector<std::string> ReadFolderList(std::FILE *in, bool nulSeparated)
+{
+    const int end = nulSeparated ? '\0' : '\n';
+    std::vector<std::string> folders;
+    std::string folder;
+    for (int c = std::fgetc(in);; c = std::fgetc(in)) {
+        if (c == EOF || c == end) {
+            if (!folder.empty())
+                folders.push_back(std::exchange(folder, {}));
+            if (c == EOF)
+                return folders;
+        } else {
+            folder += static_cast<char>(c);
+        }
+    }
+}
+
+int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err, std::FILE *in)
+{
+    ParseOutcome parsed = ParseScanArgs(args);
+    if (parsed.action == ParseAction::Run && parsed.request.readStdin) {
+        for (std::string &folder : ReadFolderList(in, parsed.request.nulSeparated))
+            parsed.request.targets.push_back(std::move(folder));
+        if (parsed.request.targets.empty())
+            parsed = {ParseAction::BadUsage, {}, "no FOLDER to search: standard input held none"};
+    }
     switch (parsed.action) {
     case ParseAction::ShowHelp:
         std::fputs(UsageText().c_str(), out);
@@ -407,9 +512,10 @@ int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err
         printUsageError(err, parsed.error);
         return kExitUsage;
     case ParseAction::NoFolder:
-        if (!parsed.error.empty())
+        if (parsed.error.empty())
+            std::fputs(UsageText().c_str(), err);
+        else
             printUsageError(err, parsed.error);
-        std::fputs(UsageText().c_str(), err);
         return kExitUsage;
     case ParseAction::Run:
         break;

@@ -14,8 +14,9 @@
 
 namespace tessary::scan {
 
-// Set by SIGINT and SIGTERM; the host's cancelRequested() reads it, so the
-// engine stops at its next yield point as the window's Cancel does.
+// Set to the signal's number by SIGINT and SIGTERM; the host's
+// cancelRequested() reads it, so the engine stops at its next yield point as
+// the window's Cancel does.
 extern volatile std::sig_atomic_t interruptRequested;
 
 // Installs the handlers that set interruptRequested. A second signal while the flag
@@ -39,8 +40,9 @@ PathListBuild BuildPathList(const ScanRequest &request, const std::string &cwd);
 using engine::IsLocalFolder;
 using engine::PathExists;
 
-// The text of the progress line: progressText with "[value]" replaced as the
-// window's ticker does, or statusText when there is no progressText.
+// The text of the progress line: during the duplicate comparison the bytes
+// and files compared and the time left; else progressText with "[value]"
+// replaced as the window's ticker does, or statusText when there is no progressText.
 std::string ProgressLineText(const engine::ProgressState &state,
                              std::chrono::steady_clock::time_point now);
 // "hh:mm:ss" of a duration, starting again at 00:00:00 after 24 hours.
@@ -74,7 +76,7 @@ private:
     std::chrono::steady_clock::time_point m_lastDraw;
     std::size_t m_drawnLength = 0;
     long long m_yields = 0;
-    long long m_signalAtYield = 0; // test hook: raise SIGINT at this yield (0 = never)
+    long long m_signalAtYield = 0; // test hook: raise a signal at this yield (0 = never)
 };
 
 // Writes every list with rows, in tab order: "[caption]", the CSV header and
@@ -82,8 +84,18 @@ private:
 // The "File version" column is shown only with showVersions.
 void WriteResultLists(const results::ResultLists &lists, bool showVersions, std::FILE *out);
 
+// Writes the groups of the Duplicates list, and of the Portions list with
+// portions, one path a line and an empty line after each group; with
+// nulSeparated each path ends in NUL and each group in one more NUL.
+void WritePathGroups(const results::ResultLists &lists, bool portions, bool nulSeparated,
+                     std::FILE *out);
+
+// The folders of --stdin: one a line, or NUL-separated; empty ones are left out.
+std::vector<std::string> ReadFolderList(std::FILE *in, bool nulSeparated);
+
 // The whole program: parses, builds the path list, searches, writes the
-// results to out and messages to err. Returns the exit status.
-int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err);
+// results to out and messages to err; --stdin reads in. Returns the exit status.
+int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err,
+            std::FILE *in = stdin);
 
 } // namespace tessary::scan

@@ -209,7 +209,7 @@ MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.log"
 [ ! -s "$work/man.log" ] || { cat "$work/man.log" >&2; fail "man: warnings"; }
 grep -qE 'tessary-scan +- +find duplicate' "$work/man.txt" || fail "man: the page's NAME"
 completion="$inst/share/bash-completion/completions/tessary-scan"
-mapfile -t options < <("$inst/bin/tessary-scan" --help | sed -nE 's/^  (--[a-z][a-z-]*).*/\1/p')
+mapfile -t options < <("$inst/bin/tessary-scan" --help | sed -nE 's/^  (-[A-Za-z0-9], )?(--[a-z][a-z-]*).*/\2/p')
 [ "${#options[@]}" -ge 10 ] || fail "no options found in --help"
 for option in "${options[@]}"; do
   grep -qF -- "${option//-/\\-}" "$page" || fail "the manual page lacks $option"
@@ -241,8 +241,9 @@ expect_completion() {
 mkdir -p "$work/pick/folder-a" && : >"$work/pick/file-b"
 expect_completion '--format= ' tessary-scan --fo
 expect_completion '--no-protect --no-subfolders ' tessary-scan --no
-expect_completion 'csv json ' tessary-scan --format ''
+expect_completion 'csv json paths ' tessary-scan --format ''
 expect_completion 'json ' tessary-scan --format=j
+expect_completion '--min-kb= --min-size= ' tessary-scan --min
 expect_completion 'zero,dup ' tessary-scan --search zero,d
 expect_completion "$work/pick/folder-a " tessary-scan "$work/pick/"
 expect_completion "$work/pick/folder-a " tessary-scan --exclude "$work/pick/"

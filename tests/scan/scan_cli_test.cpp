@@ -153,7 +153,7 @@ TEST_F(ScanCli, ReportsNothingFoundAndStillSucceeds)
     EXPECT_NE(run.err.find("No Files found."), std::string::npos) << run.err;
 }
 
-TEST_F(ScanCli, BadUsageGivesOneLineAndStatusTwo)
+TEST_F(ScanCli, BadUsageGivesOneLineTheHintAndStatusTwo)
 {
     tree.file("a/file", "x");
     struct Case
@@ -184,7 +184,7 @@ TEST_F(ScanCli, BadUsageGivesOneLineAndStatusTwo)
         const ProcessResult run = scan(c.args, runIn(tree.root()));
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.err, c.err + "Try 'tessary-scan --help'.\n");
     }
 }
 
@@ -209,8 +209,7 @@ TEST_F(ScanCli, HelpVersionAndNoFolder)
     EXPECT_EQ(areaOnly.status, 2);
     EXPECT_EQ(areaOnly.out, "");
     EXPECT_EQ(areaOnly.err, "tessary-scan: no FOLDER to search: --area and --exclude need at "
-                            "least one FOLDER\n"
-                                + help.out);
+                            "least one FOLDER\nTry 'tessary-scan --help'.\n");
 }
 
 TEST_F(ScanCli, SinceReachesBackBeforeTheYearOneThousand)
@@ -245,16 +244,16 @@ TEST_F(ScanCli, SinceADayWhoseMidnightIsSkippedStartsWhenThatDayStarts)
               (PathGroups{{at("a/on1"), at("a/on2")}}));
 }
 
-TEST_F(ScanCli, OutputThatCannotBeWrittenGivesStatusOne)
+TEST_F(ScanCli, OutputThatCannotBeWrittenGivesStatusThree)
 {
     tree.file("a/1", "same");
     tree.file("a/2", "same");
     const ProcessResult run = scan({tree.root()}, stdoutTo("/dev/full"));
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("tessary-scan: cannot write the results: "), std::string::npos)
         << run.err;
 
-    EXPECT_EQ(scan({"--help"}, stdoutTo("/dev/full")).status, 1);
+    EXPECT_EQ(scan({"--help"}, stdoutTo("/dev/full")).status, 3);
 }
 
 TEST_F(ScanCli, CriteriaApplyToEveryFolder)

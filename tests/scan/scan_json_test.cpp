@@ -261,7 +261,8 @@ TEST_F(ScanJson, CsvStaysTheDefaultAndOtherFormatsAreRefused)
     const ProcessResult bad = scan({tree.root(), "--format", "xml"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err, "tessary-scan: --format 'xml': unknown format (use csv or json)\n");
+    EXPECT_EQ(bad.err, "tessary-scan: --format 'xml': unknown format (use csv, json or paths)\n"
+                       "Try 'tessary-scan --help'.\n");
 }
 
 TEST_F(ScanJson, NothingFoundStillEndsWithTheSummary)

@@ -242,7 +242,9 @@ TEST(ScanOptions, UsageAndVersionTexts)
     for (const char *option :
          {"--type", "--no-subfolders", "--min-kb", "--max-kb", "--since", "--area", "--exclude",
           "--search", "--fuzzy", "--hidden", "--no-protect", "--versions", "--help", "--version"})
-        EXPECT_NE(UsageText().find(std::string("  ") + option + " "), std::string::npos) << option;
+        EXPECT_TRUE(UsageText().find(std::string("  ") + option + " ") != std::string::npos
+                    || UsageText().find(std::string(", ") + option + " ") != std::string::npos)
+            << option; // "  --type " or "  -h, --help "
     EXPECT_TRUE(std::regex_match(VersionText(), std::regex(R"(tessary-scan \d+\.\d+\.\d+)")))
         << VersionText();
 }

@@ -141,7 +141,7 @@ TEST(ScanRun, NotesEachFolderThatCannotBeReadAndCountsThemInTheSummary)
         GTEST_SKIP() << "this machine does not let the test give up root";
     for (const char *folder : {"locked", "shut"})
         ::chmod(tree.path(folder).c_str(), 0755);
-    ASSERT_EQ(seen, "0");
+    ASSERT_EQ(seen, "1"); // the results are written, but the search was not complete
     std::string err;
     if (std::FILE *in = std::fopen(errPath.c_str(), "r")) {
         for (int c; (c = std::fgetc(in)) != EOF;)

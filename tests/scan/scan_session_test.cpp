@@ -123,18 +123,17 @@ TEST_F(ScanSession, OptionsAreCheckedAsUsage)
     EXPECT_EQ(parsed.action, scan::ParseAction::Run);
     EXPECT_EQ(parsed.request.sessionFile, "x.Tessary");
     EXPECT_TRUE(parsed.request.quiet);
-    EXPECT_EQ(scan::ParseScanArgs({"a", "--quiet"}).error,
-              "--quiet writes nothing without --session FILE");
+    EXPECT_EQ(scan::ParseScanArgs({"a", "--quiet"}).action, scan::ParseAction::Run);
     EXPECT_EQ(scan::ParseScanArgs({"a", "--session", ""}).error,
               "--session '': a file name is needed");
     EXPECT_NE(scan::UsageText().find("--session FILE"), std::string::npos);
 }
 
-TEST_F(ScanSession, FileThatCannotBeWrittenGivesStatusOne)
+TEST_F(ScanSession, FileThatCannotBeWrittenGivesStatusThree)
 {
     tree.file("a/1", "same");
     const ProcessResult run = scan({at("a"), "--session", work.path("gone/s.Tessary")});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("Saving Search session failed. Error : #2 No such file or directory"),
               std::string::npos)
         << run.err;
@@ -145,7 +144,7 @@ TEST_F(ScanSession, FolderThatCannotBeStoredIsRefusedBeforeTheSearch)
     tree.file("a|-b/1", "same");
     const std::string file = work.path("s.Tessary");
     const ProcessResult run = scan({at("a|-b"), "--session", file});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("tessary-scan: --session: The search session is not saved: the path "
                            "entry '"

@@ -1,0 +1,110 @@
+#include "engine/compare_progress.h"
+
+#include "engine/search_host.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace tessary::engine {
+
+namespace {
+
+std::string withThousands(std::int64_t n)
+{
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return (n < 0 ? "-" : "") + digits;
+}
+
+// Both sizes in the unit of the total: divided by 1024 while the total is
+// greater than 1024, up to TB.
+std::string sizesText(std::int64_t done, std::int64_t total)
+{
+    static constexpr std::array<const char *, 5> kUnits = {"Bytes", "KB", "MB", "GB", "TB"};
+    std::size_t unit = 0;
+    double scale = 1;
+    while (unit + 1 < kUnits.size() && static_cast<double>(total) / scale > 1024) {
+        scale *= 1024;
+        ++unit;
+    }
+    if (unit == 0)
+        return std::to_string(done) + " of " + std::to_string(total) + " Bytes";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f of %.1f %s", static_cast<double>(done) / scale,
+                  static_cast<double>(total) / scale, kUnits[unit]);
+    return text;
+}
+
+std::string durationText(std::chrono::seconds left)
+{
+    const long long seconds = std::max<long long>(left.count(), 1); // "about 0 s" reads as done
+    if (seconds < 60)
+        return std::to_string(seconds) + " s";
+    const long long minutes = (seconds + 30) / 60;
+    if (minutes < 60)
+        return std::to_string(minutes) + " min";
+    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+}
+
+int percentOf(std::int64_t done, std::int64_t total)
+{
+    return total <= 0 ? 0 : static_cast<int>(std::clamp<std::int64_t>(done * 100 / total, 0, 100));
+}
+
+} // namespace
+
+void CompareProgress::addRun(std::int32_t end, std::int64_t bytes, std::int64_t files)
+{
+    m_bytesTotal += bytes;
+    m_filesTotal += files;
+    m_milestones.push_back({end, m_bytesTotal, m_filesTotal});
+}
+
+std::pair<std::int64_t, std::int64_t> CompareProgress::doneAt(std::int64_t position) const
+{
+    const auto after = std::upper_bound(
+        m_milestones.begin(), m_milestones.end(), position,
+        [](std::int64_t p, const Milestone &milestone) { return p < milestone.end; });
+    if (after == m_milestones.begin())
+        return {0, 0};
+    return {std::prev(after)->bytes, std::prev(after)->files};
+}
+
+std::string CompareProgressText(std::int64_t bytesDone, std::int64_t bytesTotal,
+                                std::int64_t filesDone, std::int64_t filesTotal,
+                                std::optional<std::chrono::seconds> left)
+{
+    std::string text = "Comparing " + sizesText(bytesDone, bytesTotal) + " ("
+                       + std::to_string(percentOf(bytesDone, bytesTotal)) + "%), "
+                       + withThousands(filesDone) + " of " + withThousands(filesTotal) + " files";
+    if (left)
+        text += ", about " + durationText(*left) + " left";
+    return text;
+}
+
+std::string CompareProgressLine(const ProgressState &state,
+                                std::chrono::steady_clock::time_point now)
+{
+    const CompareProgress &compare = state.compare;
+    if (!compare.active())
+        return {};
+    const auto [bytes, files] = compare.doneAt(state.position);
+    const auto elapsed = std::chrono::duration<double>(now - compare.startTime()).count();
+    std::optional<std::chrono::seconds> left;
+    // An estimate from less than a second of reading says little.
+    if (bytes > 0 && elapsed >= 1) {
+        const double remaining = static_cast<double>(compare.bytesTotal() - bytes);
+        left = std::chrono::seconds(
+            static_cast<long long>(elapsed * remaining / static_cast<double>(bytes) + 0.5));
+    }
+    return CompareProgressText(bytes, compare.bytesTotal(), files, compare.filesTotal(), left);
+}
+
+int CompareProgressPercent(const ProgressState &state)
+{
+    return percentOf(state.compare.doneAt(state.position).first, state.compare.bytesTotal());
+}
+
+} // namespace tessary::engine

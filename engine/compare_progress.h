@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tessary::engine {
+
+struct ProgressState;
+
+// What the duplicate comparison has ahead of it, so that its progress can
+// count bytes: the runs of equal size it compares, as table positions with
+// the bytes and files of every run up to each. The stage's position says
+// how far it got: the records before it are compared.
+class CompareProgress
+{
+public:
+    // Adds the next run, in table order: end is the position after its
+    // last record, bytes and files are its own.
+    void addRun(std::int32_t end, std::int64_t bytes, std::int64_t files);
+    void start(std::chrono::steady_clock::time_point now) { m_start = now; }
+
+    [[nodiscard]] bool active() const { return m_filesTotal > 0; }
+    [[nodiscard]] std::int64_t bytesTotal() const { return m_bytesTotal; }
+    [[nodiscard]] std::int64_t filesTotal() const { return m_filesTotal; }
+    [[nodiscard]] std::chrono::steady_clock::time_point startTime() const { return m_start; }
+    // Bytes and files of the runs that end at or before position.
+    [[nodiscard]] std::pair<std::int64_t, std::int64_t> doneAt(std::int64_t position) const;
+
+private:
+    struct Milestone
+    {
+        std::int64_t end;   // position after the run
+        std::int64_t bytes; // of this run and every one before it
+        std::int64_t files;
+    };
+    std::vector<Milestone> m_milestones;
+    std::int64_t m_bytesTotal = 0;
+    std::int64_t m_filesTotal = 0;
+    std::chrono::steady_clock::time_point m_start{};
+};
+
+// "Comparing 3.2 of 11.5 GB (28%), 41,200 of 144,459 files, about 40 s left":
+// sizes in the unit of the total (1024-based), counts with "," between
+// thousands, and the time left only when it is known.
+std::string CompareProgressText(std::int64_t bytesDone, std::int64_t bytesTotal,
+                                std::int64_t filesDone, std::int64_t filesTotal,
+                                std::optional<std::chrono::seconds> left);
+
+// The text above for the comparison the progress state is in, with the time
+// left estimated from the bytes compared since it started; "" when the
+// state is in no comparison (the other stages keep their own texts). The
+// window's status bar shows it while the comparison runs.
+std::string CompareProgressLine(const ProgressState &state,
+                                std::chrono::steady_clock::time_point now);
+
+// The percentage of the bytes compared, 0 to 100, for a progress bar.
+int CompareProgressPercent(const ProgressState &state);
+
+} // namespace tessary::engine
