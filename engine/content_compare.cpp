@@ -191,7 +191,7 @@ private:
     RunFiles m_files;
     std::vector<std::int32_t> m_verdict;
     std::vector<bool> m_keep;          // unreadable on entry: left as it is
-    std::vector<std::int16_t> m_errno; // of each failed read, for the record's ReadErrno
+    std::vector<std::int16_t> m_errno; // of each failed read, for the record's readErrno
     int m_readsSinceYield = 0;
     bool m_cancelled = false;
 };
@@ -287,7 +287,7 @@ void RunContext::commit(bool membersMatchedAlike)
         FileRecord &compared = m_table[static_cast<std::size_t>(m_first + k)];
         compared.groupNumber = verdict >= 0 ? m_first + verdict : verdict;
         compared.stamp = m_files.stamp(k);
-        compared.ReadErrno = verdict == kReadError ? m_errno[at(k)] : std::int16_t{0};
+        compared.readErrno = verdict == kReadError ? m_errno[at(k)] : std::int16_t{0};
     }
 }
 

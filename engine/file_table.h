@@ -103,7 +103,7 @@ struct FileRecord
     bool searchTarget = false;
     // The errno of the failure that made groupNumber kReadError (ESTALE for a file
     // replaced or changed while it was read); it fits in the padding.
-    std::int16_t ReadErrno = 0;
+    std::int16_t readErrno = 0;
     FileIdentity id; // from the walk; later opens must find the same file
     // Set by the content comparison for a file it read and found unchanged.
     PackedStamp stamp;

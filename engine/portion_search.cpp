@@ -64,7 +64,7 @@ void ReadHeadOf(FileRecord &record, HeadsOf &into, std::size_t i)
     errno = 0;
     if (!ReadHead(record, into, i)) {
         record.groupNumber = kReadError;
-        record.ReadErrno = ReadErrnoOf(errno);
+        record.readErrno = ReadErrnoOf(errno);
     }
 }
 

@@ -53,7 +53,7 @@ public:
                        std::int64_t modified) override
     {
         if (target == ResultListId::ReadErrors)
-            m_reasons.emplace(std::string(record.path), record.ReadErrno);
+            m_reasons.emplace(std::string(record.path), record.readErrno);
         m_lists.addResultItem(target, record, modified);
     }
     void reserveRows(ResultListId list, std::size_t count) override
