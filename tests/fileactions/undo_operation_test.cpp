@@ -36,7 +36,7 @@ std::vector<std::string> shown(const results::ResultList &list)
     return rows;
 }
 
-constexpr BulkChoice kTrash{kOperDelete, true, false, true, false, ""};
+const BulkChoice kTrash{kOperDelete, true, false, true, false, ""};
 
 class Undo : public BulkTest
 {
