@@ -42,7 +42,8 @@ constexpr std::size_t kFixedInfoSize = 52;
 // VS_VERSIONINFO: wLength, wValueLength, wType, then the UTF-16 key with its
 // terminator, padded to a 32-bit boundary, then the fixed information.
 constexpr std::size_t kVersionHeaderSize = 6;
-constexpr std::u16string_view kVersionKey{u"VS_VERSION_INFO", 16}; // with the terminator
+// NOLINTNEXTLINE(bugprone-string-constructor): 16 counts the terminator
+constexpr std::u16string_view kVersionKey{u"VS_VERSION_INFO", 16};
 constexpr std::size_t kFixedInfoOffset = (kVersionHeaderSize + kVersionKey.size() * 2 + 3) & ~3U;
 
 std::uint16_t Le16(const unsigned char *p)

@@ -8,7 +8,7 @@ TESSARY_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth fonts-dejavu-core
-  fdupes clang-format
+  fdupes clang-format clang-tidy
   librsvg2-bin dpkg-dev file
   desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils
   man-db bash-completion python3 strace procps

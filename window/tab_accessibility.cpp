@@ -134,6 +134,7 @@ public:
         if (index < 0 || index >= bar()->count())
             return nullptr;
         while (static_cast<int>(m_tabs.size()) <= index)
+            // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): Qt owns registered ones
             m_tabs.push_back(QAccessible::registerAccessibleInterface(
                 new TabAccessible(bar(), static_cast<int>(m_tabs.size()))));
         return QAccessible::accessibleInterface(m_tabs[static_cast<std::size_t>(index)]);

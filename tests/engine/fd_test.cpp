@@ -22,7 +22,9 @@ TEST(UniqueFd, ClosesOnceAndKeepsTheErrnoOfTheFailureBefore)
     {
         UniqueFd first(raw);
         moved = std::move(first);
-        EXPECT_FALSE(first.valid()); // NOLINT(bugprone-use-after-move): moved from on purpose
+        // Moved from on purpose.
+        // NOLINTNEXTLINE(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
+        EXPECT_FALSE(first.valid());
     }
     EXPECT_EQ(::fcntl(raw, F_GETFD), FD_CLOEXEC); // still open
     errno = ENOENT;

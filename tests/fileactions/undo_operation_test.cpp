@@ -37,7 +37,7 @@ std::vector<std::string> shown(const results::ResultList &list)
     return rows;
 }
 
-constexpr BulkChoice kTrash{kBulkDelete, true, false, true, false, ""};
+const BulkChoice kTrash{kBulkDelete, true, false, true, false, ""};
 
 class Undo : public BulkTest
 {
