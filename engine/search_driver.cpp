@@ -370,7 +370,6 @@ std::int64_t ChunkFor(unsigned readers)
                                     kLargestChunk);
 }
 
-// False when a cancel before the duplicate pass ends the search.
 // The runs the duplicate comparison will compare, starting at s as
 // SearchDuplicates does, for a progress that counts their bytes.
 CompareProgress ComparisonAhead(const Passes &passes, std::int32_t s)
@@ -390,35 +389,68 @@ CompareProgress ComparisonAhead(const Passes &passes, std::int32_t s)
     return ahead;
 }
 
-bool RunPasses(const Passes &passes, ListedFiles &listed)
+// Stage "size runs": the table sorted by size, the zero-size files listed.
+// Returns the index of the first record with a positive size.
+std::int32_t SortBySize(const Passes &passes)
 {
-    FileTable &table = passes.table;
-    SearchHost &host = passes.host;
-    ProgressState &progress = host.progress();
-    const std::int64_t N = static_cast<std::int64_t>(table.size());
-    if (passes.options.sameName && N >= 2)
-        SearchSameName(passes);
-
-    QuickSort(table, 0, lastIndex(table), kBySize, &host);
+    QuickSort(passes.table, 0, lastIndex(passes.table), kBySize, &passes.host);
+    ProgressState &progress = passes.host.progress();
     progress.statusText = "Searching duplicated files ...";
     progress.percent = 0;
-    const std::int32_t s = ListZeroSize(passes);
-    progress.progressText = "Search duplicate files in [value] of " + countText(N) + " files...";
+    return ListZeroSize(passes);
+}
 
-    if (passes.options.duplicates) {
-        if (host.cancelRequested())
-            return false;
-        progress.compare = ComparisonAhead(passes, s);
-        SearchDuplicates(passes, s);
-        progress.compare = {};
-    }
-    progress.progressText = "Showing search result - duplicate files... processing [value] of "
-                            + countText(N) + " files...";
+// Stage "contents": the runs of one size compared byte by byte.
+void CompareContents(const Passes &passes, std::int32_t s)
+{
+    ProgressState &progress = passes.host.progress();
+    progress.progressText = "Search duplicate files in [value] of "
+                            + countText(static_cast<std::int64_t>(passes.table.size()))
+                            + " files...";
+    if (!passes.options.duplicates)
+        return;
+    progress.compare = ComparisonAhead(passes, s);
+    SearchDuplicates(passes, s);
+    progress.compare = {};
+}
+
+// Stage "display": the groups and the read errors handed to the lists.
+void ShowDuplicates(const Passes &passes, ListedFiles &listed)
+{
+    passes.host.progress().progressText
+        = "Showing search result - duplicate files... processing [value] of "
+          + countText(static_cast<std::int64_t>(passes.table.size())) + " files...";
     ShowStage(passes, ResultListId::Duplicates, true, listed);
+}
 
+// The stages after the table, in order. False when a cancel before the
+// comparison ends the search.
+bool RunPasses(const Passes &passes, ListedFiles &listed)
+{
+    if (passes.options.sameName && passes.table.size() >= 2)
+        SearchSameName(passes);
+    const std::int32_t s = SortBySize(passes);
+    if (passes.options.duplicates && passes.host.cancelRequested())
+        return false;
+    CompareContents(passes, s);
+    ShowDuplicates(passes, listed);
     if (passes.options.portions)
         searchPortionsPass(passes, s, listed);
     return true;
+}
+
+// Stage "walk": the folders of the path list, targets first, into files.
+void WalkFolders(const std::vector<PathEntry> &pathList, const SearchOptions &options,
+                 WalkContext &ctx, FileCollection &files)
+{
+    const ProtectDirSet protectedFolders
+        = BuildProtectedFolders(pathList, options.protectSystemDirs);
+    LoadPathList(files, pathList, protectedFolders, true, options.hidden, ctx);
+    LoadPathList(files, pathList, protectedFolders, false, options.hidden, ctx);
+    if (ctx.workers != nullptr) {
+        ctx.workers->rest();
+        ReturnFreeMemory();
+    }
 }
 
 } // namespace
@@ -437,20 +469,16 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
     progress.position = -1;
     progress.ticking = true;
 
+    // The stages: walk, table, same names, size runs, contents, display,
+    // portions (with their display). Any number of threads runs the same
+    // stages; without a pool the calling thread does all the work.
     std::optional<WorkerPool> pool;
     if (ThreadsOf(options) > 1)
         pool.emplace(ThreadsOf(options));
-    const ProtectDirSet protectedFolders
-        = BuildProtectedFolders(pathList, options.protectSystemDirs);
     FileCollection files;
     WalkContext ctx{host};
     ctx.workers = pool ? &*pool : nullptr;
-    LoadPathList(files, pathList, protectedFolders, true, options.hidden, ctx);
-    LoadPathList(files, pathList, protectedFolders, false, options.hidden, ctx);
-    if (pool) {
-        pool->rest();
-        ReturnFreeMemory();
-    }
+    WalkFolders(pathList, options, ctx, files);
     if (outcome != nullptr)
         *outcome = SearchOutcome{0, ctx.filesSkipped, ctx.foldersSkipped, options.fuzzy};
 
