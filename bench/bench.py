@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Benchmark of tessary-scan against fdupes, jdupes and rmlint.
 
   bench.py compare [--kind mixed|small|deep|tails|head|large] [--files N] [--threads 1,2,4,8,16] [--cold]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the content comparison alone over the files of a folder tree: every
 // run of equal size goes to CompareRun, as the duplicate pass hands it on.
 // Built by hand against a Release engine, e.g.

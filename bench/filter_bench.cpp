@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the row filter on a Duplicates list of a million rows, as a user
 // types into the filter: each text of a typing sequence is applied to the
 // whole list (the list alone, then the list shown in the main window, where

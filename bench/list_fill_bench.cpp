@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times how a result list of the window takes its rows while a search's
 // display stage adds them, with the accessibility layer on or off:
 //   batches  the list is shown and every yield announces the rows added

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the marking commands on a result list of a million rows: "Mark &all",
 // group-wise marking, the Smart Marker's Mark, loading the Smart Marker's
 // folders (the folder collection and the whole dialog), the count of the

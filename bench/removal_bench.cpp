@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the permanent delete of marked duplicates as the window's service
 // runs it: COUNT pairs of files of SIZE bytes in DIR, one file of each pair
 // marked, the other its kept copy. Once with the rows of a search (stamps

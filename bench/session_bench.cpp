@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times saving and loading a session file of many result rows (1,000,000 by
 // default), as the window does: rows in the Duplicates list with names and
 // folders of usual length, every tenth row marked. Built by hand against a

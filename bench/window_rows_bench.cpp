@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory of the window holding many result rows. Two ways in:
 //   rows N      N rows reach the Duplicates list as a search adds them (groups
 //               of 2 to 4 copies in a tree of 5,000 folders), then the lists

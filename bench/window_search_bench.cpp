@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The longest time the window leaves its events unanswered during a search
 // (an accessibility query is answered at the same point as a timer event):
 // a timer that fires every 10 ms notes the longest gap between two firings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The longest time the window's thread would go without answering during a
 // search: the engine runs with a host that notes the time between two
 // yields (the window answers events, accessibility queries included, only

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Gives every target of the project the same warnings and sanitizer flags.
 function(tessary_component target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Bash completion for tessary-scan: its options, their fixed values, and
 # folders everywhere else.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/case_fold.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/content_compare.h"
 
 #include "engine/content_compare_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk of one folder for one pattern, depth first: a folder's sub-folders,
 // in listing order, before its own files.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/fd.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/file_table.h"
 
 #include "engine/path_entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/file_version.h"
 
 #include "engine/fd.h"

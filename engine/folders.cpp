@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/folders.h"
 
 #include "engine/mount_info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/mount_info.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/open_file_limit.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The parser behind ReadFileVersion, kept apart from the file so that tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/portion_search.h"
 
 #include "engine/content_compare.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/protected_folders.h"
 
 #include "engine/lib.h"

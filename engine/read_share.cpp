@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/read_share_p.h"
 #include "engine/safe_open.h"
 

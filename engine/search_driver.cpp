@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/search_driver.h"
 
 #include "engine/content_compare.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/search_workers_p.h"
 
 #include <atomic>

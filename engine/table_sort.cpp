@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/table_sort.h"
 
 #include "engine/case_fold.h"

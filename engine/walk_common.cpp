@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/directory_walk_p.h"
 #include "engine/lib.h"
 #include "engine/walk_common_p.h"

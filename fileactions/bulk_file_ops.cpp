@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/bulk_file_ops.h"
 
 #include "engine/lib.h"

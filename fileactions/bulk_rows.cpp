@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lists after a bulk operation: folders left empty, rows of files that
 // went elsewhere or away.
 #include "engine/lib.h"

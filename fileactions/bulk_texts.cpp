@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of a bulk command: the question about last copies and the summary.
 #include "fileactions/bulk_file_ops.h"
 #include "results/mark_totals.h"

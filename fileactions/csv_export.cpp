@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/csv_export.h"
 
 #include "fileactions/file_writer.h"

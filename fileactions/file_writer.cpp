@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/file_writer.h"
 
 #include "engine/lib.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/link_texts.h"
 
 #include "results/mark_totals.h"

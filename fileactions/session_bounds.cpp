@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/session_bounds.h"
 
 #include "engine/lib.h"

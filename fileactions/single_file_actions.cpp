@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/single_file_actions.h"
 
 #include "fileactions/rename_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/undo_operation.h"
 
 #include "engine/case_fold.h"

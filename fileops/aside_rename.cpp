@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/aside_rename.h"
 
 #include "engine/safe_open.h"

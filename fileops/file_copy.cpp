@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/file_copy.h"
 
 #include "engine/fd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/file_operation.h"
 
 #include "engine/lib.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/folder_access.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/free_name.h"
 
 namespace tessary::fileops {

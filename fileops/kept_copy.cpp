@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/kept_copy.h"
 
 #include "engine/safe_open.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/link_files.h"
 
 #include "engine/safe_open.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/mount_table.h"
 
 #include "engine/mount_info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/trash.h"
 
 #include "engine/safe_open.h"

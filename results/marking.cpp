@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/marking.h"
 
 #include "engine/case_fold.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/lib.h"
 #include "engine/safe_open.h"
 #include "results/result_lists.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/row_filter.h"
 
 #include "engine/case_fold.h"

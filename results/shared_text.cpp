@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/shared_text.h"
 
 namespace tessary::results {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/smart_marker.h"
 
 #include "engine/name_pattern.h"

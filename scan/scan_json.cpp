@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scan/scan_json.h"
 
 #include "engine/case_fold.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scan/scan_run.h"
 
 #include "engine/lib.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scan/scan_session.h"
 
 namespace tessary::scan {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by ./tessary and ./test: installs the Debian packages the build
 # needs (with sudo when not root) and builds into build/.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/desktop_launcher.h"
 
 #include "engine/open_file_limit.h"

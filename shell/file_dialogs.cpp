@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/file_dialogs.h"
 
 #include "shell/shell_dialogs.h"

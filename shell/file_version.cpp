@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/file_version.h"
 
 #include "engine/file_version.h"

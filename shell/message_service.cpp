@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/message_service.h"
 
 #include <QApplication>

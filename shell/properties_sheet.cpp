@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/properties_sheet.h"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/shell_dialogs.h"
 
 #include "shell/message_service.h"

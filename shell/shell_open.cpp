@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/shell_open.h"
 
 #include "shell/desktop_launcher.h"

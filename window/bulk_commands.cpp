@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/bulk_commands.h"
 
 #include "shell/message_service.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/file_operation_dialog.h"
 
 #include "engine/folders.h"

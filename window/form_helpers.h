@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // (Named form_helpers, not ui_helpers: Qt's automatic uic step takes every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/histories.h"
 
 #include "engine/case_fold.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of the "&Result Files" menu that delete, move and copy the
 // marked files of the visible list, and the lists shown anew afterwards.
 #include "fileops/file_operation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/marking_commands.h"
 
 #include "results/marking.h"

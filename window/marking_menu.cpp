@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marking items of the "&Result Files" menu in the main window: the
 // Smart Marker and the three commands on the marks of the visible list.
 #include "results/mark_status.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one operation state of the main window: what a running operation
 // disables, the host through which it reports progress and lets the window
 // stay live, and the way back to the idle window on every exit.

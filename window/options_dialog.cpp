@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/options_dialog.h"
 
 #include "shell/file_dialogs.h"

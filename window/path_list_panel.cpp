@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/path_list_panel.h"
 
 #include "engine/search_host.h"

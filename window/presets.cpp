@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/presets.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/reminder_box.h"
 
 #include "shell/message_service.h"

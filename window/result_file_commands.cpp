@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of the "&Result Files" menu that act on the selected file of
 // the visible list, and the version column of all its rows.
 #include "fileactions/single_file_actions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search command of the main window: its preconditions and warnings, the
 // search as one operation of the window, the progress ticker, and the
 // summary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/session_commands.h"
 
 #include "fileactions/csv_export.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search sessions and the export in the main window: the window's face
 // for the session commands, the menu items that run them, and the session
 // file named on the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/settings.h"
 
 #include "window/histories.h"

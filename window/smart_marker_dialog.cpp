@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/smart_marker_dialog.h"
 
 #include "engine/search_host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/tip_of_the_day_dialog.h"
 
 #include "window/settings.h"

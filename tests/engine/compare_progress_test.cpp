@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/compare_progress.h"
 #include "engine/search_host.h"
 

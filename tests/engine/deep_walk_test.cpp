@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk of deep trees, of folders that cannot be read and of folders that
 // change under it.
 #include "engine/directory_walk_p.h"

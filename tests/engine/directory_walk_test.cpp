@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/directory_walk_p.h"
 #include "engine/file_table.h"
 #include "engine/path_entry.h"

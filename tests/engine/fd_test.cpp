@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/fd.h"
 #include "tests/engine/deep_folder.h"
 #include "tests/support/temp_tree.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/file_version.h"
 #include "engine/pe_version.h"
 #include "tests/support/temp_tree.h"

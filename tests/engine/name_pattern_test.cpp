@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/name_pattern.h"
 
 #include <gtest/gtest.h>

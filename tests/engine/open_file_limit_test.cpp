@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/open_file_limit.h"
 #include "tests/engine/child_process.h"
 #include "tests/engine/file_run_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searches with a pool of workers: the same outcome as with one thread, the
 // host and the sink called from the calling thread only, changing files
 // never grouped, bounded descriptors, and cancel.

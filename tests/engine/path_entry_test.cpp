@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/path_entry.h"
 
 #include <cstdlib>

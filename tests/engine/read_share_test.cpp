@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rotational disks found through sysfs, their reader turns, and the shared
 // slots and budget of the comparisons.
 #include "engine/read_share_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/fd.h"
 #include "engine/safe_open.h"
 #include "tests/support/temp_tree.h"

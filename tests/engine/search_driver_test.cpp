@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/search_driver.h"
 #include "tests/engine/deep_folder.h"
 #include "tests/support/recording_host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/table_sort.h"
 #include "tests/support/recording_host.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/safe_open.h"
 #include "engine/search_driver.h"
 #include "tests/fileactions/bulk_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fileactions/bulk_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/csv_export.h"
 #include "tests/results/rows.h"
 #include "tests/support/temp_tree.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/rename_file.h"
 #include "tests/support/temp_tree.h"
 

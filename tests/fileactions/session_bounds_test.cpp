@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/session_bounds.h"
 #include "fileactions/session_file.h"
 #include "tests/results/rows.h"

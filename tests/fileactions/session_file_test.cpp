@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/session_file.h"
 #include "tests/results/rows.h"
 #include "tests/support/recording_host.h"

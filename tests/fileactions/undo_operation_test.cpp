@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/undo_operation.h"
 #include "tests/fileactions/bulk_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/folder_access.h"
 #include "fileops/free_name.h"
 #include "fileops/mount_table.h"

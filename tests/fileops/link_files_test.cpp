@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/safe_open.h"
 #include "fileops/kept_copy.h"
 #include "fileops/link_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/trash.h"
 #include "tests/fileops/fileops_fixture.h"
 

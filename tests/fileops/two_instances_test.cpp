@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/safe_open.h"
 #include "tests/fileops/fileops_fixture.h"
 

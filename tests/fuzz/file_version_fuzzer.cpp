@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/pe_version.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/marking.h"
 #include "results/row_filter.h"
 #include "results/smart_marker.h"

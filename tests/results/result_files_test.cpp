@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/result_lists.h"
 #include "tests/engine/child_process.h"
 #include "tests/engine/deep_folder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/case_fold.h"
 #include "results/result_lists.h"
 #include "tests/results/rows.h"

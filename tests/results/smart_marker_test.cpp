@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/smart_marker.h"
 #include "tests/results/rows.h"
 #include "tests/support/recording_host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/preview_pane.h"
 
 #include <QCheckBox>

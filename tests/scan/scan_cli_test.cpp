@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/search_driver.h"
 #include "results/result_lists.h"
 #include "tests/scan/scan_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/scan/scan_output.h"
 #include "tests/scan/scan_process.h"
 #include "tests/support/temp_tree.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scan/scan_json.h"
 #include "tests/scan/scan_output.h"
 #include "tests/scan/scan_process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scan/scan_run.h"
 #include "tests/engine/child_process.h"
 #include "tests/support/temp_tree.h"

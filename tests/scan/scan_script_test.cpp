@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scan/scan_run.h"
 #include "tests/engine/child_process.h"
 #include "tests/scan/scan_output.h"

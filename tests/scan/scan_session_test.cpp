@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/session_file.h"
 #include "scan/scan_options.h"
 #include "scan/scan_run.h"

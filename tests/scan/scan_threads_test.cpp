@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The same search with one thread and with several gives the same bytes.
 #include "scan/scan_run.h"
 #include "tests/engine/child_process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/file_dialogs.h"
 #include "shell/folder_browser.h"
 #include "tests/support/scripted_shell.h"

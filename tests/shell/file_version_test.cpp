@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/file_version.h"
 #include "tests/support/temp_tree.h"
 

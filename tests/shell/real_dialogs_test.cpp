@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real message boxes and pickers, shown headless and answered by finding
 // the modal window from a timer armed before it opens.
 #include "shell/message_service.h"

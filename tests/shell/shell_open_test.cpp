@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/desktop_launcher.h"
 #include "shell/shell_open.h"
 #include "tests/support/scripted_shell.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of the Qt test programs: headless unless told otherwise, with the
 // settings of the program kept away from the user's own.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops/file_operation.h"
 #include "shell/shell_open.h"
 #include "tests/fileactions/bulk_fixture.h"

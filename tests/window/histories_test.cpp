@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/wildcard.h"
 #include "window/histories.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deleting, moving and copying the marked files from the window: through the
 // menu items, the one dialog and the window's operation state, on a tree with
 // its own trash; afterwards the lists, their counts, the tab captions and the

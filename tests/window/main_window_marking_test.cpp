@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Marking in the window: the four items of "&Result Files" with their
 // shortcuts and enable rules, the Smart Marker opened on a real search, the
 // rows and the status line of marks afterwards, and the texts that name

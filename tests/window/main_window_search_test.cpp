@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search command of the main window and what the window does with the
 // results: refusals in their order, a whole search, cancel and close during a
 // search, menu states, preview, mark status and the single-file commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Search sessions and the export in the main window: a search saved and
 // loaded again, a scanner's session opened as the program's argument, the
 // question before quitting, the menu states around a load, the export of the

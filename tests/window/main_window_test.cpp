@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as a whole: start-up, layout rules, menus, help, About,
 // the new-version reminder and the tool tips.
 #include "tests/window/main_window_fixture.h"

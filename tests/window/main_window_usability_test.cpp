@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window does for a new user: Enter presses the focused button,
 // the search options reach the engine unchanged, protected folders are
 // named, renames reach every list, the window keeps the size the user gave

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/result_lists.h"
 #include "window/marking_commands.h"
 #include "window/reminder_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one operation state of the main window: for every kind of operation,
 // what is off while it runs, and that all of it comes back after it ends
 // normally, after a cancel and after an exception. The kinds whose commands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/shell_dialogs.h"
 #include "tests/support/scripted_messages.h"
 #include "window/histories.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_shell.h"
 #include "tests/support/temp_tree.h"

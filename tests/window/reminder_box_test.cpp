@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/message_service.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/window/dialog_driver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session commands, the export and the question before quitting, with a
 // window stand-in: dialogs and boxes are answered by scripts.
 #include "tests/results/rows.h"

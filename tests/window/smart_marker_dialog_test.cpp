@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/result_lists.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/scripted_messages.h"

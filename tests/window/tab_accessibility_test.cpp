@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tab bars of the window as a screen reader meets them: a page tab list
 // whose current tab alone has the "selected" state.
 #include "tests/window/main_window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/settings.h"
 #include "window/tip_of_the_day_dialog.h"
 

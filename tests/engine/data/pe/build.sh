@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Rebuilds the small Windows executables that the version reader's tests read.
 # Needs Debian's mingw-w64 (apt-get install mingw-w64). Run from anywhere; the
 # outputs land beside this script. See RECIPE.md for what each file holds.
