@@ -163,7 +163,8 @@ bool FileCollection::add(std::string_view path, const FileIdentity &id, std::int
         // A small first block, so that a small search stays small.
         m_blocks.back().reserve(m_count == 0 ? 1024 : kBlockSize);
     }
-    m_blocks.back().push_back(FileRecord{m_paths.add(path), size, kNoGroup, searchTarget, 0, id, {}});
+    m_blocks.back().push_back(
+        FileRecord{m_paths.add(path), size, kNoGroup, searchTarget, 0, id, {}});
     ++m_count;
     m_slots[slot] = static_cast<std::uint32_t>(m_count);
     return true;
