@@ -4,6 +4,7 @@
 #include "engine/path_entry.h"
 #include "fileops/file_operation.h"
 #include "results/mark_totals.h"
+#include "results/row_filter.h"
 #include "shell/folder_browser.h"
 #include "shell/message_service.h"
 #include "shell/shell_open.h"
@@ -76,6 +77,19 @@ QString markedAmount(const results::ResultList &list)
                               ? QStringLiteral("1 file")
                               : QStringLiteral("%1 files").arg(stats.markedCount);
     return files + QStringLiteral(", ") + fromBytes(results::SizeText(stats.markedBytes));
+}
+
+// The command acts on every marked row, also those the filter hides; the
+// dialog says so: "3 of the marked files are hidden by the filter."
+QString hiddenMarkedNote(const results::ResultList &list)
+{
+    const std::size_t hidden = results::HiddenMarkedCount(list);
+    if (hidden == 0)
+        return {};
+    return (hidden == 1
+                ? QStringLiteral("1 of the marked files is hidden by the filter.")
+                : QStringLiteral("%1 of the marked files are hidden by the filter.").arg(hidden))
+           + QStringLiteral("\r\n");
 }
 
 // The label shows line breaks for the CR LF of the texts.
@@ -230,8 +244,8 @@ void FileOperationDialog::prepare(int mode, const FileOperationUse &target)
     const results::ResultList &list
         = target.lists.lists[static_cast<std::size_t>(target.currentList)];
     const QString crlf = QStringLiteral("\r\n");
-    const QString preview
-        = markedAmount(list) + crlf + fromBytes(fileactions::MarkedFilesPreview(list));
+    const QString preview = markedAmount(list) + crlf + hiddenMarkedNote(list)
+                            + fromBytes(fileactions::MarkedFilesPreview(list));
     const QString question = QString::fromLatin1(texts.question);
     messageLabel->setText(shownLines(deleting ? kWarning + crlf + crlf + question + crlf + preview
                                               : question + crlf + preview));

@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -259,6 +260,7 @@ QWidget *MainWindow::buildResultArea()
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(buildFilterBox(area));
     listTabs = new QTabBar(area);
     listTabs->setObjectName(QStringLiteral("tabMain"));
     listTabs->setExpanding(false);
@@ -366,6 +368,9 @@ void MainWindow::buildStatusBar()
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(progressBar);
     statusBar()->addWidget(statusLabel, 1);
+    hiddenRowsLabel = new QLabel(this);
+    hiddenRowsLabel->setObjectName(QStringLiteral("hiddenRowsLabel"));
+    statusBar()->addWidget(hiddenRowsLabel);
 
     progressTimer = new QTimer(this);
     progressTimer->setObjectName(QStringLiteral("tmrProgress"));
@@ -454,6 +459,7 @@ void MainWindow::buildResultFilesMenu()
                                "mnuMarkSelected", QKeySequence(Qt::CTRL | Qt::Key_T));
     clearMarksItem = addItem(resultFilesMenu, QStringLiteral("&Clear all marks"), "mnuClearMarks",
                              QKeySequence(Qt::CTRL | Qt::Key_C));
+    invertMarksItem = addItem(resultFilesMenu, QStringLiteral("&Invert marks"), "mnuInvertMarks");
 
     connect(resultFilesMenu, &QMenu::aboutToShow, this, &MainWindow::updateResultFilesMenu);
 }
@@ -530,6 +536,7 @@ void MainWindow::init()
         searchTypeList->item(i)->setCheckState(i == 3 ? Qt::Unchecked : Qt::Checked);
     m_results.updateCount(-1);
     refreshTabCaptions();
+    showFilterOfVisibleList();
     updateResultMenuStates();
     m_session->commands.init();
     setStatusText(QStringLiteral("Tessary is ready."));
@@ -578,6 +585,8 @@ void MainWindow::applyPathAreaHeight()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == filterEdit)
+        return clearFilterOnEscape(event) || QMainWindow::eventFilter(watched, event);
     if (watched == splitResults && event->type() == QEvent::Resize && m_placeDivider) {
         const bool handled = QMainWindow::eventFilter(watched, event);
         applyPathAreaHeight();
@@ -678,6 +687,7 @@ void MainWindow::showList(int index)
     if (isListFilling(index))
         resultViews[static_cast<std::size_t>(index)]->hide();
     currentList = index;
+    showFilterOfVisibleList();
     updateResultMenuStates();
     if (!isBusy())
         markStatus->refreshShownLine();
@@ -716,9 +726,10 @@ void MainWindow::updateResultFilesMenu()
 void MainWindow::updateResultMenuStates()
 {
     const bool enabled = !isBusy() && !visibleList().rows.empty();
-    for (QAction *item : {openFileItem, openEditorItem, openFolderItem, deleteItem, moveItem,
-                          copyItem, renameItem, exportItem, propertiesItem, showVersionsItem,
-                          smartMarkerItem, markAllItem, markSelectedItem, clearMarksItem})
+    for (QAction *item :
+         {openFileItem, openEditorItem, openFolderItem, deleteItem, moveItem, copyItem, renameItem,
+          exportItem, propertiesItem, showVersionsItem, smartMarkerItem, markAllItem,
+          markSelectedItem, clearMarksItem, invertMarksItem})
         item->setEnabled(enabled);
 }
 
@@ -790,6 +801,7 @@ void MainWindow::showResults()
         model->reloadAfterSort();
     refreshTabCaptions();
     showFirstListWithRows();
+    showFilterOfVisibleList();
     // Both menus are on again unless an operation (a session load) still runs.
     sessionMenu->setEnabled(!isBusy());
     resultFilesMenu->setEnabled(!isBusy());

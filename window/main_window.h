@@ -23,6 +23,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QProgressBar;
@@ -145,6 +146,12 @@ public:
     void markAll();
     void markSelected();
     void clearAllMarks();
+    void invertMarks();
+
+    // The filter box above the result tabs: shows only the rows of the
+    // visible list whose name or folder contains its text. Each list keeps its
+    // own filter until the next search or load; the box shows the visible one's.
+    void setFilterOfVisibleList(const QString &text);
 
     // Runs a command handler; an exception it throws is shown in one message
     // box instead of reaching the event loop.
@@ -248,6 +255,9 @@ public:
     results::PreviewPane *preview = nullptr;
     QProgressBar *progressBar = nullptr;
     QLabel *statusLabel = nullptr;
+    QLineEdit *filterEdit = nullptr;
+    // "N rows hidden by the filter" beside the mark line; empty when none is.
+    QLabel *hiddenRowsLabel = nullptr;
     QTimer *progressTimer = nullptr;
     results::MarkStatusLine *markStatus = nullptr;
 
@@ -276,6 +286,7 @@ public:
     QAction *markAllItem = nullptr;
     QAction *markSelectedItem = nullptr;
     QAction *clearMarksItem = nullptr;
+    QAction *invertMarksItem = nullptr;
     QAction *helpItem = nullptr;
     QAction *supportForumItem = nullptr;
     QAction *webSiteItem = nullptr;
@@ -354,6 +365,11 @@ private:
     void showListsAfterMarkedFileCommand(int list, const FileOperationOutcome &outcome);
     void wireMarkingCommands();
     void showChangedMarks(int list, bool reordered);
+    QLineEdit *buildFilterBox(QWidget *parent);
+    void showFilterOfVisibleList();
+    void updateHiddenRowsLine();
+    // Esc in a filter box with text clears it and reaches nothing else.
+    bool clearFilterOnEscape(QEvent *event);
     // Opens a page of the help folder in the browser; a missing page, or no
     // program to show it, is told in a message.
     void openHelpPage(const QString &page, QWidget *owner);

@@ -82,6 +82,7 @@ void MainWindow::showListsAfterMarkedFileCommand(int list, const FileOperationOu
     }
     refreshTabCaptions();
     updateResultMenuStates();
+    updateHiddenRowsLine();
     if (outcome.ran)
         markStatus->showMarkStatus(true, true);
 }

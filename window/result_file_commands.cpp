@@ -46,15 +46,19 @@ void MainWindow::wireFileActions()
     connectCommand(showVersionsItem, [this] { showFileVersions(); });
 }
 
-// The current row of the visible list when it is also selected; -1 otherwise.
-// A view gives itself a current row on focus, which the user has not chosen.
+// The list row of the current row of the visible list when it is also
+// selected; -1 otherwise. A view gives itself a current row on focus, which
+// the user has not chosen. With a filter on, a view row is not the list row
+// of that number: the model translates.
 int MainWindow::selectedRowOfVisibleList() const
 {
-    const QTableView *view = resultViews[static_cast<std::size_t>(currentList)];
+    const auto list = static_cast<std::size_t>(currentList);
+    const QTableView *view = resultViews[list];
     const QModelIndex current = view->currentIndex();
     if (!current.isValid() || !view->selectionModel()->isRowSelected(current.row(), {}))
         return -1;
-    return current.row();
+    const std::size_t row = resultModels[list]->listRow(current.row());
+    return row == results::ResultListModel::npos ? -1 : static_cast<int>(row);
 }
 
 void MainWindow::runFileAction(void (*action)(fileactions::FileActionContext &))

@@ -276,6 +276,7 @@ void MainWindow::enterSearchMode()
     reloadAllLists();
     m_results.updateCount(-1);
     refreshTabCaptions();
+    showFilterOfVisibleList();
     clearPreview();
     updateResultMenuStates();
 }

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTest>
 
 #include <fcntl.h>
 #include <functional>
@@ -169,6 +170,26 @@ TEST_F(WindowFileOps, TheThreeItemsAreInTheMenuBarAndBothPopUps)
     window->updateResultFilesMenu();
     for (QAction *item : {window->deleteItem, window->moveItem, window->copyItem})
         EXPECT_FALSE(item->isEnabled());
+}
+
+// A file command acts on every marked row; its dialog says how many of them
+// the filter hides.
+TEST_F(WindowFileOps, TheDialogCountsTheMarkedFilesTheFilterHides)
+{
+    search();
+    mark(kDuplicates, "docs/b/report.txt");
+    mark(kDuplicates, "docs/c/photo copy.jpg");
+    QTest::keyClicks(window->filterEdit, QStringLiteral("copy"));
+    ASSERT_EQ(model(kDuplicates)->rowCount(), 1);
+    QString text;
+    command(window->deleteItem, [&](FileOperationDialog &d) {
+        text = d.messageLabel->text();
+        d.cancelButton->click();
+    });
+    EXPECT_TRUE(text.contains(QStringLiteral("2 files, ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 of the marked files is hidden by the filter.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(Q(tree.path("docs/b/report.txt")))) << text.toStdString();
 }
 
 TEST_F(WindowFileOps, DeleteToTheTrashDropsTheRowsInEveryListAndCountsAnew)
