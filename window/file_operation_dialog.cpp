@@ -266,6 +266,9 @@ FileOperationOutcome FileOperationDialog::use(int mode, const FileOperationUse &
     outcome.ran = true;
     const fileactions::BulkChoice chosen = choice();
     fileactions::BulkReport report;
+    std::vector<fileactions::SavedRow> saved;
+    if (mode != kBulkCopy)
+        saved = fileactions::SaveRowsOfMarkedFiles(target.lists, target.currentList);
     const auto contextOn = [&](engine::SearchHost &host) {
         return fileactions::BulkContext{host,
                                         m_service,
@@ -285,6 +288,9 @@ FileOperationOutcome FileOperationDialog::use(int mode, const FileOperationUse &
         fileactions::EndBulkOperation(context, chosen, report);
     });
     outcome.listsChanged = report.listsChanged;
+    if (!report.refused)
+        outcome.undo
+            = fileactions::RecordBulkOperation(chosen, report, std::move(saved), target.lists);
     if (mode != kBulkDelete && report.result == 0 && !report.cancelled
         && openDestinationBox->isChecked())
         shell::ShellOpenPath(

@@ -2,6 +2,7 @@
 
 #include "engine/search_host.h"
 #include "fileactions/bulk_file_ops.h"
+#include "fileactions/undo_operation.h"
 #include "results/result_lists.h"
 #include "window/operation.h"
 
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -52,6 +54,9 @@ struct FileOperationOutcome
 {
     bool ran = false; // "&Yes" started the operation
     std::array<bool, results::kListCount> listsChanged{};
+    // What the files acted on leave to undo; none when no file was acted on
+    // (the dialog closed, or No to the confirmation).
+    std::optional<fileactions::UndoRecord> undo;
 };
 
 // The confirmation dialog of the bulk delete, move and copy. It is hidden

@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "fileactions/single_file_actions.h"
+#include "fileactions/undo_operation.h"
 #include "fileops/file_operation.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_flashWait(WaitSeconds)
+    , m_undo(std::make_unique<fileactions::UndoRecord>())
 {
     InstallTabBarAccessibility();
     setObjectName(QStringLiteral("frmMain"));
@@ -441,6 +443,10 @@ void MainWindow::buildResultFilesMenu()
     moveItem = addItem(resultFilesMenu, QStringLiteral("&Move marked files"), "mnuMove",
                        QKeySequence(Qt::CTRL | Qt::Key_M));
     copyItem = addItem(resultFilesMenu, QStringLiteral("&Copy marked files"), "mnuCopy");
+    undoItem = addItem(resultFilesMenu, QStringLiteral("Undo last file operation"), "mnuUndo",
+                       QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // The undo item's tooltip says why it is off.
+    resultFilesMenu->setToolTipsVisible(true);
     renameItem = addItem(resultFilesMenu, QStringLiteral("&Rename"), "mnuRen",
                          QKeySequence(Qt::CTRL | Qt::Key_R));
     exportItem = addItem(resultFilesMenu, QStringLiteral("E&xport result list (CSV format)"),
@@ -529,6 +535,7 @@ void MainWindow::init()
     pathFrame->init();
     m_results.clearAll();
     m_listsFuzzy = false;
+    setUndoRecord({});
     reloadAllLists();
     if (windowState() == Qt::WindowNoState)
         resize(width(), compactHeight());
@@ -731,6 +738,7 @@ void MainWindow::updateResultMenuStates()
           exportItem, propertiesItem, showVersionsItem, smartMarkerItem, markAllItem,
           markSelectedItem, clearMarksItem, invertMarksItem})
         item->setEnabled(enabled);
+    updateUndoItem();
 }
 
 void MainWindow::updateSessionMenu()

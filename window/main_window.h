@@ -46,7 +46,8 @@ class ShellDialogs;
 } // namespace tessary::shell
 namespace tessary::fileactions {
 struct FileActionContext;
-}
+struct UndoRecord;
+} // namespace tessary::fileactions
 namespace tessary::results {
 class MarkStatusLine;
 class PreviewPane;
@@ -139,6 +140,13 @@ public:
     void moveMarkedFiles();
     void copyMarkedFiles();
     [[nodiscard]] FileOperationDialog *fileOperationDialog() const { return m_fileOperationDialog; }
+
+    // "Undo last file operation" (Ctrl+Z outside text boxes): brings back
+    // the files and rows of the last trash or move. The undo lasts until the
+    // next search, load or file operation; the item is off, its tooltip says
+    // why, when there is nothing to undo.
+    void undoLastFileOperation();
+    [[nodiscard]] const fileactions::UndoRecord &undoRecord() const { return *m_undo; }
 
     // The marking commands on the visible list. After a change of marks the
     // list shows them and updateTimer starts again (the status line of marks).
@@ -278,6 +286,7 @@ public:
     QAction *deleteItem = nullptr;
     QAction *moveItem = nullptr;
     QAction *copyItem = nullptr;
+    QAction *undoItem = nullptr;
     QAction *renameItem = nullptr;
     QAction *exportItem = nullptr;
     QAction *propertiesItem = nullptr;
@@ -374,7 +383,10 @@ private:
     // program to show it, is told in a message.
     void openHelpPage(const QString &page, QWidget *owner);
     void wireSessionCommands();
-    void runFileAction(void (*action)(fileactions::FileActionContext &));
+    void runFileAction(const std::function<void(fileactions::FileActionContext &)> &action);
+    void setUndoRecord(fileactions::UndoRecord record);
+    void updateUndoItem();
+    void showListsAfterUndo(const std::array<bool, results::kListCount> &changed);
     [[nodiscard]] int selectedRowOfVisibleList() const;
     void previewCurrentRowOf(int list);
     void applyMinimumSize();
@@ -407,6 +419,7 @@ private:
         = nullptr;             // a child of the window, built at its first use
     bool m_listsFuzzy = false; // the search that filled the lists used Simple Fuzzy Match
     std::unique_ptr<MainWindowSession> m_session;
+    std::unique_ptr<fileactions::UndoRecord> m_undo; // never null
 };
 
 } // namespace tessary::window

@@ -1,5 +1,6 @@
 // The commands of the "&Result Files" menu that delete, move and copy the
 // marked files of the visible list, and the lists shown anew afterwards.
+#include "fileactions/undo_operation.h"
 #include "fileops/file_operation.h"
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
@@ -17,6 +18,7 @@ void MainWindow::wireMarkedFileCommands()
     connectCommand(deleteItem, [this] { deleteMarkedFiles(); });
     connectCommand(moveItem, [this] { moveMarkedFiles(); });
     connectCommand(copyItem, [this] { copyMarkedFiles(); });
+    connectCommand(undoItem, [this] { undoLastFileOperation(); });
 }
 
 void MainWindow::deleteMarkedFiles()
@@ -61,11 +63,15 @@ void MainWindow::runMarkedFileCommand(MarkedFileCommand command)
     try {
         outcome = command(*m_fileOperationDialog, m_services.messages, use);
     } catch (...) {
-        // What changed before the failure is not known: every list is counted anew.
+        // What changed before the failure is not known: every list is counted
+        // anew, and no undo is offered.
         outcome.listsChanged.fill(true);
+        setUndoRecord({});
         showListsAfterMarkedFileCommand(list, outcome);
         throw;
     }
+    if (outcome.undo)
+        setUndoRecord(std::move(*outcome.undo));
     showListsAfterMarkedFileCommand(list, outcome);
 }
 

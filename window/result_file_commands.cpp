@@ -1,6 +1,7 @@
 // The commands of the "&Result Files" menu that act on the selected file of
 // the visible list, and the version column of all its rows.
 #include "fileactions/single_file_actions.h"
+#include "fileactions/undo_operation.h"
 #include "results/result_list_model.h"
 #include "shell/message_service.h"
 #include "window/main_window.h"
@@ -61,7 +62,7 @@ int MainWindow::selectedRowOfVisibleList() const
     return row == results::ResultListModel::npos ? -1 : static_cast<int>(row);
 }
 
-void MainWindow::runFileAction(void (*action)(fileactions::FileActionContext &))
+void MainWindow::runFileAction(const std::function<void(fileactions::FileActionContext &)> &action)
 {
     if (isBusy())
         return;
@@ -101,8 +102,10 @@ void MainWindow::showFileProperties()
 // A rename changes the rows of that file in every list.
 void MainWindow::renameSelectedFile()
 {
-    runFileAction(
-        [](fileactions::FileActionContext &context) { fileactions::RenameSelectedFile(context); });
+    runFileAction([this](fileactions::FileActionContext &context) {
+        if (fileactions::RenameSelectedFile(context))
+            setUndoRecord(fileactions::NotUndoable(fileactions::Irreversible::Rename));
+    });
     for (results::ResultListModel *model : resultModels)
         model->refreshCells();
 }

@@ -4,6 +4,7 @@
 #include "engine/lib.h"
 #include "engine/protected_folders.h"
 #include "engine/search_driver.h"
+#include "fileactions/undo_operation.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
 #include "shell/message_service.h"
@@ -273,6 +274,7 @@ void MainWindow::setFlashWait(std::function<void(double)> wait)
 void MainWindow::enterSearchMode()
 {
     m_results.clearAll();
+    setUndoRecord({});
     reloadAllLists();
     m_results.updateCount(-1);
     refreshTabCaptions();

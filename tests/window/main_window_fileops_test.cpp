@@ -307,6 +307,103 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheFolders, WindowMove,
                                            MoveCase{"WithTheFolderStructure", true}),
                          [](const auto &c) { return std::string(c.param.name); });
 
+TEST_F(WindowFileOps, UndoBringsBackATrashedFileAndItsRows)
+{
+    search();
+    const QList<QAction *> items = window->resultFilesMenu->actions();
+    EXPECT_EQ(items.indexOf(window->undoItem), items.indexOf(window->copyItem) + 1);
+    EXPECT_EQ(window->undoItem->text(), QStringLiteral("Undo last file operation"));
+    EXPECT_TRUE(window->resultFilesMenu->toolTipsVisible());
+    EXPECT_FALSE(window->undoItem->isEnabled());
+    EXPECT_EQ(window->undoItem->toolTip(), QStringLiteral("There is no file operation to undo."));
+
+    mark(kDuplicates, "docs/b/report.txt");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
+    ASSERT_FALSE(exists(tree.path("docs/b/report.txt")));
+    ASSERT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(2/1)"));
+    EXPECT_TRUE(window->undoItem->isEnabled());
+    EXPECT_EQ(window->undoItem->toolTip(),
+              QStringLiteral("Brings back the 1 file moved to the trash."));
+
+    messages.shown.clear();
+    messages.answers = {MsgOK}; // the summary
+    window->undoItem->trigger();
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(contentOf(tree.path("docs/b/report.txt")), "quarterly numbers\n");
+    EXPECT_FALSE(exists(trash() + "/info/report.txt.trashinfo"));
+    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
+    EXPECT_EQ(caption(kSameName), QStringLiteral("Same Name(2/1)"));
+    const results::ResultRow *back = rowOf(kDuplicates, tree.path("docs/b/report.txt"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->marked) << "the row comes back as it was";
+    expectListsMatchTheDisk();
+    EXPECT_FALSE(window->undoItem->isEnabled()) << "used up";
+}
+
+// Ctrl+Z in a text box is the box's own undo; elsewhere in the window it
+// undoes the last move.
+TEST_F(WindowFileOps, CtrlZUndoesAMoveOutsideTextBoxes)
+{
+    search();
+    const std::string dest = tree.folder("dest");
+    mark(kDuplicates, "docs/b/report.txt");
+    messages.answers = {MsgOK};
+    command(window->moveItem, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(QString::fromStdString(dest));
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
+    });
+    ASSERT_TRUE(exists(dest + "report.txt"));
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->filterEdit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterEdit->hasFocus(); }));
+    QTest::keyClicks(window->filterEdit, QStringLiteral("x"));
+    QTest::keyClick(window->filterEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->filterEdit->text(), QString());
+    EXPECT_TRUE(exists(dest + "report.txt")) << "the box's undo, not the window's";
+
+    messages.answers = {MsgOK};
+    view(kDuplicates)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view(kDuplicates)->hasFocus(); }));
+    QTest::keyClick(view(kDuplicates), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(contentOf(tree.path("docs/b/report.txt")), "quarterly numbers\n");
+    EXPECT_FALSE(exists(dest + "report.txt"));
+    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
+    expectListsMatchTheDisk();
+}
+
+// A copy, and the next search, end what the last trash left to undo.
+TEST_F(WindowFileOps, ACopyOrASearchEndsTheUndo)
+{
+    search();
+    mark(kDuplicates, "docs/b/report.txt");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
+    ASSERT_TRUE(window->undoItem->isEnabled());
+    mark(kDuplicates, "docs/c/photo copy.jpg");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->copyItem, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(QString::fromStdString(tree.folder("dest")));
+        d.okButton->click();
+    });
+    EXPECT_FALSE(window->undoItem->isEnabled());
+    EXPECT_EQ(window->undoItem->toolTip(),
+              QStringLiteral("The last file operation was a copy, which cannot be undone: "
+                             "delete the copies instead."));
+
+    search("Duplicates(2/1)", "Same Name(0/0)");
+    mark(kDuplicates, "docs/c/photo copy.jpg");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
+    ASSERT_TRUE(window->undoItem->isEnabled());
+    search("Duplicates(0/0)", "Same Name(0/0)");
+    EXPECT_FALSE(window->undoItem->isEnabled());
+    EXPECT_EQ(window->undoItem->toolTip(), QStringLiteral("There is no file operation to undo."));
+}
+
 TEST_F(WindowFileOps, CopyKeepsTheRowsAndTheirMarks)
 {
     search();
