@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include "fileactions/bulk_file_ops.h"
 #include "fileactions/single_file_actions.h"
 #include "fileactions/undo_operation.h"
 #include "fileops/file_operation.h"
@@ -443,6 +444,7 @@ void MainWindow::buildResultFilesMenu()
     moveItem = addItem(resultFilesMenu, QStringLiteral("&Move marked files"), "mnuMove",
                        QKeySequence(Qt::CTRL | Qt::Key_M));
     copyItem = addItem(resultFilesMenu, QStringLiteral("&Copy marked files"), "mnuCopy");
+    linkItem = addItem(resultFilesMenu, QStringLiteral("&Link marked files"), "mnuLink");
     undoItem = addItem(resultFilesMenu, QStringLiteral("Undo last file operation"), "mnuUndo",
                        QKeySequence(Qt::CTRL | Qt::Key_Z));
     // The undo item's tooltip says why it is off.
@@ -738,6 +740,7 @@ void MainWindow::updateResultMenuStates()
           exportItem, propertiesItem, showVersionsItem, smartMarkerItem, markAllItem,
           markSelectedItem, clearMarksItem, invertMarksItem})
         item->setEnabled(enabled);
+    linkItem->setEnabled(enabled && fileactions::CanLinkMarkedFiles(visibleList(), m_listsFuzzy));
     updateUndoItem();
 }
 

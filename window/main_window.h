@@ -133,12 +133,14 @@ public:
     void openRow(int list);
     void previewRow(int list);
 
-    // "&Delete marked files", "&Move marked files" and "&Copy marked files"
-    // on the visible list, through the one file-operation dialog, which is
-    // hidden after each use and keeps its values (nullptr before the first).
+    // "&Delete marked files", "&Move marked files", "&Copy marked files" and
+    // "&Link marked files" (Duplicates of an exact search only) on the visible list, through the
+    // one file-operation dialog, which is hidden after each use and keeps its values (nullptr
+    // before the first).
     void deleteMarkedFiles();
     void moveMarkedFiles();
     void copyMarkedFiles();
+    void linkMarkedFiles();
     [[nodiscard]] FileOperationDialog *fileOperationDialog() const { return m_fileOperationDialog; }
 
     // "Undo last file operation" (Ctrl+Z outside text boxes): brings back
@@ -286,6 +288,7 @@ public:
     QAction *deleteItem = nullptr;
     QAction *moveItem = nullptr;
     QAction *copyItem = nullptr;
+    QAction *linkItem = nullptr;
     QAction *undoItem = nullptr;
     QAction *renameItem = nullptr;
     QAction *exportItem = nullptr;

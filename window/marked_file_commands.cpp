@@ -1,4 +1,4 @@
-// The commands of the "&Result Files" menu that delete, move and copy the
+// The commands of the "&Result Files" menu that delete, move, copy and link the
 // marked files of the visible list, and the lists shown anew afterwards.
 #include "fileactions/undo_operation.h"
 #include "fileops/file_operation.h"
@@ -18,6 +18,7 @@ void MainWindow::wireMarkedFileCommands()
     connectCommand(deleteItem, [this] { deleteMarkedFiles(); });
     connectCommand(moveItem, [this] { moveMarkedFiles(); });
     connectCommand(copyItem, [this] { copyMarkedFiles(); });
+    connectCommand(linkItem, [this] { linkMarkedFiles(); });
     connectCommand(undoItem, [this] { undoLastFileOperation(); });
 }
 
@@ -34,6 +35,11 @@ void MainWindow::moveMarkedFiles()
 void MainWindow::copyMarkedFiles()
 {
     runMarkedFileCommand(CopyMarkedFiles);
+}
+
+void MainWindow::linkMarkedFiles()
+{
+    runMarkedFileCommand(LinkMarkedFiles);
 }
 
 void MainWindow::runMarkedFileCommand(MarkedFileCommand command)
@@ -73,6 +79,8 @@ void MainWindow::runMarkedFileCommand(MarkedFileCommand command)
     if (outcome.undo)
         setUndoRecord(std::move(*outcome.undo));
     showListsAfterMarkedFileCommand(list, outcome);
+    if (!outcome.statusText.isEmpty())
+        setStatusText(outcome.statusText);
 }
 
 // The list of the command is counted anew whatever happened (also after "&No"

@@ -311,7 +311,7 @@ TEST_F(WindowFileOps, UndoBringsBackATrashedFileAndItsRows)
 {
     search();
     const QList<QAction *> items = window->resultFilesMenu->actions();
-    EXPECT_EQ(items.indexOf(window->undoItem), items.indexOf(window->copyItem) + 1);
+    EXPECT_EQ(items.indexOf(window->undoItem), items.indexOf(window->linkItem) + 1);
     EXPECT_EQ(window->undoItem->text(), QStringLiteral("Undo last file operation"));
     EXPECT_TRUE(window->resultFilesMenu->toolTipsVisible());
     EXPECT_FALSE(window->undoItem->isEnabled());
@@ -402,6 +402,77 @@ TEST_F(WindowFileOps, ACopyOrASearchEndsTheUndo)
     search("Duplicates(0/0)", "Same Name(0/0)");
     EXPECT_FALSE(window->undoItem->isEnabled());
     EXPECT_EQ(window->undoItem->toolTip(), QStringLiteral("There is no file operation to undo."));
+}
+
+// Hard links: the marked file becomes its copy's inode; its row stays,
+// unmarked, the status line says what was freed, and nothing is left to undo.
+TEST_F(WindowFileOps, LinkReplacesTheMarkedFileByAHardLinkAndKeepsItsRow)
+{
+    search();
+    const QList<QAction *> items = window->resultFilesMenu->actions();
+    EXPECT_EQ(items.indexOf(window->linkItem), items.indexOf(window->copyItem) + 1);
+    EXPECT_EQ(window->linkItem->text(), QStringLiteral("&Link marked files"));
+    EXPECT_TRUE(window->linkItem->isEnabled());
+    mark(kDuplicates, "docs/b/report.txt");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->linkItem, [](FileOperationDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Link files"));
+        EXPECT_TRUE(d.linkGroup->isVisible());
+        EXPECT_FALSE(d.destinationGroup->isVisible());
+        EXPECT_FALSE(d.deleteGroup->isVisible());
+        EXPECT_TRUE(d.reflinkButton->isChecked()) << "the default";
+        EXPECT_EQ(d.hardLinkButton->accessibleName(),
+                  QStringLiteral("Replace by hard links (the files become one file: a change to "
+                                 "one changes all)"));
+        EXPECT_TRUE(d.messageLabel->text().contains(QStringLiteral("1 file, 18 Bytes")))
+            << d.messageLabel->text().toStdString();
+        d.hardLinkButton->setChecked(true);
+        d.okButton->click();
+    });
+    ASSERT_EQ(messages.shown.size(), 2U);
+    EXPECT_TRUE(
+        messages.shown[0].text.startsWith(QStringLiteral("Are you sure you want to replace")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[1].text.startsWith(
+        QStringLiteral("Linked: 1 of 1 file, up to 18 Bytes freed.")))
+        << messages.shown[1].text.toStdString();
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
+    ASSERT_EQ(::stat(tree.path("docs/a/report.txt").c_str(), &a), 0);
+    ASSERT_EQ(::stat(tree.path("docs/b/report.txt").c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
+    const results::ResultRow *row = rowOf(kDuplicates, tree.path("docs/b/report.txt"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->marked);
+    EXPECT_EQ(row->id.inode, static_cast<std::uint64_t>(a.st_ino));
+    EXPECT_EQ(window->statusLabel->text(),
+              QStringLiteral("Linked: 1 of 1 file, up to 18 Bytes freed"));
+    EXPECT_FALSE(window->undoItem->isEnabled());
+    EXPECT_TRUE(window->undoItem->toolTip().contains(QStringLiteral("link")))
+        << window->undoItem->toolTip().toStdString();
+    expectListsMatchTheDisk();
+}
+
+// Linking needs the Duplicates of an exact search.
+TEST_F(WindowFileOps, LinkIsOffForOtherListsAndAfterSimpleFuzzyMatch)
+{
+    search();
+    window->listTabs->setCurrentIndex(kSameName);
+    window->updateResultFilesMenu();
+    EXPECT_FALSE(window->linkItem->isEnabled());
+    window->linkItem->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+
+    window->fuzzyBox->setChecked(true);
+    search();
+    window->updateResultFilesMenu();
+    EXPECT_FALSE(window->linkItem->isEnabled());
+    EXPECT_TRUE(window->deleteItem->isEnabled());
 }
 
 TEST_F(WindowFileOps, CopyKeepsTheRowsAndTheirMarks)
