@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Times the row filter on a Duplicates list of a million rows, as a user
 // types into the filter: each text of a typing sequence is applied to the
-// whole list (the list alone, then the list shown in the main window, where
-// the time runs until the window has painted the result). Run by hand:
+// whole list (the list alone, then through the main window's filter box,
+// where the time runs until the window has painted the result). Run by hand:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARY_BENCH=ON
 //   cmake --build build-bench -j8 --target filter_bench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/filter_bench [ROWS] [REPEATS]
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
         const Timing alone = Measure([&] { hidden = results::SetRowFilter(list, text); }, repeats);
         const Timing shown = Measure(
             [&] {
-                model.setFilter(text);
+                window->setFilterOfVisibleList(QString::fromStdString(text));
                 Paint();
             },
             repeats);

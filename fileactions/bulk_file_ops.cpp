@@ -77,8 +77,24 @@ const char *progressVerb(fileops::FileOpKind op, bool allowUndo)
         return allowUndo ? "Moving to the trash" : "Deleting";
     case fileops::FileOpKind::Move:
         return "Moving";
+    case fileops::FileOpKind::Link:
+        return "Linking";
     default:
         return "Copying";
+    }
+}
+
+fileops::FileOpKind fileOpKindOf(int operation)
+{
+    switch (operation) {
+    case kBulkDelete:
+        return fileops::FileOpKind::Delete;
+    case kBulkMove:
+        return fileops::FileOpKind::Move;
+    case kBulkLink:
+        return fileops::FileOpKind::Link;
+    default:
+        return fileops::FileOpKind::Copy;
     }
 }
 
@@ -88,6 +104,11 @@ results::ResultList &visibleList(BulkContext &context)
 }
 
 } // namespace
+
+bool CanLinkMarkedFiles(const results::ResultList &list, bool fuzzy)
+{
+    return list.id() == results::ResultListId::Duplicates && !fuzzy;
+}
 
 std::string SearchedFolderOf(const results::ResultLists &lists, const std::string &path)
 {
@@ -134,14 +155,14 @@ int RunFileOpRequest(fileops::FileOperations &service, fileops::FileOpCommand &c
 
 int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allowUndo,
                          bool keepStructure, bool yesToAll, const std::string &destinationFolder,
-                         BulkReport &report)
+                         BulkReport &report, fileops::LinkKind link)
 {
     results::ResultList &list = visibleList(context);
-    const bool multiDest = keepStructure && op != fileops::FileOpKind::Delete;
+    const bool inPlace = op == fileops::FileOpKind::Delete || op == fileops::FileOpKind::Link;
+    const bool multiDest = keepStructure && !inPlace;
     const std::string destination
-        = op == fileops::FileOpKind::Delete
-              ? std::string()
-              : engine::NormalizeFolderText(destinationFolder, engine::CurrentFolder());
+        = inPlace ? std::string()
+                  : engine::NormalizeFolderText(destinationFolder, engine::CurrentFolder());
     if (context.clearPreview)
         context.clearPreview();
 
@@ -185,7 +206,8 @@ int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allo
         }
         request.operation = op;
         request.sources = from;
-        if (op != fileops::FileOpKind::Delete)
+        request.link = link;
+        if (!inPlace)
             request.targets = multiDest ? to : std::vector<std::string>{destinationFolder};
         request.flags.freeNameOnCollision = true;
         request.flags.toTrash = allowUndo;
@@ -211,16 +233,16 @@ BulkReport ActOnMarkedFiles(BulkContext &context, const BulkChoice &choice)
 {
     BulkReport report;
     const bool deleting = choice.operation == kBulkDelete;
-    const fileops::FileOpKind op = deleting                        ? fileops::FileOpKind::Delete
-                                   : choice.operation == kBulkMove ? fileops::FileOpKind::Move
-                                                                   : fileops::FileOpKind::Copy;
+    const fileops::FileOpKind op = fileOpKindOf(choice.operation);
     const bool allowUndo = deleting && choice.recycle;
-    if (choice.removeEmptyDirs && choice.operation != kBulkCopy)
+    const bool removesFiles = choice.operation == kBulkDelete || choice.operation == kBulkMove;
+    const bool removeEmptyDirs = choice.removeEmptyDirs && removesFiles;
+    if (removeEmptyDirs)
         report.foldersSeen = FoldersOfMarkedRows(context);
-    report.result = RunBulkFileOperation(context, op, allowUndo, !deleting && choice.keepStructure,
-                                         choice.yesToAll, choice.destinationFolder, report);
-    if (choice.removeEmptyDirs && choice.operation != kBulkCopy && !report.refused
-        && !report.cancelled) {
+    report.result = RunBulkFileOperation(
+        context, op, allowUndo, choice.operation != kBulkLink && !deleting && choice.keepStructure,
+        choice.yesToAll, choice.destinationFolder, report, choice.link);
+    if (removeEmptyDirs && !report.refused && !report.cancelled) {
         const std::string destination
             = deleting
                   ? std::string()
@@ -239,7 +261,7 @@ void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport
         = std::any_of(report.files.begin(), report.files.end(), [](const ActedFile &f) {
               return f.result.outcome == fileops::FileOutcome::Done;
           });
-    if (choice.operation != kBulkCopy && anyDone)
+    if ((choice.operation == kBulkDelete || choice.operation == kBulkMove) && anyDone)
         RemoveResolvedGroups(context, report);
     if (report.refused || report.files.empty())
         return;

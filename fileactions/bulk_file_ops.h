@@ -14,11 +14,11 @@
 
 namespace tessary::fileactions {
 
-// Delete, move and copy of the marked files of the visible result list, and
+// Delete, move, copy and link of the marked files of the visible result list, and
 // bringing the lists in line with the disk afterwards. Plain C++: the dialog
 // gives its choices, the window its host (progress, cancel, yield, messages).
 
-enum BulkOperation : int { kBulkDelete = 0, kBulkMove = 1, kBulkCopy = 2 };
+enum BulkOperation : int { kBulkDelete = 0, kBulkMove = 1, kBulkCopy = 2, kBulkLink = 3 };
 
 // The most files one request to the file-operation service carries.
 constexpr std::size_t kFileOpBatch = 2000;
@@ -37,12 +37,17 @@ std::string MapToDestination(const std::string &destinationFolder, const std::st
 struct BulkChoice
 {
     int operation = kBulkDelete;
-    bool recycle = true;           // toTrashButton (delete)
-    bool keepStructure = false;    // keepStructureBox (move, copy)
-    bool yesToAll = false;         // yesToAllBox
-    bool removeEmptyDirs = false;  // removeEmptyFoldersBox (delete, move)
-    std::string destinationFolder; // move, copy
+    bool recycle = true;                                 // toTrashButton (delete)
+    bool keepStructure = false;                          // keepStructureBox (move, copy)
+    bool yesToAll = false;                               // yesToAllBox
+    bool removeEmptyDirs = false;                        // removeEmptyFoldersBox (delete, move)
+    std::string destinationFolder;                       // move, copy
+    fileops::LinkKind link = fileops::LinkKind::Reflink; // link
 };
+
+// Whether the link command works on the visible list: its Duplicates, found
+// by an exact search (files found by Simple Fuzzy Match are similar only).
+[[nodiscard]] bool CanLinkMarkedFiles(const results::ResultList &list, bool fuzzy);
 
 // What a bulk command works on and with.
 struct BulkContext
@@ -91,7 +96,8 @@ struct BulkReport
 };
 
 // Hands the marked rows of the visible list to the service in requests of
-// kFileOpBatch files (op: move, copy or delete). Each file
+// kFileOpBatch files (op: move, copy, delete or link, of the kind given).
+// Each file
 // is re-checked against its row right before it is acted on, its path
 // resolved below its searched folder without following a link; for a
 // delete or move from "Duplicates" or "Portions" a member whose group had
@@ -100,7 +106,7 @@ struct BulkReport
 // on cancel. Returns the result of the last request made, 0 when none was.
 int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allowUndo,
                          bool keepStructure, bool yesToAll, const std::string &destinationFolder,
-                         BulkReport &report);
+                         BulkReport &report, fileops::LinkKind link = fileops::LinkKind::Reflink);
 
 // Runs one request and, when it fails (not when the user refused or
 // cancelled), shows "File operations failed. Error Code: " with the errno of
@@ -131,7 +137,9 @@ std::string EmptiedFoldersQuestion(const std::vector<std::string> &folders,
 
 // Brings the rows of the files deleted or moved in line in all five lists
 // (by identity where the row has one, else by path): the row acted on goes;
-// other rows of a deleted file go, those of a moved file follow it.
+// other rows of a deleted file go, those of a moved file follow it. After a
+// link every row of a linked file stays, unmarked, with its new identity
+// and stamp.
 void UpdateRowsOfActedFiles(BulkContext &context, int operation, BulkReport &report);
 
 // After a delete or move: takes the groups of Duplicates, Portions and Same

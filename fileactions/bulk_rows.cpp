@@ -268,10 +268,12 @@ void UpdateRowsOfActedFiles(BulkContext &context, int operation, BulkReport &rep
             }
             const ActedFile &file = report.files[index];
             const bool putBack = file.result.outcome != fileops::FileOutcome::Done;
-            if (!putBack
+            if (!putBack && operation != kBulkLink
                 && ((l == context.currentList && r == file.row) || operation == kBulkDelete))
                 return true;
             followFile(context.lists, row, file.result);
+            if (operation == kBulkLink && !putBack)
+                row.marked = false;
             changed = true;
             return false;
         });

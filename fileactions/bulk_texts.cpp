@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The texts of a bulk command: the question about last copies and the summary.
 #include "fileactions/bulk_file_ops.h"
+#include "fileactions/link_texts.h"
 #include "results/mark_totals.h"
 
 #include <cstring>
@@ -74,7 +75,7 @@ std::string unreadFilesQuestion(const results::ResultList &list, int operation)
 
 std::string LastCopiesQuestion(const results::ResultList &list, int operation, bool fuzzy)
 {
-    if (operation == kBulkCopy)
+    if (operation == kBulkCopy || operation == kBulkLink)
         return {};
     if (list.id() == results::ResultListId::ReadErrors)
         return unreadFilesQuestion(list, operation);
@@ -156,8 +157,10 @@ std::string BulkSummary(const BulkChoice &choice, const BulkReport &report)
             break;
         }
     }
-    std::string text = std::string(doneVerb(choice)) + ": " + std::to_string(done) + " of "
-                       + files(report.files.size()) + ".\r\n";
+    std::string text = choice.operation == kBulkLink
+                           ? LinkedLine(report) + ".\r\n"
+                           : std::string(doneVerb(choice)) + ": " + std::to_string(done) + " of "
+                                 + files(report.files.size()) + ".\r\n";
     if (!skipped.empty())
         text += "Skipped: " + files(skipped.size()) + ".\r\n" + listed(skipped);
     if (!failed.empty())

@@ -22,7 +22,8 @@ int ExportCsv(const std::string &fileName, const results::ResultList &list,
     BufferedFdWriter out(fd);
     out.append(results::CsvHeaderLine(list, visible, results::CsvMarks::Included));
     for (const results::ResultRow &row : list.rows)
-        out.append(results::CsvRowLine(row, visible, results::CsvMarks::Included));
+        if (!row.hidden)
+            out.append(results::CsvRowLine(row, visible, results::CsvMarks::Included));
     int error = out.flush();
     // Some file systems report a full disk only when the data reach it.
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)

@@ -8,7 +8,8 @@
 namespace tessary::fileactions {
 
 // Writes the list as CSV to fileName, created or overwritten: the header line
-// of the shown columns, then one line per row in the list's order, each
+// of the shown columns, then one line per row that the list's filter shows,
+// in the list's order, each
 // ending in CR LF (the lines of results::CsvHeaderLine and CsvRowLine), with
 // the last column "Marked": True or False, so that the marks can be reviewed
 // in a spreadsheet.

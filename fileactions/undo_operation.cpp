@@ -577,6 +577,8 @@ UndoRecord RecordBulkOperation(const BulkChoice &choice, const BulkReport &repor
 {
     if (choice.operation == kBulkCopy)
         return NotUndoable(Irreversible::Copy);
+    if (choice.operation == kBulkLink)
+        return NotUndoable(Irreversible::Link);
     const bool trashed = choice.operation == kBulkDelete;
     if (trashed && !choice.recycle)
         return NotUndoable(Irreversible::PermanentDelete);

@@ -71,7 +71,7 @@ enum class Irreversible { PermanentDelete, Copy, Rename, Link };
 // A record that tells why the last file operation cannot be undone.
 UndoRecord NotUndoable(Irreversible what);
 
-// The record of a finished delete, move or copy (the choice and report of
+// The record of a finished delete, move, copy or link (the choice and report of
 // ActOnMarkedFiles and EndBulkOperation, the rows saved before it). Each
 // trash entry is read now, as the command wrote it.
 UndoRecord RecordBulkOperation(const BulkChoice &choice, const BulkReport &report,

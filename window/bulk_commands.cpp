@@ -51,4 +51,14 @@ FileOperationOutcome CopyMarkedFiles(FileOperationDialog &dialog, shell::Message
                       "Please mark files before copying files.");
 }
 
+FileOperationOutcome LinkMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
+                                     const FileOperationUse &use)
+{
+    if (!fileactions::CanLinkMarkedFiles(use.lists.lists[static_cast<std::size_t>(use.currentList)],
+                                         use.fuzzy))
+        return {};
+    return runCommand(dialog, messages, use, &FileOperationDialog::linkFiles,
+                      "Please mark files before linking files.");
+}
+
 } // namespace tessary::window

@@ -3,8 +3,10 @@
 
 #include "engine/folders.h"
 #include "engine/path_entry.h"
+#include "fileactions/link_texts.h"
 #include "fileops/file_operation.h"
 #include "results/mark_totals.h"
+#include "results/row_filter.h"
 #include "shell/folder_browser.h"
 #include "shell/message_service.h"
 #include "shell/shell_open.h"
@@ -31,6 +33,7 @@ namespace {
 
 using fileactions::kBulkCopy;
 using fileactions::kBulkDelete;
+using fileactions::kBulkLink;
 using fileactions::kBulkMove;
 
 const QString kWarning = QStringLiteral(
@@ -59,8 +62,10 @@ const ModeTexts &textsOf(int mode)
          "Are you sure to move the marked files to destination folder?"},
         {"Copy files", "Copy with directory &structure", "Open destination folder after copying",
          "", "Are you sure to copy the marked files to destination folder?"},
+        {"Link files", "", "", "",
+         "Are you sure to replace the marked files by links to their copies?"},
     };
-    return texts[mode == kBulkMove ? 1 : mode == kBulkCopy ? 2 : 0];
+    return texts[mode == kBulkMove ? 1 : mode == kBulkCopy ? 2 : mode == kBulkLink ? 3 : 0];
 }
 
 QString fromBytes(const std::string &bytes)
@@ -77,6 +82,19 @@ QString markedAmount(const results::ResultList &list)
                               ? QStringLiteral("1 file")
                               : QStringLiteral("%1 files").arg(stats.markedCount);
     return files + QStringLiteral(", ") + fromBytes(results::SizeText(stats.markedBytes));
+}
+
+// The command acts on every marked row, also those the filter hides; the
+// dialog says so: "3 of the marked files are hidden by the filter."
+QString hiddenMarkedNote(const results::ResultList &list)
+{
+    const std::size_t hidden = results::HiddenMarkedCount(list);
+    if (hidden == 0)
+        return {};
+    return (hidden == 1
+                ? QStringLiteral("1 of the marked files is hidden by the filter.")
+                : QStringLiteral("%1 of the marked files are hidden by the filter.").arg(hidden))
+           + QStringLiteral("\r\n");
 }
 
 // The label shows line breaks for the CR LF of the texts.
@@ -124,6 +142,13 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     , deleteGroup(new QGroupBox(this))
     , toTrashButton(new QRadioButton(deleteGroup))
     , deletePermanentlyButton(new QRadioButton(QStringLiteral("Delete permanently"), deleteGroup))
+    , linkGroup(new QGroupBox(this))
+    , reflinkButton(new QRadioButton(
+          QStringLiteral("Replace by &reflinks (the files stay separate and share their blocks)"),
+          linkGroup))
+    , hardLinkButton(new QRadioButton(QStringLiteral("Replace by &hard links (the files become "
+                                                     "one file: a change to one changes all)"),
+                                      linkGroup))
     , okButton(MakeButton(this, QStringLiteral("&Yes"), "OKButton"))
     , cancelButton(MakeButton(this, QStringLiteral("&No"), "CancelButton"))
     , m_messages(messages)
@@ -153,6 +178,12 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
         QStringLiteral("Move to trash (*A file that cannot be moved to the trash "
                        "stays where it is and is reported.)"));
     deletePermanentlyButton->setObjectName(QStringLiteral("optDelPermanently"));
+    linkGroup->setObjectName(QStringLiteral("fraLink"));
+    linkGroup->setAccessibleName(QStringLiteral("Link"));
+    reflinkButton->setObjectName(QStringLiteral("optReflink"));
+    hardLinkButton->setObjectName(QStringLiteral("optHardLink"));
+    for (QRadioButton *button : {reflinkButton, hardLinkButton})
+        button->setAccessibleName(button->text().remove(QLatin1Char('&')));
     okButton->setDefault(true);
     for (QPushButton *button : {browseButton, cancelButton})
         button->setAutoDefault(false);
@@ -163,6 +194,9 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     auto *delColumn = new QVBoxLayout(deleteGroup);
     delColumn->addWidget(toTrashButton);
     delColumn->addWidget(deletePermanentlyButton);
+    auto *linkColumn = new QVBoxLayout(linkGroup);
+    linkColumn->addWidget(reflinkButton);
+    linkColumn->addWidget(hardLinkButton);
     auto *messageRow = new QHBoxLayout;
     messageRow->addWidget(warningPicture, 0, Qt::AlignTop);
     messageRow->addWidget(messageLabel, 1);
@@ -180,6 +214,7 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     layout->addWidget(openDestinationBox);
     layout->addWidget(removeEmptyFoldersBox);
     layout->addWidget(deleteGroup);
+    layout->addWidget(linkGroup);
     layout->addLayout(buttonRow);
     messageLabel->setMinimumWidth(480);
 
@@ -204,6 +239,11 @@ FileOperationOutcome FileOperationDialog::copyFiles(const FileOperationUse &targ
     return use(kBulkCopy, target);
 }
 
+FileOperationOutcome FileOperationDialog::linkFiles(const FileOperationUse &target)
+{
+    return use(kBulkLink, target);
+}
+
 void FileOperationDialog::prepare(int mode, const FileOperationUse &target)
 {
     operation = mode;
@@ -211,6 +251,8 @@ void FileOperationDialog::prepare(int mode, const FileOperationUse &target)
     const ModeTexts &texts = textsOf(mode);
     setWindowTitle(QString::fromLatin1(texts.caption));
     const bool deleting = mode == kBulkDelete;
+    const bool linking = mode == kBulkLink;
+    const bool elsewhere = !deleting && !linking; // move or copy
     // A delete never starts from the last one's choices: a permanent delete
     // with "Yes to All" must not be what a single Enter repeats.
     if (deleting) {
@@ -220,10 +262,11 @@ void FileOperationDialog::prepare(int mode, const FileOperationUse &target)
     warningPicture->setVisible(deleting);
     notesLabel->setVisible(deleting);
     deleteGroup->setVisible(deleting);
-    destinationGroup->setVisible(!deleting);
-    keepStructureBox->setVisible(!deleting);
-    openDestinationBox->setVisible(!deleting);
-    removeEmptyFoldersBox->setVisible(mode != kBulkCopy);
+    linkGroup->setVisible(linking);
+    destinationGroup->setVisible(elsewhere);
+    keepStructureBox->setVisible(elsewhere);
+    openDestinationBox->setVisible(elsewhere);
+    removeEmptyFoldersBox->setVisible(mode == kBulkDelete || mode == kBulkMove);
     yesToAllBox->setVisible(true);
     keepStructureBox->setText(QString::fromLatin1(texts.keepStructure));
     openDestinationBox->setText(QString::fromLatin1(texts.openDestDir));
@@ -231,8 +274,8 @@ void FileOperationDialog::prepare(int mode, const FileOperationUse &target)
     const results::ResultList &list
         = target.lists.lists[static_cast<std::size_t>(target.currentList)];
     const QString crlf = QStringLiteral("\r\n");
-    const QString preview
-        = markedAmount(list) + crlf + fromBytes(fileactions::MarkedFilesPreview(list));
+    const QString preview = markedAmount(list) + crlf + hiddenMarkedNote(list)
+                            + fromBytes(fileactions::MarkedFilesPreview(list));
     const QString question = QString::fromLatin1(texts.question);
     messageLabel->setText(shownLines(deleting ? kWarning + crlf + crlf + question + crlf + preview
                                               : question + crlf + preview));
@@ -253,6 +296,9 @@ FileOperationOutcome FileOperationDialog::use(int mode, const FileOperationUse &
     outcome.ran = true;
     const fileactions::BulkChoice chosen = choice();
     fileactions::BulkReport report;
+    std::vector<fileactions::SavedRow> saved;
+    if (mode == kBulkDelete || mode == kBulkMove)
+        saved = fileactions::SaveRowsOfMarkedFiles(target.lists, target.currentList);
     const auto contextOn = [&](engine::SearchHost &host) {
         return fileactions::BulkContext{host,
                                         m_service,
@@ -272,7 +318,12 @@ FileOperationOutcome FileOperationDialog::use(int mode, const FileOperationUse &
         fileactions::EndBulkOperation(context, chosen, report);
     });
     outcome.listsChanged = report.listsChanged;
-    if (mode != kBulkDelete && report.result == 0 && !report.cancelled
+    if (mode == kBulkLink && !report.refused && !report.files.empty())
+        outcome.statusText = fromBytes(fileactions::LinkedLine(report));
+    if (!report.refused)
+        outcome.undo
+            = fileactions::RecordBulkOperation(chosen, report, std::move(saved), target.lists);
+    if ((mode == kBulkMove || mode == kBulkCopy) && report.result == 0 && !report.cancelled
         && openDestinationBox->isChecked())
         shell::ShellOpenPath(
             m_launcher,
@@ -291,7 +342,7 @@ void FileOperationDialog::acceptChoices()
 
 bool FileOperationDialog::destinationAccepted()
 {
-    if (operation == kBulkDelete)
+    if (operation == kBulkDelete || operation == kBulkLink)
         return true;
     if (!destinationFolder.isEmpty()
         && engine::PathExists(QFile::encodeName(destinationFolder).toStdString()))
@@ -332,9 +383,13 @@ fileactions::BulkChoice FileOperationDialog::choice() const
     fileactions::BulkChoice chosen;
     chosen.operation = operation;
     chosen.recycle = toTrashButton->isChecked();
-    chosen.keepStructure = operation != kBulkDelete && keepStructureBox->isChecked();
+    chosen.keepStructure
+        = (operation == kBulkMove || operation == kBulkCopy) && keepStructureBox->isChecked();
     chosen.yesToAll = yesToAllBox->isChecked();
-    chosen.removeEmptyDirs = operation != kBulkCopy && removeEmptyFoldersBox->isChecked();
+    chosen.removeEmptyDirs = (operation == kBulkDelete || operation == kBulkMove)
+                             && removeEmptyFoldersBox->isChecked();
+    chosen.link
+        = hardLinkButton->isChecked() ? fileops::LinkKind::Hard : fileops::LinkKind::Reflink;
     chosen.destinationFolder = QFile::encodeName(destinationFolder).toStdString();
     return chosen;
 }
@@ -366,6 +421,7 @@ void FileOperationDialog::resetToDefaults()
          {yesToAllBox, keepStructureBox, openDestinationBox, removeEmptyFoldersBox})
         box->setChecked(false);
     toTrashButton->setChecked(true);
+    reflinkButton->setChecked(true);
 }
 
 void FileOperationDialog::centreOnScreen()

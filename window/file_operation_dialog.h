@@ -3,6 +3,7 @@
 
 #include "engine/search_host.h"
 #include "fileactions/bulk_file_ops.h"
+#include "fileactions/undo_operation.h"
 #include "results/result_lists.h"
 #include "window/operation.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -53,9 +55,13 @@ struct FileOperationOutcome
 {
     bool ran = false; // "&Yes" started the operation
     std::array<bool, results::kListCount> listsChanged{};
+    // What the files acted on leave to undo; none when no file was acted on
+    // (the dialog closed, or No to the confirmation).
+    std::optional<fileactions::UndoRecord> undo;
+    QString statusText; // for the status line after the command ("" for none)
 };
 
-// The confirmation dialog of the bulk delete, move and copy. It is hidden
+// The confirmation dialog of the bulk delete, move, copy and link. It is hidden
 // after use, not destroyed, so destinationFolder, the check boxes and the option
 // buttons keep their values from one use to the next; the close box acts
 // like "&No" and also resets them to the defaults. "&Yes" checks the
@@ -69,11 +75,12 @@ public:
                         shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher,
                         QWidget *parent = nullptr);
 
-    // Set up the dialog for delete (0), move (1) or copy (2), show it
+    // Set up the dialog for delete (0), move (1), copy (2) or link (3), show it
     // modally, and return when it is hidden (after the operation, if any).
     FileOperationOutcome deleteFiles(const FileOperationUse &use);
     FileOperationOutcome moveFiles(const FileOperationUse &use);
     FileOperationOutcome copyFiles(const FileOperationUse &use);
+    FileOperationOutcome linkFiles(const FileOperationUse &use);
 
     // The captions, texts and controls of the mode, the marked files of the
     // visible list of use, and destinationFolder in the destination box.
@@ -95,6 +102,9 @@ public:
     QGroupBox *deleteGroup;
     QRadioButton *toTrashButton;
     QRadioButton *deletePermanentlyButton;
+    QGroupBox *linkGroup;
+    QRadioButton *reflinkButton;
+    QRadioButton *hardLinkButton;
     QPushButton *okButton;
     QPushButton *cancelButton;
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window/main_window.h"
 
+#include "fileactions/bulk_file_ops.h"
 #include "fileactions/single_file_actions.h"
+#include "fileactions/undo_operation.h"
 #include "fileops/file_operation.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
@@ -29,6 +31,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -100,6 +103,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_flashWait(WaitSeconds)
+    , m_undo(std::make_unique<fileactions::UndoRecord>())
 {
     InstallTabBarAccessibility();
     setObjectName(QStringLiteral("frmMain"));
@@ -260,6 +264,7 @@ QWidget *MainWindow::buildResultArea()
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(buildFilterBox(area));
     listTabs = new QTabBar(area);
     listTabs->setObjectName(QStringLiteral("tabMain"));
     listTabs->setExpanding(false);
@@ -367,6 +372,9 @@ void MainWindow::buildStatusBar()
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(progressBar);
     statusBar()->addWidget(statusLabel, 1);
+    hiddenRowsLabel = new QLabel(this);
+    hiddenRowsLabel->setObjectName(QStringLiteral("hiddenRowsLabel"));
+    statusBar()->addWidget(hiddenRowsLabel);
 
     progressTimer = new QTimer(this);
     progressTimer->setObjectName(QStringLiteral("tmrProgress"));
@@ -437,6 +445,11 @@ void MainWindow::buildResultFilesMenu()
     moveItem = addItem(resultFilesMenu, QStringLiteral("&Move marked files"), "mnuMove",
                        QKeySequence(Qt::CTRL | Qt::Key_M));
     copyItem = addItem(resultFilesMenu, QStringLiteral("&Copy marked files"), "mnuCopy");
+    linkItem = addItem(resultFilesMenu, QStringLiteral("&Link marked files"), "mnuLink");
+    undoItem = addItem(resultFilesMenu, QStringLiteral("Undo last file operation"), "mnuUndo",
+                       QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // The undo item's tooltip says why it is off.
+    resultFilesMenu->setToolTipsVisible(true);
     renameItem = addItem(resultFilesMenu, QStringLiteral("&Rename"), "mnuRen",
                          QKeySequence(Qt::CTRL | Qt::Key_R));
     exportItem = addItem(resultFilesMenu, QStringLiteral("E&xport result list (CSV format)"),
@@ -455,6 +468,7 @@ void MainWindow::buildResultFilesMenu()
                                "mnuMarkSelected", QKeySequence(Qt::CTRL | Qt::Key_T));
     clearMarksItem = addItem(resultFilesMenu, QStringLiteral("&Clear all marks"), "mnuClearMarks",
                              QKeySequence(Qt::CTRL | Qt::Key_C));
+    invertMarksItem = addItem(resultFilesMenu, QStringLiteral("&Invert marks"), "mnuInvertMarks");
 
     connect(resultFilesMenu, &QMenu::aboutToShow, this, &MainWindow::updateResultFilesMenu);
 }
@@ -524,6 +538,7 @@ void MainWindow::init()
     pathFrame->init();
     m_results.clearAll();
     m_listsFuzzy = false;
+    setUndoRecord({});
     reloadAllLists();
     if (windowState() == Qt::WindowNoState)
         resize(width(), compactHeight());
@@ -531,6 +546,7 @@ void MainWindow::init()
         searchTypeList->item(i)->setCheckState(i == 3 ? Qt::Unchecked : Qt::Checked);
     m_results.updateCount(-1);
     refreshTabCaptions();
+    showFilterOfVisibleList();
     updateResultMenuStates();
     m_session->commands.init();
     setStatusText(QStringLiteral("Tessary is ready."));
@@ -579,6 +595,8 @@ void MainWindow::applyPathAreaHeight()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == filterEdit)
+        return clearFilterOnEscape(event) || QMainWindow::eventFilter(watched, event);
     if (watched == splitResults && event->type() == QEvent::Resize && m_placeDivider) {
         const bool handled = QMainWindow::eventFilter(watched, event);
         applyPathAreaHeight();
@@ -679,6 +697,7 @@ void MainWindow::showList(int index)
     if (isListFilling(index))
         resultViews[static_cast<std::size_t>(index)]->hide();
     currentList = index;
+    showFilterOfVisibleList();
     updateResultMenuStates();
     if (!isBusy())
         markStatus->refreshShownLine();
@@ -717,10 +736,13 @@ void MainWindow::updateResultFilesMenu()
 void MainWindow::updateResultMenuStates()
 {
     const bool enabled = !isBusy() && !visibleList().rows.empty();
-    for (QAction *item : {openFileItem, openEditorItem, openFolderItem, deleteItem, moveItem,
-                          copyItem, renameItem, exportItem, propertiesItem, showVersionsItem,
-                          smartMarkerItem, markAllItem, markSelectedItem, clearMarksItem})
+    for (QAction *item :
+         {openFileItem, openEditorItem, openFolderItem, deleteItem, moveItem, copyItem, renameItem,
+          exportItem, propertiesItem, showVersionsItem, smartMarkerItem, markAllItem,
+          markSelectedItem, clearMarksItem, invertMarksItem})
         item->setEnabled(enabled);
+    linkItem->setEnabled(enabled && fileactions::CanLinkMarkedFiles(visibleList(), m_listsFuzzy));
+    updateUndoItem();
 }
 
 void MainWindow::updateSessionMenu()
@@ -791,6 +813,7 @@ void MainWindow::showResults()
         model->reloadAfterSort();
     refreshTabCaptions();
     showFirstListWithRows();
+    showFilterOfVisibleList();
     // Both menus are on again unless an operation (a session load) still runs.
     sessionMenu->setEnabled(!isBusy());
     resultFilesMenu->setEnabled(!isBusy());

@@ -24,6 +24,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QProgressBar;
@@ -46,7 +47,8 @@ class ShellDialogs;
 } // namespace tessary::shell
 namespace tessary::fileactions {
 struct FileActionContext;
-}
+struct UndoRecord;
+} // namespace tessary::fileactions
 namespace tessary::results {
 class MarkStatusLine;
 class PreviewPane;
@@ -132,13 +134,22 @@ public:
     void openRow(int list);
     void previewRow(int list);
 
-    // "&Delete marked files", "&Move marked files" and "&Copy marked files"
-    // on the visible list, through the one file-operation dialog, which is
-    // hidden after each use and keeps its values (nullptr before the first).
+    // "&Delete marked files", "&Move marked files", "&Copy marked files" and
+    // "&Link marked files" (Duplicates of an exact search only) on the visible list, through the
+    // one file-operation dialog, which is hidden after each use and keeps its values (nullptr
+    // before the first).
     void deleteMarkedFiles();
     void moveMarkedFiles();
     void copyMarkedFiles();
+    void linkMarkedFiles();
     [[nodiscard]] FileOperationDialog *fileOperationDialog() const { return m_fileOperationDialog; }
+
+    // "Undo last file operation" (Ctrl+Z outside text boxes): brings back
+    // the files and rows of the last trash or move. The undo lasts until the
+    // next search, load or file operation; the item is off, its tooltip says
+    // why, when there is nothing to undo.
+    void undoLastFileOperation();
+    [[nodiscard]] const fileactions::UndoRecord &undoRecord() const { return *m_undo; }
 
     // The marking commands on the visible list. After a change of marks the
     // list shows them and updateTimer starts again (the status line of marks).
@@ -146,6 +157,12 @@ public:
     void markAll();
     void markSelected();
     void clearAllMarks();
+    void invertMarks();
+
+    // The filter box above the result tabs: shows only the rows of the
+    // visible list whose name or folder contains its text. Each list keeps its
+    // own filter until the next search or load; the box shows the visible one's.
+    void setFilterOfVisibleList(const QString &text);
 
     // Runs a command handler; an exception it throws is shown in one message
     // box instead of reaching the event loop.
@@ -249,6 +266,9 @@ public:
     results::PreviewPane *preview = nullptr;
     QProgressBar *progressBar = nullptr;
     QLabel *statusLabel = nullptr;
+    QLineEdit *filterEdit = nullptr;
+    // "N rows hidden by the filter" beside the mark line; empty when none is.
+    QLabel *hiddenRowsLabel = nullptr;
     QTimer *progressTimer = nullptr;
     results::MarkStatusLine *markStatus = nullptr;
 
@@ -269,6 +289,8 @@ public:
     QAction *deleteItem = nullptr;
     QAction *moveItem = nullptr;
     QAction *copyItem = nullptr;
+    QAction *linkItem = nullptr;
+    QAction *undoItem = nullptr;
     QAction *renameItem = nullptr;
     QAction *exportItem = nullptr;
     QAction *propertiesItem = nullptr;
@@ -277,6 +299,7 @@ public:
     QAction *markAllItem = nullptr;
     QAction *markSelectedItem = nullptr;
     QAction *clearMarksItem = nullptr;
+    QAction *invertMarksItem = nullptr;
     QAction *helpItem = nullptr;
     QAction *supportForumItem = nullptr;
     QAction *webSiteItem = nullptr;
@@ -355,11 +378,19 @@ private:
     void showListsAfterMarkedFileCommand(int list, const FileOperationOutcome &outcome);
     void wireMarkingCommands();
     void showChangedMarks(int list, bool reordered);
+    QLineEdit *buildFilterBox(QWidget *parent);
+    void showFilterOfVisibleList();
+    void updateHiddenRowsLine();
+    // Esc in a filter box with text clears it and reaches nothing else.
+    bool clearFilterOnEscape(QEvent *event);
     // Opens a page of the help folder in the browser; a missing page, or no
     // program to show it, is told in a message.
     void openHelpPage(const QString &page, QWidget *owner);
     void wireSessionCommands();
-    void runFileAction(void (*action)(fileactions::FileActionContext &));
+    void runFileAction(const std::function<void(fileactions::FileActionContext &)> &action);
+    void setUndoRecord(fileactions::UndoRecord record);
+    void updateUndoItem();
+    void showListsAfterUndo(const std::array<bool, results::kListCount> &changed);
     [[nodiscard]] int selectedRowOfVisibleList() const;
     void previewCurrentRowOf(int list);
     void applyMinimumSize();
@@ -392,6 +423,7 @@ private:
         = nullptr;             // a child of the window, built at its first use
     bool m_listsFuzzy = false; // the search that filled the lists used Simple Fuzzy Match
     std::unique_ptr<MainWindowSession> m_session;
+    std::unique_ptr<fileactions::UndoRecord> m_undo; // never null
 };
 
 } // namespace tessary::window

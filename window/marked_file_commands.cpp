@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The commands of the "&Result Files" menu that delete, move and copy the
+// The commands of the "&Result Files" menu that delete, move, copy and link the
 // marked files of the visible list, and the lists shown anew afterwards.
+#include "fileactions/undo_operation.h"
 #include "fileops/file_operation.h"
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
@@ -18,6 +19,8 @@ void MainWindow::wireMarkedFileCommands()
     connectCommand(deleteItem, [this] { deleteMarkedFiles(); });
     connectCommand(moveItem, [this] { moveMarkedFiles(); });
     connectCommand(copyItem, [this] { copyMarkedFiles(); });
+    connectCommand(linkItem, [this] { linkMarkedFiles(); });
+    connectCommand(undoItem, [this] { undoLastFileOperation(); });
 }
 
 void MainWindow::deleteMarkedFiles()
@@ -33,6 +36,11 @@ void MainWindow::moveMarkedFiles()
 void MainWindow::copyMarkedFiles()
 {
     runMarkedFileCommand(CopyMarkedFiles);
+}
+
+void MainWindow::linkMarkedFiles()
+{
+    runMarkedFileCommand(LinkMarkedFiles);
 }
 
 void MainWindow::runMarkedFileCommand(MarkedFileCommand command)
@@ -62,12 +70,18 @@ void MainWindow::runMarkedFileCommand(MarkedFileCommand command)
     try {
         outcome = command(*m_fileOperationDialog, m_services.messages, use);
     } catch (...) {
-        // What changed before the failure is not known: every list is counted anew.
+        // What changed before the failure is not known: every list is counted
+        // anew, and no undo is offered.
         outcome.listsChanged.fill(true);
+        setUndoRecord({});
         showListsAfterMarkedFileCommand(list, outcome);
         throw;
     }
+    if (outcome.undo)
+        setUndoRecord(std::move(*outcome.undo));
     showListsAfterMarkedFileCommand(list, outcome);
+    if (!outcome.statusText.isEmpty())
+        setStatusText(outcome.statusText);
 }
 
 // The list of the command is counted anew whatever happened (also after "&No"
@@ -83,6 +97,7 @@ void MainWindow::showListsAfterMarkedFileCommand(int list, const FileOperationOu
     }
     refreshTabCaptions();
     updateResultMenuStates();
+    updateHiddenRowsLine();
     if (outcome.ran)
         markStatus->showMarkStatus(true, true);
 }

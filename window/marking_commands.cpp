@@ -13,7 +13,7 @@ namespace tessary::window {
 bool MarkAllRows(results::ResultList &list, Settings &settings, ReminderService &reminders,
                  const std::function<void()> &showMarks)
 {
-    const bool changed = results::SetAllMarks(list, true) > 0;
+    const bool changed = results::SetAllMarks(list, true, results::RowScope::ShownRows) > 0;
     if (changed && showMarks)
         showMarks();
     Remind(reminders, settings.dontShowOriginalAndDuplicateTip,
@@ -21,6 +21,11 @@ bool MarkAllRows(results::ResultList &list, Settings &settings, ReminderService 
                           "is recommended to keep at least one duplicate file."),
            QString(), kReminderTip);
     return changed;
+}
+
+bool InvertShownMarks(results::ResultList &list)
+{
+    return results::InvertMarks(list) > 0;
 }
 
 bool MarkSelectedRows(results::ResultList &list)

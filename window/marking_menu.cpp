@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The marking items of the "&Result Files" menu in the main window: the
-// Smart Marker and the three commands on the marks of the visible list.
+// Smart Marker and the four commands on the marks of the visible list.
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
 #include "window/main_window.h"
@@ -17,6 +17,7 @@ void MainWindow::wireMarkingCommands()
     connectCommand(markAllItem, [this] { markAll(); });
     connectCommand(markSelectedItem, [this] { markSelected(); });
     connectCommand(clearMarksItem, [this] { clearAllMarks(); });
+    connectCommand(invertMarksItem, [this] { invertMarks(); });
 }
 
 // The list shows its new marks, or its new order after a sort by the group
@@ -81,6 +82,12 @@ void MainWindow::markSelected()
 void MainWindow::clearAllMarks()
 {
     if (!isBusy() && window::ClearAllMarks(visibleList(), m_services.messages))
+        showChangedMarks(currentList, false);
+}
+
+void MainWindow::invertMarks()
+{
+    if (!isBusy() && window::InvertShownMarks(visibleList()))
         showChangedMarks(currentList, false);
 }
 

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
@@ -220,7 +221,8 @@ void MainWindow::applyOperationState()
          {static_cast<QWidget *>(pathFrame), static_cast<QWidget *>(newSearchButton),
           static_cast<QWidget *>(searchTypeList), static_cast<QWidget *>(fuzzyBox),
           static_cast<QWidget *>(hiddenBox), static_cast<QWidget *>(protectSystemFoldersBox),
-          static_cast<QWidget *>(showVersionsBox), static_cast<QWidget *>(taskButton)})
+          static_cast<QWidget *>(showVersionsBox), static_cast<QWidget *>(taskButton),
+          static_cast<QWidget *>(filterEdit)})
         control->setEnabled(!busy);
     searchButton->setText(cancellable ? kCancelCaption : kSearchCaption);
     searchButton->setEnabled(!busy || cancellable);
@@ -270,6 +272,7 @@ void MainWindow::rowsChanged(int list)
 {
     resultModels[static_cast<std::size_t>(list)]->reloadRows();
     updateResultMenuStates();
+    updateHiddenRowsLine();
 }
 
 void MainWindow::setListFilling(int list, bool filling)

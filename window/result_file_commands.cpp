@@ -2,6 +2,7 @@
 // The commands of the "&Result Files" menu that act on the selected file of
 // the visible list, and the version column of all its rows.
 #include "fileactions/single_file_actions.h"
+#include "fileactions/undo_operation.h"
 #include "results/result_list_model.h"
 #include "shell/message_service.h"
 #include "window/main_window.h"
@@ -47,18 +48,22 @@ void MainWindow::wireFileActions()
     connectCommand(showVersionsItem, [this] { showFileVersions(); });
 }
 
-// The current row of the visible list when it is also selected; -1 otherwise.
-// A view gives itself a current row on focus, which the user has not chosen.
+// The list row of the current row of the visible list when it is also
+// selected; -1 otherwise. A view gives itself a current row on focus, which
+// the user has not chosen. With a filter on, a view row is not the list row
+// of that number: the model translates.
 int MainWindow::selectedRowOfVisibleList() const
 {
-    const QTableView *view = resultViews[static_cast<std::size_t>(currentList)];
+    const auto list = static_cast<std::size_t>(currentList);
+    const QTableView *view = resultViews[list];
     const QModelIndex current = view->currentIndex();
     if (!current.isValid() || !view->selectionModel()->isRowSelected(current.row(), {}))
         return -1;
-    return current.row();
+    const std::size_t row = resultModels[list]->listRow(current.row());
+    return row == results::ResultListModel::npos ? -1 : static_cast<int>(row);
 }
 
-void MainWindow::runFileAction(void (*action)(fileactions::FileActionContext &))
+void MainWindow::runFileAction(const std::function<void(fileactions::FileActionContext &)> &action)
 {
     if (isBusy())
         return;
@@ -98,8 +103,10 @@ void MainWindow::showFileProperties()
 // A rename changes the rows of that file in every list.
 void MainWindow::renameSelectedFile()
 {
-    runFileAction(
-        [](fileactions::FileActionContext &context) { fileactions::RenameSelectedFile(context); });
+    runFileAction([this](fileactions::FileActionContext &context) {
+        if (fileactions::RenameSelectedFile(context))
+            setUndoRecord(fileactions::NotUndoable(fileactions::Irreversible::Rename));
+    });
     for (results::ResultListModel *model : resultModels)
         model->refreshCells();
 }

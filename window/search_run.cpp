@@ -5,6 +5,7 @@
 #include "engine/lib.h"
 #include "engine/protected_folders.h"
 #include "engine/search_driver.h"
+#include "fileactions/undo_operation.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
 #include "shell/message_service.h"
@@ -274,9 +275,11 @@ void MainWindow::setFlashWait(std::function<void(double)> wait)
 void MainWindow::enterSearchMode()
 {
     m_results.clearAll();
+    setUndoRecord({});
     reloadAllLists();
     m_results.updateCount(-1);
     refreshTabCaptions();
+    showFilterOfVisibleList();
     clearPreview();
     updateResultMenuStates();
 }

@@ -117,6 +117,39 @@ TEST_F(Bulk, EachModeActsOnTheMarkedFilesAndTheRowsFollowTheDisk)
     EXPECT_GT(previewCleared, 0);
 }
 
+// A hard link: the marked file's rows stay in every list, unmarked, as the
+// kept copy's inode; the group stays, and the summary says what was freed.
+TEST_F(Bulk, LinkedFilesKeepTheirRowsUnmarkedWithTheCopysIdentity)
+{
+    testing::TempTree t;
+    const std::string kept = t.file("src/a.txt", "same bytes");
+    const std::string marked = t.file("src/b.txt", "same bytes");
+    visible().rows = {RowOf(kept, 1, false), RowOf(marked, 1, true)};
+    listOf(ResultListId::SameName).rows = {RowOf(marked, 2, true)};
+    BulkChoice choice;
+    choice.operation = kBulkLink;
+    choice.yesToAll = true;
+    choice.link = fileops::LinkKind::Hard;
+    const BulkReport report = runCommand(choice);
+    ASSERT_EQ(report.files.size(), 1U);
+    EXPECT_EQ(report.files[0].result.outcome, fileops::FileOutcome::Done) << summary();
+    const struct stat a = testing::StatOf(kept);
+    const struct stat b = testing::StatOf(marked);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(contentOf(marked), "same bytes");
+    ASSERT_EQ(visible().rows.size(), 2U) << "a linked group stays";
+    for (const results::ResultRow *row :
+         {&visible().rows[1], &listOf(ResultListId::SameName).rows[0]}) {
+        EXPECT_FALSE(row->marked);
+        EXPECT_EQ(row->id.inode, static_cast<std::uint64_t>(a.st_ino));
+    }
+    EXPECT_TRUE(report.listsChanged[static_cast<std::size_t>(ResultListId::SameName)]);
+    EXPECT_TRUE(contains(summary(), "Linked: 1 of 1 file, up to 10 Bytes freed.")) << summary();
+    EXPECT_FALSE(CanLinkMarkedFiles(listOf(ResultListId::SameName), false));
+    EXPECT_FALSE(CanLinkMarkedFiles(visible(), true)) << "fuzzy";
+    EXPECT_TRUE(CanLinkMarkedFiles(visible(), false));
+}
+
 TEST_F(Bulk, TwoThousandFilesAreOneRequestAndOneMoreMakesTwo)
 {
     for (const std::size_t count : {std::size_t{2000}, std::size_t{2001}}) {

@@ -79,6 +79,17 @@ TEST_F(CsvExport, SortedFirstColumnLeavesTheMarkerOutAndAnOldFileIsReplaced)
               "\"e\",\"/d/\",,0,1970/01/01 00:00:00,,False\r\n");
 }
 
+TEST_F(CsvExport, WritesOnlyTheRowsTheFilterShows)
+{
+    const std::string file = tree.path("shown.csv");
+    ResultList list = TwoRows(results::ResultListId::Duplicates);
+    ASSERT_EQ(results::SetRowFilter(list, "A,B"), 1U);
+    ASSERT_EQ(ExportCsv(file, list, kAllShown), 0);
+    EXPECT_EQ(contentOf(file),
+              "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File version,Marked\r\n"
+              "\"a,b.txt\",\"/data/\",7,20,1970/01/02 00:00:00,1.00,True\r\n");
+}
+
 TEST_F(CsvExport, AFullDiskIsNeverAWrittenFile)
 {
     const ResultList list = TwoRows(results::ResultListId::Duplicates);

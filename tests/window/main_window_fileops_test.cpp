@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTest>
 
 #include <fcntl.h>
 #include <functional>
@@ -172,6 +173,26 @@ TEST_F(WindowFileOps, TheThreeItemsAreInTheMenuBarAndBothPopUps)
         EXPECT_FALSE(item->isEnabled());
 }
 
+// A file command acts on every marked row; its dialog says how many of them
+// the filter hides.
+TEST_F(WindowFileOps, TheDialogCountsTheMarkedFilesTheFilterHides)
+{
+    search();
+    mark(kDuplicates, "docs/b/report.txt");
+    mark(kDuplicates, "docs/c/photo copy.jpg");
+    QTest::keyClicks(window->filterEdit, QStringLiteral("copy"));
+    ASSERT_EQ(model(kDuplicates)->rowCount(), 1);
+    QString text;
+    command(window->deleteItem, [&](FileOperationDialog &d) {
+        text = d.messageLabel->text();
+        d.cancelButton->click();
+    });
+    EXPECT_TRUE(text.contains(QStringLiteral("2 files, ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 of the marked files is hidden by the filter.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(Q(tree.path("docs/b/report.txt")))) << text.toStdString();
+}
+
 TEST_F(WindowFileOps, DeleteToTheTrashDropsTheRowsInEveryListAndCountsAnew)
 {
     search();
@@ -286,6 +307,174 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheFolders, WindowMove,
                          ::testing::Values(MoveCase{"Flat", false},
                                            MoveCase{"WithTheFolderStructure", true}),
                          [](const auto &c) { return std::string(c.param.name); });
+
+TEST_F(WindowFileOps, UndoBringsBackATrashedFileAndItsRows)
+{
+    search();
+    const QList<QAction *> items = window->resultFilesMenu->actions();
+    EXPECT_EQ(items.indexOf(window->undoItem), items.indexOf(window->linkItem) + 1);
+    EXPECT_EQ(window->undoItem->text(), QStringLiteral("Undo last file operation"));
+    EXPECT_TRUE(window->resultFilesMenu->toolTipsVisible());
+    EXPECT_FALSE(window->undoItem->isEnabled());
+    EXPECT_EQ(window->undoItem->toolTip(), QStringLiteral("There is no file operation to undo."));
+
+    mark(kDuplicates, "docs/b/report.txt");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
+    ASSERT_FALSE(exists(tree.path("docs/b/report.txt")));
+    ASSERT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(2/1)"));
+    EXPECT_TRUE(window->undoItem->isEnabled());
+    EXPECT_EQ(window->undoItem->toolTip(),
+              QStringLiteral("Brings back the 1 file moved to the trash."));
+
+    messages.shown.clear();
+    messages.answers = {MsgOK}; // the summary
+    window->undoItem->trigger();
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(contentOf(tree.path("docs/b/report.txt")), "quarterly numbers\n");
+    EXPECT_FALSE(exists(trash() + "/info/report.txt.trashinfo"));
+    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
+    EXPECT_EQ(caption(kSameName), QStringLiteral("Same Name(2/1)"));
+    const results::ResultRow *back = rowOf(kDuplicates, tree.path("docs/b/report.txt"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->marked) << "the row comes back as it was";
+    expectListsMatchTheDisk();
+    EXPECT_FALSE(window->undoItem->isEnabled()) << "used up";
+}
+
+// Ctrl+Z in a text box is the box's own undo; elsewhere in the window it
+// undoes the last move.
+TEST_F(WindowFileOps, CtrlZUndoesAMoveOutsideTextBoxes)
+{
+    search();
+    const std::string dest = tree.folder("dest");
+    mark(kDuplicates, "docs/b/report.txt");
+    messages.answers = {MsgOK};
+    command(window->moveItem, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(QString::fromStdString(dest));
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
+    });
+    ASSERT_TRUE(exists(dest + "report.txt"));
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->filterEdit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterEdit->hasFocus(); }));
+    QTest::keyClicks(window->filterEdit, QStringLiteral("x"));
+    QTest::keyClick(window->filterEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->filterEdit->text(), QString());
+    EXPECT_TRUE(exists(dest + "report.txt")) << "the box's undo, not the window's";
+
+    messages.answers = {MsgOK};
+    view(kDuplicates)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view(kDuplicates)->hasFocus(); }));
+    QTest::keyClick(view(kDuplicates), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(contentOf(tree.path("docs/b/report.txt")), "quarterly numbers\n");
+    EXPECT_FALSE(exists(dest + "report.txt"));
+    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
+    expectListsMatchTheDisk();
+}
+
+// A copy, and the next search, end what the last trash left to undo.
+TEST_F(WindowFileOps, ACopyOrASearchEndsTheUndo)
+{
+    search();
+    mark(kDuplicates, "docs/b/report.txt");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
+    ASSERT_TRUE(window->undoItem->isEnabled());
+    mark(kDuplicates, "docs/c/photo copy.jpg");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->copyItem, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(QString::fromStdString(tree.folder("dest")));
+        d.okButton->click();
+    });
+    EXPECT_FALSE(window->undoItem->isEnabled());
+    EXPECT_EQ(window->undoItem->toolTip(),
+              QStringLiteral("The last file operation was a copy, which cannot be undone: "
+                             "delete the copies instead."));
+
+    search("Duplicates(2/1)", "Same Name(0/0)");
+    mark(kDuplicates, "docs/c/photo copy.jpg");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
+    ASSERT_TRUE(window->undoItem->isEnabled());
+    search("Duplicates(0/0)", "Same Name(0/0)");
+    EXPECT_FALSE(window->undoItem->isEnabled());
+    EXPECT_EQ(window->undoItem->toolTip(), QStringLiteral("There is no file operation to undo."));
+}
+
+// Hard links: the marked file becomes its copy's inode; its row stays,
+// unmarked, the status line says what was freed, and nothing is left to undo.
+TEST_F(WindowFileOps, LinkReplacesTheMarkedFileByAHardLinkAndKeepsItsRow)
+{
+    search();
+    const QList<QAction *> items = window->resultFilesMenu->actions();
+    EXPECT_EQ(items.indexOf(window->linkItem), items.indexOf(window->copyItem) + 1);
+    EXPECT_EQ(window->linkItem->text(), QStringLiteral("&Link marked files"));
+    EXPECT_TRUE(window->linkItem->isEnabled());
+    mark(kDuplicates, "docs/b/report.txt");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->linkItem, [](FileOperationDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Link files"));
+        EXPECT_TRUE(d.linkGroup->isVisible());
+        EXPECT_FALSE(d.destinationGroup->isVisible());
+        EXPECT_FALSE(d.deleteGroup->isVisible());
+        EXPECT_TRUE(d.reflinkButton->isChecked()) << "the default";
+        EXPECT_EQ(d.hardLinkButton->accessibleName(),
+                  QStringLiteral("Replace by hard links (the files become one file: a change to "
+                                 "one changes all)"));
+        EXPECT_TRUE(d.messageLabel->text().contains(QStringLiteral("1 file, 18 Bytes")))
+            << d.messageLabel->text().toStdString();
+        d.hardLinkButton->setChecked(true);
+        d.okButton->click();
+    });
+    ASSERT_EQ(messages.shown.size(), 2U);
+    EXPECT_TRUE(
+        messages.shown[0].text.startsWith(QStringLiteral("Are you sure you want to replace")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[1].text.startsWith(
+        QStringLiteral("Linked: 1 of 1 file, up to 18 Bytes freed.")))
+        << messages.shown[1].text.toStdString();
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
+    ASSERT_EQ(::stat(tree.path("docs/a/report.txt").c_str(), &a), 0);
+    ASSERT_EQ(::stat(tree.path("docs/b/report.txt").c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
+    const results::ResultRow *row = rowOf(kDuplicates, tree.path("docs/b/report.txt"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->marked);
+    EXPECT_EQ(row->id.inode, static_cast<std::uint64_t>(a.st_ino));
+    EXPECT_EQ(window->statusLabel->text(),
+              QStringLiteral("Linked: 1 of 1 file, up to 18 Bytes freed"));
+    EXPECT_FALSE(window->undoItem->isEnabled());
+    EXPECT_TRUE(window->undoItem->toolTip().contains(QStringLiteral("link")))
+        << window->undoItem->toolTip().toStdString();
+    expectListsMatchTheDisk();
+}
+
+// Linking needs the Duplicates of an exact search.
+TEST_F(WindowFileOps, LinkIsOffForOtherListsAndAfterSimpleFuzzyMatch)
+{
+    search();
+    window->listTabs->setCurrentIndex(kSameName);
+    window->updateResultFilesMenu();
+    EXPECT_FALSE(window->linkItem->isEnabled());
+    window->linkItem->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+
+    window->fuzzyBox->setChecked(true);
+    search();
+    window->updateResultFilesMenu();
+    EXPECT_FALSE(window->linkItem->isEnabled());
+    EXPECT_TRUE(window->deleteItem->isEnabled());
+}
 
 TEST_F(WindowFileOps, CopyKeepsTheRowsAndTheirMarks)
 {

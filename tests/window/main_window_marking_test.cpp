@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Marking in the window: the four items of "&Result Files" with their
+// Marking in the window: the five items of "&Result Files" with their
 // shortcuts and enable rules, the Smart Marker opened on a real search, the
 // rows and the status line of marks afterwards, and the texts that name
 // these commands.
@@ -119,6 +119,12 @@ public:
                 paths.push_back(relative(row));
         return paths;
     }
+    [[nodiscard]] Texts sortedMarks() const
+    {
+        Texts paths = markedRows();
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
     [[nodiscard]] std::string relative(const results::ResultRow &row) const
     {
         return (row.folder + row.name).substr(tree.root().size() + 1);
@@ -162,17 +168,18 @@ public:
 
 std::vector<QAction *> markingItems(const MainWindow &w)
 {
-    return {w.smartMarkerItem, w.markAllItem, w.markSelectedItem, w.clearMarksItem};
+    return {w.smartMarkerItem, w.markAllItem, w.markSelectedItem, w.clearMarksItem,
+            w.invertMarksItem};
 }
 
 TEST_F(WindowMarking, ItemsFollowASeparatorAndAreOnOnlyWithRowsAndNoOperation)
 {
     const QList<QAction *> items = window->resultFilesMenu->actions();
-    ASSERT_GE(items.size(), 5);
-    EXPECT_TRUE(items[items.size() - 5]->isSeparator());
-    EXPECT_TRUE(items[items.size() - 5]->isVisible());
-    for (std::size_t i = 0; i < 4; ++i) {
-        QAction *item = items[items.size() - 4 + static_cast<qsizetype>(i)];
+    ASSERT_GE(items.size(), 6);
+    EXPECT_TRUE(items[items.size() - 6]->isSeparator());
+    EXPECT_TRUE(items[items.size() - 6]->isVisible());
+    for (std::size_t i = 0; i < 5; ++i) {
+        QAction *item = items[items.size() - 5 + static_cast<qsizetype>(i)];
         EXPECT_EQ(item, markingItems(*window)[i]);
         EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
         EXPECT_FALSE(item->isEnabled()) << "no rows yet";
@@ -229,6 +236,74 @@ TEST_F(WindowMarking, ShortcutsOnTheFocusedListMarkAndTheStatusLineCountsThem)
 
 // Ctrl+C is "&Clear all marks" while a result list has the focus, not the
 // list's copy of a cell; in a text box it still copies.
+// The filter box shows the rows whose name or folder holds its text; the
+// tab keeps the list's full counts, the status bar counts the hidden rows,
+// and the marking commands act on the shown rows only.
+TEST_F(WindowMarking, TheFilterHidesRowsAndMarkingActsOnTheShownOnes)
+{
+    searchBoth();
+    EXPECT_EQ(window->filterEdit->accessibleName(), QStringLiteral("Filter"));
+    EXPECT_EQ(window->filterEdit->placeholderText(), QStringLiteral("Filter by name or folder"));
+    EXPECT_EQ(window->invertMarksItem->text(), QStringLiteral("&Invert marks"));
+    const QString caption = window->listTabs->tabText(kDuplicates);
+    QTest::keyClicks(window->filterEdit, QStringLiteral("REP*T"));
+    EXPECT_EQ(model(kDuplicates)->rowCount(), 2);
+    EXPECT_EQ(window->listTabs->tabText(kDuplicates), caption);
+    EXPECT_EQ(window->hiddenRowsLabel->text(), QStringLiteral("2 rows hidden by the filter"));
+
+    window->invertMarksItem->trigger();
+    EXPECT_EQ(sortedMarks(), (Texts{"docs/a/report.txt", "docs/b/report.txt"}));
+    window->filterEdit->clear();
+    QTest::keyClicks(window->filterEdit, QStringLiteral("pics"));
+    ASSERT_EQ(model(kDuplicates)->rowCount(), 1);
+    messages.answers = {MsgOK};
+    window->markAllItem->trigger();
+    EXPECT_EQ(markedRows().size(), 3U) << "docs/a/photo.jpg is hidden and stays unmarked";
+    window->invertMarksItem->trigger();
+    EXPECT_EQ(sortedMarks(), (Texts{"docs/a/report.txt", "docs/b/report.txt"}));
+}
+
+// Each list keeps its own filter until the next search; Esc in a box with
+// text clears it and nothing else, and the window's Esc is as before when
+// the box is empty.
+TEST_F(WindowMarking, TheFilterIsKeptPerListEscClearsItAndASearchDropsIt)
+{
+    searchBoth();
+    QTest::keyClicks(window->filterEdit, QStringLiteral("photo"));
+    window->listTabs->setCurrentIndex(2); // Same File Name
+    EXPECT_EQ(window->filterEdit->text(), QString());
+    EXPECT_EQ(window->hiddenRowsLabel->text(), QString());
+    window->listTabs->setCurrentIndex(kDuplicates);
+    EXPECT_EQ(window->filterEdit->text(), QStringLiteral("photo"));
+    EXPECT_EQ(model(kDuplicates)->rowCount(), 2);
+
+    window->filterEdit->setFocus();
+    QTest::keyClick(window->filterEdit, Qt::Key_Escape);
+    EXPECT_EQ(window->filterEdit->text(), QString());
+    EXPECT_EQ(model(kDuplicates)->rowCount(), 4);
+    EXPECT_EQ(window->hiddenRowsLabel->text(), QString());
+    EXPECT_TRUE(messages.shown.empty());
+
+    QTest::keyClicks(window->filterEdit, QStringLiteral("photo"));
+    runSearch();
+    window->listTabs->setCurrentIndex(kDuplicates);
+    EXPECT_EQ(window->filterEdit->text(), QString());
+    EXPECT_EQ(model(kDuplicates)->rowCount(), 4);
+}
+
+// A command on the selected file acts on the file its view row shows, also
+// when the filter hides the rows above it.
+TEST_F(WindowMarking, TheSelectedFileOfAFilteredListIsTheOneShown)
+{
+    searchBoth();
+    QTest::keyClicks(window->filterEdit, QStringLiteral("pics"));
+    ASSERT_EQ(model(kDuplicates)->rowCount(), 1);
+    selectRow(kDuplicates, 0);
+    window->openFile();
+    ASSERT_EQ(launcher.urls.size(), 1U);
+    EXPECT_EQ(launcher.urls[0].toLocalFile(), Q(tree.path("pics/photo.jpg")));
+}
+
 TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
 {
     searchBoth();
