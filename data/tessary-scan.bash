@@ -33,6 +33,10 @@ _tessary_scan()
             _filedir Tessary
             return
             ;;
+        --link)
+            COMPREPLY=($(compgen -W 'hard reflink' -- "$cur"))
+            return
+            ;;
     esac
     $split && return
 
@@ -40,7 +44,8 @@ _tessary_scan()
         COMPREPLY=($(compgen -W '--type= --no-subfolders --min-kb= --max-kb=
             --min-size= --max-size= --since= --area= --exclude= --stdin --search=
             --fuzzy --hidden --no-protect --versions --format= --null --session=
-            --quiet --threads= --rotational-readers= --help --version -0 -q -h -V' \
+            --quiet --link= --dry-run --threads= --rotational-readers= --help --version
+            -0 -q -h -V' \
             -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return

@@ -220,6 +220,31 @@ bool applySession(ScanRequest &request, const std::string &value, std::string &e
     return true;
 }
 
+bool applyLink(ScanRequest &request, const std::string &value, std::string &error)
+{
+    if (value == "hard")
+        request.link = LinkMode::Hard;
+    else if (value == "reflink")
+        request.link = LinkMode::Reflink;
+    else {
+        error = "--link " + quoted(value) + ": use hard or reflink";
+        return false;
+    }
+    return true;
+}
+
+// --link needs identical files, found by the duplicate search.
+bool checkLink(const ScanRequest &request, std::string &error)
+{
+    if (request.dryRun && request.link == LinkMode::None)
+        error = "--dry-run goes with --link";
+    else if (request.link != LinkMode::None && request.options.fuzzy)
+        error = "--link cannot be used with --fuzzy: similar files are not copies";
+    else if (request.link != LinkMode::None && !request.options.duplicates)
+        error = "--link needs dup in --search";
+    return error.empty();
+}
+
 constexpr std::array kOptions = {
     OptionSpec{"type", true, applyType},
     OptionSpec{"no-subfolders", false,
@@ -272,6 +297,12 @@ constexpr std::array kOptions = {
     OptionSpec{"stdin", false,
                [](ScanRequest &r, const std::string &, std::string &) {
                    r.readStdin = true;
+                   return true;
+               }},
+    OptionSpec{"link", true, applyLink},
+    OptionSpec{"dry-run", false,
+               [](ScanRequest &r, const std::string &, std::string &) {
+                   r.dryRun = true;
                    return true;
                }},
     OptionSpec{"threads", true, applyThreads},
@@ -439,7 +470,7 @@ ParseOutcome ParseScanArgs(const std::vector<std::string> &args)
         if (given[indexOf(kb)] && given[indexOf(withUnit)])
             return fail(std::string("--") + kb + " and --" + withUnit
                         + " cannot be given together");
-    if (!checkSizeRange(request.criteria, outcome.error))
+    if (!checkSizeRange(request.criteria, outcome.error) || !checkLink(request, outcome.error))
         return fail(outcome.error);
     if (request.targets.empty() && !request.readStdin) {
         outcome.action = ParseAction::NoFolder;
@@ -492,6 +523,14 @@ std::string UsageText()
            "                     a session file; 'tessary FILE' opens it in the window\n"
            "  -q, --quiet        no progress and no summary; with --session, write only\n"
            "                     the session file\n"
+           "Replacing copies (the Duplicates list of an exact search):\n"
+           "  --link hard|reflink\n"
+           "                     keep the first file of each group in path order and\n"
+           "                     replace the others by hard links or reflinks to it,\n"
+           "                     each checked as a delete is; each replacement is\n"
+           "                     reported on standard error\n"
+           "  --dry-run          with --link: print what would be replaced, a line\n"
+           "                     \"FILE<TAB>COPY\" each, and change nothing\n"
            "Speed:\n"
            "  --threads N        threads that read folders and files (default: one\n"
            "                     per core; 1 does everything on one thread); the\n"

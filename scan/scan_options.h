@@ -26,6 +26,9 @@ enum class OutputFormat { Csv, Json, Paths };
 
 // What the command line asks for. Folders are kept as typed; they are made
 // absolute and checked when the path list is built.
+// What --link replaces each extra copy of a Duplicates group by.
+enum class LinkMode { None, Hard, Reflink };
+
 struct ScanRequest
 {
     std::vector<std::string> targets;    // FOLDER operands, in the order given
@@ -38,10 +41,12 @@ struct ScanRequest
                                    // --rotational-readers
     bool showVersions = false;     // --versions
     OutputFormat format = OutputFormat::Csv;
-    std::string sessionFile;   // --session: also write the search as a session file
-    bool quiet = false;        // --quiet: no progress and no summary; with --session no output
-    bool nulSeparated = false; // -0: NUL-ended paths in and (with --format paths) out
-    bool readStdin = false;    // --stdin: more folders from standard input
+    std::string sessionFile;        // --session: also write the search as a session file
+    bool quiet = false;             // --quiet: no progress and no summary; with --session no output
+    bool nulSeparated = false;      // -0: NUL-ended paths in and (with --format paths) out
+    bool readStdin = false;         // --stdin: more folders from standard input
+    LinkMode link = LinkMode::None; // --link: replace the extra copies by links
+    bool dryRun = false;            // --dry-run: with --link, print the plan only
 };
 
 enum class ParseAction {

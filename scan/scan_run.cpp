@@ -4,6 +4,8 @@
 #include "engine/lib.h"
 #include "engine/protected_folders.h"
 #include "engine/search_driver.h"
+#include "fileactions/bulk_file_ops.h"
+#include "fileops/file_operation.h"
 #include "scan/scan_json.h"
 #include "scan/scan_session.h"
 
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -310,10 +313,68 @@ bool searchComplete(const results::ResultLists &lists, const engine::SearchOutco
            && outcome.foldersSkipped == 0;
 }
 
+// Marks in each Duplicates group every file but the first in path order
+// (bytewise) and returns the replacements, each file with the copy it keeps.
+std::vector<std::pair<std::string, std::string>> PlanLinks(results::ResultList &duplicates)
+{
+    std::map<std::int32_t, std::vector<results::ResultRow *>> groups;
+    for (results::ResultRow &row : duplicates.rows)
+        if (row.groupNumber >= 0)
+            groups[row.groupNumber].push_back(&row);
+    std::vector<std::pair<std::string, std::string>> plan;
+    for (auto &[group, rows] : groups) {
+        std::sort(rows.begin(), rows.end(),
+                  [](const results::ResultRow *a, const results::ResultRow *b) {
+                      return a->path() < b->path();
+                  });
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            rows[i]->marked = true;
+            plan.emplace_back(rows[i]->path(), rows.front()->path());
+        }
+    }
+    return plan;
+}
+
+// --link: the extra copies replaced by links to the copy kept, through the
+// same checked operation as the window's; each replacement told on err.
+int linkDuplicates(const ScanRequest &request, results::ResultLists &lists, std::FILE *out,
+                   std::FILE *err)
+{
+    results::ResultList &duplicates = lists.list(ResultListId::Duplicates);
+    const auto plan = PlanLinks(duplicates);
+    if (request.dryRun) {
+        for (const auto &[file, copy] : plan)
+            writeLine(out, file + "\t" + copy);
+        return std::fflush(out) == 0 ? kExitOk : kExitFailure;
+    }
+    ScanHost host(err, false);
+    fileops::LocalFileOperations service;
+    fileactions::BulkContext context{
+        host, service, lists, static_cast<int>(ResultListId::Duplicates), {}, {}, {}, false};
+    fileactions::BulkChoice choice;
+    choice.operation = fileactions::kBulkLink;
+    choice.yesToAll = true;
+    choice.link
+        = request.link == LinkMode::Hard ? fileops::LinkKind::Hard : fileops::LinkKind::Reflink;
+    fileactions::BulkReport report = fileactions::ActOnMarkedFiles(context, choice);
+    bool allDone = true;
+    for (const fileactions::ActedFile &file : report.files) {
+        const bool done = file.result.outcome == fileops::FileOutcome::Done;
+        allDone = allDone && done;
+        if (done)
+            writeLine(err, std::string(kProgramPrefix) + "linked '" + file.path + "'");
+    }
+    fileactions::EndBulkOperation(context, choice, report);
+    if (interruptRequested != 0)
+        return interruptRequested == SIGTERM ? kExitTerminated : kExitInterrupted;
+    return allDone ? kExitOk : kExitIncomplete;
+}
+
 int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::FILE *out,
                    std::FILE *err)
 {
     results::ResultLists lists;
+    lists.clearAll(); // notes when the search began: the stamps of its rows come later
     ReasonKeepingSink sink(lists);
     SearchRun run;
     try {
@@ -325,6 +386,10 @@ int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::
     } catch (...) {
         writeLine(err, std::string(kProgramPrefix) + "the search failed.");
         return kExitFailure;
+    }
+    if (request.link != LinkMode::None) {
+        lists.rememberSearchedFolders(built.entries);
+        return linkDuplicates(request, lists, out, err);
     }
     bool written = true;
     if (!request.quiet || request.sessionFile.empty())

@@ -87,6 +87,11 @@ TEST(ScanGetopt, RefusalsKeepTheirTextsAndNameTheCandidatesOfAnAmbiguousOne)
         {{"a", "--min-kb=1", "--min-size=1K"}, "--min-kb and --min-size cannot be given together"},
         {{"a", "--max-size=1K", "--max-kb=1"}, "--max-kb and --max-size cannot be given together"},
         {{"a", "--format", "tsv"}, "--format 'tsv': unknown format (use csv, json or paths)"},
+        {{"a", "--link", "soft"}, "--link 'soft': use hard or reflink"},
+        {{"a", "--link=hard", "--fuzzy"},
+         "--link cannot be used with --fuzzy: similar files are not copies"},
+        {{"a", "--link=hard", "--search=zero,name"}, "--link needs dup in --search"},
+        {{"a", "--dry-run"}, "--dry-run goes with --link"},
     };
     // Twice: every parse starts afresh.
     for (int round = 0; round < 2; ++round) {

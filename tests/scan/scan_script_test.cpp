@@ -278,5 +278,49 @@ TEST(ScanScriptSignals, OutputWithoutReaderEndsBySigpipe)
     EXPECT_EQ(WTERMSIG(status), SIGPIPE);
 }
 
+TEST(ScanLink, KeepsTheFirstFileInPathOrderAndLinksTheOthers)
+{
+    TempTree tree;
+    const std::string kept = tree.file("a/x.txt", "same bytes");
+    const std::string second = tree.file("b/x.txt", "same bytes");
+    const std::string third = tree.file("b/y.txt", "same bytes");
+    tree.file("b/z.txt", "other bytes");
+    const InProcessRun plan = scanWithInput({"--link", "hard", "--dry-run", tree.root()});
+    EXPECT_EQ(plan.status, 0) << plan.err;
+    EXPECT_EQ(plan.out, second + "\t" + kept + "\n" + third + "\t" + kept + "\n");
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::lstat(second.c_str(), &before), 0);
+    const InProcessRun linked = scanWithInput({"--link", "hard", tree.root()});
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    EXPECT_NE(linked.err.find("Linked: 2 of 2 files"), std::string::npos) << linked.err;
+    for (const std::string &path : {second, third}) {
+        struct stat st
+        {
+        };
+        struct stat keptSt
+        {
+        };
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        ASSERT_EQ(::lstat(kept.c_str(), &keptSt), 0);
+        EXPECT_EQ(st.st_ino, keptSt.st_ino) << path;
+        EXPECT_EQ(contentOf(path), "same bytes");
+    }
+    EXPECT_EQ(contentOf(tree.path("b/z.txt")), "other bytes");
+}
+
+TEST(ScanLink, AReplacementThatCannotBeMadeEndsWithStatusOne)
+{
+    TempTree tree;
+    tree.file("a/x.txt", "same bytes");
+    const std::string copy = tree.file("b/x.txt", "same bytes");
+    ASSERT_EQ(::chmod(copy.c_str(), 0600), 0); // hard links need equal permissions
+    const InProcessRun run = scanWithInput({"--link", "hard", tree.root()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("owner or permissions differ"), std::string::npos) << run.err;
+    EXPECT_EQ(contentOf(copy), "same bytes");
+}
+
 } // namespace
 } // namespace tessary::testing
