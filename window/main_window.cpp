@@ -306,6 +306,11 @@ void MainWindow::wireResultList(int index)
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     resultViews[i] = view;
     resultModels[i] = model;
+    // Delete on a list acts on its marked rows, never on the selected one;
+    // the dialog of the command still asks.
+    auto *deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), view);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] { deleteItem->trigger(); });
     listStack->addWidget(view);
 
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -392,7 +397,8 @@ void MainWindow::buildMainMenu()
     mainMenu = menuBar()->addMenu(QStringLiteral("&Menu"));
     optionsItem = addItem(mainMenu, QStringLiteral("&Options"), "mnuOptions");
     mainMenu->addSeparator();
-    quitItem = addItem(mainMenu, QStringLiteral("&Quit"), "MnuQuit");
+    quitItem
+        = addItem(mainMenu, QStringLiteral("&Quit"), "MnuQuit", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     connectCommand(optionsItem, [this] {
         OptionsDialog dialog(m_settings, m_services.store,
@@ -438,6 +444,8 @@ void MainWindow::buildResultFilesMenu()
     copyItem = addItem(resultFilesMenu, QStringLiteral("&Copy marked files"), "mnuCopy");
     renameItem = addItem(resultFilesMenu, QStringLiteral("&Rename"), "mnuRen",
                          QKeySequence(Qt::CTRL | Qt::Key_R));
+    // F2 renames too, as in the file managers; Ctrl+R stays the one the menu shows.
+    renameItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F2)});
     exportItem = addItem(resultFilesMenu, QStringLiteral("E&xport result list (CSV format)"),
                          "mnuExport", QKeySequence(Qt::CTRL | Qt::Key_X));
     resultFilesMenu->addSeparator();
@@ -461,7 +469,7 @@ void MainWindow::buildResultFilesMenu()
 void MainWindow::buildHelpMenu()
 {
     helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    helpItem = addItem(helpMenu, QStringLiteral("&Content and Index"), "mnuHelp");
+    helpItem = addItem(helpMenu, QStringLiteral("&Content and Index"), "mnuHelp", Qt::Key_F1);
     QAction *webSeparator = helpMenu->addSeparator();
     supportForumItem = addItem(helpMenu, QStringLiteral("Online &Support Forum"), "mnuSuppForum");
     webSiteItem = addItem(helpMenu, QStringLiteral("Tessary &Web Site - ") + m_services.web.webSite,

@@ -637,6 +637,23 @@ TEST_P(WindowRename, RenamesOnlyToAFreePlainName)
     EXPECT_TRUE(std::filesystem::exists(folder + "README"));
 }
 
+TEST_F(WindowResults, F2OnTheListRenamesTheSelectedFile)
+{
+    const int row = rowNamed(1, "README");
+    selectRow(1, row);
+    const std::string folder = model(1)->rowAt(model(1)->index(row, 0))->folder;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    view(1)->setFocus();
+    messages.inputAnswers = {QStringLiteral("README.md")};
+    QTest::keyClick(view(1), Qt::Key_F2);
+    ASSERT_EQ(messages.inputsShown.size(), 1U);
+    EXPECT_EQ(messages.inputsShown[0].title, QStringLiteral("Rename"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "README.md"));
+    EXPECT_EQ(window->renameItem->shortcut().toString(), QStringLiteral("Ctrl+R"))
+        << "the menu still shows Ctrl+R";
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, WindowRename,
                          ::testing::Values(RenameCase{"FreeName", "README.md", true},
                                            RenameCase{"TakenName", "taken.txt", false},

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 namespace tessary::window {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
     };
     const std::vector<Item> items{
         {w.optionsItem, "&Options", ""},
-        {w.quitItem, "&Quit", ""},
+        {w.quitItem, "&Quit", "Ctrl+Q"},
         {w.searchItem, "&Search!", "F5"},
         {w.newSearchItem, "&New Search", ""},
         {w.loadSessionItem, "&Load Search Session", "Ctrl+L"},
@@ -115,7 +116,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {w.markSelectedItem, "Mark Selec&ted files", "Ctrl+T"},
         {w.clearMarksItem, "&Clear all marks", "Ctrl+C"},
         {w.exportItem, "E&xport result list (CSV format)", "Ctrl+X"},
-        {w.helpItem, "&Content and Index", ""},
+        {w.helpItem, "&Content and Index", "F1"},
         {w.aboutItem, "About Tessary", ""},
     };
     for (const Item &item : items) {
@@ -186,6 +187,33 @@ TEST_F(MainWindowTest, HelpOpensTheQuickStartBesideTheProgram)
               QStringLiteral("Tessary could not open the help page ")
                   + programDir.filePath(QStringLiteral("help/quickstart.htm"))
                   + QStringLiteral(". No program is set to open it."));
+}
+
+TEST_F(MainWindowTest, F1OpensTheQuickStartAndCtrlQClosesThroughTheCloseQuestions)
+{
+    ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("help")));
+    QFile page(programDir.filePath(QStringLiteral("help/quickstart.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    MainWindow &w = open();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EQ(launcher.urls.size(), 1U);
+    EXPECT_EQ(launcher.urls[0].toLocalFile(),
+              programDir.filePath(QStringLiteral("help/quickstart.htm")));
+
+    {
+        std::optional<Operation> op = w.beginOperation(OperationKind::Search);
+        messages.answers = {MsgOK};
+        QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_EQ(messages.shown.size(), 1U) << "a running search refuses to quit";
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Quit"));
+        EXPECT_TRUE(w.isVisible());
+    }
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, AMissingHelpPageIsNamed)
