@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -280,6 +281,7 @@ void MainWindow::wireResultList(int index)
     view->setObjectName(QStringLiteral("lstResult%1").arg(index));
     auto *model = new results::ResultListModel(m_results.lists[i], view);
     view->setModel(model);
+    model->setListBase(view->palette().color(QPalette::Base));
     model->attachSelectionModel(view->selectionModel());
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);

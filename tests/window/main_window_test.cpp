@@ -1,10 +1,13 @@
 // The main window as a whole: start-up, layout rules, menus, help, About,
 // the new-version reminder and the tool tips.
+#include "results/group_colors.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/path_list_panel.h"
 #include "window/tooltips.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -214,6 +218,32 @@ TEST_F(MainWindowTest, F1OpensTheQuickStartAndCtrlQClosesThroughTheCloseQuestion
     }
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, OnADarkPaletteTheGroupColoursReadOnTheLists)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::Text, QColor(0xff, 0xff, 0xff));
+    QApplication::setPalette(dark);
+    MainWindow &w = open();
+    results::ResultList &list = w.resultLists().lists[1];
+    for (int color = 0; color < results::kGroupColorCount; ++color) {
+        results::ResultRow row;
+        row.name = "f";
+        row.folder = "/data/";
+        row.groupNumber = color + 1;
+        row.color = static_cast<std::int8_t>(color);
+        list.rows.push_back(row);
+    }
+    w.resultModels[1]->reloadRows();
+    for (int r = 0; r < results::kGroupColorCount; ++r) {
+        const QColor shown
+            = w.resultModels[1]->index(r, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+        EXPECT_GE(results::ContrastRatio(shown, QColor(0x24, 0x24, 0x24)), 4.5) << r;
+    }
+    QApplication::setPalette(saved);
 }
 
 TEST_F(MainWindowTest, AMissingHelpPageIsNamed)
