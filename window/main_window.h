@@ -334,6 +334,8 @@ private:
     void showSearchSummary(const SearchRun &run);
     void enterSearchMode();
     void renderProgress();
+    void renderCompareProgress();
+    void renderStageProgress();
     void syncProgress();
     [[nodiscard]] QString elapsedText() const;
 

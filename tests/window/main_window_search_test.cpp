@@ -1,6 +1,8 @@
 // The search command of the main window and what the window does with the
 // results: refusals in their order, a whole search, cancel and close during a
 // search, menu states, preview, mark status and the single-file commands.
+#include "engine/compare_progress.h"
+#include "engine/search_host.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "tests/window/main_window_fixture.h"
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -377,6 +380,50 @@ TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
     EXPECT_TRUE(window->pathFrame->isEnabled());
     EXPECT_TRUE(window->searchItem->isEnabled());
     EXPECT_TRUE(window->close());
+}
+
+// What the ticker shows when it fires with the progress state as it is.
+QString tickOnce(MainWindow &w)
+{
+    w.progressTimer->setInterval(0);
+    w.progressTimer->start();
+    QCoreApplication::processEvents();
+    w.progressTimer->stop();
+    return w.statusLabel->text();
+}
+
+TEST_F(WindowSearch, WhileComparingTheLineCountsBytesAndTheBarFollowsThem)
+{
+    engine::ProgressState &state = window->progressState;
+    state.progressText = "Search duplicate files in [value] of 5 files...";
+    state.position = 2;
+    state.itemCount = 5;
+    EXPECT_TRUE(tickOnce(*window).startsWith(
+        QStringLiteral("Search duplicate files in 2 of 5 files... - ")))
+        << "before the comparison the stage keeps its text";
+    EXPECT_EQ(window->progressBar->value(), 40);
+
+    // As the search sets it up: runs of records 0..2 (300 bytes) and 3..4.
+    const auto start = std::chrono::steady_clock::now() - std::chrono::seconds(3);
+    state.compare.addRun(3, 300, 3);
+    state.compare.addRun(5, 400, 2);
+    state.compare.start(start);
+    state.position = 3;
+    const QString shown = tickOnce(*window);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Comparing 300 of 700 Bytes (42%), 3 of 5 files, "
+                                                "about ")))
+        << shown.toStdString();
+    EXPECT_EQ(shown, QString::fromStdString(
+                         engine::CompareProgressLine(state, std::chrono::steady_clock::now())));
+    EXPECT_EQ(window->progressBar->value(), 42) << "the bar follows the bytes, not the files";
+
+    state.compare = {};
+    state.progressText = "Showing search result - duplicate files... processing [value] of 5 "
+                         "files...";
+    state.position = 1;
+    EXPECT_TRUE(tickOnce(*window).startsWith(QStringLiteral(
+        "Showing search result - duplicate files... processing 1 of 5 files... - ")));
+    EXPECT_EQ(window->progressBar->value(), 20);
 }
 
 TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
