@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -119,6 +121,11 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     cancelShortcut->setObjectName(QStringLiteral("cancelShortcut"));
     cancelShortcut->setEnabled(false);
     connect(cancelShortcut, &QShortcut::activated, searchButton, [this] { searchButton->click(); });
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (!answerSessionEnd(manager.allowsInteraction()))
+            manager.cancel();
+        manager.release();
+    });
     applyMinimumSize();
 }
 
@@ -871,21 +878,37 @@ void MainWindow::showNewVersionReminder()
 // session file holds are offered for saving first.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayQuit()) {
+        event->ignore();
+        return;
+    }
+    saveOnQuit();
+    event->accept();
+}
+
+bool MainWindow::mayQuit()
+{
     if (isBusy()) {
         m_services.messages.show({TraitsOf(*m_operation).quitRefusal, QStringLiteral("Quit"),
                                   shell::MsgIcon::Information, shell::MsgButtons::OK});
-        event->ignore();
-        return;
+        return false;
     }
     bool mayClose = false;
     runCommand([this, &mayClose] { mayClose = m_session->commands.confirmQuit(); });
-    if (!mayClose) {
-        event->ignore();
-        return;
-    }
+    return mayClose;
+}
+
+void MainWindow::saveOnQuit()
+{
     rememberWindowPlace();
     SaveSettings(m_settings, m_services.store, {pathFrame->pathCombo, pathFrame->fileTypeCombo});
-    event->accept();
+}
+
+bool MainWindow::answerSessionEnd(bool mayAsk)
+{
+    const bool goOn = !mayAsk || mayQuit();
+    saveOnQuit();
+    return goOn;
 }
 
 } // namespace tessary::window
