@@ -169,12 +169,21 @@ TEST_F(MainWindowTest, WebItemsShowWithAnAddress)
               QStringLiteral("https://tessary.example/ChkUpdate.asp?Major=0&Minor=1&Rev=0"));
 }
 
-TEST_F(MainWindowTest, HelpOpensTheQuickStartBesideTheProgram)
+// An empty quick start page in the program's folder.
+class HelpPageTest : public MainWindowTest
 {
-    ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("help")));
-    QFile page(programDir.filePath(QStringLiteral("help/quickstart.htm")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
+protected:
+    void makeQuickStartPage()
+    {
+        ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("help")));
+        QFile page(programDir.filePath(QStringLiteral("help/quickstart.htm")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    }
+};
+
+TEST_F(HelpPageTest, HelpOpensTheQuickStartBesideTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(makeQuickStartPage());
     MainWindow &w = open();
     w.helpItem->trigger();
     ASSERT_EQ(launcher.urls.size(), 1U);
@@ -193,12 +202,9 @@ TEST_F(MainWindowTest, HelpOpensTheQuickStartBesideTheProgram)
                   + QStringLiteral(". No program is set to open it."));
 }
 
-TEST_F(MainWindowTest, F1OpensTheQuickStartAndCtrlQClosesThroughTheCloseQuestions)
+TEST_F(HelpPageTest, F1OpensTheQuickStartAndCtrlQClosesThroughTheCloseQuestions)
 {
-    ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("help")));
-    QFile page(programDir.filePath(QStringLiteral("help/quickstart.htm")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
+    ASSERT_NO_FATAL_FAILURE(makeQuickStartPage());
     MainWindow &w = open();
     w.show();
     w.activateWindow();
