@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/desktop_editor.h"
 
 #include "shell/desktop_launcher.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The forms of the fields of search session files, shared by the writer and
 // the reader, and what a session file can store.
 #include "engine/lib.h"

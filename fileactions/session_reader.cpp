@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads search session files.
 #include "engine/lib.h"
 #include "fileactions/session_bounds.h"

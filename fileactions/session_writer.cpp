@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes search session files.
 #include "engine/lib.h"
 #include "fileactions/file_writer.h"

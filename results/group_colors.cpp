@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/group_colors.h"
 
 #include <algorithm>

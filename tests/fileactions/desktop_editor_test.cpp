@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileactions/desktop_editor.h"
 #include "fileactions/single_file_actions.h"
 #include "tests/fileops/fileops_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "results/group_colors.h"
 #include "results/result_list_model.h"
 
