@@ -43,6 +43,7 @@ class NoLauncher final : public shell::DesktopLauncher
 public:
     bool openUrl(const QUrl &) override { return false; }
     bool startDetached(const QString &, const QStringList &) override { return false; }
+    QString defaultApplication(const QString &) override { return {}; }
 };
 
 class NoDialogs final : public shell::ShellDialogs

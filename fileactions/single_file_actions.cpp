@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "fileactions/single_file_actions.h"
 
+#include "fileactions/desktop_editor.h"
 #include "fileactions/rename_file.h"
+#include "shell/desktop_launcher.h"
 #include "shell/file_version.h"
 #include "shell/message_service.h"
 #include "shell/properties_sheet.h"
@@ -114,10 +116,16 @@ void OpenEditor(FileActionContext &context)
     const results::ResultRow *row = selectedRow(context);
     if (row == nullptr)
         return;
-    const QString editor = fromBytes(context.defaultEditor);
-    if (!shell::ShellOpen(context.launcher, editor, context.owner,
-                          QStringList{fromBytes(row->path())}))
-        ReportNotOpened(context.messages, fromBytes(row->path()),
+    const QString file = fromBytes(row->path());
+    if (context.defaultEditor.empty()) {
+        const std::optional<ProgramStart> desktop = DesktopEditorStart(context.launcher, file);
+        if (desktop && context.launcher.startDetached(desktop->program, desktop->arguments))
+            return;
+    }
+    const QString editor
+        = context.defaultEditor.empty() ? FallbackEditorPath() : fromBytes(context.defaultEditor);
+    if (!shell::ShellOpen(context.launcher, editor, context.owner, QStringList{file}))
+        ReportNotOpened(context.messages, file,
                         QStringLiteral("The default editor \"") + editor
                             + QStringLiteral("\" could not be started; choose another one in "
                                              "Options."));

@@ -28,7 +28,7 @@ struct FileActionContext
     results::ResultLists &lists;      // all five lists: a rename changes the file's rows in each
     results::ResultList &list;        // the visible list, one of lists
     int currentRow;                   // 0-based index into list.rows; -1 when none is selected
-    std::string defaultEditor;        // the defaultEditor setting (a program path)
+    std::string defaultEditor; // the defaultEditor setting: a program path, "" for the desktop's
 };
 
 // The commands below that act on one file first check the selection: without
@@ -40,6 +40,9 @@ struct FileActionContext
 // Opens the selected file with the program the desktop associates with it.
 void OpenFile(FileActionContext &context);
 // Starts the default editor with the file's full path as its one argument.
+// Without one set, the desktop's default application for plain text opens
+// the file (DesktopEditorStart); when there is none, or it does not start,
+// FallbackEditorPath.
 void OpenEditor(FileActionContext &context);
 // Opens the folder of the selected file in the desktop's file browser.
 void OpenFolder(FileActionContext &context);

@@ -10,11 +10,6 @@
 
 namespace tessary::results {
 
-const std::array<QColor, kGroupColorCount> kGroupColors = {
-    QColor(51, 153, 0), QColor(204, 51, 0),   QColor(0, 153, 255),
-    QColor(0, 0, 204),  QColor(255, 51, 153), QColor(0, 0, 0),
-};
-
 namespace {
 
 constexpr int kDupNoColumn = ColGroupNumber - 1;
@@ -130,7 +125,7 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ForegroundRole:
         if (row->color >= 0 && row->color < kGroupColorCount)
-            return QBrush(kGroupColors[static_cast<std::size_t>(row->color)]);
+            return QBrush(m_groupColors[static_cast<std::size_t>(row->color)]);
         return {};
     case Qt::TextAlignmentRole:
         if (column == kDupNoColumn || column == kSizeColumn)
@@ -224,6 +219,14 @@ void ResultListModel::reloadRows()
 {
     ApplyRowFilter(m_list);
     resetAndRestoreSelection();
+}
+
+void ResultListModel::setListBase(const QColor &base)
+{
+    m_groupColors = GroupColorsOn(base);
+    const int rows = rowCount();
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1), {Qt::ForegroundRole});
 }
 
 void ResultListModel::refreshCells()

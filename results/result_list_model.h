@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "results/group_colors.h"
 #include "results/result_lists.h"
 
 #include <QAbstractTableModel>
@@ -18,9 +19,6 @@ class QItemSelection;
 class QItemSelectionModel;
 
 namespace tessary::results {
-
-// The group palette, indexed by ResultRow::color.
-extern const std::array<QColor, kGroupColorCount> kGroupColors;
 
 // A table model over one result list. It only translates: the rows stay in
 // the list, and data() reads them in place, so a million rows cost nothing
@@ -76,6 +74,9 @@ public:
     // Repaints every cell and header: names, marks, colours or versions
     // changed in the list without a change of its rows.
     void refreshCells();
+    // Draws the groups in colours that read on a list of this base colour
+    // (GroupColorsOn); until told, in the light palette.
+    void setListBase(const QColor &base);
 
     // Keeps ResultRow::selected equal to the view's selection, and keeps the
     // selection and the current row across reloads (sorting resets the view).
@@ -92,6 +93,7 @@ private:
     void rememberCurrent(const QModelIndex &current);
 
     ResultList &m_list;
+    std::array<QColor, kGroupColorCount> m_groupColors = kGroupColors;
     std::size_t m_knownRows = 0; // rows of the list the model was told about
     // With a filter: the list rows shown, ascending; without one every known
     // row is shown and this stays empty.

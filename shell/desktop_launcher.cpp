@@ -23,4 +23,19 @@ bool QtDesktopLauncher::startDetached(const QString &program, const QStringList 
     return QProcess::startDetached(program, arguments);
 }
 
+QString QtDesktopLauncher::defaultApplication(const QString &mimeType)
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!query.waitForFinished(2000)) {
+        query.kill();
+        query.waitForFinished(500);
+        return {};
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+}
+
 } // namespace tessary::shell

@@ -20,6 +20,10 @@ public:
     // Starts program with these arguments, each passed as one argument and
     // never through a shell; returns at once.
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    // The desktop-file id of the user's default application for the MIME
+    // type ("org.gnome.TextEditor.desktop"), or "" when none is set or the
+    // desktop cannot say.
+    virtual QString defaultApplication(const QString &mimeType) = 0;
 };
 
 class QtDesktopLauncher final : public DesktopLauncher
@@ -27,6 +31,8 @@ class QtDesktopLauncher final : public DesktopLauncher
 public:
     bool openUrl(const QUrl &url) override;
     bool startDetached(const QString &program, const QStringList &arguments) override;
+    // Asks xdg-mime, waiting at most two seconds.
+    QString defaultApplication(const QString &mimeType) override;
 };
 
 } // namespace tessary::shell

@@ -27,6 +27,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,10 +35,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -123,6 +126,11 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     cancelShortcut->setObjectName(QStringLiteral("cancelShortcut"));
     cancelShortcut->setEnabled(false);
     connect(cancelShortcut, &QShortcut::activated, searchButton, [this] { searchButton->click(); });
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (!answerSessionEnd(manager.allowsInteraction()))
+            manager.cancel();
+        manager.release();
+    });
     applyMinimumSize();
 }
 
@@ -286,6 +294,7 @@ void MainWindow::wireResultList(int index)
     view->setObjectName(QStringLiteral("lstResult%1").arg(index));
     auto *model = new results::ResultListModel(m_results.lists[i], view);
     view->setModel(model);
+    model->setListBase(view->palette().color(QPalette::Base));
     model->attachSelectionModel(view->selectionModel());
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -312,6 +321,11 @@ void MainWindow::wireResultList(int index)
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     resultViews[i] = view;
     resultModels[i] = model;
+    // Delete on a list acts on its marked rows, never on the selected one;
+    // the dialog of the command still asks.
+    auto *deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), view);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] { deleteItem->trigger(); });
     listStack->addWidget(view);
 
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -401,7 +415,8 @@ void MainWindow::buildMainMenu()
     mainMenu = menuBar()->addMenu(QStringLiteral("&Menu"));
     optionsItem = addItem(mainMenu, QStringLiteral("&Options"), "mnuOptions");
     mainMenu->addSeparator();
-    quitItem = addItem(mainMenu, QStringLiteral("&Quit"), "MnuQuit");
+    quitItem
+        = addItem(mainMenu, QStringLiteral("&Quit"), "MnuQuit", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     connectCommand(optionsItem, [this] {
         OptionsDialog dialog(m_settings, m_services.store,
@@ -452,6 +467,8 @@ void MainWindow::buildResultFilesMenu()
     resultFilesMenu->setToolTipsVisible(true);
     renameItem = addItem(resultFilesMenu, QStringLiteral("&Rename"), "mnuRen",
                          QKeySequence(Qt::CTRL | Qt::Key_R));
+    // F2 renames too, as in the file managers; Ctrl+R stays the one the menu shows.
+    renameItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F2)});
     exportItem = addItem(resultFilesMenu, QStringLiteral("E&xport result list (CSV format)"),
                          "mnuExport", QKeySequence(Qt::CTRL | Qt::Key_X));
     resultFilesMenu->addSeparator();
@@ -476,7 +493,7 @@ void MainWindow::buildResultFilesMenu()
 void MainWindow::buildHelpMenu()
 {
     helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    helpItem = addItem(helpMenu, QStringLiteral("&Content and Index"), "mnuHelp");
+    helpItem = addItem(helpMenu, QStringLiteral("&Content and Index"), "mnuHelp", Qt::Key_F1);
     QAction *webSeparator = helpMenu->addSeparator();
     supportForumItem = addItem(helpMenu, QStringLiteral("Online &Support Forum"), "mnuSuppForum");
     webSiteItem = addItem(helpMenu, QStringLiteral("Tessary &Web Site - ") + m_services.web.webSite,
@@ -885,21 +902,37 @@ void MainWindow::showNewVersionReminder()
 // session file holds are offered for saving first.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayQuit()) {
+        event->ignore();
+        return;
+    }
+    saveOnQuit();
+    event->accept();
+}
+
+bool MainWindow::mayQuit()
+{
     if (isBusy()) {
         m_services.messages.show({TraitsOf(*m_operation).quitRefusal, QStringLiteral("Quit"),
                                   shell::MsgIcon::Information, shell::MsgButtons::OK});
-        event->ignore();
-        return;
+        return false;
     }
     bool mayClose = false;
     runCommand([this, &mayClose] { mayClose = m_session->commands.confirmQuit(); });
-    if (!mayClose) {
-        event->ignore();
-        return;
-    }
+    return mayClose;
+}
+
+void MainWindow::saveOnQuit()
+{
     rememberWindowPlace();
     SaveSettings(m_settings, m_services.store, {pathFrame->pathCombo, pathFrame->fileTypeCombo});
-    event->accept();
+}
+
+bool MainWindow::answerSessionEnd(bool mayAsk)
+{
+    const bool goOn = !mayAsk || mayQuit();
+    saveOnQuit();
+    return goOn;
 }
 
 } // namespace tessary::window

@@ -107,6 +107,11 @@ public:
     // Start-up after construction: Init, settings, reminder, window size and
     // place, tip of the day.
     void load();
+    // The desktop session ends (log out, shut down): the settings are saved,
+    // and when the session manager lets the window ask, the quit questions
+    // are asked as on closing. Returns false when the user keeps Tessary
+    // open, which cancels the end of the session.
+    bool answerSessionEnd(bool mayAsk);
     void init();
 
     // Commands, public for the menus, the shortcuts and the tests.
@@ -316,6 +321,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The quit questions: a running operation refuses, unsaved marks ask.
+    [[nodiscard]] bool mayQuit();
+    void saveOnQuit();
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -358,6 +366,8 @@ private:
     void showSearchSummary(const SearchRun &run);
     void enterSearchMode();
     void renderProgress();
+    void renderCompareProgress();
+    void renderStageProgress();
     void syncProgress();
     [[nodiscard]] QString elapsedText() const;
 

@@ -50,6 +50,7 @@ OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const History
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
     editorEdit->setObjectName(QStringLiteral("txtEditor"));
+    editorEdit->setPlaceholderText(QStringLiteral("The desktop's default editor"));
     okButton->setDefault(true);
     for (QPushButton *button : {browseButton, clearHistoryButton, resetTipsButton, cancelButton})
         button->setAutoDefault(false);

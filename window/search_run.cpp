@@ -2,6 +2,7 @@
 // The search command of the main window: its preconditions and warnings, the
 // search as one operation of the window, the progress ticker, and the
 // summary.
+#include "engine/compare_progress.h"
 #include "engine/lib.h"
 #include "engine/protected_folders.h"
 #include "engine/search_driver.h"
@@ -291,6 +292,25 @@ QString MainWindow::elapsedText() const
 
 void MainWindow::renderProgress()
 {
+    if (progressState.compare.active())
+        renderCompareProgress();
+    else
+        renderStageProgress();
+    if (cancelRequested)
+        progressTimer->stop();
+}
+
+// While the duplicates are compared, the line counts bytes and files, and the
+// bar follows the bytes.
+void MainWindow::renderCompareProgress()
+{
+    statusLabel->setText(QString::fromStdString(
+        engine::CompareProgressLine(progressState, std::chrono::steady_clock::now())));
+    progressBar->setValue(engine::CompareProgressPercent(progressState));
+}
+
+void MainWindow::renderStageProgress()
+{
     const QString position
         = progressState.position < 0 ? QString() : QString::number(progressState.position);
     QString text = QString::fromStdString(progressState.progressText);
@@ -301,8 +321,6 @@ void MainWindow::renderProgress()
         progressBar->setValue(static_cast<int>(static_cast<float>(progressState.position)
                                                / static_cast<float>(progressState.itemCount)
                                                * 100.0F));
-    if (cancelRequested)
-        progressTimer->stop();
 }
 
 } // namespace tessary::window

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLocale>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <limits>
 
@@ -120,9 +119,7 @@ void readOptions(Settings &settings, QSettings &store)
     readLastUpdateCheck(store, settings.lastUpdateCheck);
     readSmallInt(store, kNoTooltipsKey, 0, settings.noTooltips);
     readSmallInt(store, kShowTipsAtStartupKey, 1, settings.showTipsAtStartup);
-    const QString editorPath = optionKey(kDefaultEditorKey);
-    settings.defaultEditor
-        = store.contains(editorPath) ? store.value(editorPath).toString() : DefaultEditorPath();
+    settings.defaultEditor = store.value(optionKey(kDefaultEditorKey)).toString();
     for (const FlagKey &flag : kFlagKeys)
         readSmallInt(store, QLatin1String(flag.key), 0, settings.*flag.flag);
     readWindowPlace(settings, store);
@@ -133,7 +130,10 @@ void writeOptions(const Settings &settings, QSettings &store)
     store.setValue(optionKey(kLastUpdateCheckKey), FormatUpdateCheckDate(settings.lastUpdateCheck));
     store.setValue(optionKey(kShowTipsAtStartupKey), QString::number(settings.showTipsAtStartup));
     store.setValue(optionKey(kNoTooltipsKey), QString::number(settings.noTooltips));
-    store.setValue(optionKey(kDefaultEditorKey), settings.defaultEditor);
+    // Without a choice of the user the desktop's default editor is used, and
+    // nothing is stored: a later change of that default is followed.
+    if (!settings.defaultEditor.isEmpty() || store.contains(optionKey(kDefaultEditorKey)))
+        store.setValue(optionKey(kDefaultEditorKey), settings.defaultEditor);
     for (const FlagKey &flag : kFlagKeys)
         store.setValue(optionKey(QLatin1String(flag.key)), QString::number(settings.*flag.flag));
     writeWindowPlace(settings, store);
@@ -171,18 +171,6 @@ std::optional<QDate> ParseUpdateCheckDate(const QString &text)
     if (iso.isValid())
         return iso;
     return std::nullopt;
-}
-
-QString DefaultEditorPath()
-{
-    for (const char *editor : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma",
-                               "xed", "featherpad", "leafpad", "geany"}) {
-        const QString path = QStandardPaths::findExecutable(QLatin1String(editor));
-        if (!path.isEmpty())
-            return path;
-    }
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    return opener.isEmpty() ? QStringLiteral("xdg-open") : opener;
 }
 
 void LoadStartupSettings(Settings &settings, Presets &presets, QSettings &store,

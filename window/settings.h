@@ -32,7 +32,7 @@ struct Settings
     QDate lastUpdateCheck = QDate(1899, 12, 30);
     std::int16_t showTipsAtStartup = 0; // "Show Tips at Startup"
     std::int16_t noTooltips = 0;
-    QString defaultEditor;
+    QString defaultEditor; // the editor the user chose in Options; "" for the desktop's default
     std::int16_t dontShowProtectedFolderWarning = 0;
     std::int16_t dontShowOriginalAndDuplicateTip = 0;
     std::int16_t dontShowOriginalAndDuplicateTipSmartMarker = 0;
@@ -64,10 +64,6 @@ std::unique_ptr<QSettings> OpenSettingsStore();
 // abbreviations whatever the locale ("05 Mar 2024").
 QString FormatUpdateCheckDate(const QDate &date);
 std::optional<QDate> ParseUpdateCheckDate(const QString &text);
-
-// The default of "defaultEditor": the first text editor found among those a
-// Linux desktop usually has, else xdg-open.
-QString DefaultEditorPath();
 
 // Builds the presets, fills both history combos (history, separator,
 // presets; the typed texts are kept) and reads the "Options" keys, each by

@@ -68,6 +68,8 @@ public:
     std::vector<QUrl> urls;
     std::vector<Start> starts;
     bool succeed = true;
+    QString defaultApp; // the answer to every query of a default application
+    QStringList queriedTypes;
 
     bool openUrl(const QUrl &url) override
     {
@@ -78,6 +80,11 @@ public:
     {
         starts.push_back({program, arguments});
         return succeed;
+    }
+    QString defaultApplication(const QString &mimeType) override
+    {
+        queriedTypes << mimeType;
+        return defaultApp;
     }
 };
 

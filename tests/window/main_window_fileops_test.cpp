@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -240,6 +241,40 @@ TEST_F(WindowFileOps, DeleteToTheTrashDropsTheRowsInEveryListAndCountsAnew)
     EXPECT_EQ(window->statusLabel->text(),
               QStringLiteral("0 files (0 Bytes) marked, 0 files (0 Bytes) selected, out of 0 "
                              "files."));
+}
+
+TEST_F(WindowFileOps, TheDeleteKeyOnAListDeletesTheMarkedRowsAfterTheDialog)
+{
+    search();
+    mark(kDuplicates, "docs/b/report.txt");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The selected row is not the marked one: only the marks count.
+    for (int r = 0; r < model(kDuplicates)->rowCount(); ++r)
+        if (model(kDuplicates)->rowAt(model(kDuplicates)->index(r, 0))->path()
+            == tree.path("docs/a/photo.jpg"))
+            view(kDuplicates)->selectRow(r);
+    view(kDuplicates)->setFocus();
+    bool asked = false;
+    messages.answers = {MsgYes, MsgOK}; // the confirmation, the summary
+    testing::WhenModalOpens([&asked](QDialog *dialog) {
+        auto *fileOper = qobject_cast<FileOperationDialog *>(dialog);
+        ASSERT_NE(fileOper, nullptr);
+        asked = true;
+        EXPECT_EQ(fileOper->windowTitle(), QStringLiteral("Delete files"));
+        fileOper->okButton->click();
+    });
+    QTest::keyClick(view(kDuplicates), Qt::Key_Delete);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(exists(tree.path("docs/b/report.txt")));
+    EXPECT_TRUE(exists(tree.path("docs/a/photo.jpg")));
+
+    // Elsewhere the key keeps its own meaning.
+    messages.shown.clear();
+    window->pathFrame->pathCombo->setFocus();
+    QTest::keyClick(window->pathFrame->pathCombo, Qt::Key_Delete);
+    EXPECT_FALSE(window->fileOperationDialog()->isVisible());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(WindowFileOps, DeletePermanentlyLeavesNothingInTheTrash)

@@ -2,6 +2,8 @@
 // The search command of the main window and what the window does with the
 // results: refusals in their order, a whole search, cancel and close during a
 // search, menu states, preview, mark status and the single-file commands.
+#include "engine/compare_progress.h"
+#include "engine/search_host.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "tests/window/main_window_fixture.h"
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -380,6 +383,50 @@ TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
     EXPECT_TRUE(window->close());
 }
 
+// What the ticker shows when it fires with the progress state as it is.
+QString tickOnce(MainWindow &w)
+{
+    w.progressTimer->setInterval(0);
+    w.progressTimer->start();
+    QCoreApplication::processEvents();
+    w.progressTimer->stop();
+    return w.statusLabel->text();
+}
+
+TEST_F(WindowSearch, WhileComparingTheLineCountsBytesAndTheBarFollowsThem)
+{
+    engine::ProgressState &state = window->progressState;
+    state.progressText = "Search duplicate files in [value] of 5 files...";
+    state.position = 2;
+    state.itemCount = 5;
+    EXPECT_TRUE(tickOnce(*window).startsWith(
+        QStringLiteral("Search duplicate files in 2 of 5 files... - ")))
+        << "before the comparison the stage keeps its text";
+    EXPECT_EQ(window->progressBar->value(), 40);
+
+    // As the search sets it up: runs of records 0..2 (300 bytes) and 3..4.
+    const auto start = std::chrono::steady_clock::now() - std::chrono::seconds(3);
+    state.compare.addRun(3, 300, 3);
+    state.compare.addRun(5, 400, 2);
+    state.compare.start(start);
+    state.position = 3;
+    const QString shown = tickOnce(*window);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Comparing 300 of 700 Bytes (42%), 3 of 5 files, "
+                                                "about ")))
+        << shown.toStdString();
+    EXPECT_EQ(shown, QString::fromStdString(
+                         engine::CompareProgressLine(state, std::chrono::steady_clock::now())));
+    EXPECT_EQ(window->progressBar->value(), 42) << "the bar follows the bytes, not the files";
+
+    state.compare = {};
+    state.progressText = "Showing search result - duplicate files... processing [value] of 5 "
+                         "files...";
+    state.position = 1;
+    EXPECT_TRUE(tickOnce(*window).startsWith(QStringLiteral(
+        "Showing search result - duplicate files... processing 1 of 5 files... - ")));
+    EXPECT_EQ(window->progressBar->value(), 20);
+}
+
 TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
 {
     searchIn({"docs"});
@@ -636,6 +683,23 @@ TEST_P(WindowRename, RenamesOnlyToAFreePlainName)
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Can't rename"));
     EXPECT_EQ(after.name, "README");
     EXPECT_TRUE(std::filesystem::exists(folder + "README"));
+}
+
+TEST_F(WindowResults, F2OnTheListRenamesTheSelectedFile)
+{
+    const int row = rowNamed(1, "README");
+    selectRow(1, row);
+    const std::string folder = model(1)->rowAt(model(1)->index(row, 0))->folder;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    view(1)->setFocus();
+    messages.inputAnswers = {QStringLiteral("README.md")};
+    QTest::keyClick(view(1), Qt::Key_F2);
+    ASSERT_EQ(messages.inputsShown.size(), 1U);
+    EXPECT_EQ(messages.inputsShown[0].title, QStringLiteral("Rename"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "README.md"));
+    EXPECT_EQ(window->renameItem->shortcut().toString(), QStringLiteral("Ctrl+R"))
+        << "the menu still shows Ctrl+R";
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, WindowRename,

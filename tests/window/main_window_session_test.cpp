@@ -394,6 +394,40 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestion, ::testing::ValuesIn(kQuitCases),
                              return CaseName(param.param.name);
                          });
 
+TEST_F(WindowSession, TheEndOfTheDesktopSessionAsksTheQuitQuestionWhenItMayAndSaves)
+{
+    setSearch();
+    runSearch();
+    markRows();
+    messages.shown.clear();
+    const QString widthKey = kOptionsSection + QStringLiteral("/WindowWidth");
+    store->remove(widthKey);
+
+    // The session manager lets nobody ask: the settings are saved, no question.
+    EXPECT_TRUE(window->answerSessionEnd(false));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(store->contains(widthKey));
+
+    store->remove(widthKey);
+    messages.answers = {MsgCancel};
+    EXPECT_FALSE(window->answerSessionEnd(true)) << "Cancel keeps Tessary open";
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text, kQuitQuestion);
+    EXPECT_TRUE(store->contains(widthKey)) << "the settings are saved all the same";
+
+    messages.answers = {MsgNo};
+    EXPECT_TRUE(window->answerSessionEnd(true));
+    EXPECT_EQ(messages.shown.size(), 2U);
+
+    {
+        std::optional<Operation> op = window->beginOperation(OperationKind::Search);
+        messages.answers = {MsgOK};
+        EXPECT_FALSE(window->answerSessionEnd(true)) << "a running search refuses";
+        EXPECT_EQ(messages.shown.back().title, QStringLiteral("Quit"));
+    }
+    EXPECT_TRUE(window->isVisible());
+}
+
 // ---- The question before a new search or a load -------------------------------------------------
 
 enum class Replacing { NewSearchButton, SearchButton, Enter, SearchItem, Load };

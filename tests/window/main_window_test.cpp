@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The main window as a whole: start-up, layout rules, menus, help, About,
 // the new-version reminder and the tool tips.
+#include "results/group_colors.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/path_list_panel.h"
 #include "window/tooltips.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -13,8 +16,10 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 namespace tessary::window {
 namespace {
@@ -96,7 +101,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
     };
     const std::vector<Item> items{
         {w.optionsItem, "&Options", ""},
-        {w.quitItem, "&Quit", ""},
+        {w.quitItem, "&Quit", "Ctrl+Q"},
         {w.searchItem, "&Search!", "F5"},
         {w.newSearchItem, "&New Search", ""},
         {w.loadSessionItem, "&Load Search Session", "Ctrl+L"},
@@ -116,7 +121,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {w.markSelectedItem, "Mark Selec&ted files", "Ctrl+T"},
         {w.clearMarksItem, "&Clear all marks", "Ctrl+C"},
         {w.exportItem, "E&xport result list (CSV format)", "Ctrl+X"},
-        {w.helpItem, "&Content and Index", ""},
+        {w.helpItem, "&Content and Index", "F1"},
         {w.aboutItem, "About Tessary", ""},
     };
     for (const Item &item : items) {
@@ -165,12 +170,21 @@ TEST_F(MainWindowTest, WebItemsShowWithAnAddress)
               QStringLiteral("https://tessary.example/ChkUpdate.asp?Major=0&Minor=1&Rev=0"));
 }
 
-TEST_F(MainWindowTest, HelpOpensTheQuickStartBesideTheProgram)
+// An empty quick start page in the program's folder.
+class HelpPageTest : public MainWindowTest
 {
-    ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("help")));
-    QFile page(programDir.filePath(QStringLiteral("help/quickstart.htm")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
+protected:
+    void makeQuickStartPage()
+    {
+        ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("help")));
+        QFile page(programDir.filePath(QStringLiteral("help/quickstart.htm")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    }
+};
+
+TEST_F(HelpPageTest, HelpOpensTheQuickStartBesideTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(makeQuickStartPage());
     MainWindow &w = open();
     w.helpItem->trigger();
     ASSERT_EQ(launcher.urls.size(), 1U);
@@ -187,6 +201,56 @@ TEST_F(MainWindowTest, HelpOpensTheQuickStartBesideTheProgram)
               QStringLiteral("Tessary could not open the help page ")
                   + programDir.filePath(QStringLiteral("help/quickstart.htm"))
                   + QStringLiteral(". No program is set to open it."));
+}
+
+TEST_F(HelpPageTest, F1OpensTheQuickStartAndCtrlQClosesThroughTheCloseQuestions)
+{
+    ASSERT_NO_FATAL_FAILURE(makeQuickStartPage());
+    MainWindow &w = open();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EQ(launcher.urls.size(), 1U);
+    EXPECT_EQ(launcher.urls[0].toLocalFile(),
+              programDir.filePath(QStringLiteral("help/quickstart.htm")));
+
+    {
+        std::optional<Operation> op = w.beginOperation(OperationKind::Search);
+        messages.answers = {MsgOK};
+        QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_EQ(messages.shown.size(), 1U) << "a running search refuses to quit";
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Quit"));
+        EXPECT_TRUE(w.isVisible());
+    }
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, OnADarkPaletteTheGroupColoursReadOnTheLists)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::Text, QColor(0xff, 0xff, 0xff));
+    QApplication::setPalette(dark);
+    MainWindow &w = open();
+    results::ResultList &list = w.resultLists().lists[1];
+    for (int color = 0; color < results::kGroupColorCount; ++color) {
+        results::ResultRow row;
+        row.name = "f";
+        row.folder = "/data/";
+        row.groupNumber = color + 1;
+        row.color = static_cast<std::int8_t>(color);
+        list.rows.push_back(row);
+    }
+    w.resultModels[1]->reloadRows();
+    for (int r = 0; r < results::kGroupColorCount; ++r) {
+        const QColor shown
+            = w.resultModels[1]->index(r, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+        EXPECT_GE(results::ContrastRatio(shown, QColor(0x24, 0x24, 0x24)), 4.5) << r;
+    }
+    QApplication::setPalette(saved);
 }
 
 TEST_F(MainWindowTest, AMissingHelpPageIsNamed)

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -77,8 +78,7 @@ TEST_F(LoadStartupSettingsTest, FreshStoreGivesTheDefaultsAndOnlyThePresets)
     EXPECT_EQ(settings.lastUpdateCheck, QDate::currentDate());
     EXPECT_EQ(settings.showTipsAtStartup, 1);
     EXPECT_EQ(settings.noTooltips, 0);
-    EXPECT_EQ(settings.defaultEditor, DefaultEditorPath());
-    EXPECT_FALSE(settings.defaultEditor.isEmpty());
+    EXPECT_TRUE(settings.defaultEditor.isEmpty()) << "the desktop's default editor";
     for (const std::int16_t flag :
          {settings.dontShowProtectedFolderWarning, settings.dontShowOriginalAndDuplicateTip,
           settings.dontShowOriginalAndDuplicateTipSmartMarker, settings.dontShowSmartMarkerTip,
@@ -317,6 +317,30 @@ TEST(OpenSettingsStore, IsAnIniFileOfTheApplication)
     EXPECT_EQ(store->applicationName(), QStringLiteral("Tessary"));
     EXPECT_TRUE(store->fileName().endsWith(QStringLiteral("Tessary/Tessary.ini")))
         << store->fileName().toStdString();
+}
+
+TEST_F(SaveSettingsTest, TheEditorIsStoredOnlyOnceChosenAndAStoredOneStays)
+{
+    const QString key = QStringLiteral("Options/DefaultEditor");
+    const auto saveLoaded = [this](const std::function<void(Settings &)> &change) {
+        Settings settings;
+        load(settings);
+        change(settings);
+        auto settingsStore = store();
+        SaveSettings(settings, *settingsStore, {&pathCombo, &fileTypeCombo});
+    };
+    saveLoaded([](Settings &) {});
+    EXPECT_FALSE(store()->contains(key)) << "the desktop's default is not written down";
+
+    saveLoaded([](Settings &s) { s.defaultEditor = QStringLiteral("/usr/bin/kate"); });
+    EXPECT_EQ(store()->value(key).toString(), QStringLiteral("/usr/bin/kate"));
+    saveLoaded([](Settings &s) { EXPECT_EQ(s.defaultEditor, QStringLiteral("/usr/bin/kate")); });
+    EXPECT_EQ(store()->value(key).toString(), QStringLiteral("/usr/bin/kate"));
+
+    // Emptied in Options: the desktop's default again, and stored so.
+    saveLoaded([](Settings &s) { s.defaultEditor.clear(); });
+    ASSERT_TRUE(store()->contains(key));
+    EXPECT_EQ(store()->value(key).toString(), QString());
 }
 
 } // namespace
