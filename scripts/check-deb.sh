@@ -148,9 +148,18 @@ status=0
 wait %1 || status=$?
 [ "$status" -eq 124 ] || { echo "the window ended with status $status"; exit 1; }
 EOF
-env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/window.sh" \
-  "$work/found.Tessary" "$work/window.log" >"$work/xvfb.log" 2>&1 \
-  || { cat "$work/xvfb.log" "$work/window.log" >&2; fail "the window under Xvfb"; }
+# A busy machine can leave Xvfb unready for the first client: up to three tries.
+window_ran=false
+for _ in 1 2 3; do
+  if env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/window.sh" \
+    "$work/found.Tessary" "$work/window.log" >"$work/xvfb.log" 2>&1; then
+    window_ran=true
+    break
+  fi
+  grep -q "could not connect to display" "$work/window.log" || break
+  sleep 2
+done
+$window_ran || { cat "$work/xvfb.log" "$work/window.log" >&2; fail "the window under Xvfb"; }
 grep -q '^_NET_WM_ICON(CARDINAL) = ' "$work/xvfb.log" \
   || { cat "$work/xvfb.log" >&2; fail "the window has no icon"; }
 grep -qE "\"$work/found.Tessary\", O_RDONLY[^)]*\) = [0-9]+" "$work/window.log.strace" \
