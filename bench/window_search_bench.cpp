@@ -8,31 +8,16 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/window_search_bench FOLDER
 #include "bench/quiet_window.h"
 #include "engine/path_entry.h"
-#include "shell/desktop_launcher.h"
-#include "shell/message_service.h"
-#include "shell/shell_dialogs.h"
-#include "window/main_window.h"
 #include "window/path_list_panel.h"
-#include "window/reminder_box.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 
-namespace {
-
 using namespace tessary;
-using bench::NoDialogs;
-using bench::NoLauncher;
-using bench::SilentReminders;
-using NoMessages = bench::OkMessages;
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -41,16 +26,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    QTemporaryDir dir;
-    QSettings store(dir.filePath(QStringLiteral("window.ini")), QSettings::IniFormat);
-    store.setValue(QStringLiteral("Options/Show Tips at Startup"), 0);
-    store.setValue(QStringLiteral("Options/DontShowTipOrgNDup"), 1);
-    NoMessages messages;
-    SilentReminders silent;
-    NoLauncher launcher;
-    NoDialogs dialogs;
-    window::MainWindow window({messages, silent, launcher, dialogs, store, dir.path()});
-    window.load();
+    bench::QuietWindow quiet;
+    window::MainWindow &window = *quiet.window;
     window.show();
     window.pathFrame->setEntries({engine::MakeIncludedEntry(
         engine::NormalizeFolderText(argv[1], engine::CurrentFolder()), {})});
