@@ -77,9 +77,9 @@ int main(int argc, char **argv)
     lists.showResults();
     const auto duplicates = static_cast<std::size_t>(engine::ResultListId::Duplicates);
     results::ResultList &list = lists.lists[duplicates];
-    results::ResultListModel &model = *window->resultModels[duplicates];
+    results::ResultListModel &model = *window->controls().resultModels[duplicates];
     model.reloadAfterSort();
-    window->listTabs->setCurrentIndex(static_cast<int>(duplicates));
+    window->controls().listTabs->setCurrentIndex(static_cast<int>(duplicates));
     Paint();
 
     std::printf("%zu rows, %d repeats; milliseconds, median and worst\n", list.rows.size(),

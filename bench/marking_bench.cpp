@@ -162,21 +162,21 @@ void timeTheWindow(const ResultList &list, int repeats)
     window.load();
     window.resultLists().lists[1] = list;
     window.rowsChanged(1);
-    window.listTabs->setCurrentIndex(1);
+    window.controls().listTabs->setCurrentIndex(1);
     window.show();
     QCoreApplication::processEvents();
     ResultList &shown = window.resultLists().lists[1];
     report("Window: Mark all, the list shown anew",
-           millis([&] { window.markAllItem->trigger(); }, repeats,
+           millis([&] { window.controls().markAllItem->trigger(); }, repeats,
                   [&] { results::SetAllMarks(shown, false); }));
     report("Window: Clear all marks (Yes), the list shown anew",
-           millis([&] { window.clearMarksItem->trigger(); }, repeats,
+           millis([&] { window.controls().clearMarksItem->trigger(); }, repeats,
                   [&] { results::SetAllMarks(shown, true); }));
     report("Window: Smart Marker opened, Mark (defaults), list re-sorted",
            millis(
                [&] {
                    MarkWhenTheSmartMarkerShows();
-                   window.smartMarkerItem->trigger();
+                   window.controls().smartMarkerItem->trigger();
                },
                repeats,
                [&] {

@@ -74,14 +74,15 @@ int main(int argc, char **argv)
         std::printf("rows added: resident %.1f MiB\n", MemoryMiB("VmRSS"));
         lists.showResults();
         std::printf("presented: resident %.1f MiB\n", MemoryMiB("VmRSS"));
-        for (results::ResultListModel *model : window->resultModels)
+        for (results::ResultListModel *model : window->controls().resultModels)
             model->reloadAfterSort();
     } else {
-        window->pathFrame->setEntries({engine::MakeIncludedEntry(argv[2], {})});
-        for (int i = 0; i < window->searchTypeList->count(); ++i)
-            window->searchTypeList->item(i)->setCheckState(i == 1 ? Qt::Checked : Qt::Unchecked);
-        window->hiddenBox->setChecked(true);
-        window->searchButton->click();
+        window->controls().pathFrame->setEntries({engine::MakeIncludedEntry(argv[2], {})});
+        for (int i = 0; i < window->controls().searchTypeList->count(); ++i)
+            window->controls().searchTypeList->item(i)->setCheckState(i == 1 ? Qt::Checked
+                                                                             : Qt::Unchecked);
+        window->controls().hiddenBox->setChecked(true);
+        window->controls().searchButton->click();
     }
     Paint(*window);
     std::size_t rows = 0;

@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     bench::QuietWindow quiet;
     window::MainWindow &window = *quiet.window;
     window.show();
-    window.pathFrame->setEntries({engine::MakeIncludedEntry(
+    window.controls().pathFrame->setEntries({engine::MakeIncludedEntry(
         engine::NormalizeFolderText(argv[1], engine::CurrentFolder()), {})});
     QCoreApplication::processEvents();
 
@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     running.start();
     sinceLast.start();
     probe.start();
-    window.searchButton->click();
+    window.controls().searchButton->click();
     probe.stop();
     std::printf("search in the window %.2f s; longest wait of an event: %lld ms, %.2f s in\n",
                 static_cast<double>(running.elapsed()) / 1000.0, static_cast<long long>(longest),

@@ -4,7 +4,6 @@
 #include "fileactions/bulk_file_ops.h"
 #include "fileactions/single_file_actions.h"
 #include "fileactions/undo_operation.h"
-#include "fileops/file_operation.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
@@ -12,10 +11,16 @@
 #include "shell/shell_open.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
+#include "window/marked_file_commands.h"
+#include "window/marking_commands.h"
 #include "window/options_dialog.h"
 #include "window/path_list_panel.h"
+#include "window/progress_display.h"
 #include "window/reminder_box.h"
+#include "window/result_area.h"
+#include "window/search_command.h"
 #include "window/session_window.h"
+#include "window/single_file_commands.h"
 #include "window/tab_accessibility.h"
 #include "window/tip_of_the_day_dialog.h"
 #include "window/tooltips.h"
@@ -50,6 +55,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -77,6 +83,7 @@ constexpr int kEdgeOffset = 300;
 constexpr int kUpdateCheckDays = 45;
 
 const QString kSearchCaption = QStringLiteral("&Search");
+const QString kCancelCaption = QStringLiteral("&Cancel");
 
 // The folder column's share when the window is as wide as all columns need.
 constexpr int kFolderColumnWidth = 260;
@@ -106,7 +113,6 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_flashWait(WaitSeconds)
-    , m_undo(std::make_unique<fileactions::UndoRecord>())
 {
     InstallTabBarAccessibility();
     setObjectName(QStringLiteral("frmMain"));
@@ -117,21 +123,149 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     buildSessionMenu();
     buildResultFilesMenu();
     buildHelpMenu();
-    wireFileActions();
-    wireMarkedFileCommands();
-    wireMarkingCommands();
-    wireSessionCommands();
+    m_ui.cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_ui.cancelShortcut->setObjectName(QStringLiteral("cancelShortcut"));
+    m_ui.cancelShortcut->setEnabled(false);
+    buildCommandGroups();
+    wireCommands();
     makeButtonsPressableWithEnter();
-    cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    cancelShortcut->setObjectName(QStringLiteral("cancelShortcut"));
-    cancelShortcut->setEnabled(false);
-    connect(cancelShortcut, &QShortcut::activated, searchButton, [this] { searchButton->click(); });
+    applyMinimumSize();
+}
+
+MainWindow::~MainWindow() = default;
+
+// The command groups act on the controls built above and on the lists; the
+// window is their WindowState.
+void MainWindow::buildCommandGroups()
+{
+    m_progress = std::make_unique<ProgressDisplay>(*m_ui.statusLabel, *m_ui.progressBar,
+                                                   *m_ui.progressTimer);
+    m_area = std::make_unique<ResultArea>(m_ui, m_results);
+    m_session = std::make_unique<MainWindowSession>(
+        MainSessionWindow(*this, m_ui, *m_area, *m_progress), m_services);
+    m_search = std::make_unique<SearchCommand>(
+        *this, m_ui, *m_progress,
+        SearchCommand::Services{m_services.messages, m_services.reminders, m_settings,
+                                m_session->commands, m_flashWait});
+    m_markedFiles = std::make_unique<MarkedFileCommands>(
+        *this, m_ui,
+        MarkedFileCommands::Services{m_services.messages, m_services.dialogs, m_services.launcher});
+    m_marking = std::make_unique<MarkingCommands>(
+        *this, m_ui,
+        MarkingCommands::Services{m_settings, m_services.store, m_presets, m_services.messages,
+                                  m_services.reminders, m_services.programFolder, m_flashWait});
+    m_singleFile = std::make_unique<SingleFileCommands>(
+        *this, m_ui, *m_area,
+        SingleFileCommands::Services{m_services.messages, m_services.launcher,
+                                     m_settings.defaultEditor});
+}
+
+// ---- Wiring ---------------------------------------------------------------
+
+void MainWindow::wireCommands()
+{
+    const auto onClick = [this](QPushButton *button, std::function<void()> command) {
+        connect(button, &QPushButton::clicked, this,
+                [this, command = std::move(command)] { runCommand(command); });
+    };
+    onClick(m_ui.searchButton, [this] { startOrCancelSearch(); });
+    onClick(m_ui.newSearchButton, [this] { startNewSearch(); });
+    onClick(m_ui.taskButton, [this] { showResultMenuAt(QCursor::pos()); });
+    connect(m_ui.cancelShortcut, &QShortcut::activated, m_ui.searchButton,
+            [this] { m_ui.searchButton->click(); });
+    connect(m_ui.filterEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        runCommand([this, text] { setFilterOfVisibleList(text); });
+    });
+    connect(m_ui.listTabs, &QTabBar::currentChanged, this, &MainWindow::showList);
+    for (int i = 0; i < results::kListCount; ++i)
+        wireResultList(i);
+    connect(m_ui.progressTimer, &QTimer::timeout, this, [this] { m_progress->render(); });
+    m_ui.markStatus->setListSource(
+        [this]() -> const results::ResultList * { return &m_area->visibleList(); });
+
+    connectCommand(m_ui.optionsItem, [this] { openOptions(); });
+    connect(m_ui.quitItem, &QAction::triggered, this, &QWidget::close);
+
+    connectCommand(m_ui.searchItem, [this] { startOrCancelSearch(); });
+    connectCommand(m_ui.newSearchItem, [this] { startNewSearch(); });
+    // The items are off while an operation runs; a command never starts
+    // inside one all the same.
+    SessionCommands &sessions = m_session->commands;
+    connectCommand(m_ui.loadSessionItem, [this, &sessions] {
+        if (!isBusy())
+            sessions.loadSession();
+    });
+    connectCommand(m_ui.saveSessionItem, [this, &sessions] {
+        if (!isBusy())
+            sessions.saveSession();
+    });
+    connectCommand(m_ui.saveSessionAsItem, [this, &sessions] {
+        if (!isBusy())
+            sessions.saveSessionAs();
+    });
+    connect(m_ui.sessionMenu, &QMenu::aboutToShow, this, &MainWindow::updateSessionMenu);
+
+    SingleFileCommands &file = *m_singleFile;
+    connectCommand(m_ui.openFileItem, [&file] { file.openFile(); });
+    connectCommand(m_ui.openEditorItem, [&file] { file.openInEditor(); });
+    connectCommand(m_ui.openFolderItem, [&file] { file.openFolder(); });
+    connectCommand(m_ui.propertiesItem, [&file] { file.showFileProperties(); });
+    connectCommand(m_ui.renameItem, [&file] { file.renameSelectedFile(); });
+    connectCommand(m_ui.showVersionsItem, [&file] { file.showFileVersions(); });
+    MarkedFileCommands &marked = *m_markedFiles;
+    connectCommand(m_ui.deleteItem, [&marked] { marked.deleteMarkedFiles(); });
+    connectCommand(m_ui.moveItem, [&marked] { marked.moveMarkedFiles(); });
+    connectCommand(m_ui.copyItem, [&marked] { marked.copyMarkedFiles(); });
+    connectCommand(m_ui.linkItem, [&marked] { marked.linkMarkedFiles(); });
+    connectCommand(m_ui.undoItem, [&marked] { marked.undoLastFileOperation(); });
+    connectCommand(m_ui.exportItem, [this, &sessions] {
+        if (!isBusy() && !visibleList().rows.empty())
+            sessions.exportList();
+    });
+    MarkingCommands &marking = *m_marking;
+    connectCommand(m_ui.smartMarkerItem, [&marking] { marking.openSmartMarker(); });
+    connectCommand(m_ui.markAllItem, [&marking] { marking.markAll(); });
+    connectCommand(m_ui.markSelectedItem, [&marking] { marking.markSelected(); });
+    connectCommand(m_ui.clearMarksItem, [&marking] { marking.clearAllMarks(); });
+    connectCommand(m_ui.invertMarksItem, [&marking] { marking.invertMarks(); });
+    connect(m_ui.resultFilesMenu, &QMenu::aboutToShow, this, &MainWindow::updateResultFilesMenu);
+
+    connectCommand(m_ui.helpItem, [this] { showHelp(); });
+    connectCommand(m_ui.aboutItem, [this] { showAbout(); });
+    connectCommand(m_ui.checkUpdateItem, [this] { checkForUpdate(); });
+    connectCommand(m_ui.supportForumItem, [this] {
+        openWebPage(m_services.web.webSite + QStringLiteral("/support.asp?from=exe"));
+    });
+    connectCommand(m_ui.webSiteItem,
+                   [this] { openWebPage(m_services.web.webSite + QStringLiteral("/?from=exe")); });
+    connectCommand(m_ui.emailItem, [this] {
+        openWebPage(QStringLiteral("mailto:") + m_services.web.supportEmail);
+    });
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         if (!answerSessionEnd(manager.allowsInteraction()))
             manager.cancel();
         manager.release();
     });
-    applyMinimumSize();
+}
+
+void MainWindow::connectCommand(QAction *item, std::function<void()> command)
+{
+    connect(item, &QAction::triggered, this,
+            [this, command = std::move(command)] { runCommand(command); });
+}
+
+void MainWindow::runCommand(const std::function<void()> &command)
+{
+    QString failure;
+    try {
+        command();
+        return;
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        failure = QStringLiteral("Unexpected error.");
+    }
+    m_services.messages.show({failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
 }
 
 // "&Search" is the window's default button: Enter presses the button that
@@ -141,15 +275,15 @@ void MainWindow::makeButtonsPressableWithEnter()
 {
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
-    searchButton->setDefault(true);
+    m_ui.searchButton->setDefault(true);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier) {
-        if (searchButton->isEnabled())
-            searchButton->click();
+        if (m_ui.searchButton->isEnabled())
+            m_ui.searchButton->click();
         event->accept();
         return;
     }
@@ -165,8 +299,6 @@ void MainWindow::applyMinimumSize()
     m_pathArea->setMaximumHeight(m_pathArea->sizeHint().height());
 }
 
-MainWindow::~MainWindow() = default;
-
 void MainWindow::buildWindow()
 {
     auto *central = new QWidget(this);
@@ -177,17 +309,17 @@ void MainWindow::buildWindow()
     top->setObjectName(QStringLiteral("topArea"));
     auto *topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    pathFrame = new PathListPanel(m_services.messages, m_services.reminders, m_services.dialogs,
-                                  m_settings, m_presets, top);
-    topLayout->addWidget(pathFrame, 1);
+    m_ui.pathFrame = new PathListPanel(m_services.messages, m_services.reminders,
+                                       m_services.dialogs, m_settings, m_presets, top);
+    topLayout->addWidget(m_ui.pathFrame, 1);
     topLayout->addWidget(buildSearchOptions());
     // The divider may make it lower than it would be (down to what its
     // controls need), never higher.
     top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    splitResults = new QSplitter(Qt::Vertical, central);
-    splitResults->setObjectName(QStringLiteral("splitResults"));
-    splitResults->setChildrenCollapsible(false);
-    splitResults->addWidget(top);
+    m_ui.splitResults = new QSplitter(Qt::Vertical, central);
+    m_ui.splitResults->setObjectName(QStringLiteral("splitResults"));
+    m_ui.splitResults->setChildrenCollapsible(false);
+    m_ui.splitResults->addWidget(top);
 
     auto *bottom = new QWidget(central);
     bottom->setObjectName(QStringLiteral("bottomArea"));
@@ -199,19 +331,19 @@ void MainWindow::buildWindow()
     // compact height only the path frame, the options and the status bar show.
     bottom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     bottom->setMinimumHeight(0);
-    splitResults->addWidget(bottom);
+    m_ui.splitResults->addWidget(bottom);
     // A taller window gives its room to the results; the divider gives them
     // what the path list does not need.
-    splitResults->setStretchFactor(0, 0);
-    splitResults->setStretchFactor(1, 1);
-    splitResults->handle(1)->setAccessibleName(QStringLiteral("Divider above the results"));
-    connect(splitResults, &QSplitter::splitterMoved, this, [this] {
+    m_ui.splitResults->setStretchFactor(0, 0);
+    m_ui.splitResults->setStretchFactor(1, 1);
+    m_ui.splitResults->handle(1)->setAccessibleName(QStringLiteral("Divider above the results"));
+    connect(m_ui.splitResults, &QSplitter::splitterMoved, this, [this] {
         m_settings.pathAreaHeight = m_pathArea->height();
         m_placeDivider = false;
     });
-    splitResults->installEventFilter(this);
+    m_ui.splitResults->installEventFilter(this);
     // While the result area is hidden, the rest of the divider's room stays empty.
-    layout->addWidget(splitResults, 1);
+    layout->addWidget(m_ui.splitResults, 1);
     m_resultArea = bottom;
     m_pathArea = top;
     setCentralWidget(central);
@@ -219,51 +351,48 @@ void MainWindow::buildWindow()
 
 QWidget *MainWindow::buildSearchOptions()
 {
-    searchOptionsGroup = new QGroupBox(QStringLiteral("2. Search Options"), this);
-    searchOptionsGroup->setObjectName(QStringLiteral("fraSrch"));
-    auto *layout = new QVBoxLayout(searchOptionsGroup);
-    auto *typeLabel = new QLabel(QStringLiteral("Search t&ype:"), searchOptionsGroup);
-    searchTypeList = new QListWidget(searchOptionsGroup);
-    searchTypeList->setObjectName(QStringLiteral("lstSrchType"));
-    typeLabel->setBuddy(searchTypeList);
+    m_ui.searchOptionsGroup = new QGroupBox(QStringLiteral("2. Search Options"), this);
+    m_ui.searchOptionsGroup->setObjectName(QStringLiteral("fraSrch"));
+    auto *layout = new QVBoxLayout(m_ui.searchOptionsGroup);
+    auto *typeLabel = new QLabel(QStringLiteral("Search t&ype:"), m_ui.searchOptionsGroup);
+    m_ui.searchTypeList = new QListWidget(m_ui.searchOptionsGroup);
+    m_ui.searchTypeList->setObjectName(QStringLiteral("lstSrchType"));
+    typeLabel->setBuddy(m_ui.searchTypeList);
     for (const char *caption : {"Zero Size", "Duplicates", "Same File Name", "Portions"}) {
-        auto *item = new QListWidgetItem(QString::fromLatin1(caption), searchTypeList);
+        auto *item = new QListWidgetItem(QString::fromLatin1(caption), m_ui.searchTypeList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
     }
-    searchTypeList->setFixedHeight(searchTypeList->sizeHintForRow(0) * 4
-                                   + 2 * searchTypeList->frameWidth() + 4);
+    m_ui.searchTypeList->setFixedHeight(m_ui.searchTypeList->sizeHintForRow(0) * 4
+                                        + 2 * m_ui.searchTypeList->frameWidth() + 4);
     const auto checkBox = [this](const char *caption, const char *name) {
-        auto *box = new QCheckBox(QString::fromLatin1(caption), searchOptionsGroup);
+        auto *box = new QCheckBox(QString::fromLatin1(caption), m_ui.searchOptionsGroup);
         box->setObjectName(QString::fromLatin1(name));
         return box;
     };
-    fuzzyBox = checkBox("Simple Fuzzy Match", "chkTolerant");
-    hiddenBox = checkBox("Hidden Folders and Files", "chkHidden");
-    protectSystemFoldersBox = checkBox("Protect System Folder", "chkProtectWinDir");
-    protectSystemFoldersBox->setChecked(true);
-    showVersionsBox = checkBox("Show File Version", "chkVer");
-    searchButton = new QPushButton(kSearchCaption, searchOptionsGroup);
-    searchButton->setObjectName(QStringLiteral("cmdSrch"));
-    newSearchButton = new QPushButton(QStringLiteral("&New Search"), searchOptionsGroup);
-    newSearchButton->setObjectName(QStringLiteral("cmdNewSrch"));
-    connect(searchButton, &QPushButton::clicked, this,
-            [this] { runCommand([this] { startOrCancelSearch(); }); });
-    connect(newSearchButton, &QPushButton::clicked, this,
-            [this] { runCommand([this] { startNewSearch(); }); });
+    m_ui.fuzzyBox = checkBox("Simple Fuzzy Match", "chkTolerant");
+    m_ui.hiddenBox = checkBox("Hidden Folders and Files", "chkHidden");
+    m_ui.protectSystemFoldersBox = checkBox("Protect System Folder", "chkProtectWinDir");
+    m_ui.protectSystemFoldersBox->setChecked(true);
+    m_ui.showVersionsBox = checkBox("Show File Version", "chkVer");
+    m_ui.searchButton = new QPushButton(kSearchCaption, m_ui.searchOptionsGroup);
+    m_ui.searchButton->setObjectName(QStringLiteral("cmdSrch"));
+    m_ui.newSearchButton = new QPushButton(QStringLiteral("&New Search"), m_ui.searchOptionsGroup);
+    m_ui.newSearchButton->setObjectName(QStringLiteral("cmdNewSrch"));
 
     layout->addWidget(typeLabel);
-    layout->addWidget(searchTypeList);
+    layout->addWidget(m_ui.searchTypeList);
     for (QWidget *w :
-         {static_cast<QWidget *>(fuzzyBox), static_cast<QWidget *>(hiddenBox),
-          static_cast<QWidget *>(protectSystemFoldersBox), static_cast<QWidget *>(showVersionsBox)})
+         {static_cast<QWidget *>(m_ui.fuzzyBox), static_cast<QWidget *>(m_ui.hiddenBox),
+          static_cast<QWidget *>(m_ui.protectSystemFoldersBox),
+          static_cast<QWidget *>(m_ui.showVersionsBox)})
         layout->addWidget(w);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(searchButton);
-    buttons->addWidget(newSearchButton);
+    buttons->addWidget(m_ui.searchButton);
+    buttons->addWidget(m_ui.newSearchButton);
     layout->addLayout(buttons);
     layout->addStretch(1);
-    return searchOptionsGroup;
+    return m_ui.searchOptionsGroup;
 }
 
 QWidget *MainWindow::buildResultArea()
@@ -273,24 +402,24 @@ QWidget *MainWindow::buildResultArea()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildFilterBox(area));
-    listTabs = new QTabBar(area);
-    listTabs->setObjectName(QStringLiteral("tabMain"));
-    listTabs->setExpanding(false);
-    listStack = new QStackedWidget(area);
+    m_ui.listTabs = new QTabBar(area);
+    m_ui.listTabs->setObjectName(QStringLiteral("tabMain"));
+    m_ui.listTabs->setExpanding(false);
+    m_ui.listStack = new QStackedWidget(area);
     for (int i = 0; i < results::kListCount; ++i) {
-        listTabs->addTab(QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)]));
-        wireResultList(i);
+        m_ui.listTabs->addTab(
+            QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)]));
+        buildResultList(i);
     }
-    connect(listTabs, &QTabBar::currentChanged, this, &MainWindow::showList);
-    layout->addWidget(listTabs);
-    layout->addWidget(listStack, 1);
+    layout->addWidget(m_ui.listTabs);
+    layout->addWidget(m_ui.listStack, 1);
     return area;
 }
 
-void MainWindow::wireResultList(int index)
+void MainWindow::buildResultList(int index)
 {
     const auto i = static_cast<std::size_t>(index);
-    auto *view = new QTableView(listStack);
+    auto *view = new QTableView(m_ui.listStack);
     view->setObjectName(QStringLiteral("lstResult%1").arg(index));
     auto *model = new results::ResultListModel(m_results.lists[i], view);
     view->setModel(model);
@@ -319,28 +448,33 @@ void MainWindow::wireResultList(int index)
     view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     view->setMouseTracking(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    resultViews[i] = view;
-    resultModels[i] = model;
+    m_ui.resultViews[i] = view;
+    m_ui.resultModels[i] = model;
+    m_ui.listStack->addWidget(view);
+}
+
+void MainWindow::wireResultList(int index)
+{
+    QTableView *view = m_ui.resultViews[static_cast<std::size_t>(index)];
     // Delete on a list acts on its marked rows, never on the selected one;
     // the dialog of the command still asks.
     auto *deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), view);
     deleteKey->setContext(Qt::WidgetShortcut);
-    connect(deleteKey, &QShortcut::activated, this, [this] { deleteItem->trigger(); });
-    listStack->addWidget(view);
+    connect(deleteKey, &QShortcut::activated, this, [this] { m_ui.deleteItem->trigger(); });
 
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this, index](int section) {
                 runCommand([this, index, section] { sortByColumn(index, section + 1); });
             });
     connect(view, &QTableView::clicked, this,
-            [this, index] { runCommand([this, index] { previewRow(index); }); });
+            [this, index] { runCommand([this, index] { m_area->previewRow(index); }); });
     // The preview follows the current row however it moved (keys, clicks).
     // A current row restored after a reload, or given by the view itself on
     // focus, has no previous row and is no choice of the user.
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, index](const QModelIndex &current, const QModelIndex &previous) {
                 if (current.isValid() && previous.isValid())
-                    runCommand([this, index] { previewCurrentRowOf(index); });
+                    runCommand([this, index] { m_area->previewCurrentRow(index); });
             });
     connect(view, &QTableView::doubleClicked, this,
             [this, index] { runCommand([this, index] { openRow(index); }); });
@@ -348,56 +482,63 @@ void MainWindow::wireResultList(int index)
         showResultMenuAt(view->viewport()->mapToGlobal(pos));
     });
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { markStatus->restart(); });
-    connect(model, &results::ResultListModel::marksChanged, this,
-            [this] { markStatus->restart(); });
+            [this] { m_ui.markStatus->restart(); });
+    connect(m_ui.resultModels[static_cast<std::size_t>(index)],
+            &results::ResultListModel::marksChanged, this, [this] { m_ui.markStatus->restart(); });
     AttachListHint(
         view,
         [this]() -> Tooltips * { return m_settings.noTooltips == 1 ? nullptr : m_tooltips.get(); },
         ListHintKind::ResultList);
 }
 
+QLineEdit *MainWindow::buildFilterBox(QWidget *parent)
+{
+    m_ui.filterEdit = new QLineEdit(parent);
+    m_ui.filterEdit->setObjectName(QStringLiteral("txtFilter"));
+    m_ui.filterEdit->setAccessibleName(QStringLiteral("Filter"));
+    m_ui.filterEdit->setPlaceholderText(QStringLiteral("Filter by name or folder"));
+    m_ui.filterEdit->setClearButtonEnabled(true);
+    m_ui.filterEdit->installEventFilter(this);
+    return m_ui.filterEdit;
+}
+
 QWidget *MainWindow::buildFileOpFrame()
 {
-    fileOpGroup = new QGroupBox(this);
-    fileOpGroup->setObjectName(QStringLiteral("frmFileOp"));
-    auto *layout = new QVBoxLayout(fileOpGroup);
-    taskButton = new QPushButton(QStringLiteral("&Task"), fileOpGroup);
-    taskButton->setObjectName(QStringLiteral("cmdTask"));
-    preview = new results::PreviewPane(fileOpGroup);
-    preview->setErrorPicturePath(m_services.programFolder + QStringLiteral("/err_read.bmp"));
-    layout->addWidget(taskButton);
-    layout->addWidget(preview, 1);
-    fileOpGroup->setFixedWidth(230);
-    connect(taskButton, &QPushButton::clicked, this,
-            [this] { runCommand([this] { showTaskMenu(); }); });
-    return fileOpGroup;
+    m_ui.fileOpGroup = new QGroupBox(this);
+    m_ui.fileOpGroup->setObjectName(QStringLiteral("frmFileOp"));
+    auto *layout = new QVBoxLayout(m_ui.fileOpGroup);
+    m_ui.taskButton = new QPushButton(QStringLiteral("&Task"), m_ui.fileOpGroup);
+    m_ui.taskButton->setObjectName(QStringLiteral("cmdTask"));
+    m_ui.preview = new results::PreviewPane(m_ui.fileOpGroup);
+    m_ui.preview->setErrorPicturePath(m_services.programFolder + QStringLiteral("/err_read.bmp"));
+    layout->addWidget(m_ui.taskButton);
+    layout->addWidget(m_ui.preview, 1);
+    m_ui.fileOpGroup->setFixedWidth(230);
+    return m_ui.fileOpGroup;
 }
 
 void MainWindow::buildStatusBar()
 {
-    progressBar = new QProgressBar(this);
-    progressBar->setObjectName(QStringLiteral("pbMain"));
-    progressBar->setRange(0, 100);
-    progressBar->setTextVisible(false);
-    progressBar->setFixedWidth(160);
-    statusLabel = new QLabel(this);
-    statusLabel->setObjectName(QStringLiteral("msgBar"));
+    m_ui.progressBar = new QProgressBar(this);
+    m_ui.progressBar->setObjectName(QStringLiteral("pbMain"));
+    m_ui.progressBar->setRange(0, 100);
+    m_ui.progressBar->setTextVisible(false);
+    m_ui.progressBar->setFixedWidth(160);
+    m_ui.statusLabel = new QLabel(this);
+    m_ui.statusLabel->setObjectName(QStringLiteral("msgBar"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(progressBar);
-    statusBar()->addWidget(statusLabel, 1);
-    hiddenRowsLabel = new QLabel(this);
-    hiddenRowsLabel->setObjectName(QStringLiteral("hiddenRowsLabel"));
-    statusBar()->addWidget(hiddenRowsLabel);
+    statusBar()->addWidget(m_ui.progressBar);
+    statusBar()->addWidget(m_ui.statusLabel, 1);
+    m_ui.hiddenRowsLabel = new QLabel(this);
+    m_ui.hiddenRowsLabel->setObjectName(QStringLiteral("hiddenRowsLabel"));
+    statusBar()->addWidget(m_ui.hiddenRowsLabel);
 
-    progressTimer = new QTimer(this);
-    progressTimer->setObjectName(QStringLiteral("tmrProgress"));
-    progressTimer->setInterval(1000);
-    connect(progressTimer, &QTimer::timeout, this, &MainWindow::renderProgress);
+    m_ui.progressTimer = new QTimer(this);
+    m_ui.progressTimer->setObjectName(QStringLiteral("tmrProgress"));
+    m_ui.progressTimer->setInterval(1000);
 
-    markStatus = new results::MarkStatusLine(this);
-    markStatus->setStatusLabel(statusLabel);
-    markStatus->setListSource([this]() -> const results::ResultList * { return &visibleList(); });
+    m_ui.markStatus = new results::MarkStatusLine(this);
+    m_ui.markStatus->setStatusLabel(m_ui.statusLabel);
 }
 
 QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const char *name,
@@ -412,126 +553,105 @@ QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const char *na
 
 void MainWindow::buildMainMenu()
 {
-    mainMenu = menuBar()->addMenu(QStringLiteral("&Menu"));
-    optionsItem = addItem(mainMenu, QStringLiteral("&Options"), "mnuOptions");
-    mainMenu->addSeparator();
-    quitItem
-        = addItem(mainMenu, QStringLiteral("&Quit"), "MnuQuit", QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    connectCommand(optionsItem, [this] {
-        OptionsDialog dialog(m_settings, m_services.store,
-                             {pathFrame->pathCombo, pathFrame->fileTypeCombo}, m_services.messages,
-                             m_services.dialogs, this);
-        dialog.setTooltipSwitch([this] { initTooltips(); }, [this] { removeTooltips(); });
-        dialog.exec();
-    });
-    connect(quitItem, &QAction::triggered, this, &QWidget::close);
+    m_ui.mainMenu = menuBar()->addMenu(QStringLiteral("&Menu"));
+    m_ui.optionsItem = addItem(m_ui.mainMenu, QStringLiteral("&Options"), "mnuOptions");
+    m_ui.mainMenu->addSeparator();
+    m_ui.quitItem = addItem(m_ui.mainMenu, QStringLiteral("&Quit"), "MnuQuit",
+                            QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void MainWindow::buildSessionMenu()
 {
-    sessionMenu = menuBar()->addMenu(QStringLiteral("Search Sess&ion"));
-    searchItem = addItem(sessionMenu, QStringLiteral("&Search!"), "mnuSrch", Qt::Key_F5);
-    newSearchItem = addItem(sessionMenu, QStringLiteral("&New Search"), "mnuNewSrch");
-    sessionMenu->addSeparator();
-    loadSessionItem = addItem(sessionMenu, QStringLiteral("&Load Search Session"),
-                              "mnuLoadResultList", QKeySequence(Qt::CTRL | Qt::Key_L));
-    saveSessionItem = addItem(sessionMenu, QStringLiteral("&Save Search Session"),
-                              "mnuSaveResultList", QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveSessionAsItem = addItem(sessionMenu, QStringLiteral("Save Search Session &As"),
-                                "mnuSaveAsResultList", QKeySequence(Qt::CTRL | Qt::Key_A));
-
-    connectCommand(searchItem, [this] { startOrCancelSearch(); });
-    connectCommand(newSearchItem, [this] { startNewSearch(); });
-    connect(sessionMenu, &QMenu::aboutToShow, this, &MainWindow::updateSessionMenu);
+    m_ui.sessionMenu = menuBar()->addMenu(QStringLiteral("Search Sess&ion"));
+    m_ui.searchItem = addItem(m_ui.sessionMenu, QStringLiteral("&Search!"), "mnuSrch", Qt::Key_F5);
+    m_ui.newSearchItem = addItem(m_ui.sessionMenu, QStringLiteral("&New Search"), "mnuNewSrch");
+    m_ui.sessionMenu->addSeparator();
+    m_ui.loadSessionItem = addItem(m_ui.sessionMenu, QStringLiteral("&Load Search Session"),
+                                   "mnuLoadResultList", QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_ui.saveSessionItem = addItem(m_ui.sessionMenu, QStringLiteral("&Save Search Session"),
+                                   "mnuSaveResultList", QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_ui.saveSessionAsItem = addItem(m_ui.sessionMenu, QStringLiteral("Save Search Session &As"),
+                                     "mnuSaveAsResultList", QKeySequence(Qt::CTRL | Qt::Key_A));
 }
 
 void MainWindow::buildResultFilesMenu()
 {
-    resultFilesMenu = menuBar()->addMenu(QStringLiteral("&Result Files"));
-    openFileItem = addItem(resultFilesMenu, QStringLiteral("&Open File"), "mnuOpen",
-                           QKeySequence(Qt::CTRL | Qt::Key_O));
-    openEditorItem = addItem(resultFilesMenu, QStringLiteral("&Open with default editor"),
-                             "mnuOpenEditor", QKeySequence(Qt::CTRL | Qt::Key_E));
-    openFolderItem = addItem(resultFilesMenu, QStringLiteral("Open &Folder"), "mnuOpenFolder",
-                             QKeySequence(Qt::CTRL | Qt::Key_F));
-    deleteItem = addItem(resultFilesMenu, QStringLiteral("&Delete marked files"), "mnuDelete",
-                         QKeySequence(Qt::CTRL | Qt::Key_D));
-    moveItem = addItem(resultFilesMenu, QStringLiteral("&Move marked files"), "mnuMove",
-                       QKeySequence(Qt::CTRL | Qt::Key_M));
-    copyItem = addItem(resultFilesMenu, QStringLiteral("&Copy marked files"), "mnuCopy");
-    linkItem = addItem(resultFilesMenu, QStringLiteral("&Link marked files"), "mnuLink");
-    undoItem = addItem(resultFilesMenu, QStringLiteral("Undo last file operation"), "mnuUndo",
-                       QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_ui.resultFilesMenu = menuBar()->addMenu(QStringLiteral("&Result Files"));
+    m_ui.openFileItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Open File"), "mnuOpen",
+                                QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_ui.openEditorItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Open with default editor"),
+                                  "mnuOpenEditor", QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_ui.openFolderItem = addItem(m_ui.resultFilesMenu, QStringLiteral("Open &Folder"),
+                                  "mnuOpenFolder", QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_ui.deleteItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Delete marked files"),
+                              "mnuDelete", QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_ui.moveItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Move marked files"), "mnuMove",
+                            QKeySequence(Qt::CTRL | Qt::Key_M));
+    m_ui.copyItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Copy marked files"), "mnuCopy");
+    m_ui.linkItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Link marked files"), "mnuLink");
+    m_ui.undoItem = addItem(m_ui.resultFilesMenu, QStringLiteral("Undo last file operation"),
+                            "mnuUndo", QKeySequence(Qt::CTRL | Qt::Key_Z));
     // The undo item's tooltip says why it is off.
-    resultFilesMenu->setToolTipsVisible(true);
-    renameItem = addItem(resultFilesMenu, QStringLiteral("&Rename"), "mnuRen",
-                         QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_ui.resultFilesMenu->setToolTipsVisible(true);
+    m_ui.renameItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Rename"), "mnuRen",
+                              QKeySequence(Qt::CTRL | Qt::Key_R));
     // F2 renames too, as in the file managers; Ctrl+R stays the one the menu shows.
-    renameItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F2)});
-    exportItem = addItem(resultFilesMenu, QStringLiteral("E&xport result list (CSV format)"),
-                         "mnuExport", QKeySequence(Qt::CTRL | Qt::Key_X));
-    resultFilesMenu->addSeparator();
-    propertiesItem = addItem(resultFilesMenu, QStringLiteral("File &Properties"), "mnuPropPage",
-                             QKeySequence(Qt::CTRL | Qt::Key_P));
-    showVersionsItem = addItem(resultFilesMenu, QStringLiteral("Show file &version"), "mnuShowVer",
-                               QKeySequence(Qt::CTRL | Qt::Key_V));
-    resultFilesMenu->addSeparator();
-    smartMarkerItem = addItem(resultFilesMenu, QStringLiteral("&Smart Marker..."), "mnuSmartDel",
-                              QKeySequence(Qt::CTRL | Qt::Key_K));
-    markAllItem = addItem(resultFilesMenu, QStringLiteral("Mark &all"), "mnuMarkAll",
-                          QKeySequence(Qt::CTRL | Qt::Key_G));
-    markSelectedItem = addItem(resultFilesMenu, QStringLiteral("Mark Selec&ted files"),
-                               "mnuMarkSelected", QKeySequence(Qt::CTRL | Qt::Key_T));
-    clearMarksItem = addItem(resultFilesMenu, QStringLiteral("&Clear all marks"), "mnuClearMarks",
-                             QKeySequence(Qt::CTRL | Qt::Key_C));
-    invertMarksItem = addItem(resultFilesMenu, QStringLiteral("&Invert marks"), "mnuInvertMarks");
-
-    connect(resultFilesMenu, &QMenu::aboutToShow, this, &MainWindow::updateResultFilesMenu);
+    m_ui.renameItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F2)});
+    m_ui.exportItem
+        = addItem(m_ui.resultFilesMenu, QStringLiteral("E&xport result list (CSV format)"),
+                  "mnuExport", QKeySequence(Qt::CTRL | Qt::Key_X));
+    m_ui.resultFilesMenu->addSeparator();
+    m_ui.propertiesItem = addItem(m_ui.resultFilesMenu, QStringLiteral("File &Properties"),
+                                  "mnuPropPage", QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_ui.showVersionsItem = addItem(m_ui.resultFilesMenu, QStringLiteral("Show file &version"),
+                                    "mnuShowVer", QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_ui.resultFilesMenu->addSeparator();
+    m_ui.smartMarkerItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Smart Marker..."),
+                                   "mnuSmartDel", QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_ui.markAllItem = addItem(m_ui.resultFilesMenu, QStringLiteral("Mark &all"), "mnuMarkAll",
+                               QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_ui.markSelectedItem = addItem(m_ui.resultFilesMenu, QStringLiteral("Mark Selec&ted files"),
+                                    "mnuMarkSelected", QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_ui.clearMarksItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Clear all marks"),
+                                  "mnuClearMarks", QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_ui.invertMarksItem
+        = addItem(m_ui.resultFilesMenu, QStringLiteral("&Invert marks"), "mnuInvertMarks");
 }
 
 void MainWindow::buildHelpMenu()
 {
-    helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    helpItem = addItem(helpMenu, QStringLiteral("&Content and Index"), "mnuHelp", Qt::Key_F1);
-    QAction *webSeparator = helpMenu->addSeparator();
-    supportForumItem = addItem(helpMenu, QStringLiteral("Online &Support Forum"), "mnuSuppForum");
-    webSiteItem = addItem(helpMenu, QStringLiteral("Tessary &Web Site - ") + m_services.web.webSite,
-                          "mnuWebSite");
-    emailItem = addItem(helpMenu,
-                        QStringLiteral("&Email Tessary (") + m_services.web.contactEmail
-                            + QStringLiteral(")"),
-                        "mnuEmail");
-    checkUpdateItem
-        = addItem(helpMenu, QStringLiteral("&Check if new version available"), "mnuChkUpdate");
-    helpMenu->addSeparator();
-    aboutItem = addItem(helpMenu, QStringLiteral("About Tessary"), "mnuAbout");
+    m_ui.helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_ui.helpItem
+        = addItem(m_ui.helpMenu, QStringLiteral("&Content and Index"), "mnuHelp", Qt::Key_F1);
+    QAction *webSeparator = m_ui.helpMenu->addSeparator();
+    m_ui.supportForumItem
+        = addItem(m_ui.helpMenu, QStringLiteral("Online &Support Forum"), "mnuSuppForum");
+    m_ui.webSiteItem
+        = addItem(m_ui.helpMenu, QStringLiteral("Tessary &Web Site - ") + m_services.web.webSite,
+                  "mnuWebSite");
+    m_ui.emailItem = addItem(m_ui.helpMenu,
+                             QStringLiteral("&Email Tessary (") + m_services.web.contactEmail
+                                 + QStringLiteral(")"),
+                             "mnuEmail");
+    m_ui.checkUpdateItem
+        = addItem(m_ui.helpMenu, QStringLiteral("&Check if new version available"), "mnuChkUpdate");
+    m_ui.helpMenu->addSeparator();
+    m_ui.aboutItem = addItem(m_ui.helpMenu, QStringLiteral("About Tessary"), "mnuAbout");
     const bool hasWebSite = !m_services.web.webSite.isEmpty();
-    for (QAction *web : {webSeparator, supportForumItem, webSiteItem, emailItem, checkUpdateItem})
+    for (QAction *web : {webSeparator, m_ui.supportForumItem, m_ui.webSiteItem, m_ui.emailItem,
+                         m_ui.checkUpdateItem})
         web->setVisible(hasWebSite);
-
-    connectCommand(helpItem, [this] { showHelp(); });
-    connectCommand(aboutItem, [this] { showAbout(); });
-    connectCommand(checkUpdateItem, [this] { checkForUpdate(); });
-    connectCommand(supportForumItem, [this] {
-        openWebPage(m_services.web.webSite + QStringLiteral("/support.asp?from=exe"));
-    });
-    connectCommand(webSiteItem,
-                   [this] { openWebPage(m_services.web.webSite + QStringLiteral("/?from=exe")); });
-    connectCommand(emailItem, [this] {
-        openWebPage(QStringLiteral("mailto:") + m_services.web.supportEmail);
-    });
 }
 
 void MainWindow::initTooltips()
 {
     m_tooltips = MakeMainWindowTooltip(this);
-    pathFrame->setTooltip(m_tooltips.get());
+    m_ui.pathFrame->setTooltip(m_tooltips.get());
 }
 
 void MainWindow::removeTooltips()
 {
-    pathFrame->setTooltip(nullptr);
+    m_ui.pathFrame->setTooltip(nullptr);
     m_tooltips.reset();
 }
 
@@ -539,31 +659,31 @@ void MainWindow::load()
 {
     init();
     LoadStartupSettings(m_settings, m_presets, m_services.store,
-                        {pathFrame->pathCombo, pathFrame->fileTypeCombo},
+                        {m_ui.pathFrame->pathCombo, m_ui.pathFrame->fileTypeCombo},
                         [this] { initTooltips(); });
     applyMinimumSize();
     restoreWindowPlace();
     showNewVersionReminder();
-    SelectNewestHistoryEntry(pathFrame->pathCombo);
-    SelectNewestHistoryEntry(pathFrame->fileTypeCombo);
+    SelectNewestHistoryEntry(m_ui.pathFrame->pathCombo);
+    SelectNewestHistoryEntry(m_ui.pathFrame->fileTypeCombo);
     if (ReadShowTipsAtStartup(m_services.store) == 1)
         m_tip = OpenTipOfTheDay(m_settings, m_services.store, this, m_services.programFolder);
 }
 
 void MainWindow::init()
 {
-    pathFrame->init();
+    m_ui.pathFrame->init();
     m_results.clearAll();
     m_listsFuzzy = false;
     setUndoRecord({});
-    reloadAllLists();
+    m_area->reloadAllLists();
     if (windowState() == Qt::WindowNoState)
         resize(width(), compactHeight());
-    for (int i = 0; i < searchTypeList->count(); ++i)
-        searchTypeList->item(i)->setCheckState(i == 3 ? Qt::Unchecked : Qt::Checked);
+    for (int i = 0; i < m_ui.searchTypeList->count(); ++i)
+        m_ui.searchTypeList->item(i)->setCheckState(i == 3 ? Qt::Unchecked : Qt::Checked);
     m_results.updateCount(-1);
-    refreshTabCaptions();
-    showFilterOfVisibleList();
+    m_area->refreshTabCaptions();
+    m_area->showFilterOfVisibleList();
     updateResultMenuStates();
     m_session->commands.init();
     setStatusText(QStringLiteral("Tessary is ready."));
@@ -606,15 +726,15 @@ void MainWindow::applyPathAreaHeight()
         return;
     const int top
         = std::clamp(wanted, m_pathArea->minimumSizeHint().height(), m_pathArea->maximumHeight());
-    const int total = splitResults->height() - splitResults->handleWidth();
-    splitResults->setSizes({top, std::max(0, total - top)});
+    const int total = m_ui.splitResults->height() - m_ui.splitResults->handleWidth();
+    m_ui.splitResults->setSizes({top, std::max(0, total - top)});
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == filterEdit)
+    if (watched == m_ui.filterEdit)
         return clearFilterOnEscape(event) || QMainWindow::eventFilter(watched, event);
-    if (watched == splitResults && event->type() == QEvent::Resize && m_placeDivider) {
+    if (watched == m_ui.splitResults && event->type() == QEvent::Resize && m_placeDivider) {
         const bool handled = QMainWindow::eventFilter(watched, event);
         applyPathAreaHeight();
         return handled;
@@ -630,21 +750,21 @@ void MainWindow::rememberWindowPlace()
 
 int MainWindow::fullWidth() const
 {
-    const QTableView *view = resultViews[0];
+    const QTableView *view = m_ui.resultViews[0];
     const QFontMetrics metrics = view->fontMetrics();
     int columns = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c + 1 < results::kColumnCount; ++c)
         columns += c == 1 ? kFolderColumnWidth : view->columnWidth(c);
     columns += versionColumnWidth(metrics);
     int tabs = 0;
-    const QFontMetrics tabMetrics = listTabs->fontMetrics();
-    for (int i = 0; i < listTabs->count(); ++i)
+    const QFontMetrics tabMetrics = m_ui.listTabs->fontMetrics();
+    for (int i = 0; i < m_ui.listTabs->count(); ++i)
         tabs += tabMetrics.horizontalAdvance(
                     QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)])
                     + QStringLiteral("(00000/0000)"))
                 + 24;
     const QMargins margins = centralWidget()->layout()->contentsMargins();
-    return std::max(columns, tabs) + fileOpGroup->width() + margins.left() + margins.right()
+    return std::max(columns, tabs) + m_ui.fileOpGroup->width() + margins.left() + margins.right()
            + centralWidget()->layout()->spacing()
            + 2 * style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
 }
@@ -682,9 +802,31 @@ int MainWindow::compactHeight() const
            + statusBar()->sizeHint().height() + twips(160);
 }
 
-results::ResultList &MainWindow::visibleList()
+// ---- Commands of the window itself -----------------------------------------
+
+void MainWindow::startOrCancelSearch()
 {
-    return m_results.lists[static_cast<std::size_t>(currentList)];
+    // While an operation runs this is the "&Cancel" button.
+    if (isBusy())
+        confirmCancelSearch();
+    else
+        m_search->run();
+}
+
+void MainWindow::confirmCancelSearch()
+{
+    if (!isBusy() || !TraitsOf(*m_operation).cancellable)
+        return;
+    const OperationTraits &traits = TraitsOf(*m_operation);
+    const int answer
+        = m_services.messages.show({traits.cancelQuestion, traits.cancelTitle,
+                                    shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+    // The pointer is the default one from now on, also when the answer is No.
+    if (m_busyPointer)
+        QApplication::restoreOverrideCursor();
+    m_busyPointer = false;
+    if (answer == engine::MsgYes)
+        m_progress->requestCancel();
 }
 
 void MainWindow::startNewSearch()
@@ -693,56 +835,51 @@ void MainWindow::startNewSearch()
         init();
 }
 
-void MainWindow::showTaskMenu()
-{
-    showResultMenuAt(QCursor::pos());
-}
-
 void MainWindow::showResultMenuAt(const QPoint &globalPos)
 {
     if (isBusy())
         return;
     updateResultFilesMenu();
-    resultFilesMenu->popup(globalPos);
+    m_ui.resultFilesMenu->popup(globalPos);
 }
 
 void MainWindow::showList(int index)
 {
-    if (index < 0 || index == currentList)
+    if (index < 0 || index == visibleListIndex())
         return;
-    listStack->setCurrentIndex(index);
-    if (isListFilling(index))
-        resultViews[static_cast<std::size_t>(index)]->hide();
-    currentList = index;
-    showFilterOfVisibleList();
+    m_area->showList(index);
     updateResultMenuStates();
     if (!isBusy())
-        markStatus->refreshShownLine();
+        m_ui.markStatus->refreshShownLine();
 }
 
 void MainWindow::sortByColumn(int list, int column)
 {
-    if (isBusy())
-        return;
-    results::ResultList &target = m_results.lists[static_cast<std::size_t>(list)];
-    const int order = (target.sortOrder + 1) % 2;
-    target.sortResultList(column, order);
-    resultModels[static_cast<std::size_t>(list)]->reloadAfterSort();
+    if (!isBusy())
+        m_area->sortByColumn(list, column);
 }
 
-void MainWindow::previewRow(int list)
+void MainWindow::openRow(int list)
 {
-    const auto i = static_cast<std::size_t>(list);
-    preview->preview(resultModels[i]->rowAt(resultViews[i]->currentIndex()));
-    markStatus->restart();
+    if (list == visibleListIndex() && !isBusy())
+        m_singleFile->openFile();
 }
 
-void MainWindow::previewCurrentRowOf(int list)
+void MainWindow::setFilterOfVisibleList(const QString &text)
 {
-    if (list != currentList)
-        return;
-    const auto i = static_cast<std::size_t>(list);
-    preview->preview(resultModels[i]->rowAt(resultViews[i]->currentIndex()));
+    if (!isBusy())
+        m_area->setFilterOfVisibleList(text);
+}
+
+// The box takes Esc over from the window's shortcut only while it holds text.
+bool MainWindow::clearFilterOnEscape(QEvent *event)
+{
+    if (!m_area->isFilterEscape(event))
+        return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        runCommand([this] { setFilterOfVisibleList(QString()); });
+    return true;
 }
 
 void MainWindow::updateResultFilesMenu()
@@ -754,32 +891,244 @@ void MainWindow::updateResultMenuStates()
 {
     const bool enabled = !isBusy() && !visibleList().rows.empty();
     for (QAction *item :
-         {openFileItem, openEditorItem, openFolderItem, deleteItem, moveItem, copyItem, renameItem,
-          exportItem, propertiesItem, showVersionsItem, smartMarkerItem, markAllItem,
-          markSelectedItem, clearMarksItem, invertMarksItem})
+         {m_ui.openFileItem, m_ui.openEditorItem, m_ui.openFolderItem, m_ui.deleteItem,
+          m_ui.moveItem, m_ui.copyItem, m_ui.renameItem, m_ui.exportItem, m_ui.propertiesItem,
+          m_ui.showVersionsItem, m_ui.smartMarkerItem, m_ui.markAllItem, m_ui.markSelectedItem,
+          m_ui.clearMarksItem, m_ui.invertMarksItem})
         item->setEnabled(enabled);
-    linkItem->setEnabled(enabled && fileactions::CanLinkMarkedFiles(visibleList(), m_listsFuzzy));
-    updateUndoItem();
+    m_ui.linkItem->setEnabled(enabled
+                              && fileactions::CanLinkMarkedFiles(visibleList(), m_listsFuzzy));
+    m_markedFiles->updateUndoItem();
 }
 
 void MainWindow::updateSessionMenu()
 {
     const bool idle = !isBusy();
-    for (QAction *item : {loadSessionItem, saveSessionItem, saveSessionAsItem})
+    for (QAction *item : {m_ui.loadSessionItem, m_ui.saveSessionItem, m_ui.saveSessionAsItem})
         item->setEnabled(idle);
 }
 
-void MainWindow::refreshTabCaptions()
+void MainWindow::openOptions()
 {
-    for (int i = 0; i < results::kListCount; ++i)
-        listTabs->setTabText(
-            i, QString::fromStdString(m_results.lists[static_cast<std::size_t>(i)].caption));
+    OptionsDialog dialog(m_settings, m_services.store,
+                         {m_ui.pathFrame->pathCombo, m_ui.pathFrame->fileTypeCombo},
+                         m_services.messages, m_services.dialogs, this);
+    dialog.setTooltipSwitch([this] { initTooltips(); }, [this] { removeTooltips(); });
+    dialog.exec();
 }
 
-void MainWindow::reloadAllLists()
+SessionCommands &MainWindow::sessionCommands()
 {
-    for (results::ResultListModel *model : resultModels)
-        model->reloadRows();
+    return m_session->commands;
+}
+
+FileOperationDialog *MainWindow::fileOperationDialog() const
+{
+    return m_markedFiles->dialog();
+}
+
+engine::SearchOptions MainWindow::searchOptions() const
+{
+    return SearchOptionsShown(m_ui);
+}
+
+void MainWindow::setFlashWait(std::function<void(double)> wait)
+{
+    m_flashWait = wait;
+    m_ui.pathFrame->setFlashWait(std::move(wait));
+}
+
+void MainWindow::loadSessionArgument(int argc, const char *const *argv)
+{
+    const std::optional<std::string> file = SessionFileArgument(argc, argv);
+    if (file && !isBusy())
+        runCommand([this, &file] { m_session->commands.loadSessionFile(*file); });
+}
+
+// ---- The operation state ----------------------------------------------------
+
+void MainWindow::enterOperation(OperationKind kind)
+{
+    m_operation = kind;
+    m_progress->start();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_busyPointer = true;
+    applyOperationState();
+}
+
+void MainWindow::leaveOperation() noexcept
+{
+    try {
+        m_progress->finish();
+        for (int list = 0; list < results::kListCount; ++list)
+            setListFilling(list, false);
+    } catch (...) {
+        // Nothing here may keep the window from becoming idle again.
+    }
+    m_operation.reset();
+    if (m_busyPointer)
+        QApplication::restoreOverrideCursor();
+    m_busyPointer = false;
+    applyOperationState();
+}
+
+// The enabled state of everything an operation may not share the window with.
+void MainWindow::applyOperationState()
+{
+    const bool busy = isBusy();
+    const OperationTraits *traits = busy ? &TraitsOf(*m_operation) : nullptr;
+    const bool cancellable = traits != nullptr && traits->cancellable;
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_ui.pathFrame), static_cast<QWidget *>(m_ui.newSearchButton),
+          static_cast<QWidget *>(m_ui.searchTypeList), static_cast<QWidget *>(m_ui.fuzzyBox),
+          static_cast<QWidget *>(m_ui.hiddenBox),
+          static_cast<QWidget *>(m_ui.protectSystemFoldersBox),
+          static_cast<QWidget *>(m_ui.showVersionsBox), static_cast<QWidget *>(m_ui.taskButton),
+          static_cast<QWidget *>(m_ui.filterEdit)})
+        control->setEnabled(!busy);
+    m_ui.searchButton->setText(cancellable ? kCancelCaption : kSearchCaption);
+    m_ui.searchButton->setEnabled(!busy || cancellable);
+    m_ui.cancelShortcut->setEnabled(cancellable);
+    // A disabled menu keeps the shortcuts of its items alive, so every item
+    // goes off with it.
+    m_ui.sessionMenu->setEnabled(!busy);
+    m_ui.resultFilesMenu->setEnabled(!busy);
+    for (QAction *item : m_ui.sessionMenu->actions())
+        item->setEnabled(!busy);
+    updateResultMenuStates();
+    const bool listsTakeInput = !busy || !traits->locksLists;
+    for (QTableView *view : m_ui.resultViews) {
+        view->horizontalHeader()->setSectionsClickable(!busy);
+        view->setEnabled(listsTakeInput);
+    }
+}
+
+engine::ProgressState &MainWindow::operationProgress()
+{
+    return m_progress->state;
+}
+
+bool MainWindow::operationCancelRequested() const
+{
+    return m_progress->cancelRequested;
+}
+
+void MainWindow::yieldToWindow()
+{
+    m_progress->sync();
+    showNewRows();
+    QCoreApplication::processEvents();
+}
+
+int MainWindow::showOperationMessage(const engine::MsgRequest &request)
+{
+    shell::MessageRequest shown(QString::fromStdString(request.text),
+                                QString::fromStdString(request.title), request.icon,
+                                request.buttons);
+    shown.defaultButton = request.defaultButton;
+    return m_services.messages.show(shown);
+}
+
+void MainWindow::selectPathRow(int row)
+{
+    QTreeWidget *list = m_ui.pathFrame->pathList;
+    if (QTreeWidgetItem *item = list->topLevelItem(row - 1))
+        list->setCurrentItem(item);
+}
+
+// ---- What the command groups see of the window -------------------------------
+
+int MainWindow::visibleListIndex() const
+{
+    return m_area->visibleListIndex();
+}
+
+void MainWindow::showNewRows()
+{
+    m_area->showNewRows();
+}
+
+void MainWindow::rowsChanged(int list)
+{
+    m_area->reloadRows(list);
+    updateResultMenuStates();
+    m_area->updateHiddenRowsLine();
+}
+
+void MainWindow::setListFilling(int list, bool filling)
+{
+    m_area->setListFilling(list, filling);
+}
+
+bool MainWindow::isListFilling(int list) const
+{
+    return m_area->isListFilling(list);
+}
+
+void MainWindow::showCountedLists(const std::array<bool, results::kListCount> &lists, bool sorted)
+{
+    m_area->recountLists(lists, sorted);
+    updateResultMenuStates();
+    m_area->updateHiddenRowsLine();
+}
+
+void MainWindow::showChangedMarks(int list, bool reordered)
+{
+    m_area->showChangedMarks(list, reordered);
+}
+
+void MainWindow::clearPreview()
+{
+    m_ui.preview->clearPreview();
+}
+
+void MainWindow::setStatusText(const QString &text)
+{
+    m_progress->setStatusText(text);
+}
+
+void MainWindow::setUndoRecord(fileactions::UndoRecord record)
+{
+    m_markedFiles->setUndoRecord(std::move(record));
+}
+
+void MainWindow::clearLists()
+{
+    m_results.clearAll();
+    setUndoRecord({});
+    m_area->reloadAllLists();
+    m_results.updateCount(-1);
+    m_area->refreshTabCaptions();
+    m_area->showFilterOfVisibleList();
+    clearPreview();
+    updateResultMenuStates();
+}
+
+void MainWindow::lockResultMenus()
+{
+    for (QMenu *menu : {m_ui.sessionMenu, m_ui.resultFilesMenu}) {
+        menu->setEnabled(false);
+        for (QAction *item : menu->actions())
+            item->setEnabled(false);
+    }
+    m_results.updateCount(-1);
+    m_area->refreshTabCaptions();
+}
+
+void MainWindow::showResults()
+{
+    enlargeForResults();
+    applyPathAreaHeight();
+    m_results.showResults();
+    for (results::ResultListModel *model : m_ui.resultModels)
+        model->reloadAfterSort();
+    m_area->refreshTabCaptions();
+    m_area->showFirstListWithRows();
+    m_area->showFilterOfVisibleList();
+    // Both menus are on again unless an operation (a session load) still runs.
+    m_ui.sessionMenu->setEnabled(!isBusy());
+    m_ui.resultFilesMenu->setEnabled(!isBusy());
+    updateResultMenuStates();
 }
 
 // Makes the window tall enough for the lists and keeps it on the screen. It
@@ -804,37 +1153,6 @@ void MainWindow::enlargeForResults()
     if (work.isValid() && frame.right() > work.right())
         frame.moveLeft(twips(kEdgeOffset));
     move(frame.topLeft());
-}
-
-// The lists a user came for first: copies, then beginnings, then names,
-// then empty files. The read-error report is never chosen.
-void MainWindow::showFirstListWithRows()
-{
-    using engine::ResultListId;
-    for (const ResultListId id : {ResultListId::Duplicates, ResultListId::Portions,
-                                  ResultListId::SameName, ResultListId::ZeroSize}) {
-        const int list = static_cast<int>(id);
-        if (!m_results.lists[static_cast<std::size_t>(list)].rows.empty()) {
-            listTabs->setCurrentIndex(list);
-            return;
-        }
-    }
-}
-
-void MainWindow::showResults()
-{
-    enlargeForResults();
-    applyPathAreaHeight();
-    m_results.showResults();
-    for (results::ResultListModel *model : resultModels)
-        model->reloadAfterSort();
-    refreshTabCaptions();
-    showFirstListWithRows();
-    showFilterOfVisibleList();
-    // Both menus are on again unless an operation (a session load) still runs.
-    sessionMenu->setEnabled(!isBusy());
-    resultFilesMenu->setEnabled(!isBusy());
-    updateResultMenuStates();
 }
 
 void MainWindow::showHelp()
@@ -925,7 +1243,8 @@ bool MainWindow::mayQuit()
 void MainWindow::saveOnQuit()
 {
     rememberWindowPlace();
-    SaveSettings(m_settings, m_services.store, {pathFrame->pathCombo, pathFrame->fileTypeCombo});
+    SaveSettings(m_settings, m_services.store,
+                 {m_ui.pathFrame->pathCombo, m_ui.pathFrame->fileTypeCombo});
 }
 
 bool MainWindow::answerSessionEnd(bool mayAsk)

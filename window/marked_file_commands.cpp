@@ -1,105 +1,145 @@
 // SPDX-License-Identifier: MIT
-// The commands of the "&Result Files" menu that delete, move, copy and link the
-// marked files of the visible list, and the lists shown anew afterwards.
+#include "window/marked_file_commands.h"
+
 #include "fileactions/undo_operation.h"
 #include "fileops/file_operation.h"
 #include "results/mark_status.h"
-#include "results/result_list_model.h"
-#include "window/bulk_commands.h"
 #include "window/file_operation_dialog.h"
-#include "window/main_window.h"
+#include "window/main_window_controls.h"
+#include "window/window_state.h"
 
 #include <QAction>
 
 namespace tessary::window {
 
-void MainWindow::wireMarkedFileCommands()
+MarkedFileCommands::MarkedFileCommands(WindowState &window, MainWindowControls &controls,
+                                       const Services &services)
+    : m_window(window)
+    , m_controls(controls)
+    , m_services(services)
+    , m_fileOps(std::make_unique<fileops::LocalFileOperations>())
+    , m_undo(std::make_unique<fileactions::UndoRecord>())
 {
-    m_fileOps = std::make_unique<fileops::LocalFileOperations>();
-    connectCommand(deleteItem, [this] { deleteMarkedFiles(); });
-    connectCommand(moveItem, [this] { moveMarkedFiles(); });
-    connectCommand(copyItem, [this] { copyMarkedFiles(); });
-    connectCommand(linkItem, [this] { linkMarkedFiles(); });
-    connectCommand(undoItem, [this] { undoLastFileOperation(); });
 }
 
-void MainWindow::deleteMarkedFiles()
+MarkedFileCommands::~MarkedFileCommands() = default;
+
+void MarkedFileCommands::deleteMarkedFiles()
 {
-    runMarkedFileCommand(DeleteMarkedFiles);
+    run(DeleteMarkedFiles);
 }
 
-void MainWindow::moveMarkedFiles()
+void MarkedFileCommands::moveMarkedFiles()
 {
-    runMarkedFileCommand(MoveMarkedFiles);
+    run(MoveMarkedFiles);
 }
 
-void MainWindow::copyMarkedFiles()
+void MarkedFileCommands::copyMarkedFiles()
 {
-    runMarkedFileCommand(CopyMarkedFiles);
+    run(CopyMarkedFiles);
 }
 
-void MainWindow::linkMarkedFiles()
+void MarkedFileCommands::linkMarkedFiles()
 {
-    runMarkedFileCommand(LinkMarkedFiles);
+    run(LinkMarkedFiles);
 }
 
-void MainWindow::runMarkedFileCommand(MarkedFileCommand command)
+void MarkedFileCommands::run(Command command)
 {
-    if (isBusy())
+    if (m_window.isBusy())
         return;
-    // Built at its first use and kept: its values survive from one use to the next.
-    if (m_fileOperationDialog == nullptr)
-        m_fileOperationDialog = new FileOperationDialog(
-            m_services.messages, *m_fileOps, m_services.dialogs, m_services.launcher, this);
+    if (m_dialog == nullptr)
+        m_dialog = new FileOperationDialog(m_services.messages, *m_fileOps, m_services.dialogs,
+                                           m_services.launcher, m_window.dialogOwner());
     // The list of the command, also when another tab is shown meanwhile.
-    const int list = currentList;
+    const int list = m_window.visibleListIndex();
     const FileOperationUse use{
-        m_results,
+        m_window.resultLists(),
         list,
-        m_listsFuzzy,
+        m_window.listsFuzzy(),
         [this](OperationKind kind, const FileOperationUse::Body &body) {
-            std::optional<Operation> op = beginOperation(kind);
+            std::optional<Operation> op = m_window.beginOperation(kind);
             if (op)
                 body(op->host());
         },
-        [this] { clearPreview(); },
-        [this, list](bool shown) { setListFilling(list, !shown); },
-        [this](int changed) { rowsChanged(changed); },
+        [this] { m_window.clearPreview(); },
+        [this, list](bool shown) { m_window.setListFilling(list, !shown); },
+        [this](int changed) { m_window.rowsChanged(changed); },
     };
     FileOperationOutcome outcome;
     try {
-        outcome = command(*m_fileOperationDialog, m_services.messages, use);
+        outcome = command(*m_dialog, m_services.messages, use);
     } catch (...) {
         // What changed before the failure is not known: every list is counted
         // anew, and no undo is offered.
         outcome.listsChanged.fill(true);
         setUndoRecord({});
-        showListsAfterMarkedFileCommand(list, outcome);
+        showListsAfter(list, outcome);
         throw;
     }
     if (outcome.undo)
         setUndoRecord(std::move(*outcome.undo));
-    showListsAfterMarkedFileCommand(list, outcome);
+    showListsAfter(list, outcome);
     if (!outcome.statusText.isEmpty())
-        setStatusText(outcome.statusText);
+        m_window.setStatusText(outcome.statusText);
 }
 
 // The list of the command is counted anew whatever happened (also after "&No"
 // or the request for marks); so is every other list whose rows followed the
 // files deleted or moved.
-void MainWindow::showListsAfterMarkedFileCommand(int list, const FileOperationOutcome &outcome)
+void MarkedFileCommands::showListsAfter(int list, const FileOperationOutcome &outcome)
 {
-    for (int i = 0; i < results::kListCount; ++i) {
-        if (i != list && !outcome.listsChanged[static_cast<std::size_t>(i)])
-            continue;
-        m_results.updateCount(i);
-        resultModels[static_cast<std::size_t>(i)]->reloadAfterSort();
-    }
-    refreshTabCaptions();
-    updateResultMenuStates();
-    updateHiddenRowsLine();
+    std::array<bool, results::kListCount> lists = outcome.listsChanged;
+    lists[static_cast<std::size_t>(list)] = true;
+    m_window.showCountedLists(lists, true);
     if (outcome.ran)
-        markStatus->showMarkStatus(true, true);
+        m_controls.markStatus->showMarkStatus(true, true);
+}
+
+void MarkedFileCommands::setUndoRecord(fileactions::UndoRecord record)
+{
+    *m_undo = std::move(record);
+    updateUndoItem();
+}
+
+void MarkedFileCommands::updateUndoItem()
+{
+    m_controls.undoItem->setEnabled(!m_window.isBusy() && m_undo->canUndo());
+    m_controls.undoItem->setToolTip(QString::fromStdString(m_undo->tooltip()));
+}
+
+void MarkedFileCommands::undoLastFileOperation()
+{
+    if (!m_undo->canUndo())
+        return;
+    std::optional<Operation> op = m_window.beginOperation(OperationKind::BulkFileOperation);
+    if (!op)
+        return;
+    const int list = m_window.visibleListIndex();
+    fileactions::BulkContext context{
+        op->host(),
+        *m_fileOps,
+        m_window.resultLists(),
+        list,
+        [this] { m_window.clearPreview(); },
+        [this, list](bool shown) { m_window.setListFilling(list, !shown); },
+        [this](int changed) { m_window.rowsChanged(changed); },
+        m_window.listsFuzzy(),
+    };
+    fileactions::UndoReport report;
+    try {
+        report = fileactions::UndoLastOperation(context, *m_undo);
+    } catch (...) {
+        op.reset();
+        report.listsChanged.fill(true);
+        m_window.showCountedLists(report.listsChanged, false);
+        m_controls.markStatus->showMarkStatus(true, true);
+        throw;
+    }
+    op.reset();
+    // The rows that came back are counted, sorted and filtered with their lists.
+    m_window.showCountedLists(report.listsChanged, false);
+    m_controls.markStatus->showMarkStatus(true, true);
 }
 
 } // namespace tessary::window

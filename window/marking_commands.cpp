@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "window/marking_commands.h"
 
+#include "results/mark_status.h"
 #include "results/marking.h"
 #include "shell/message_service.h"
+#include "window/main_window_controls.h"
+#include "window/presets.h"
 #include "window/reminder_box.h"
 #include "window/settings.h"
+#include "window/smart_marker_dialog.h"
+#include "window/window_state.h"
 
 #include <algorithm>
 
@@ -47,6 +52,73 @@ bool ClearAllMarks(results::ResultList &list, shell::MessageService &messages)
     if (messages.show(question) != engine::MsgYes)
         return false;
     return results::SetAllMarks(list, false) > 0;
+}
+
+MarkingCommands::MarkingCommands(WindowState &window, MainWindowControls &controls,
+                                 const Services &services)
+    : m_window(window)
+    , m_controls(controls)
+    , m_services(services)
+{
+}
+
+void MarkingCommands::openSmartMarker()
+{
+    if (m_window.isBusy())
+        return;
+    // The list the dialog was opened on, also should the tab change while
+    // its folders load.
+    const int list = m_window.visibleListIndex();
+    SmartMarkerServices services{
+        m_window.visibleList(),
+        m_services.settings,
+        m_services.store,
+        m_services.presets.fileTypePresets(),
+        m_services.messages,
+        m_services.reminders,
+        [this](OperationKind kind, const SmartMarkerStep &step) {
+            std::optional<Operation> op = m_window.beginOperation(kind);
+            if (!op)
+                return false;
+            step(op->host());
+            return true;
+        },
+        m_services.programFolder + QStringLiteral("/help/mark.htm"),
+        [this](const QString &page, QWidget *owner) { m_window.openHelpPage(page, owner); },
+        [this, list](bool reordered) { m_window.showChangedMarks(list, reordered); },
+        m_services.flashWait,
+    };
+    SmartMarkerDialog dialog(services, m_window.dialogOwner());
+    dialog.exec();
+    if (dialog.marksChanged())
+        m_controls.markStatus->restart();
+}
+
+void MarkingCommands::markAll()
+{
+    if (m_window.isBusy())
+        return;
+    const int list = m_window.visibleListIndex();
+    MarkAllRows(m_window.visibleList(), m_services.settings, m_services.reminders,
+                [this, list] { m_window.showChangedMarks(list, false); });
+}
+
+void MarkingCommands::markSelected()
+{
+    if (!m_window.isBusy() && MarkSelectedRows(m_window.visibleList()))
+        m_window.showChangedMarks(m_window.visibleListIndex(), false);
+}
+
+void MarkingCommands::clearAllMarks()
+{
+    if (!m_window.isBusy() && ClearAllMarks(m_window.visibleList(), m_services.messages))
+        m_window.showChangedMarks(m_window.visibleListIndex(), false);
+}
+
+void MarkingCommands::invertMarks()
+{
+    if (!m_window.isBusy() && InvertShownMarks(m_window.visibleList()))
+        m_window.showChangedMarks(m_window.visibleListIndex(), false);
 }
 
 } // namespace tessary::window

@@ -3,7 +3,11 @@
 
 #include "results/result_lists.h"
 
+#include <QString>
+
 #include <functional>
+
+class QSettings;
 
 namespace tessary::shell {
 class MessageService;
@@ -11,12 +15,47 @@ class MessageService;
 
 namespace tessary::window {
 
+struct MainWindowControls;
 struct Settings;
+struct Presets;
 class ReminderService;
+class WindowState;
 
-// The marking commands of the "&Result Files" menu, on the visible list.
-// Each returns whether any mark changed, so that the window shows the rows
-// anew and starts updateTimer.
+// The marking items of the "&Result Files" menu on the visible list: the
+// Smart Marker and the four commands below. None runs while an operation
+// does; after a change of marks the list shows them and the line of marks
+// follows.
+class MarkingCommands
+{
+public:
+    struct Services
+    {
+        Settings &settings;
+        QSettings &store;
+        const Presets &presets;
+        shell::MessageService &messages;
+        ReminderService &reminders;
+        QString programFolder;
+        // The pause between the blinks of a refused control.
+        const std::function<void(double)> &flashWait;
+    };
+
+    MarkingCommands(WindowState &window, MainWindowControls &controls, const Services &services);
+
+    void openSmartMarker();
+    void markAll();
+    void markSelected();
+    void clearAllMarks();
+    void invertMarks();
+
+private:
+    WindowState &m_window;
+    MainWindowControls &m_controls;
+    Services m_services;
+};
+
+// The steps of those commands. Each returns whether any mark changed, so
+// that the list shows its rows anew and the line of marks follows.
 
 // "Mark &all": marks every row the list's filter shows, then gives the advice to keep one copy
 // through Remind (silenced by dontShowOriginalAndDuplicateTip). The marks stay whatever

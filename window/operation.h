@@ -7,10 +7,11 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 namespace tessary::window {
 
-class MainWindow;
+class Operation;
 class WindowHost;
 
 // The long operations of the main window. At most one runs at a time; while
@@ -58,22 +59,65 @@ const OperationTraits &TraitsOf(OperationKind kind);
 // file that prints a kind uses this printer.
 void PrintTo(OperationKind kind, std::ostream *os);
 
+// The window's side of its long operations, which the main window
+// implements: whether one runs, what entering and leaving one changes, and
+// what the host of a running one reads and drives. A long command runs as one
+// Operation:
+//
+//     std::optional<Operation> op = state.beginOperation(OperationKind::SessionLoad);
+//     if (!op)
+//         return;                    // another operation runs
+//     LoadSession(op->host(), ...);  // yields, progress, cancel, messages
+//
+// and the window is idle again when op goes out of scope, whatever happened.
+class OperationState
+{
+public:
+    virtual ~OperationState() = default;
+    OperationState(const OperationState &) = delete;
+    OperationState &operator=(const OperationState &) = delete;
+
+    // An operation of this kind, or nothing while another one runs.
+    [[nodiscard]] std::optional<Operation> beginOperation(OperationKind kind);
+    [[nodiscard]] virtual std::optional<OperationKind> runningOperation() const = 0;
+    [[nodiscard]] bool isBusy() const { return runningOperation().has_value(); }
+
+protected:
+    OperationState() = default;
+
+private:
+    friend class Operation;
+    friend class WindowHost;
+
+    virtual void enterOperation(OperationKind kind) = 0;
+    virtual void leaveOperation() noexcept = 0;
+    [[nodiscard]] virtual engine::ProgressState &operationProgress() = 0;
+    [[nodiscard]] virtual bool operationCancelRequested() const = 0;
+    // The least time between two rounds of window events at the yield
+    // points (milliseconds; 0: at every yield point).
+    [[nodiscard]] virtual qint64 yieldIntervalMs() const = 0;
+    // One round: the progress shown, new rows announced, pending events run.
+    virtual void yieldToWindow() = 0;
+    virtual int showOperationMessage(const engine::MsgRequest &request) = 0;
+    virtual void selectPathRow(int row) = 0;
+};
+
 // One running operation of the window, from its construction to its
 // destruction. Entering it disables whatever could start a second operation
 // (the path frame, the search options, "&New Search", "&Task", the menus
 // "Search Sess&ion" and "&Result Files" with every item and shortcut, the
 // right-click pop-up, the column headers, and for some kinds the lists),
 // turns "&Search" into "&Cancel" or disables it, shows the busy pointer,
-// starts a fresh progress state (mStartTime = now) and clears cancelRequested.
+// starts a fresh progress state (startTime = now) and clears cancelRequested.
 // Leaving it, on every way out including an exception, stops the progress
-// ticker, sets progressBar to 0, shows every list that was being filled and gives
-// every control back its idle state. Start one with MainWindow::beginOperation,
-// which refuses while another one runs; constructing a second one directly
-// throws std::logic_error.
+// ticker, sets the progress bar to 0, shows every list that was being filled
+// and gives every control back its idle state. Start one with
+// OperationState::beginOperation, which refuses while another one runs;
+// constructing a second one directly throws std::logic_error.
 class Operation
 {
 public:
-    Operation(MainWindow &window, OperationKind kind);
+    Operation(OperationState &state, OperationKind kind);
     ~Operation();
     Operation(const Operation &) = delete;
     Operation &operator=(const Operation &) = delete;
@@ -85,7 +129,7 @@ public:
     engine::SearchHost &host();
 
 private:
-    MainWindow &m_window;
+    OperationState &m_state;
     OperationKind m_kind;
     std::unique_ptr<WindowHost> m_host;
 };

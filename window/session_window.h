@@ -5,15 +5,19 @@
 
 namespace tessary::window {
 
-class MainWindow;
+struct MainWindowControls;
 struct MainWindowServices;
+class ProgressDisplay;
+class ResultArea;
+class WindowState;
 
 // The main window as the session commands and the export see it: its search
 // parameters, its lists and the visible one, and the steps of a load.
 class MainSessionWindow final : public SessionWindow
 {
 public:
-    explicit MainSessionWindow(MainWindow &window);
+    MainSessionWindow(WindowState &window, MainWindowControls &controls, const ResultArea &area,
+                      ProgressDisplay &progress);
 
     QWidget *dialogOwner() override;
     [[nodiscard]] fileactions::SessionContent searchParameters() const override;
@@ -28,14 +32,17 @@ public:
     void showResults() override;
 
 private:
-    MainWindow &m_window;
+    WindowState &m_window;
+    MainWindowControls &m_controls;
+    const ResultArea &m_area;
+    ProgressDisplay &m_progress;
 };
 
 // What the main window owns for its sessions: the commands and the face of
 // the window they act on.
 struct MainWindowSession
 {
-    MainWindowSession(MainWindow &window, const MainWindowServices &services);
+    MainWindowSession(const MainSessionWindow &window, const MainWindowServices &services);
 
     MainSessionWindow face;
     SessionCommands commands;

@@ -91,13 +91,16 @@ public:
     {
         searchIn({"docs"});
         runSearch();
-        window->listTabs->setCurrentIndex(kDuplicates);
+        window->controls().listTabs->setCurrentIndex(kDuplicates);
         messages.shown.clear();
         ASSERT_EQ(caption(kDuplicates), QString::fromLatin1(duplicates));
         ASSERT_EQ(caption(kSameName), QString::fromLatin1(sameName));
     }
 
-    [[nodiscard]] QString caption(int list) const { return window->listTabs->tabText(list); }
+    [[nodiscard]] QString caption(int list) const
+    {
+        return window->controls().listTabs->tabText(list);
+    }
     [[nodiscard]] results::ResultList &list(int index) const
     {
         return window->resultLists().lists[static_cast<std::size_t>(index)];
@@ -158,19 +161,21 @@ public:
 TEST_F(WindowFileOps, TheThreeItemsAreInTheMenuBarAndBothPopUps)
 {
     search();
-    for (QAction *item : {window->deleteItem, window->moveItem, window->copyItem}) {
-        EXPECT_TRUE(window->resultFilesMenu->actions().contains(item));
+    for (QAction *item : {window->controls().deleteItem, window->controls().moveItem,
+                          window->controls().copyItem}) {
+        EXPECT_TRUE(window->controls().resultFilesMenu->actions().contains(item));
         EXPECT_TRUE(item->isVisible());
         EXPECT_TRUE(item->isEnabled());
     }
     // "&Task" and the right click pop up this same menu.
-    window->showTaskMenu();
-    EXPECT_TRUE(window->resultFilesMenu->isVisible());
-    window->resultFilesMenu->hide();
+    window->controls().taskButton->click();
+    EXPECT_TRUE(window->controls().resultFilesMenu->isVisible());
+    window->controls().resultFilesMenu->hide();
 
-    window->listTabs->setCurrentIndex(0); // "Zero Size" is empty
+    window->controls().listTabs->setCurrentIndex(0); // "Zero Size" is empty
     window->updateResultFilesMenu();
-    for (QAction *item : {window->deleteItem, window->moveItem, window->copyItem})
+    for (QAction *item :
+         {window->controls().deleteItem, window->controls().moveItem, window->controls().copyItem})
         EXPECT_FALSE(item->isEnabled());
 }
 
@@ -181,10 +186,10 @@ TEST_F(WindowFileOps, TheDialogCountsTheMarkedFilesTheFilterHides)
     search();
     mark(kDuplicates, "docs/b/report.txt");
     mark(kDuplicates, "docs/c/photo copy.jpg");
-    QTest::keyClicks(window->filterEdit, QStringLiteral("copy"));
+    QTest::keyClicks(window->controls().filterEdit, QStringLiteral("copy"));
     ASSERT_EQ(model(kDuplicates)->rowCount(), 1);
     QString text;
-    command(window->deleteItem, [&](FileOperationDialog &d) {
+    command(window->controls().deleteItem, [&](FileOperationDialog &d) {
         text = d.messageLabel->text();
         d.cancelButton->click();
     });
@@ -205,13 +210,13 @@ TEST_F(WindowFileOps, DeleteToTheTrashDropsTheRowsInEveryListAndCountsAnew)
             return;
         checkedWhileHidden = true;
         EXPECT_EQ(window->runningOperation(), OperationKind::RemoveVanishedRows);
-        EXPECT_FALSE(window->searchButton->isEnabled())
+        EXPECT_FALSE(window->controls().searchButton->isEnabled())
             << "bringing the rows in line is not cancelled";
-        EXPECT_FALSE(window->resultFilesMenu->isEnabled());
-        EXPECT_FALSE(window->taskButton->isEnabled());
+        EXPECT_FALSE(window->controls().resultFilesMenu->isEnabled());
+        EXPECT_FALSE(window->controls().taskButton->isEnabled());
     });
     messages.answers = {MsgYes, MsgOK}; // the confirmation, the summary
-    command(window->deleteItem, [](FileOperationDialog &d) {
+    command(window->controls().deleteItem, [](FileOperationDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Delete files"));
         EXPECT_TRUE(d.toTrashButton->isChecked());
         d.okButton->click();
@@ -238,7 +243,7 @@ TEST_F(WindowFileOps, DeleteToTheTrashDropsTheRowsInEveryListAndCountsAnew)
     EXPECT_TRUE(view(kDuplicates)->isVisible());
     EXPECT_FALSE(window->isBusy());
     EXPECT_FALSE(window->fileOperationDialog()->isVisible());
-    EXPECT_EQ(window->statusLabel->text(),
+    EXPECT_EQ(window->controls().statusLabel->text(),
               QStringLiteral("0 files (0 Bytes) marked, 0 files (0 Bytes) selected, out of 0 "
                              "files."));
 }
@@ -271,8 +276,8 @@ TEST_F(WindowFileOps, TheDeleteKeyOnAListDeletesTheMarkedRowsAfterTheDialog)
 
     // Elsewhere the key keeps its own meaning.
     messages.shown.clear();
-    window->pathFrame->pathCombo->setFocus();
-    QTest::keyClick(window->pathFrame->pathCombo, Qt::Key_Delete);
+    window->controls().pathFrame->pathCombo->setFocus();
+    QTest::keyClick(window->controls().pathFrame->pathCombo, Qt::Key_Delete);
     EXPECT_FALSE(window->fileOperationDialog()->isVisible());
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -282,7 +287,7 @@ TEST_F(WindowFileOps, DeletePermanentlyLeavesNothingInTheTrash)
     search();
     mark(kDuplicates, "docs/a/photo.jpg");
     messages.answers = {MsgOK}; // the summary
-    command(window->deleteItem, [](FileOperationDialog &d) {
+    command(window->controls().deleteItem, [](FileOperationDialog &d) {
         d.deletePermanentlyButton->setChecked(true);
         d.yesToAllBox->setChecked(true);
         d.okButton->click();
@@ -318,7 +323,7 @@ TEST_P(WindowMove, MovesTheFilesAndTheRowsOfOtherListsFollow)
     const std::string dest = tree.folder("dest");
     mark(kDuplicates, "docs/b/report.txt");
     messages.answers = {MsgOK};
-    command(window->moveItem, [&](FileOperationDialog &d) {
+    command(window->controls().moveItem, [&](FileOperationDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Move files"));
         d.destinationEdit->setText(QString::fromStdString(dest));
         d.keepStructureBox->setChecked(keepStructure);
@@ -346,25 +351,27 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheFolders, WindowMove,
 TEST_F(WindowFileOps, UndoBringsBackATrashedFileAndItsRows)
 {
     search();
-    const QList<QAction *> items = window->resultFilesMenu->actions();
-    EXPECT_EQ(items.indexOf(window->undoItem), items.indexOf(window->linkItem) + 1);
-    EXPECT_EQ(window->undoItem->text(), QStringLiteral("Undo last file operation"));
-    EXPECT_TRUE(window->resultFilesMenu->toolTipsVisible());
-    EXPECT_FALSE(window->undoItem->isEnabled());
-    EXPECT_EQ(window->undoItem->toolTip(), QStringLiteral("There is no file operation to undo."));
+    const QList<QAction *> items = window->controls().resultFilesMenu->actions();
+    EXPECT_EQ(items.indexOf(window->controls().undoItem),
+              items.indexOf(window->controls().linkItem) + 1);
+    EXPECT_EQ(window->controls().undoItem->text(), QStringLiteral("Undo last file operation"));
+    EXPECT_TRUE(window->controls().resultFilesMenu->toolTipsVisible());
+    EXPECT_FALSE(window->controls().undoItem->isEnabled());
+    EXPECT_EQ(window->controls().undoItem->toolTip(),
+              QStringLiteral("There is no file operation to undo."));
 
     mark(kDuplicates, "docs/b/report.txt");
     messages.answers = {MsgYes, MsgOK};
-    command(window->deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
+    command(window->controls().deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
     ASSERT_FALSE(exists(tree.path("docs/b/report.txt")));
     ASSERT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(2/1)"));
-    EXPECT_TRUE(window->undoItem->isEnabled());
-    EXPECT_EQ(window->undoItem->toolTip(),
+    EXPECT_TRUE(window->controls().undoItem->isEnabled());
+    EXPECT_EQ(window->controls().undoItem->toolTip(),
               QStringLiteral("Brings back the 1 file moved to the trash."));
 
     messages.shown.clear();
     messages.answers = {MsgOK}; // the summary
-    window->undoItem->trigger();
+    window->controls().undoItem->trigger();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(contentOf(tree.path("docs/b/report.txt")), "quarterly numbers\n");
     EXPECT_FALSE(exists(trash() + "/info/report.txt.trashinfo"));
@@ -374,7 +381,7 @@ TEST_F(WindowFileOps, UndoBringsBackATrashedFileAndItsRows)
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->marked) << "the row comes back as it was";
     expectListsMatchTheDisk();
-    EXPECT_FALSE(window->undoItem->isEnabled()) << "used up";
+    EXPECT_FALSE(window->controls().undoItem->isEnabled()) << "used up";
 }
 
 // Ctrl+Z in a text box is the box's own undo; elsewhere in the window it
@@ -385,7 +392,7 @@ TEST_F(WindowFileOps, CtrlZUndoesAMoveOutsideTextBoxes)
     const std::string dest = tree.folder("dest");
     mark(kDuplicates, "docs/b/report.txt");
     messages.answers = {MsgOK};
-    command(window->moveItem, [&](FileOperationDialog &d) {
+    command(window->controls().moveItem, [&](FileOperationDialog &d) {
         d.destinationEdit->setText(QString::fromStdString(dest));
         d.yesToAllBox->setChecked(true);
         d.okButton->click();
@@ -394,11 +401,11 @@ TEST_F(WindowFileOps, CtrlZUndoesAMoveOutsideTextBoxes)
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->filterEdit->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterEdit->hasFocus(); }));
-    QTest::keyClicks(window->filterEdit, QStringLiteral("x"));
-    QTest::keyClick(window->filterEdit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(window->filterEdit->text(), QString());
+    window->controls().filterEdit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->controls().filterEdit->hasFocus(); }));
+    QTest::keyClicks(window->controls().filterEdit, QStringLiteral("x"));
+    QTest::keyClick(window->controls().filterEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->controls().filterEdit->text(), QString());
     EXPECT_TRUE(exists(dest + "report.txt")) << "the box's undo, not the window's";
 
     messages.answers = {MsgOK};
@@ -417,27 +424,28 @@ TEST_F(WindowFileOps, ACopyOrASearchEndsTheUndo)
     search();
     mark(kDuplicates, "docs/b/report.txt");
     messages.answers = {MsgYes, MsgOK};
-    command(window->deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
-    ASSERT_TRUE(window->undoItem->isEnabled());
+    command(window->controls().deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
+    ASSERT_TRUE(window->controls().undoItem->isEnabled());
     mark(kDuplicates, "docs/c/photo copy.jpg");
     messages.answers = {MsgYes, MsgOK};
-    command(window->copyItem, [&](FileOperationDialog &d) {
+    command(window->controls().copyItem, [&](FileOperationDialog &d) {
         d.destinationEdit->setText(QString::fromStdString(tree.folder("dest")));
         d.okButton->click();
     });
-    EXPECT_FALSE(window->undoItem->isEnabled());
-    EXPECT_EQ(window->undoItem->toolTip(),
+    EXPECT_FALSE(window->controls().undoItem->isEnabled());
+    EXPECT_EQ(window->controls().undoItem->toolTip(),
               QStringLiteral("The last file operation was a copy, which cannot be undone: "
                              "delete the copies instead."));
 
     search("Duplicates(2/1)", "Same Name(0/0)");
     mark(kDuplicates, "docs/c/photo copy.jpg");
     messages.answers = {MsgYes, MsgOK};
-    command(window->deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
-    ASSERT_TRUE(window->undoItem->isEnabled());
+    command(window->controls().deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
+    ASSERT_TRUE(window->controls().undoItem->isEnabled());
     search("Duplicates(0/0)", "Same Name(0/0)");
-    EXPECT_FALSE(window->undoItem->isEnabled());
-    EXPECT_EQ(window->undoItem->toolTip(), QStringLiteral("There is no file operation to undo."));
+    EXPECT_FALSE(window->controls().undoItem->isEnabled());
+    EXPECT_EQ(window->controls().undoItem->toolTip(),
+              QStringLiteral("There is no file operation to undo."));
 }
 
 // Hard links: the marked file becomes its copy's inode; its row stays,
@@ -445,13 +453,14 @@ TEST_F(WindowFileOps, ACopyOrASearchEndsTheUndo)
 TEST_F(WindowFileOps, LinkReplacesTheMarkedFileByAHardLinkAndKeepsItsRow)
 {
     search();
-    const QList<QAction *> items = window->resultFilesMenu->actions();
-    EXPECT_EQ(items.indexOf(window->linkItem), items.indexOf(window->copyItem) + 1);
-    EXPECT_EQ(window->linkItem->text(), QStringLiteral("&Link marked files"));
-    EXPECT_TRUE(window->linkItem->isEnabled());
+    const QList<QAction *> items = window->controls().resultFilesMenu->actions();
+    EXPECT_EQ(items.indexOf(window->controls().linkItem),
+              items.indexOf(window->controls().copyItem) + 1);
+    EXPECT_EQ(window->controls().linkItem->text(), QStringLiteral("&Link marked files"));
+    EXPECT_TRUE(window->controls().linkItem->isEnabled());
     mark(kDuplicates, "docs/b/report.txt");
     messages.answers = {MsgYes, MsgOK};
-    command(window->linkItem, [](FileOperationDialog &d) {
+    command(window->controls().linkItem, [](FileOperationDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Link files"));
         EXPECT_TRUE(d.linkGroup->isVisible());
         EXPECT_FALSE(d.destinationGroup->isVisible());
@@ -486,11 +495,11 @@ TEST_F(WindowFileOps, LinkReplacesTheMarkedFileByAHardLinkAndKeepsItsRow)
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->marked);
     EXPECT_EQ(row->id.inode, static_cast<std::uint64_t>(a.st_ino));
-    EXPECT_EQ(window->statusLabel->text(),
+    EXPECT_EQ(window->controls().statusLabel->text(),
               QStringLiteral("Linked: 1 of 1 file, up to 18 Bytes freed"));
-    EXPECT_FALSE(window->undoItem->isEnabled());
-    EXPECT_TRUE(window->undoItem->toolTip().contains(QStringLiteral("link")))
-        << window->undoItem->toolTip().toStdString();
+    EXPECT_FALSE(window->controls().undoItem->isEnabled());
+    EXPECT_TRUE(window->controls().undoItem->toolTip().contains(QStringLiteral("link")))
+        << window->controls().undoItem->toolTip().toStdString();
     expectListsMatchTheDisk();
 }
 
@@ -498,17 +507,17 @@ TEST_F(WindowFileOps, LinkReplacesTheMarkedFileByAHardLinkAndKeepsItsRow)
 TEST_F(WindowFileOps, LinkIsOffForOtherListsAndAfterSimpleFuzzyMatch)
 {
     search();
-    window->listTabs->setCurrentIndex(kSameName);
+    window->controls().listTabs->setCurrentIndex(kSameName);
     window->updateResultFilesMenu();
-    EXPECT_FALSE(window->linkItem->isEnabled());
-    window->linkItem->trigger();
+    EXPECT_FALSE(window->controls().linkItem->isEnabled());
+    window->controls().linkItem->trigger();
     EXPECT_TRUE(messages.shown.empty());
 
-    window->fuzzyBox->setChecked(true);
+    window->controls().fuzzyBox->setChecked(true);
     search();
     window->updateResultFilesMenu();
-    EXPECT_FALSE(window->linkItem->isEnabled());
-    EXPECT_TRUE(window->deleteItem->isEnabled());
+    EXPECT_FALSE(window->controls().linkItem->isEnabled());
+    EXPECT_TRUE(window->controls().deleteItem->isEnabled());
 }
 
 TEST_F(WindowFileOps, CopyKeepsTheRowsAndTheirMarks)
@@ -518,7 +527,7 @@ TEST_F(WindowFileOps, CopyKeepsTheRowsAndTheirMarks)
     mark(kDuplicates, "docs/a/report.txt");
     mark(kDuplicates, "docs/c/photo copy.jpg");
     messages.answers = {MsgYes, MsgOK};
-    command(window->copyItem, [&](FileOperationDialog &d) {
+    command(window->controls().copyItem, [&](FileOperationDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Copy files"));
         d.destinationEdit->setText(QString::fromStdString(dest));
         d.okButton->click();
@@ -557,15 +566,15 @@ class WindowLastCopies : public WindowFileOps, public ::testing::WithParamInterf
 TEST_P(WindowLastCopies, AreAskedAboutWithNoAsTheDefault)
 {
     const bool fuzzy = GetParam().fuzzySearch;
-    window->fuzzyBox->setChecked(fuzzy);
+    window->controls().fuzzyBox->setChecked(fuzzy);
     search();
-    window->fuzzyBox->setChecked(!fuzzy);
+    window->controls().fuzzyBox->setChecked(!fuzzy);
     mark(kDuplicates, "docs/a/report.txt");
     mark(kDuplicates, "docs/b/report.txt");
     // Sorted by size now; the count after the command sorts by group again.
     window->sortByColumn(kDuplicates, results::ColSize);
     messages.answers = {MsgNo};
-    command(window->deleteItem, [](FileOperationDialog &d) {
+    command(window->controls().deleteItem, [](FileOperationDialog &d) {
         d.yesToAllBox->setChecked(true);
         d.okButton->click();
     });
@@ -592,22 +601,22 @@ INSTANTIATE_TEST_SUITE_P(AfterEachKindOfSearch, WindowLastCopies,
 // them: a fuzzy session's groups are called similar.
 TEST_F(WindowFileOps, ListsLoadedFromAFuzzySessionAreCalledSimilar)
 {
-    window->fuzzyBox->setChecked(true);
+    window->controls().fuzzyBox->setChecked(true);
     search();
     const std::string file = tree.path("fuzzy.Tessary");
     dialogs.fileAnswers = {Q(file)};
     messages.answers = {MsgYes}; // include the results
-    window->saveSessionAsItem->trigger();
-    window->newSearchButton->click();
+    window->controls().saveSessionAsItem->trigger();
+    window->controls().newSearchButton->click();
     dialogs.fileAnswers = {Q(file)};
-    window->loadSessionItem->trigger();
+    window->controls().loadSessionItem->trigger();
     ASSERT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
-    window->fuzzyBox->setChecked(false);
+    window->controls().fuzzyBox->setChecked(false);
     mark(kDuplicates, "docs/a/report.txt");
     mark(kDuplicates, "docs/b/report.txt");
     messages.shown.clear();
     messages.answers = {MsgNo};
-    command(window->deleteItem, [](FileOperationDialog &d) {
+    command(window->controls().deleteItem, [](FileOperationDialog &d) {
         d.yesToAllBox->setChecked(true);
         d.okButton->click();
     });
@@ -636,25 +645,26 @@ TEST_F(WindowFileOps, ACancelStopsBetweenFilesAndTheListsShowWhatWasDone)
     ASSERT_EQ(inListOrder.size(), 3U);
     bool cancelled = false;
     QObject::connect(
-        window->progressBar, &QProgressBar::valueChanged, window.get(), [&](int value) {
+        window->controls().progressBar, &QProgressBar::valueChanged, window.get(), [&](int value) {
             if (cancelled || value == 0)
                 return;
             cancelled = true;
             EXPECT_EQ(window->runningOperation(), OperationKind::BulkFileOperation);
-            EXPECT_TRUE(window->progressState.ticking) << "the status bar follows the files";
-            EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Cancel"));
-            EXPECT_TRUE(window->searchButton->isEnabled());
-            EXPECT_TRUE(window->cancelShortcut->isEnabled());
-            for (QWidget *off : {static_cast<QWidget *>(window->taskButton),
-                                 static_cast<QWidget *>(window->pathFrame),
+            EXPECT_TRUE(window->progress().state.ticking) << "the status bar follows the files";
+            EXPECT_EQ(window->controls().searchButton->text(), QStringLiteral("&Cancel"));
+            EXPECT_TRUE(window->controls().searchButton->isEnabled());
+            EXPECT_TRUE(window->controls().cancelShortcut->isEnabled());
+            for (QWidget *off : {static_cast<QWidget *>(window->controls().taskButton),
+                                 static_cast<QWidget *>(window->controls().pathFrame),
                                  static_cast<QWidget *>(view(kDuplicates))})
                 EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
-            for (QAction *item : {window->deleteItem, window->moveItem, window->copyItem})
+            for (QAction *item : {window->controls().deleteItem, window->controls().moveItem,
+                                  window->controls().copyItem})
                 EXPECT_FALSE(item->isEnabled());
-            window->searchButton->click();
+            window->controls().searchButton->click();
         });
     messages.answers = {MsgYes, MsgOK}; // the cancel question, the summary
-    command(window->deleteItem, [](FileOperationDialog &d) {
+    command(window->controls().deleteItem, [](FileOperationDialog &d) {
         d.yesToAllBox->setChecked(true);
         d.okButton->click();
     });
@@ -676,8 +686,8 @@ TEST_F(WindowFileOps, ACancelStopsBetweenFilesAndTheListsShowWhatWasDone)
     EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
     expectListsMatchTheDisk();
     EXPECT_FALSE(window->isBusy());
-    EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
-    EXPECT_FALSE(window->cancelRequested)
+    EXPECT_EQ(window->controls().searchButton->text(), QStringLiteral("&Search"));
+    EXPECT_FALSE(window->progress().cancelRequested)
         << "the rows were brought in line in an operation of its own";
 }
 
@@ -687,7 +697,7 @@ TEST_F(WindowFileOps, TheDialogIsBuiltOnceAndTheMarksAreAskedForFirst)
     search();
     EXPECT_EQ(window->fileOperationDialog(), nullptr) << "built at its first use";
     messages.answers = {MsgOK};
-    window->moveItem->trigger();
+    window->controls().moveItem->trigger();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Please mark files before moving files."));
     FileOperationDialog *first = window->fileOperationDialog();
@@ -695,7 +705,7 @@ TEST_F(WindowFileOps, TheDialogIsBuiltOnceAndTheMarksAreAskedForFirst)
     EXPECT_EQ(first->parent(), window.get());
 
     mark(kDuplicates, "docs/a/photo.jpg");
-    for (QAction *item : {window->copyItem, window->deleteItem}) {
+    for (QAction *item : {window->controls().copyItem, window->controls().deleteItem}) {
         command(item, [](FileOperationDialog &d) { d.cancelButton->click(); });
         EXPECT_EQ(window->fileOperationDialog(), first);
         EXPECT_FALSE(first->isVisible());
@@ -733,7 +743,7 @@ TEST_F(WindowFileOps, AnEditThatKeepsTheDateNeverCostsTheOnlyCopy)
         RewriteKeepingItsDate(tree.path(editKept ? "docs/a/report.txt" : "docs/b/report.txt"),
                               "QUARTERLY NUMBERS\n");
         messages.answers = {MsgOK};
-        command(window->deleteItem, [](FileOperationDialog &d) {
+        command(window->controls().deleteItem, [](FileOperationDialog &d) {
             d.deletePermanentlyButton->setChecked(true);
             d.yesToAllBox->setChecked(true);
             d.okButton->click();
@@ -753,15 +763,15 @@ TEST_F(WindowFileOps, AMarkedBeginningStaysWhenTheLargerFileWasRewritten)
     const std::string lines(30000, 'l');
     tree.file("docs/log/app.log.1", lines);
     tree.file("docs/log/app.log", lines + lines);
-    window->searchTypeList->item(3)->setCheckState(Qt::Checked);
+    window->controls().searchTypeList->item(3)->setCheckState(Qt::Checked);
     searchIn({"docs"});
     runSearch();
-    window->listTabs->setCurrentIndex(kPortions);
+    window->controls().listTabs->setCurrentIndex(kPortions);
     messages.shown.clear();
     mark(kPortions, "docs/log/app.log.1");
     RewriteKeepingItsDate(tree.path("docs/log/app.log"), "L" + lines.substr(1) + lines);
     messages.answers = {MsgOK};
-    command(window->deleteItem, [](FileOperationDialog &d) {
+    command(window->controls().deleteItem, [](FileOperationDialog &d) {
         d.deletePermanentlyButton->setChecked(true);
         d.yesToAllBox->setChecked(true);
         d.okButton->click();
@@ -781,7 +791,7 @@ TEST_F(WindowFileOps, ACraftedSessionRemovesNothingOutsideItsFolders)
     fileactions::SessionContent content;
     content.includeResults = true;
     content.options.duplicates = true;
-    content.pathList = window->pathFrame->entries();
+    content.pathList = window->controls().pathFrame->entries();
     results::ResultLists crafted;
     results::ResultRow victim = *rowOf(kDuplicates, tree.path("docs/a/report.txt"));
     victim.name = "victim.txt";
@@ -795,10 +805,10 @@ TEST_F(WindowFileOps, ACraftedSessionRemovesNothingOutsideItsFolders)
     messages.answers = {MsgOK, MsgOK};
     window->sessionCommands().loadSessionFile(file);
     EXPECT_EQ(rowOf(kDuplicates, outside), nullptr);
-    window->listTabs->setCurrentIndex(kDuplicates);
+    window->controls().listTabs->setCurrentIndex(kDuplicates);
     messages.shown.clear();
     messages.answers = {MsgOK, MsgOK, MsgOK};
-    window->deleteItem->trigger();
+    window->controls().deleteItem->trigger();
     EXPECT_EQ(contentOf(outside), "quarterly numbers\n");
     messages.answers.clear(); // the load's and the command's boxes, however many there were
 }

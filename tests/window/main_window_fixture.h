@@ -9,6 +9,7 @@
 #include "tests/support/temp_tree.h"
 #include "window/main_window.h"
 #include "window/path_list_panel.h"
+#include "window/progress_display.h"
 #include "window/reminder_box.h"
 #include "window/settings.h"
 
@@ -91,7 +92,7 @@ public:
         std::vector<engine::PathEntry> entries;
         for (const std::string &folder : folders)
             entries.push_back(engine::MakeIncludedEntry(tree.path(folder) + "/", {}));
-        window->pathFrame->setEntries(entries);
+        window->controls().pathFrame->setEntries(entries);
     }
 
     // Runs a search from the button; the boxes around it are answered OK.
@@ -99,7 +100,7 @@ public:
     {
         messages.answers.insert(messages.answers.end(),
                                 {engine::MsgOK, engine::MsgOK, engine::MsgOK});
-        window->searchButton->click();
+        window->controls().searchButton->click();
     }
 
     [[nodiscard]] QStringList shownTexts() const
@@ -119,11 +120,11 @@ public:
 
     [[nodiscard]] QTableView *view(int list) const
     {
-        return window->resultViews[static_cast<std::size_t>(list)];
+        return window->controls().resultViews[static_cast<std::size_t>(list)];
     }
     [[nodiscard]] results::ResultListModel *model(int list) const
     {
-        return window->resultModels[static_cast<std::size_t>(list)];
+        return window->controls().resultModels[static_cast<std::size_t>(list)];
     }
     // The view row that shows the file of this name, or -1.
     [[nodiscard]] int rowNamed(int list, const std::string &name) const

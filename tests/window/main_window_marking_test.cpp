@@ -92,9 +92,9 @@ public:
     {
         searchIn({"docs", "pics"});
         runSearch();
-        window->listTabs->setCurrentIndex(kDuplicates);
+        window->controls().listTabs->setCurrentIndex(kDuplicates);
         messages.shown.clear();
-        window->markStatus->updateTimer->stop();
+        window->controls().markStatus->updateTimer->stop();
         ASSERT_EQ(model(kDuplicates)->rowCount(), 4);
     }
 
@@ -133,10 +133,11 @@ public:
     // What updateTimer shows when it fires; it must have been started.
     QString statusLineWhenDue() const
     {
-        EXPECT_TRUE(window->markStatus->updateTimer->isActive()) << "tmrUpdate restarted";
-        window->markStatus->updateTimer->stop();
-        window->markStatus->showMarkStatus(true, true);
-        return window->statusLabel->text();
+        EXPECT_TRUE(window->controls().markStatus->updateTimer->isActive())
+            << "tmrUpdate restarted";
+        window->controls().markStatus->updateTimer->stop();
+        window->controls().markStatus->showMarkStatus(true, true);
+        return window->controls().statusLabel->text();
     }
 
     // Ctrl and the key, on the focused list. The release of Ctrl follows, so
@@ -168,13 +169,13 @@ public:
 
 std::vector<QAction *> markingItems(const MainWindow &w)
 {
-    return {w.smartMarkerItem, w.markAllItem, w.markSelectedItem, w.clearMarksItem,
-            w.invertMarksItem};
+    return {w.controls().smartMarkerItem, w.controls().markAllItem, w.controls().markSelectedItem,
+            w.controls().clearMarksItem, w.controls().invertMarksItem};
 }
 
 TEST_F(WindowMarking, ItemsFollowASeparatorAndAreOnOnlyWithRowsAndNoOperation)
 {
-    const QList<QAction *> items = window->resultFilesMenu->actions();
+    const QList<QAction *> items = window->controls().resultFilesMenu->actions();
     ASSERT_GE(items.size(), 6);
     EXPECT_TRUE(items[items.size() - 6]->isSeparator());
     EXPECT_TRUE(items[items.size() - 6]->isVisible());
@@ -188,10 +189,10 @@ TEST_F(WindowMarking, ItemsFollowASeparatorAndAreOnOnlyWithRowsAndNoOperation)
     searchBoth();
     for (QAction *item : markingItems(*window))
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
-    window->listTabs->setCurrentIndex(0); // Zero Size: empty
+    window->controls().listTabs->setCurrentIndex(0); // Zero Size: empty
     for (QAction *item : markingItems(*window))
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    window->listTabs->setCurrentIndex(kDuplicates);
+    window->controls().listTabs->setCurrentIndex(kDuplicates);
     {
         std::optional<Operation> op = window->beginOperation(OperationKind::FileVersions);
         for (QAction *item : markingItems(*window))
@@ -242,24 +243,26 @@ TEST_F(WindowMarking, ShortcutsOnTheFocusedListMarkAndTheStatusLineCountsThem)
 TEST_F(WindowMarking, TheFilterHidesRowsAndMarkingActsOnTheShownOnes)
 {
     searchBoth();
-    EXPECT_EQ(window->filterEdit->accessibleName(), QStringLiteral("Filter"));
-    EXPECT_EQ(window->filterEdit->placeholderText(), QStringLiteral("Filter by name or folder"));
-    EXPECT_EQ(window->invertMarksItem->text(), QStringLiteral("&Invert marks"));
-    const QString caption = window->listTabs->tabText(kDuplicates);
-    QTest::keyClicks(window->filterEdit, QStringLiteral("REP*T"));
+    EXPECT_EQ(window->controls().filterEdit->accessibleName(), QStringLiteral("Filter"));
+    EXPECT_EQ(window->controls().filterEdit->placeholderText(),
+              QStringLiteral("Filter by name or folder"));
+    EXPECT_EQ(window->controls().invertMarksItem->text(), QStringLiteral("&Invert marks"));
+    const QString caption = window->controls().listTabs->tabText(kDuplicates);
+    QTest::keyClicks(window->controls().filterEdit, QStringLiteral("REP*T"));
     EXPECT_EQ(model(kDuplicates)->rowCount(), 2);
-    EXPECT_EQ(window->listTabs->tabText(kDuplicates), caption);
-    EXPECT_EQ(window->hiddenRowsLabel->text(), QStringLiteral("2 rows hidden by the filter"));
+    EXPECT_EQ(window->controls().listTabs->tabText(kDuplicates), caption);
+    EXPECT_EQ(window->controls().hiddenRowsLabel->text(),
+              QStringLiteral("2 rows hidden by the filter"));
 
-    window->invertMarksItem->trigger();
+    window->controls().invertMarksItem->trigger();
     EXPECT_EQ(sortedMarks(), (Texts{"docs/a/report.txt", "docs/b/report.txt"}));
-    window->filterEdit->clear();
-    QTest::keyClicks(window->filterEdit, QStringLiteral("pics"));
+    window->controls().filterEdit->clear();
+    QTest::keyClicks(window->controls().filterEdit, QStringLiteral("pics"));
     ASSERT_EQ(model(kDuplicates)->rowCount(), 1);
     messages.answers = {MsgOK};
-    window->markAllItem->trigger();
+    window->controls().markAllItem->trigger();
     EXPECT_EQ(markedRows().size(), 3U) << "docs/a/photo.jpg is hidden and stays unmarked";
-    window->invertMarksItem->trigger();
+    window->controls().invertMarksItem->trigger();
     EXPECT_EQ(sortedMarks(), (Texts{"docs/a/report.txt", "docs/b/report.txt"}));
 }
 
@@ -269,25 +272,25 @@ TEST_F(WindowMarking, TheFilterHidesRowsAndMarkingActsOnTheShownOnes)
 TEST_F(WindowMarking, TheFilterIsKeptPerListEscClearsItAndASearchDropsIt)
 {
     searchBoth();
-    QTest::keyClicks(window->filterEdit, QStringLiteral("photo"));
-    window->listTabs->setCurrentIndex(2); // Same File Name
-    EXPECT_EQ(window->filterEdit->text(), QString());
-    EXPECT_EQ(window->hiddenRowsLabel->text(), QString());
-    window->listTabs->setCurrentIndex(kDuplicates);
-    EXPECT_EQ(window->filterEdit->text(), QStringLiteral("photo"));
+    QTest::keyClicks(window->controls().filterEdit, QStringLiteral("photo"));
+    window->controls().listTabs->setCurrentIndex(2); // Same File Name
+    EXPECT_EQ(window->controls().filterEdit->text(), QString());
+    EXPECT_EQ(window->controls().hiddenRowsLabel->text(), QString());
+    window->controls().listTabs->setCurrentIndex(kDuplicates);
+    EXPECT_EQ(window->controls().filterEdit->text(), QStringLiteral("photo"));
     EXPECT_EQ(model(kDuplicates)->rowCount(), 2);
 
-    window->filterEdit->setFocus();
-    QTest::keyClick(window->filterEdit, Qt::Key_Escape);
-    EXPECT_EQ(window->filterEdit->text(), QString());
+    window->controls().filterEdit->setFocus();
+    QTest::keyClick(window->controls().filterEdit, Qt::Key_Escape);
+    EXPECT_EQ(window->controls().filterEdit->text(), QString());
     EXPECT_EQ(model(kDuplicates)->rowCount(), 4);
-    EXPECT_EQ(window->hiddenRowsLabel->text(), QString());
+    EXPECT_EQ(window->controls().hiddenRowsLabel->text(), QString());
     EXPECT_TRUE(messages.shown.empty());
 
-    QTest::keyClicks(window->filterEdit, QStringLiteral("photo"));
+    QTest::keyClicks(window->controls().filterEdit, QStringLiteral("photo"));
     runSearch();
-    window->listTabs->setCurrentIndex(kDuplicates);
-    EXPECT_EQ(window->filterEdit->text(), QString());
+    window->controls().listTabs->setCurrentIndex(kDuplicates);
+    EXPECT_EQ(window->controls().filterEdit->text(), QString());
     EXPECT_EQ(model(kDuplicates)->rowCount(), 4);
 }
 
@@ -296,10 +299,10 @@ TEST_F(WindowMarking, TheFilterIsKeptPerListEscClearsItAndASearchDropsIt)
 TEST_F(WindowMarking, TheSelectedFileOfAFilteredListIsTheOneShown)
 {
     searchBoth();
-    QTest::keyClicks(window->filterEdit, QStringLiteral("pics"));
+    QTest::keyClicks(window->controls().filterEdit, QStringLiteral("pics"));
     ASSERT_EQ(model(kDuplicates)->rowCount(), 1);
     selectRow(kDuplicates, 0);
-    window->openFile();
+    window->controls().openFileItem->trigger();
     ASSERT_EQ(launcher.urls.size(), 1U);
     EXPECT_EQ(launcher.urls[0].toLocalFile(), Q(tree.path("pics/photo.jpg")));
 }
@@ -311,9 +314,9 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
     EXPECT_TRUE(messages.shown.empty()) << "no marks: no question";
 
     messages.answers = {MsgOK};
-    window->markAllItem->trigger();
+    window->controls().markAllItem->trigger();
     messages.shown.clear();
-    window->markStatus->updateTimer->stop();
+    window->controls().markStatus->updateTimer->stop();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     messages.answers = {MsgNo};
     keyOnList(Qt::Key_C);
@@ -323,7 +326,7 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
     EXPECT_EQ(messages.shown[0].defaultButton, std::optional<engine::MsgResult>(MsgNo))
         << "Enter keeps the marks";
     EXPECT_EQ(tickedInView().size(), 4U) << "No keeps every mark";
-    EXPECT_FALSE(window->markStatus->updateTimer->isActive());
+    EXPECT_FALSE(window->controls().markStatus->updateTimer->isActive());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before")) << "nothing copied";
 
     messages.answers = {MsgYes};
@@ -335,9 +338,9 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
                              "files."));
 
     messages.answers = {MsgOK};
-    window->markAllItem->trigger();
+    window->controls().markAllItem->trigger();
     messages.shown.clear();
-    QLineEdit *text = window->pathFrame->pathCombo->lineEdit();
+    QLineEdit *text = window->controls().pathFrame->pathCombo->lineEdit();
     text->setText(QStringLiteral("/srv/photos/"));
     text->selectAll();
     ctrlKey(text, Qt::Key_C);
@@ -390,7 +393,7 @@ TEST_F(WindowMarking, SmartMarkerKeepsTheNewestOfEachGroupAfterMarkAll)
             dialog->reject();
     });
     noteRunning();
-    window->smartMarkerItem->trigger();
+    window->controls().smartMarkerItem->trigger();
 
     ASSERT_TRUE(opened);
     EXPECT_EQ(running, (std::vector<OperationKind>{OperationKind::SmartMarkerLoad,
@@ -440,7 +443,7 @@ TEST_F(WindowMarking, SmartMarkerByFolderCountsTheGroupsWithEveryCopyMarked)
         if (dialog->isVisible())
             dialog->reject();
     });
-    window->smartMarkerItem->trigger();
+    window->controls().smartMarkerItem->trigger();
 
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Smart Marker"));
@@ -469,11 +472,11 @@ TEST_F(WindowMarking, EscWhileTheSmartMarkerLoadsAsksAndKeepsTheDialogClosed)
     closer.start();
     bool asked = false;
     QTimer::singleShot(0, window.get(), [&] {
-        asked = window->searchButton->text() == QStringLiteral("&Cancel");
+        asked = window->controls().searchButton->text() == QStringLiteral("&Cancel");
         messages.answers = {MsgYes};
         QTest::keyClick(window.get(), Qt::Key_Escape);
     });
-    window->smartMarkerItem->trigger();
+    window->controls().smartMarkerItem->trigger();
 
     EXPECT_TRUE(asked) << "\"&Cancel\" while loading";
     ASSERT_EQ(messages.shown.size(), 1U);
@@ -482,7 +485,7 @@ TEST_F(WindowMarking, EscWhileTheSmartMarkerLoadsAsksAndKeepsTheDialogClosed)
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Smart Marker"));
     EXPECT_FALSE(opened);
     EXPECT_FALSE(window->isBusy());
-    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."));
     EXPECT_TRUE(markedRows().empty());
 }
 
@@ -497,11 +500,11 @@ TEST_F(WindowMarking, TheDialogsHelpOpensTheMarkingPageOfTheProgram)
         qobject_cast<SmartMarkerDialog *>(dialog)->helpButton->click();
         dialog->reject();
     });
-    window->smartMarkerItem->trigger();
+    window->controls().smartMarkerItem->trigger();
     ASSERT_EQ(launcher.urls.size(), 1U);
     EXPECT_EQ(launcher.urls[0].toLocalFile(), programDir.filePath(QStringLiteral("help/mark.htm")));
     EXPECT_TRUE(markedRows().empty()) << "Close changes nothing";
-    EXPECT_FALSE(window->markStatus->updateTimer->isActive());
+    EXPECT_FALSE(window->controls().markStatus->updateTimer->isActive());
 }
 
 // ---- What the tips and help pages name -------------------------------------
@@ -543,8 +546,8 @@ TEST_F(WindowMarking, TheTipsAndHelpPagesNameOnlyCommandsThatAreThere)
         EXPECT_TRUE(item->isVisible());
     }
     // The tip after a search: "select menu 'Result Files' and then 'Smart Marker'".
-    EXPECT_EQ(window->resultFilesMenu->title(), QStringLiteral("&Result Files"));
-    EXPECT_EQ(window->smartMarkerItem->text(), QStringLiteral("&Smart Marker..."));
+    EXPECT_EQ(window->controls().resultFilesMenu->title(), QStringLiteral("&Result Files"));
+    EXPECT_EQ(window->controls().smartMarkerItem->text(), QStringLiteral("&Smart Marker..."));
 }
 
 } // namespace

@@ -47,10 +47,12 @@ const QString kCancelled = QStringLiteral("Search cancelled");
 // always disabled).
 std::vector<QAction *> resultFileItems(const MainWindow &w)
 {
-    return {w.openFileItem,     w.openEditorItem,   w.openFolderItem,  w.deleteItem,
-            w.moveItem,         w.copyItem,         w.renameItem,      w.exportItem,
-            w.propertiesItem,   w.showVersionsItem, w.smartMarkerItem, w.markAllItem,
-            w.markSelectedItem, w.clearMarksItem};
+    return {
+        w.controls().openFileItem,     w.controls().openEditorItem,  w.controls().openFolderItem,
+        w.controls().deleteItem,       w.controls().moveItem,        w.controls().copyItem,
+        w.controls().renameItem,       w.controls().exportItem,      w.controls().propertiesItem,
+        w.controls().showVersionsItem, w.controls().smartMarkerItem, w.controls().markAllItem,
+        w.controls().markSelectedItem, w.controls().clearMarksItem};
 }
 
 int enabledCount(const MainWindow &w)
@@ -81,7 +83,7 @@ public:
 
 TEST_F(WindowSearch, AddRefusesAMissingFolderAndAnEmptyFileType)
 {
-    PathListPanel &frame = *window->pathFrame;
+    PathListPanel &frame = *window->controls().pathFrame;
     messages.answers = {MsgOK, MsgOK};
     frame.pathCombo->setEditText(Q(tree.path("missing")));
     frame.addEntry();
@@ -114,18 +116,18 @@ TEST_P(SearchRefusal, EndsTheClickWithItsMessage)
 {
     GetParam().arrange(*this);
     messages.answers = {MsgOK};
-    window->searchButton->click();
+    window->controls().searchButton->click();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].title, QString::fromLatin1(GetParam().title));
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
-    EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
-    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_EQ(window->controls().searchButton->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."));
 }
 
 void noTypes(WindowSearch &test)
 {
     for (int i = 0; i < 4; ++i)
-        test.window->searchTypeList->item(i)->setCheckState(Qt::Unchecked);
+        test.window->controls().searchTypeList->item(i)->setCheckState(Qt::Unchecked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,14 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                               [](WindowSearch &test) { noTypes(test); }, "Select Path"},
                       Refusal{"no search type, only exclusions",
                               [](WindowSearch &test) {
-                                  test.window->pathFrame->setEntries(
+                                  test.window->controls().pathFrame->setEntries(
                                       {engine::MakeExcludedEntry(test.tree.path("docs") + "/")});
                                   noTypes(test);
                               },
                               "Select Search Type"},
                       Refusal{"only exclusions, none a target",
                               [](WindowSearch &test) {
-                                  test.window->pathFrame->setEntries(
+                                  test.window->controls().pathFrame->setEntries(
                                       {engine::MakeExcludedEntry(test.tree.path("docs") + "/")});
                               },
                               "At least one included path required"},
@@ -149,41 +151,42 @@ INSTANTIATE_TEST_SUITE_P(
                               [](WindowSearch &test) {
                                   engine::IncludedEntryCriteria area;
                                   area.searchTarget = false;
-                                  test.window->pathFrame->setEntries({engine::MakeIncludedEntry(
-                                      test.tree.path("docs") + "/", area)});
+                                  test.window->controls().pathFrame->setEntries(
+                                      {engine::MakeIncludedEntry(test.tree.path("docs") + "/",
+                                                                 area)});
                               },
                               "At least one search target path required"}));
 
 TEST_F(WindowSearch, FirstRefusalTextsAreExact)
 {
     messages.answers = {MsgOK};
-    window->searchButton->click();
+    window->controls().searchButton->click();
     EXPECT_EQ(shownTexts(),
               QStringList{QStringLiteral(
                   "Please select path before search. Remember to click [Add>] to add path.")});
     searchIn({"docs"});
     noTypes(*this);
     messages.answers = {MsgOK};
-    window->searchButton->click();
+    window->controls().searchButton->click();
     EXPECT_EQ(shownTexts().last(), QStringLiteral("Please select at least one search type."));
 }
 
 TEST_F(WindowSearch, CancelOnTheProtectionWarningChangesNothing)
 {
     searchIn({"docs"});
-    window->protectSystemFoldersBox->setChecked(false);
+    window->controls().protectSystemFoldersBox->setChecked(false);
     messages.answers = {MsgCancel};
-    window->searchButton->click();
+    window->controls().searchButton->click();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Protect System Folders"));
-    EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(window->controls().searchButton->text(), QStringLiteral("&Search"));
     EXPECT_EQ(window->settings().dontShowProtectedFolderWarning, 0);
 }
 
 TEST_F(WindowSearch, SilencedProtectionWarningLetsTheSearchStart)
 {
     searchIn({"docs"});
-    window->protectSystemFoldersBox->setChecked(false);
+    window->controls().protectSystemFoldersBox->setChecked(false);
     window->settings().dontShowProtectedFolderWarning = 1;
     runSearch();
     EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker}));
@@ -197,11 +200,11 @@ TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
     const int compact = window->height();
     runSearch();
     EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker}));
-    EXPECT_EQ(window->listTabs->tabText(0), QStringLiteral("Zero Size(1)"));
-    EXPECT_EQ(window->listTabs->tabText(1), QStringLiteral("Duplicates(2/1)"));
-    EXPECT_EQ(window->listTabs->tabText(2), QStringLiteral("Same Name(2/1)"));
-    EXPECT_EQ(window->listTabs->tabText(3), QStringLiteral("Portions(0/0)"));
-    EXPECT_EQ(window->listTabs->tabText(4), QStringLiteral("Report - read errors(0)"));
+    EXPECT_EQ(window->controls().listTabs->tabText(0), QStringLiteral("Zero Size(1)"));
+    EXPECT_EQ(window->controls().listTabs->tabText(1), QStringLiteral("Duplicates(2/1)"));
+    EXPECT_EQ(window->controls().listTabs->tabText(2), QStringLiteral("Same Name(2/1)"));
+    EXPECT_EQ(window->controls().listTabs->tabText(3), QStringLiteral("Portions(0/0)"));
+    EXPECT_EQ(window->controls().listTabs->tabText(4), QStringLiteral("Report - read errors(0)"));
     EXPECT_EQ(model(1)->rowCount(), 2);
     EXPECT_EQ(model(1)->rowAt(model(1)->index(0, 0))->name, "report.txt");
     EXPECT_EQ(model(1)->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -218,14 +221,14 @@ TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
                              "different colours (not unique)."));
     EXPECT_TRUE(QRegularExpression(
                     QStringLiteral("^Completed in \\d\\d:\\d\\d:\\d\\d, searched 4 files\\.$"))
-                    .match(window->statusLabel->text())
+                    .match(window->controls().statusLabel->text())
                     .hasMatch())
-        << window->statusLabel->text().toStdString();
-    EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
-    EXPECT_EQ(window->currentList, 1); // Duplicates has rows
+        << window->controls().statusLabel->text().toStdString();
+    EXPECT_EQ(window->controls().searchButton->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(window->visibleListIndex(), 1); // Duplicates has rows
     EXPECT_GT(window->height(), compact);
     EXPECT_GE(window->height(), 8000 / 15);
-    EXPECT_TRUE(window->listTabs->isVisible());
+    EXPECT_TRUE(window->controls().listTabs->isVisible());
     EXPECT_TRUE(view(1)->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -254,12 +257,12 @@ TEST_F(WindowSearch, TheFirstListWithRowsIsShown)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < 4; ++i)
-            window->searchTypeList->item(i)->setCheckState(
+            window->controls().searchTypeList->item(i)->setCheckState(
                 c.types[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
-        window->listTabs->setCurrentIndex(c.shownBefore);
+        window->controls().listTabs->setCurrentIndex(c.shownBefore);
         runSearch();
-        EXPECT_EQ(window->currentList, c.shown);
-        EXPECT_EQ(window->listTabs->currentIndex(), c.shown);
+        EXPECT_EQ(window->visibleListIndex(), c.shown);
+        EXPECT_EQ(window->controls().listTabs->currentIndex(), c.shown);
     }
 }
 
@@ -297,7 +300,7 @@ TEST_F(WindowSearch, TheSearchTimeStartsAfterTheBoxesBeforeIt)
     searchIn({"docs"});
     runSearch();
     ASSERT_EQ(shownTitles().value(0), kBePatient);
-    EXPECT_GE(window->progressState.startTime, timed.answeredAt);
+    EXPECT_GE(window->progress().state.startTime, timed.answeredAt);
     window.reset(); // before the boxes it was given
 }
 
@@ -305,9 +308,9 @@ TEST_F(WindowSearch, SilencedTipsStaySilent)
 {
     searchIn({"docs"});
     messages.answers = {kMsgOKDontShowAgain, MsgOK, kMsgOKDontShowAgain};
-    window->searchButton->click();
+    window->controls().searchButton->click();
     messages.answers = {MsgOK};
-    window->searchButton->click();
+    window->controls().searchButton->click();
     EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker, kCompleted}));
 }
 
@@ -333,12 +336,12 @@ TEST_F(WindowSearch, NewSearchEmptiesListsAndPathList)
 {
     searchIn({"docs"});
     runSearch();
-    window->newSearchButton->click();
-    EXPECT_TRUE(window->pathFrame->entries().empty());
+    window->controls().newSearchButton->click();
+    EXPECT_TRUE(window->controls().pathFrame->entries().empty());
     EXPECT_EQ(model(1)->rowCount(), 0);
-    EXPECT_EQ(window->listTabs->tabText(1), QStringLiteral("Duplicates(0/0)"));
+    EXPECT_EQ(window->controls().listTabs->tabText(1), QStringLiteral("Duplicates(0/0)"));
     EXPECT_EQ(window->height(), window->compactHeight());
-    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."));
 }
 
 // ---- During a search --------------------------------------------------------
@@ -357,14 +360,14 @@ TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
     duringSearch(*window, [&] {
         ran = true;
         EXPECT_TRUE(window->isBusy());
-        EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Cancel"));
-        EXPECT_FALSE(window->pathFrame->isEnabled());
-        EXPECT_FALSE(window->searchTypeList->isEnabled());
-        EXPECT_FALSE(window->showVersionsBox->isEnabled());
-        EXPECT_FALSE(window->newSearchButton->isEnabled());
-        EXPECT_FALSE(window->resultFilesMenu->isEnabled());
-        EXPECT_FALSE(window->sessionMenu->isEnabled());
-        EXPECT_FALSE(window->searchItem->isEnabled()); // F5 does nothing now
+        EXPECT_EQ(window->controls().searchButton->text(), QStringLiteral("&Cancel"));
+        EXPECT_FALSE(window->controls().pathFrame->isEnabled());
+        EXPECT_FALSE(window->controls().searchTypeList->isEnabled());
+        EXPECT_FALSE(window->controls().showVersionsBox->isEnabled());
+        EXPECT_FALSE(window->controls().newSearchButton->isEnabled());
+        EXPECT_FALSE(window->controls().resultFilesMenu->isEnabled());
+        EXPECT_FALSE(window->controls().sessionMenu->isEnabled());
+        EXPECT_FALSE(window->controls().searchItem->isEnabled()); // F5 does nothing now
         window->updateResultFilesMenu();
         EXPECT_EQ(enabledCount(*window), 0);
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
@@ -372,37 +375,37 @@ TEST_F(WindowSearch, WhileSearchingInputsAndMenusAreOffAndClosingIsRefused)
         EXPECT_TRUE(window->isVisible());
     });
     messages.answers = {MsgOK, MsgOK, MsgOK, MsgOK};
-    window->searchButton->click();
+    window->controls().searchButton->click();
     EXPECT_TRUE(ran);
     ASSERT_EQ(messages.shown.size(), 4U);
     EXPECT_EQ(messages.shown[1].text, QStringLiteral("Please cancel your search before quitting."));
     EXPECT_EQ(messages.shown[1].title, QStringLiteral("Quit"));
-    EXPECT_EQ(window->listTabs->tabText(1), QStringLiteral("Duplicates(2/1)"));
-    EXPECT_TRUE(window->pathFrame->isEnabled());
-    EXPECT_TRUE(window->searchItem->isEnabled());
+    EXPECT_EQ(window->controls().listTabs->tabText(1), QStringLiteral("Duplicates(2/1)"));
+    EXPECT_TRUE(window->controls().pathFrame->isEnabled());
+    EXPECT_TRUE(window->controls().searchItem->isEnabled());
     EXPECT_TRUE(window->close());
 }
 
 // What the ticker shows when it fires with the progress state as it is.
 QString tickOnce(MainWindow &w)
 {
-    w.progressTimer->setInterval(0);
-    w.progressTimer->start();
+    w.controls().progressTimer->setInterval(0);
+    w.controls().progressTimer->start();
     QCoreApplication::processEvents();
-    w.progressTimer->stop();
-    return w.statusLabel->text();
+    w.controls().progressTimer->stop();
+    return w.controls().statusLabel->text();
 }
 
 TEST_F(WindowSearch, WhileComparingTheLineCountsBytesAndTheBarFollowsThem)
 {
-    engine::ProgressState &state = window->progressState;
+    engine::ProgressState &state = window->progress().state;
     state.progressText = "Search duplicate files in [value] of 5 files...";
     state.position = 2;
     state.itemCount = 5;
     EXPECT_TRUE(tickOnce(*window).startsWith(
         QStringLiteral("Search duplicate files in 2 of 5 files... - ")))
         << "before the comparison the stage keeps its text";
-    EXPECT_EQ(window->progressBar->value(), 40);
+    EXPECT_EQ(window->controls().progressBar->value(), 40);
 
     // As the search sets it up: runs of records 0..2 (300 bytes) and 3..4.
     const auto start = std::chrono::steady_clock::now() - std::chrono::seconds(3);
@@ -416,7 +419,8 @@ TEST_F(WindowSearch, WhileComparingTheLineCountsBytesAndTheBarFollowsThem)
         << shown.toStdString();
     EXPECT_EQ(shown, QString::fromStdString(
                          engine::CompareProgressLine(state, std::chrono::steady_clock::now())));
-    EXPECT_EQ(window->progressBar->value(), 42) << "the bar follows the bytes, not the files";
+    EXPECT_EQ(window->controls().progressBar->value(), 42)
+        << "the bar follows the bytes, not the files";
 
     state.compare = {};
     state.progressText = "Showing search result - duplicate files... processing [value] of 5 "
@@ -424,7 +428,7 @@ TEST_F(WindowSearch, WhileComparingTheLineCountsBytesAndTheBarFollowsThem)
     state.position = 1;
     EXPECT_TRUE(tickOnce(*window).startsWith(QStringLiteral(
         "Showing search result - duplicate files... processing 1 of 5 files... - ")));
-    EXPECT_EQ(window->progressBar->value(), 20);
+    EXPECT_EQ(window->controls().progressBar->value(), 20);
 }
 
 TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
@@ -432,13 +436,13 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
     searchIn({"docs"});
     QString statusAfterCancel;
     duringSearch(*window, [&] {
-        window->searchButton->click(); // the "&Cancel" button
-        statusAfterCancel = window->statusLabel->text();
-        EXPECT_TRUE(window->cancelRequested);
-        EXPECT_FALSE(window->progressTimer->isActive());
+        window->controls().searchButton->click(); // the "&Cancel" button
+        statusAfterCancel = window->controls().statusLabel->text();
+        EXPECT_TRUE(window->progress().cancelRequested);
+        EXPECT_FALSE(window->controls().progressTimer->isActive());
     });
     messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
-    window->searchButton->click();
+    window->controls().searchButton->click();
     EXPECT_EQ(shownTitles(),
               (QStringList{kBePatient, QStringLiteral("Cancel Search"), kCancelled, kSmartMarker}));
     EXPECT_EQ(messages.shown[1].text, QStringLiteral("Are you sure to cancel searching?"));
@@ -451,10 +455,10 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
     EXPECT_EQ(model(1)->rowCount(), 0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Search cancelled after \\d\\d:\\d\\d:\\d\\d; "
                                                   "the lists hold only what was found before\\.$"))
-                    .match(window->statusLabel->text())
+                    .match(window->controls().statusLabel->text())
                     .hasMatch())
-        << window->statusLabel->text().toStdString();
-    EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
+        << window->controls().statusLabel->text().toStdString();
+    EXPECT_EQ(window->controls().searchButton->text(), QStringLiteral("&Search"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -469,15 +473,15 @@ TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, window.get(), [&] {
         if (window->isBusy()
-            && window->progressState.progressText.rfind("Showing search result", 0) == 0
-            && window->progressState.position >= 10 && !window->cancelRequested) {
+            && window->progress().state.progressText.rfind("Showing search result", 0) == 0
+            && window->progress().state.position >= 10 && !window->progress().cancelRequested) {
             watch.stop();
-            window->searchButton->click();
+            window->controls().searchButton->click();
         }
     });
     watch.start(0);
     messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
-    window->searchButton->click();
+    window->controls().searchButton->click();
     ASSERT_EQ(messages.shown.size(), 4U);
     EXPECT_EQ(messages.shown[2].title, kCancelled);
     const QString summary = messages.shown[2].text;
@@ -488,20 +492,21 @@ TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
     EXPECT_TRUE(summary.contains(
         QStringLiteral("No. of duplicate(same-content) files: %1, 1 group(s)").arg(shown)))
         << summary.toStdString();
-    EXPECT_TRUE(window->statusLabel->text().startsWith(QStringLiteral("Search cancelled after ")));
+    EXPECT_TRUE(window->controls().statusLabel->text().startsWith(
+        QStringLiteral("Search cancelled after ")));
 }
 
 TEST_F(WindowSearch, CancelDeclinedLetsTheSearchFinishWithTheDefaultPointer)
 {
     searchIn({"docs"});
     duringSearch(*window, [&] {
-        window->searchButton->click();
-        EXPECT_FALSE(window->cancelRequested);
+        window->controls().searchButton->click();
+        EXPECT_FALSE(window->progress().cancelRequested);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     });
     messages.answers = {MsgOK, MsgNo, MsgOK, MsgOK};
-    window->searchButton->click();
-    EXPECT_EQ(window->listTabs->tabText(1), QStringLiteral("Duplicates(2/1)"));
+    window->controls().searchButton->click();
+    EXPECT_EQ(window->controls().listTabs->tabText(1), QStringLiteral("Duplicates(2/1)"));
 }
 
 // ---- Menu states ---------------------------------------------------------
@@ -512,17 +517,17 @@ TEST_F(WindowSearch, ResultItemsFollowTheRowsOfTheVisibleList)
     EXPECT_EQ(enabledCount(*window), 0);
     searchIn({"docs"});
     runSearch();
-    window->listTabs->setCurrentIndex(1);
+    window->controls().listTabs->setCurrentIndex(1);
     window->updateResultFilesMenu();
     EXPECT_EQ(enabledCount(*window), 14);
-    window->listTabs->setCurrentIndex(3); // empty Portions list
-    window->taskButton->click();          // the pop-up sets the same states
+    window->controls().listTabs->setCurrentIndex(3); // empty Portions list
+    window->controls().taskButton->click();          // the pop-up sets the same states
     EXPECT_EQ(enabledCount(*window), 0);
-    window->resultFilesMenu->hide();
-    window->listTabs->setCurrentIndex(2);
-    window->taskButton->click();
+    window->controls().resultFilesMenu->hide();
+    window->controls().listTabs->setCurrentIndex(2);
+    window->controls().taskButton->click();
     EXPECT_EQ(enabledCount(*window), 14);
-    window->resultFilesMenu->hide();
+    window->controls().resultFilesMenu->hide();
 }
 
 // ---- Preview and marks -------------------------------------------------------
@@ -549,7 +554,7 @@ protected:
         window->show();
         searchIn({"pics"});
         runSearch();
-        window->listTabs->setCurrentIndex(1);
+        window->controls().listTabs->setCurrentIndex(1);
         messages.shown.clear();
     }
 
@@ -564,7 +569,7 @@ protected:
 TEST_F(WindowResults, RowClickPreviewsPictureErrorPictureOrNothing)
 {
     ASSERT_EQ(model(1)->rowCount(), 6);
-    results::PreviewPane &pane = *window->preview;
+    results::PreviewPane &pane = *window->controls().preview;
     click(rowNamed(1, "photo.BMP"));
     EXPECT_EQ(pane.picture().size(), QSize(8, 6));
     const QSize shown = pane.pictureLabel->pixmap().size();
@@ -588,12 +593,13 @@ TEST_F(WindowResults, TickedRowsShowInTheStatusLine)
     click(readme);
     const qint64 photoSize
         = static_cast<qint64>(std::filesystem::file_size(tree.path("pics/a/photo.BMP")));
-    ASSERT_TRUE(window->markStatus->updateTimer->isActive());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !window->markStatus->updateTimer->isActive(); }, 5000));
-    EXPECT_EQ(window->statusLabel->text(), Q("2 files (" + results::SizeText(photoSize + 12)
-                                             + ") marked, 1 files (12 Bytes) "
-                                               "selected, out of 6 files."));
+    ASSERT_TRUE(window->controls().markStatus->updateTimer->isActive());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !window->controls().markStatus->updateTimer->isActive(); }, 5000));
+    EXPECT_EQ(window->controls().statusLabel->text(),
+              Q("2 files (" + results::SizeText(photoSize + 12)
+                + ") marked, 1 files (12 Bytes) "
+                  "selected, out of 6 files."));
 }
 
 // ---- Single-file commands -------------------------------------------------------
@@ -612,8 +618,9 @@ TEST_F(WindowResults, DoubleClickOpensTheFile)
 TEST_F(WindowResults, FileCommandsWithoutASelectionAskForOne)
 {
     view(1)->clearSelection();
-    for (QAction *item : {window->openFileItem, window->openEditorItem, window->openFolderItem,
-                          window->propertiesItem, window->renameItem}) {
+    for (QAction *item : {window->controls().openFileItem, window->controls().openEditorItem,
+                          window->controls().openFolderItem, window->controls().propertiesItem,
+                          window->controls().renameItem}) {
         messages.answers = {MsgOK};
         item->trigger();
         ASSERT_FALSE(messages.shown.empty());
@@ -630,8 +637,8 @@ TEST_F(WindowResults, OpenEditorAndFolderGoToTheDesktop)
     selectRow(1, row);
     const std::string path = model(1)->rowAt(model(1)->index(row, 0))->path();
     window->settings().defaultEditor = QStringLiteral("/usr/bin/some-editor");
-    window->openEditorItem->trigger();
-    window->openFolderItem->trigger();
+    window->controls().openEditorItem->trigger();
+    window->controls().openFolderItem->trigger();
     ASSERT_EQ(launcher.starts.size(), 1U);
     EXPECT_EQ(launcher.starts[0].program, QStringLiteral("/usr/bin/some-editor"));
     EXPECT_EQ(launcher.starts[0].arguments, QStringList{Q(path)});
@@ -665,7 +672,7 @@ TEST_P(WindowRename, RenamesOnlyToAFreePlainName)
     messages.inputAnswers = {Q(answer)};
     if (!GetParam().renamed)
         messages.answers = {MsgOK};
-    window->renameItem->trigger();
+    window->controls().renameItem->trigger();
     ASSERT_EQ(messages.inputsShown.size(), 1U);
     EXPECT_EQ(messages.inputsShown[0].title, QStringLiteral("Rename"));
     EXPECT_EQ(messages.inputsShown[0].defaultText, QStringLiteral("README"));
@@ -698,7 +705,7 @@ TEST_F(WindowResults, F2OnTheListRenamesTheSelectedFile)
     ASSERT_EQ(messages.inputsShown.size(), 1U);
     EXPECT_EQ(messages.inputsShown[0].title, QStringLiteral("Rename"));
     EXPECT_TRUE(std::filesystem::exists(folder + "README.md"));
-    EXPECT_EQ(window->renameItem->shortcut().toString(), QStringLiteral("Ctrl+R"))
+    EXPECT_EQ(window->controls().renameItem->shortcut().toString(), QStringLiteral("Ctrl+R"))
         << "the menu still shows Ctrl+R";
 }
 
@@ -710,15 +717,15 @@ INSTANTIATE_TEST_SUITE_P(Names, WindowRename,
 
 TEST_F(WindowResults, ShowFileVersionsFillsTheColumnOfTheVisibleList)
 {
-    window->showVersionsItem->trigger();
+    window->controls().showVersionsItem->trigger();
     const results::ResultList &list = model(1)->list();
     EXPECT_EQ(list.tag, "Ver");
     for (const results::ResultRow &row : list.rows) {
         EXPECT_TRUE(row.hasVersion) << row.name;
         EXPECT_EQ(row.version, "");
     }
-    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."));
-    EXPECT_FALSE(window->progressTimer->isActive());
+    EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_FALSE(window->controls().progressTimer->isActive());
     EXPECT_EQ(model(0)->list().tag, "");
 }
 

@@ -119,11 +119,12 @@ public:
         engine::IncludedEntryCriteria area;
         area.maxSize = "100";
         area.searchTarget = false;
-        window->pathFrame->setEntries({engine::MakeIncludedEntry(tree.path("docs") + "/", {}),
-                                       engine::MakeIncludedEntry(tree.path("backup") + "/", area),
-                                       engine::MakeExcludedEntry(tree.path("docs/old") + "/")});
-        window->searchTypeList->item(3)->setCheckState(Qt::Checked);
-        window->hiddenBox->setChecked(true);
+        window->controls().pathFrame->setEntries(
+            {engine::MakeIncludedEntry(tree.path("docs") + "/", {}),
+             engine::MakeIncludedEntry(tree.path("backup") + "/", area),
+             engine::MakeExcludedEntry(tree.path("docs/old") + "/")});
+        window->controls().searchTypeList->item(3)->setCheckState(Qt::Checked);
+        window->controls().hiddenBox->setChecked(true);
     }
 
     // Marks the first row of list 1 and the last one of list 2 as a user
@@ -138,15 +139,16 @@ public:
     [[nodiscard]] ShownSearch shown() const
     {
         ShownSearch search;
-        for (const engine::PathEntry &entry : window->pathFrame->entries())
+        for (const engine::PathEntry &entry : window->controls().pathFrame->entries())
             search.entries.push_back(Describe(entry));
-        EXPECT_EQ(window->pathFrame->pathList->topLevelItemCount(),
+        EXPECT_EQ(window->controls().pathFrame->pathList->topLevelItemCount(),
                   static_cast<int>(search.entries.size()));
-        for (int i = 0; i < window->searchTypeList->count(); ++i)
-            search.types.push_back(window->searchTypeList->item(i)->checkState() == Qt::Checked);
-        search.tolerant = window->fuzzyBox->isChecked();
-        search.hidden = window->hiddenBox->isChecked();
-        search.protect = window->protectSystemFoldersBox->isChecked();
+        for (int i = 0; i < window->controls().searchTypeList->count(); ++i)
+            search.types.push_back(window->controls().searchTypeList->item(i)->checkState()
+                                   == Qt::Checked);
+        search.tolerant = window->controls().fuzzyBox->isChecked();
+        search.hidden = window->controls().hiddenBox->isChecked();
+        search.protect = window->controls().protectSystemFoldersBox->isChecked();
         for (int list = 0; list < results::kListCount; ++list) {
             const results::ResultList &rows
                 = window->resultLists().lists[static_cast<std::size_t>(list)];
@@ -160,7 +162,7 @@ public:
                 described.push_back(Describe(row));
             }
             search.lists.push_back(described);
-            search.captions << window->listTabs->tabText(list);
+            search.captions << window->controls().listTabs->tabText(list);
         }
         return search;
     }
@@ -170,14 +172,14 @@ public:
     {
         dialogs.fileAnswers = {Q(file)};
         messages.answers.push_back(MsgYes);
-        window->saveSessionAsItem->trigger();
+        window->controls().saveSessionAsItem->trigger();
     }
 
     // Load through the menu and its open dialog.
     void load(const std::string &file)
     {
         dialogs.fileAnswers = {Q(file)};
-        window->loadSessionItem->trigger();
+        window->controls().loadSessionItem->trigger();
     }
 };
 
@@ -195,7 +197,7 @@ TEST_F(WindowSession, SavedSearchLoadsAgainWithItsPathListOptionsListsAndMarks)
     const std::string file = tree.path("work.Tessary");
     saveAs(file);
     EXPECT_EQ(window->sessionCommands().sessionFile, file);
-    EXPECT_EQ(window->statusLabel->text(),
+    EXPECT_EQ(window->controls().statusLabel->text(),
               QStringLiteral("Search session - ") + Q(file) + QStringLiteral(" is saved."));
     const std::optional<std::string> bytes = contentOf(file);
     ASSERT_TRUE(bytes.has_value());
@@ -212,19 +214,19 @@ TEST_F(WindowSession, SavedSearchLoadsAgainWithItsPathListOptionsListsAndMarks)
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
     EXPECT_EQ(window->sessionCommands().sessionFile, file);
     EXPECT_TRUE(window->sessionCommands().includeResults);
-    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."));
-    EXPECT_TRUE(view(window->currentList)->isVisible()) << "shown again after the load";
+    EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_TRUE(view(window->visibleListIndex())->isVisible()) << "shown again after the load";
     EXPECT_GT(window->height(), window->compactHeight()) << "the result area shows";
 
     // Saved again without a question: the same bytes.
-    window->saveSessionItem->trigger();
+    window->controls().saveSessionItem->trigger();
     EXPECT_EQ(contentOf(file), bytes);
 
     // New Search leaves no session file, so Save asks for a name again.
-    window->newSearchButton->click();
+    window->controls().newSearchButton->click();
     EXPECT_EQ(window->sessionCommands().sessionFile, "");
     dialogs.fileAnswers = {QString()};
-    window->saveSessionItem->trigger();
+    window->controls().saveSessionItem->trigger();
     EXPECT_EQ(dialogs.fileRequests.size(), 3U);
     EXPECT_FALSE(dialogs.fileRequests.back().openMode);
 }
@@ -236,10 +238,10 @@ TEST_F(WindowSession, LoadingReplacesTheSearchShownAndFailuresLeaveTheWindowUsab
     const std::string file = tree.path("first.Tessary");
     saveAs(file);
     const ShownSearch first = shown();
-    window->listTabs->setCurrentIndex(2);
-    window->searchTypeList->item(0)->setCheckState(Qt::Unchecked);
-    window->fuzzyBox->setChecked(true);
-    window->pathFrame->setEntries({engine::MakeExcludedEntry("/nowhere/")});
+    window->controls().listTabs->setCurrentIndex(2);
+    window->controls().searchTypeList->item(0)->setCheckState(Qt::Unchecked);
+    window->controls().fuzzyBox->setChecked(true);
+    window->controls().pathFrame->setEntries({engine::MakeExcludedEntry("/nowhere/")});
     load(file);
     EXPECT_EQ(shown(), first);
 
@@ -250,13 +252,14 @@ TEST_F(WindowSession, LoadingReplacesTheSearchShownAndFailuresLeaveTheWindowUsab
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Failed"));
     EXPECT_EQ(window->sessionCommands().sessionFile, "");
-    EXPECT_TRUE(window->pathFrame->entries().empty());
-    for (QAction *item : {window->loadSessionItem, window->saveSessionItem,
-                          window->saveSessionAsItem, window->searchItem, window->newSearchItem})
+    EXPECT_TRUE(window->controls().pathFrame->entries().empty());
+    for (QAction *item : {window->controls().loadSessionItem, window->controls().saveSessionItem,
+                          window->controls().saveSessionAsItem, window->controls().searchItem,
+                          window->controls().newSearchItem})
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
-    EXPECT_TRUE(window->sessionMenu->isEnabled());
-    EXPECT_TRUE(window->resultFilesMenu->isEnabled());
-    EXPECT_TRUE(window->searchButton->isEnabled());
+    EXPECT_TRUE(window->controls().sessionMenu->isEnabled());
+    EXPECT_TRUE(window->controls().resultFilesMenu->isEnabled());
+    EXPECT_TRUE(window->controls().searchButton->isEnabled());
     EXPECT_FALSE(window->isBusy());
 }
 
@@ -451,20 +454,20 @@ protected:
     {
         switch (command) {
         case Replacing::NewSearchButton:
-            window->newSearchButton->click();
+            window->controls().newSearchButton->click();
             break;
         case Replacing::SearchButton:
-            window->searchButton->click();
+            window->controls().searchButton->click();
             break;
         case Replacing::Enter:
-            window->searchTypeList->setFocus();
+            window->controls().searchTypeList->setFocus();
             QTest::keyClick(window.get(), Qt::Key_Return);
             break;
         case Replacing::SearchItem:
-            window->searchItem->trigger();
+            window->controls().searchItem->trigger();
             break;
         case Replacing::Load:
-            window->loadSessionItem->trigger();
+            window->controls().loadSessionItem->trigger();
             break;
         }
     }
@@ -591,25 +594,26 @@ TEST_F(WindowSession, WhileALoadRunsNothingElseStartsAndTheListsAreHidden)
         QString progress;
         QString quitRefusal;
     } during;
-    window->progressTimer->setInterval(0); // the ticker shows the progress at every yield
+    window->controls().progressTimer->setInterval(
+        0); // the ticker shows the progress at every yield
     QStringList ticks;
-    QObject::connect(window->progressTimer, &QTimer::timeout, window.get(),
-                     [&] { ticks << window->statusLabel->text(); });
+    QObject::connect(window->controls().progressTimer, &QTimer::timeout, window.get(),
+                     [&] { ticks << window->controls().statusLabel->text(); });
     messages.answers = {MsgOK};
     QTimer::singleShot(0, window.get(), [&] {
         during.seen = true;
-        during.sessionMenu = window->sessionMenu->isEnabled();
-        during.fileMenu = window->resultFilesMenu->isEnabled();
-        during.load = window->loadSessionItem->isEnabled();
-        during.save = window->saveSessionItem->isEnabled();
-        during.saveAs = window->saveSessionAsItem->isEnabled();
-        during.exportCsv = window->exportItem->isEnabled();
-        during.search = window->searchButton->isEnabled();
-        during.listShown = !view(window->currentList)->isHidden();
+        during.sessionMenu = window->controls().sessionMenu->isEnabled();
+        during.fileMenu = window->controls().resultFilesMenu->isEnabled();
+        during.load = window->controls().loadSessionItem->isEnabled();
+        during.save = window->controls().saveSessionItem->isEnabled();
+        during.saveAs = window->controls().saveSessionAsItem->isEnabled();
+        during.exportCsv = window->controls().exportItem->isEnabled();
+        during.search = window->controls().searchButton->isEnabled();
+        during.listShown = !view(window->visibleListIndex())->isHidden();
         for (int list = 0; list < results::kListCount; ++list)
             during.filling += window->isListFilling(list) ? 1 : 0;
-        during.progress = QString::fromStdString(window->progressState.progressText);
-        window->loadSessionItem->trigger(); // disabled: no second load
+        during.progress = QString::fromStdString(window->progress().state.progressText);
+        window->controls().loadSessionItem->trigger(); // disabled: no second load
         window->close();
         during.quitRefusal = messages.shown.back().text;
     });
@@ -634,7 +638,7 @@ TEST_F(WindowSession, WhileALoadRunsNothingElseStartsAndTheListsAreHidden)
     EXPECT_EQ(dialogs.fileRequests.size(), requests + 1);
     ASSERT_FALSE(ticks.isEmpty());
     EXPECT_TRUE(ticks.back().contains(QStringLiteral(" elapsed."))) << ticks.back().toStdString();
-    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Tessary is ready."))
+    EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."))
         << "the ticker's text does not stay";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->sessionCommands().sessionFile, file);
@@ -645,19 +649,20 @@ TEST_F(WindowSession, SessionItemsNeedNoSearchRunningAndExportNeedsRowsInTheVisi
     const auto states = [this] {
         window->updateSessionMenu();
         window->updateResultFilesMenu();
-        return std::vector<bool>{
-            window->loadSessionItem->isEnabled(), window->saveSessionItem->isEnabled(),
-            window->saveSessionAsItem->isEnabled(), window->exportItem->isEnabled()};
+        return std::vector<bool>{window->controls().loadSessionItem->isEnabled(),
+                                 window->controls().saveSessionItem->isEnabled(),
+                                 window->controls().saveSessionAsItem->isEnabled(),
+                                 window->controls().exportItem->isEnabled()};
     };
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true, false})) << "nothing found yet";
     setSearch();
     runSearch();
-    window->listTabs->setCurrentIndex(1);
+    window->controls().listTabs->setCurrentIndex(1);
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
-    window->listTabs->setCurrentIndex(4);
+    window->controls().listTabs->setCurrentIndex(4);
     ASSERT_TRUE(window->resultLists().lists[4].rows.empty());
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true, false}));
-    window->exportItem->trigger();
+    window->controls().exportItem->trigger();
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "an empty list is not exported";
     {
         std::optional<Operation> op = window->beginOperation(OperationKind::Search);
@@ -665,7 +670,7 @@ TEST_F(WindowSession, SessionItemsNeedNoSearchRunningAndExportNeedsRowsInTheVisi
     }
 
     // The shortcuts reach the commands from the lists too.
-    window->listTabs->setCurrentIndex(1);
+    window->controls().listTabs->setCurrentIndex(1);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     view(1)->setFocus();
@@ -707,7 +712,7 @@ public:
     {
         dialogs.fileAnswers = {Q(file)};
         messages.answers.push_back(openAnswer);
-        window->exportItem->trigger();
+        window->controls().exportItem->trigger();
         const std::optional<std::string> text = contentOf(file);
         EXPECT_TRUE(text.has_value());
         std::vector<std::string> lines;
@@ -728,7 +733,7 @@ TEST_F(WindowExport, WritesTheVisibleListInItsOrderWithoutTheHiddenColumn)
 {
     setSearch();
     runSearch();
-    window->listTabs->setCurrentIndex(1);
+    window->controls().listTabs->setCurrentIndex(1);
     window->sortByColumn(1, 4); // Size (Bytes), descending
     ASSERT_EQ(model(1)->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("v Size (Bytes)"));
@@ -759,7 +764,7 @@ TEST_F(WindowExport, WritesTheVisibleListInItsOrderWithoutTheHiddenColumn)
     EXPECT_EQ(window->sessionCommands().lastExportFile, file);
 
     // The zero-size list: its group cell is a blank, exported as nothing.
-    window->listTabs->setCurrentIndex(0);
+    window->controls().listTabs->setCurrentIndex(0);
     const std::vector<std::string> zero = exportVisible(tree.path("zero.csv"), MsgNo);
     ASSERT_EQ(zero.size(), 2U);
     EXPECT_EQ(zero[0], "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File Version,Marked");
@@ -774,10 +779,10 @@ TEST_F(WindowExport, FailureIsToldAndNothingIsOffered)
 {
     setSearch();
     runSearch();
-    window->listTabs->setCurrentIndex(1);
+    window->controls().listTabs->setCurrentIndex(1);
     dialogs.fileAnswers = {Q(tree.path("gone/list.csv"))};
     messages.answers = {MsgOK};
-    window->exportItem->trigger();
+    window->controls().exportItem->trigger();
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().text,
               QStringLiteral("Result list export failed. File may already be opened by other "
@@ -800,8 +805,8 @@ TEST_F(WindowSession, TipsAndHelpNameTheSessionCommandsAsTheyAreShown)
 {
     const QString tips = SourceText("../../window/TIPOFDAY.TXT");
     const QString help = SourceText("../../window/help/quickstart.htm");
-    for (QAction *item : {window->loadSessionItem, window->saveSessionItem,
-                          window->saveSessionAsItem, window->exportItem}) {
+    for (QAction *item : {window->controls().loadSessionItem, window->controls().saveSessionItem,
+                          window->controls().saveSessionAsItem, window->controls().exportItem}) {
         const QString caption = QString(item->text()).remove(QLatin1Char('&'));
         SCOPED_TRACE(caption.toStdString());
         EXPECT_TRUE(item->isVisible());
@@ -809,7 +814,7 @@ TEST_F(WindowSession, TipsAndHelpNameTheSessionCommandsAsTheyAreShown)
             << "the help names every command";
         const QRegularExpression quoted(QStringLiteral("\"") + QRegularExpression::escape(caption)
                                         + QStringLiteral("\""));
-        if (item != window->saveSessionAsItem) {
+        if (item != window->controls().saveSessionAsItem) {
             EXPECT_TRUE(quoted.match(tips).hasMatch()) << "a tip names it";
         }
     }

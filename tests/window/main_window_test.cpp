@@ -32,17 +32,20 @@ TEST_F(MainWindowTest, StartsReadyWithCaptionDefaultsAndHomeFolder)
 {
     MainWindow &w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tessary - No Duplicate Files"));
-    EXPECT_EQ(w.statusLabel->text(), QStringLiteral("Tessary is ready."));
-    EXPECT_EQ(w.searchButton->text(), QStringLiteral("&Search"));
-    EXPECT_EQ(w.pathFrame->pathCombo->currentText(), QDir::homePath() + QLatin1Char('/'));
-    EXPECT_EQ(w.pathFrame->fileTypeCombo->currentText(), QStringLiteral("*.*"));
+    EXPECT_EQ(w.controls().statusLabel->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_EQ(w.controls().searchButton->text(), QStringLiteral("&Search"));
+    EXPECT_EQ(w.controls().pathFrame->pathCombo->currentText(),
+              QDir::homePath() + QLatin1Char('/'));
+    EXPECT_EQ(w.controls().pathFrame->fileTypeCombo->currentText(), QStringLiteral("*.*"));
     const std::vector<Qt::CheckState> types{Qt::Checked, Qt::Checked, Qt::Checked, Qt::Unchecked};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(w.searchTypeList->item(i)->checkState(), types[static_cast<std::size_t>(i)]) << i;
-    EXPECT_TRUE(w.protectSystemFoldersBox->isChecked());
-    EXPECT_EQ(w.listTabs->tabText(0), QStringLiteral("Zero Size(0)"));
-    EXPECT_EQ(w.listTabs->tabText(1), QStringLiteral("Duplicates(0/0)"));
-    EXPECT_EQ(w.listTabs->tabText(4), QStringLiteral("Report - read errors(0)"));
+        EXPECT_EQ(w.controls().searchTypeList->item(i)->checkState(),
+                  types[static_cast<std::size_t>(i)])
+            << i;
+    EXPECT_TRUE(w.controls().protectSystemFoldersBox->isChecked());
+    EXPECT_EQ(w.controls().listTabs->tabText(0), QStringLiteral("Zero Size(0)"));
+    EXPECT_EQ(w.controls().listTabs->tabText(1), QStringLiteral("Duplicates(0/0)"));
+    EXPECT_EQ(w.controls().listTabs->tabText(4), QStringLiteral("Report - read errors(0)"));
     EXPECT_TRUE(messages.shown.empty()); // first start: no reminder, no question
 }
 
@@ -51,8 +54,8 @@ TEST_F(MainWindowTest, NewestHistoryEntryBecomesThePathText)
     store->setValue(QStringLiteral("PathHistory/0"), QStringLiteral("/srv/photos/"));
     store->setValue(QStringLiteral("ExtHistory/0"), QStringLiteral("*.jpg"));
     MainWindow &w = open();
-    EXPECT_EQ(w.pathFrame->pathCombo->currentText(), QStringLiteral("/srv/photos/"));
-    EXPECT_EQ(w.pathFrame->fileTypeCombo->currentText(), QStringLiteral("*.jpg"));
+    EXPECT_EQ(w.controls().pathFrame->pathCombo->currentText(), QStringLiteral("/srv/photos/"));
+    EXPECT_EQ(w.controls().pathFrame->fileTypeCombo->currentText(), QStringLiteral("*.jpg"));
 }
 
 TEST_F(MainWindowTest, TipOfTheDayOpensWhenEnabled)
@@ -70,8 +73,8 @@ TEST_F(MainWindowTest, WindowKeepsItsMinimumWidthAndCompactHeight)
     w.show();
     const int compact = w.compactHeight();
     EXPECT_EQ(w.height(), compact); // Init collapses a normal window
-    EXPECT_FALSE(w.listTabs->isVisible());
-    EXPECT_TRUE(w.searchButton->isVisible());
+    EXPECT_FALSE(w.controls().listTabs->isVisible());
+    EXPECT_TRUE(w.controls().searchButton->isVisible());
     w.resize(100, 50);
     EXPECT_EQ(w.width(), 10000 / 15);
     EXPECT_EQ(w.height(), compact);
@@ -86,7 +89,7 @@ TEST_F(MainWindowTest, MaximizedWindowKeepsItsSizeOnNewSearch)
     MainWindow &w = open();
     w.showMaximized();
     const QSize before = w.size();
-    w.newSearchButton->click();
+    w.controls().newSearchButton->click();
     EXPECT_EQ(w.size(), before);
 }
 
@@ -100,51 +103,55 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         const char *shortcut;
     };
     const std::vector<Item> items{
-        {w.optionsItem, "&Options", ""},
-        {w.quitItem, "&Quit", "Ctrl+Q"},
-        {w.searchItem, "&Search!", "F5"},
-        {w.newSearchItem, "&New Search", ""},
-        {w.loadSessionItem, "&Load Search Session", "Ctrl+L"},
-        {w.saveSessionItem, "&Save Search Session", "Ctrl+S"},
-        {w.saveSessionAsItem, "Save Search Session &As", "Ctrl+A"},
-        {w.openFileItem, "&Open File", "Ctrl+O"},
-        {w.openEditorItem, "&Open with default editor", "Ctrl+E"},
-        {w.openFolderItem, "Open &Folder", "Ctrl+F"},
-        {w.deleteItem, "&Delete marked files", "Ctrl+D"},
-        {w.moveItem, "&Move marked files", "Ctrl+M"},
-        {w.copyItem, "&Copy marked files", ""},
-        {w.renameItem, "&Rename", "Ctrl+R"},
-        {w.propertiesItem, "File &Properties", "Ctrl+P"},
-        {w.showVersionsItem, "Show file &version", "Ctrl+V"},
-        {w.smartMarkerItem, "&Smart Marker...", "Ctrl+K"},
-        {w.markAllItem, "Mark &all", "Ctrl+G"},
-        {w.markSelectedItem, "Mark Selec&ted files", "Ctrl+T"},
-        {w.clearMarksItem, "&Clear all marks", "Ctrl+C"},
-        {w.exportItem, "E&xport result list (CSV format)", "Ctrl+X"},
-        {w.helpItem, "&Content and Index", "F1"},
-        {w.aboutItem, "About Tessary", ""},
+        {w.controls().optionsItem, "&Options", ""},
+        {w.controls().quitItem, "&Quit", "Ctrl+Q"},
+        {w.controls().searchItem, "&Search!", "F5"},
+        {w.controls().newSearchItem, "&New Search", ""},
+        {w.controls().loadSessionItem, "&Load Search Session", "Ctrl+L"},
+        {w.controls().saveSessionItem, "&Save Search Session", "Ctrl+S"},
+        {w.controls().saveSessionAsItem, "Save Search Session &As", "Ctrl+A"},
+        {w.controls().openFileItem, "&Open File", "Ctrl+O"},
+        {w.controls().openEditorItem, "&Open with default editor", "Ctrl+E"},
+        {w.controls().openFolderItem, "Open &Folder", "Ctrl+F"},
+        {w.controls().deleteItem, "&Delete marked files", "Ctrl+D"},
+        {w.controls().moveItem, "&Move marked files", "Ctrl+M"},
+        {w.controls().copyItem, "&Copy marked files", ""},
+        {w.controls().renameItem, "&Rename", "Ctrl+R"},
+        {w.controls().propertiesItem, "File &Properties", "Ctrl+P"},
+        {w.controls().showVersionsItem, "Show file &version", "Ctrl+V"},
+        {w.controls().smartMarkerItem, "&Smart Marker...", "Ctrl+K"},
+        {w.controls().markAllItem, "Mark &all", "Ctrl+G"},
+        {w.controls().markSelectedItem, "Mark Selec&ted files", "Ctrl+T"},
+        {w.controls().clearMarksItem, "&Clear all marks", "Ctrl+C"},
+        {w.controls().exportItem, "E&xport result list (CSV format)", "Ctrl+X"},
+        {w.controls().helpItem, "&Content and Index", "F1"},
+        {w.controls().aboutItem, "About Tessary", ""},
     };
     for (const Item &item : items) {
         EXPECT_EQ(item.action->text(), QString::fromLatin1(item.caption));
         EXPECT_EQ(item.action->shortcut().toString(), QString::fromLatin1(item.shortcut))
             << item.caption;
     }
-    EXPECT_EQ(w.mainMenu->title(), QStringLiteral("&Menu"));
-    EXPECT_EQ(w.sessionMenu->title(), QStringLiteral("Search Sess&ion"));
-    EXPECT_EQ(w.resultFilesMenu->title(), QStringLiteral("&Result Files"));
-    EXPECT_EQ(w.helpMenu->title(), QStringLiteral("&Help"));
+    EXPECT_EQ(w.controls().mainMenu->title(), QStringLiteral("&Menu"));
+    EXPECT_EQ(w.controls().sessionMenu->title(), QStringLiteral("Search Sess&ion"));
+    EXPECT_EQ(w.controls().resultFilesMenu->title(), QStringLiteral("&Result Files"));
+    EXPECT_EQ(w.controls().helpMenu->title(), QStringLiteral("&Help"));
 }
 
 TEST_F(MainWindowTest, EveryCommandShowsAndTheWebItemsWaitForAWebSite)
 {
     MainWindow &w = open();
-    for (QAction *hidden : {w.supportForumItem, w.webSiteItem, w.emailItem, w.checkUpdateItem})
+    for (QAction *hidden : {w.controls().supportForumItem, w.controls().webSiteItem,
+                            w.controls().emailItem, w.controls().checkUpdateItem})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     for (QAction *shown :
-         {w.openFileItem, w.openEditorItem, w.openFolderItem, w.deleteItem, w.moveItem, w.copyItem,
-          w.renameItem, w.exportItem, w.propertiesItem, w.showVersionsItem, w.smartMarkerItem,
-          w.markAllItem, w.markSelectedItem, w.clearMarksItem, w.helpItem, w.aboutItem,
-          w.loadSessionItem, w.saveSessionItem, w.saveSessionAsItem})
+         {w.controls().openFileItem, w.controls().openEditorItem, w.controls().openFolderItem,
+          w.controls().deleteItem, w.controls().moveItem, w.controls().copyItem,
+          w.controls().renameItem, w.controls().exportItem, w.controls().propertiesItem,
+          w.controls().showVersionsItem, w.controls().smartMarkerItem, w.controls().markAllItem,
+          w.controls().markSelectedItem, w.controls().clearMarksItem, w.controls().helpItem,
+          w.controls().aboutItem, w.controls().loadSessionItem, w.controls().saveSessionItem,
+          w.controls().saveSessionAsItem})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
 }
 
@@ -153,14 +160,17 @@ TEST_F(MainWindowTest, WebItemsShowWithAnAddress)
     MainWindow &w
         = open({QStringLiteral("https://tessary.example"), QStringLiteral("info@tessary.example"),
                 QStringLiteral("help@tessary.example")});
-    for (QAction *item : {w.supportForumItem, w.webSiteItem, w.emailItem, w.checkUpdateItem})
+    for (QAction *item : {w.controls().supportForumItem, w.controls().webSiteItem,
+                          w.controls().emailItem, w.controls().checkUpdateItem})
         EXPECT_TRUE(item->isVisible());
-    EXPECT_EQ(w.webSiteItem->text(), QStringLiteral("Tessary &Web Site - https://tessary.example"));
-    EXPECT_EQ(w.emailItem->text(), QStringLiteral("&Email Tessary (info@tessary.example)"));
-    w.supportForumItem->trigger();
-    w.webSiteItem->trigger();
-    w.emailItem->trigger();
-    w.checkUpdateItem->trigger();
+    EXPECT_EQ(w.controls().webSiteItem->text(),
+              QStringLiteral("Tessary &Web Site - https://tessary.example"));
+    EXPECT_EQ(w.controls().emailItem->text(),
+              QStringLiteral("&Email Tessary (info@tessary.example)"));
+    w.controls().supportForumItem->trigger();
+    w.controls().webSiteItem->trigger();
+    w.controls().emailItem->trigger();
+    w.controls().checkUpdateItem->trigger();
     ASSERT_EQ(launcher.urls.size(), 4U);
     EXPECT_EQ(launcher.urls[0].toString(),
               QStringLiteral("https://tessary.example/support.asp?from=exe"));
@@ -186,7 +196,7 @@ TEST_F(HelpPageTest, HelpOpensTheQuickStartBesideTheProgram)
 {
     ASSERT_NO_FATAL_FAILURE(makeQuickStartPage());
     MainWindow &w = open();
-    w.helpItem->trigger();
+    w.controls().helpItem->trigger();
     ASSERT_EQ(launcher.urls.size(), 1U);
     EXPECT_EQ(launcher.urls[0].toLocalFile(),
               programDir.filePath(QStringLiteral("help/quickstart.htm")));
@@ -195,7 +205,7 @@ TEST_F(HelpPageTest, HelpOpensTheQuickStartBesideTheProgram)
     // No program to show it: the message names the page.
     launcher.succeed = false;
     messages.answers = {MsgOK};
-    w.helpItem->trigger();
+    w.controls().helpItem->trigger();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Tessary could not open the help page ")
@@ -244,10 +254,14 @@ TEST_F(MainWindowTest, OnADarkPaletteTheGroupColoursReadOnTheLists)
         row.color = static_cast<std::int8_t>(color);
         list.rows.push_back(row);
     }
-    w.resultModels[1]->reloadRows();
+    w.controls().resultModels[1]->reloadRows();
     for (int r = 0; r < results::kGroupColorCount; ++r) {
-        const QColor shown
-            = w.resultModels[1]->index(r, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+        const QColor shown = w.controls()
+                                 .resultModels[1]
+                                 ->index(r, 0)
+                                 .data(Qt::ForegroundRole)
+                                 .value<QBrush>()
+                                 .color();
         EXPECT_GE(results::ContrastRatio(shown, QColor(0x24, 0x24, 0x24)), 4.5) << r;
     }
     QApplication::setPalette(saved);
@@ -257,7 +271,7 @@ TEST_F(MainWindowTest, AMissingHelpPageIsNamed)
 {
     MainWindow &w = open();
     messages.answers = {MsgOK};
-    w.helpItem->trigger();
+    w.controls().helpItem->trigger();
     EXPECT_TRUE(launcher.urls.empty());
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text,
@@ -271,7 +285,7 @@ TEST_F(MainWindowTest, AboutShowsTheVersionOfTheBuild)
 {
     MainWindow &w = open();
     messages.answers = {MsgOK};
-    w.aboutItem->trigger();
+    w.controls().aboutItem->trigger();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Tessary Ver. 0.1.0"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("About Tessary"));
@@ -341,14 +355,15 @@ TEST_F(MainWindowTest, ToolTipsAreSetAtStartAndCanBeRemoved)
 {
     MainWindow &w = open();
     ASSERT_NE(w.tooltip(), nullptr);
-    EXPECT_EQ(w.tooltip()->toolText(w.searchButton), QStringLiteral("Start the search"));
-    EXPECT_EQ(w.tooltip()->toolText(w.pathFrame->addButton), QStringLiteral("Add selected folder"));
-    EXPECT_EQ(w.tooltip()->toolText(w.listTabs),
+    EXPECT_EQ(w.tooltip()->toolText(w.controls().searchButton), QStringLiteral("Start the search"));
+    EXPECT_EQ(w.tooltip()->toolText(w.controls().pathFrame->addButton),
+              QStringLiteral("Add selected folder"));
+    EXPECT_EQ(w.tooltip()->toolText(w.controls().listTabs),
               QStringLiteral("Search result (No. of files / No. of duplicate file groups)"));
     w.removeTooltips();
     EXPECT_EQ(w.tooltip(), nullptr);
     w.initTooltips();
-    EXPECT_EQ(w.tooltip()->toolText(w.taskButton),
+    EXPECT_EQ(w.tooltip()->toolText(w.controls().taskButton),
               QStringLiteral("Click here to open, mark, delete and rename."));
 }
 

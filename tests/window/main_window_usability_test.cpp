@@ -56,21 +56,21 @@ public:
 
 TEST_F(WindowUse, EnterPressesTheFocusedButtonElseSearch)
 {
-    PathListPanel &frame = *window->pathFrame;
+    PathListPanel &frame = *window->controls().pathFrame;
     frame.pathCombo->setEditText(Q(tree.path("docs")));
     frame.addButton->setFocus();
     QTest::keyClick(frame.addButton, Qt::Key_Return);
     EXPECT_EQ(frame.entries().size(), 1U) << "Enter on Add> adds";
     EXPECT_TRUE(messages.shown.empty()) << "and starts no search";
 
-    window->newSearchButton->setFocus();
-    QTest::keyClick(window->newSearchButton, Qt::Key_Enter);
+    window->controls().newSearchButton->setFocus();
+    QTest::keyClick(window->controls().newSearchButton, Qt::Key_Enter);
     EXPECT_TRUE(frame.entries().empty()) << "Enter on New Search clears";
     EXPECT_TRUE(messages.shown.empty());
 
     // Elsewhere (a check box, the search types) Enter presses "&Search".
-    for (QWidget *focused : {static_cast<QWidget *>(window->hiddenBox),
-                             static_cast<QWidget *>(window->searchTypeList)}) {
+    for (QWidget *focused : {static_cast<QWidget *>(window->controls().hiddenBox),
+                             static_cast<QWidget *>(window->controls().searchTypeList)}) {
         SCOPED_TRACE(focused->metaObject()->className());
         messages.shown.clear();
         messages.answers = {MsgOK};
@@ -79,14 +79,14 @@ TEST_F(WindowUse, EnterPressesTheFocusedButtonElseSearch)
         ASSERT_EQ(messages.shown.size(), 1U);
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Select Path"));
     }
-    EXPECT_TRUE(window->searchButton->isDefault());
+    EXPECT_TRUE(window->controls().searchButton->isDefault());
 }
 
 // A path typed and Enter: the path is added, no search starts. The same in
 // the file-type box, and with the Enter of the keypad.
 TEST_F(WindowUse, EnterInThePathOrFileTypeBoxPressesAdd)
 {
-    PathListPanel &frame = *window->pathFrame;
+    PathListPanel &frame = *window->controls().pathFrame;
     struct Case
     {
         QComboBox *box;
@@ -124,21 +124,21 @@ TEST_F(WindowUse, EachSearchOptionSetsItsOwnEngineOption)
     };
     const auto typeItem = [](int item) {
         return [item](MainWindow &w) {
-            QListWidgetItem *entry = w.searchTypeList->item(item);
+            QListWidgetItem *entry = w.controls().searchTypeList->item(item);
             entry->setCheckState(entry->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         };
     };
-    const auto box = [](QCheckBox *MainWindow::*member) {
-        return [member](MainWindow &w) { (w.*member)->toggle(); };
+    const auto box = [](QCheckBox *MainWindowControls::*member) {
+        return [member](MainWindow &w) { (w.controls().*member)->toggle(); };
     };
     const Option options[] = {
         {"Zero Size", typeItem(0), &engine::SearchOptions::zeroSize},
         {"Duplicates", typeItem(1), &engine::SearchOptions::duplicates},
         {"Same File Name", typeItem(2), &engine::SearchOptions::sameName},
         {"Portions", typeItem(3), &engine::SearchOptions::portions},
-        {"chkTolerant", box(&MainWindow::fuzzyBox), &engine::SearchOptions::fuzzy},
-        {"chkHidden", box(&MainWindow::hiddenBox), &engine::SearchOptions::hidden},
-        {"chkProtectWinDir", box(&MainWindow::protectSystemFoldersBox),
+        {"chkTolerant", box(&MainWindowControls::fuzzyBox), &engine::SearchOptions::fuzzy},
+        {"chkHidden", box(&MainWindowControls::hiddenBox), &engine::SearchOptions::hidden},
+        {"chkProtectWinDir", box(&MainWindowControls::protectSystemFoldersBox),
          &engine::SearchOptions::protectSystemDirs},
     };
     const engine::SearchOptions before = window->searchOptions();
@@ -164,9 +164,9 @@ TEST_F(WindowUse, TheSummaryNamesTheProtectedFoldersThatWereNotSearched)
         GTEST_SKIP() << "no /etc on this system";
     engine::IncludedEntryCriteria conf;
     conf.fileTypeText = "*.conf";
-    window->pathFrame->setEntries({engine::MakeIncludedEntry(tree.path("docs") + "/", {}),
-                                   engine::MakeIncludedEntry("/etc/", {}),
-                                   engine::MakeIncludedEntry("/etc/", conf)});
+    window->controls().pathFrame->setEntries(
+        {engine::MakeIncludedEntry(tree.path("docs") + "/", {}),
+         engine::MakeIncludedEntry("/etc/", {}), engine::MakeIncludedEntry("/etc/", conf)});
     runSearch();
     ASSERT_EQ(messages.shown.size(), 3U);
     const QString summary = messages.shown[1].text;
@@ -183,12 +183,12 @@ TEST_F(WindowUse, ARenameShowsTheNewNameInEveryList)
 {
     searchIn({"docs"});
     runSearch();
-    window->listTabs->setCurrentIndex(1);
+    window->controls().listTabs->setCurrentIndex(1);
     const int row = rowNamed(1, "report.txt");
     selectRow(1, row);
     const std::string folder = model(1)->rowAt(model(1)->index(row, 0))->folder;
     messages.inputAnswers = {QStringLiteral("summary.txt")};
-    window->renameItem->trigger();
+    window->controls().renameItem->trigger();
     EXPECT_TRUE(std::filesystem::exists(folder + "summary.txt"));
     int renamedInSameName = 0;
     for (const results::ResultRow &r : window->resultLists().lists[2].rows) {
@@ -223,7 +223,7 @@ TEST_F(WindowUse, TheFirstResultsTakeHalfTheScreenAndTheFolderColumnTheRest)
     runSearch();
     QTest::qWait(20);
     const QRect work = window->screen()->availableGeometry();
-    EXPECT_GE(window->splitResults->widget(1)->height(), work.height() / 2 - 40)
+    EXPECT_GE(window->controls().splitResults->widget(1)->height(), work.height() / 2 - 40)
         << "the result area";
     EXPECT_LE(window->frameGeometry().height(), work.height());
     QTableView *list = view(1);
@@ -247,7 +247,7 @@ TEST_F(WindowUse, TheDividerAboveTheResultsIsRemembered)
     searchIn({"docs"});
     runSearch();
     QTest::qWait(20);
-    QSplitter *divider = window->splitResults;
+    QSplitter *divider = window->controls().splitResults;
     const int pathArea = divider->widget(0)->height();
     const int total = divider->height() - divider->handleWidth();
     const int moved = pathArea - 60;
@@ -264,10 +264,10 @@ TEST_F(WindowUse, TheDividerAboveTheResultsIsRemembered)
     searchIn({"docs"});
     runSearch();
     QTest::qWait(20);
-    EXPECT_EQ(window->splitResults->widget(0)->height(), moved);
+    EXPECT_EQ(window->controls().splitResults->widget(0)->height(), moved);
     window->resize(window->width(), window->height() - 30);
     QTest::qWait(20);
-    EXPECT_EQ(window->splitResults->widget(0)->height(), moved) << "a resize keeps it";
+    EXPECT_EQ(window->controls().splitResults->widget(0)->height(), moved) << "a resize keeps it";
 }
 
 TEST_F(WindowUse, TheFirstWindowIsWideEnoughForEveryTabAndColumn)
@@ -277,9 +277,9 @@ TEST_F(WindowUse, TheFirstWindowIsWideEnoughForEveryTabAndColumn)
               std::max(window->minimumWidth(), std::min(window->fullWidth(), available)));
     int columns = 0;
     for (int c = 0; c < 5; ++c)
-        columns += window->resultViews[0]->columnWidth(c);
-    EXPECT_GT(window->fullWidth(), columns + window->fileOpGroup->width());
-    EXPECT_GT(window->fullWidth(), window->listTabs->sizeHint().width());
+        columns += window->controls().resultViews[0]->columnWidth(c);
+    EXPECT_GT(window->fullWidth(), columns + window->controls().fileOpGroup->width());
+    EXPECT_GT(window->fullWidth(), window->controls().listTabs->sizeHint().width());
 }
 
 TEST_F(WindowUse, TheWindowOpensWhereAndAsLargeAsItWasClosed)
@@ -323,7 +323,7 @@ public:
         window->resize(1000, 700);
         searchIn({"pics"});
         runSearch();
-        window->listTabs->setCurrentIndex(1);
+        window->controls().listTabs->setCurrentIndex(1);
         messages.shown.clear();
     }
 };
@@ -333,11 +333,12 @@ TEST_F(WindowPictures, ThePreviewFollowsTheCurrentRowMovedByKeys)
     QTableView *list = view(1);
     const QRect cell = list->visualRect(model(1)->index(0, 1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(window->preview->shownPath(), model(1)->rowAt(model(1)->index(0, 0))->path());
+    EXPECT_EQ(window->controls().preview->shownPath(),
+              model(1)->rowAt(model(1)->index(0, 0))->path());
     for (const int expected : {1, 2}) {
         QTest::keyClick(list, Qt::Key_Down);
         ASSERT_EQ(list->currentIndex().row(), expected);
-        EXPECT_EQ(window->preview->shownPath(),
+        EXPECT_EQ(window->controls().preview->shownPath(),
                   model(1)->rowAt(model(1)->index(expected, 0))->path());
     }
 }
@@ -345,20 +346,21 @@ TEST_F(WindowPictures, ThePreviewFollowsTheCurrentRowMovedByKeys)
 TEST_F(WindowPictures, TheMarkLineFollowsTheTab)
 {
     model(1)->setData(model(1)->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !window->markStatus->updateTimer->isActive(); }, 5000));
-    ASSERT_TRUE(window->statusLabel->text().endsWith(QStringLiteral("out of 3 files.")));
-    window->listTabs->setCurrentIndex(2); // Same Name: three rows, none marked
-    EXPECT_TRUE(window->statusLabel->text().startsWith(QStringLiteral("0 files (0 Bytes) marked")))
-        << window->statusLabel->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !window->controls().markStatus->updateTimer->isActive(); }, 5000));
+    ASSERT_TRUE(window->controls().statusLabel->text().endsWith(QStringLiteral("out of 3 files.")));
+    window->controls().listTabs->setCurrentIndex(2); // Same Name: three rows, none marked
+    EXPECT_TRUE(window->controls().statusLabel->text().startsWith(
+        QStringLiteral("0 files (0 Bytes) marked")))
+        << window->controls().statusLabel->text().toStdString();
 }
 
 TEST_F(WindowPictures, TheStatusOfASearchStaysWhenTheTabChanges)
 {
-    const QString status = window->statusLabel->text();
+    const QString status = window->controls().statusLabel->text();
     ASSERT_TRUE(status.startsWith(QStringLiteral("Completed in ")));
-    window->listTabs->setCurrentIndex(2);
-    EXPECT_EQ(window->statusLabel->text(), status);
+    window->controls().listTabs->setCurrentIndex(2);
+    EXPECT_EQ(window->controls().statusLabel->text(), status);
 }
 
 // ---- Lists filled hidden --------------------------------------------------------
@@ -368,7 +370,7 @@ TEST_F(WindowUse, AListFilledByAStageIsHiddenAndAnnouncedOnce)
     for (int i = 0; i < 30; ++i)
         tree.file("many/copy" + std::to_string(i) + ".txt", "the same words\n");
     searchIn({"many"});
-    window->listTabs->setCurrentIndex(1);
+    window->controls().listTabs->setCurrentIndex(1);
     window->setYieldInterval(0);
     QSignalSpy inserted(model(1), &QAbstractItemModel::rowsInserted);
     bool seenFilling = false;
@@ -407,13 +409,13 @@ TEST_F(WindowUse, RowsReachTheViewsThroughShowNewRowsAndRowsChanged)
     EXPECT_EQ(model(1)->shownRowCount(), 3U);
 
     duplicates.rows.erase(duplicates.rows.begin(), duplicates.rows.begin() + 2);
-    window->listTabs->setCurrentIndex(1);
+    window->controls().listTabs->setCurrentIndex(1);
     window->rowsChanged(1);
     EXPECT_EQ(model(1)->rowCount(), 1);
     duplicates.rows.clear();
     window->rowsChanged(1);
     EXPECT_EQ(model(1)->rowCount(), 0);
-    EXPECT_FALSE(window->openFileItem->isEnabled()) << "the menu states follow";
+    EXPECT_FALSE(window->controls().openFileItem->isEnabled()) << "the menu states follow";
 }
 
 // ---- Help page ------------------------------------------------------------------

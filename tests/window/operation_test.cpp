@@ -38,40 +38,43 @@ struct Control
     std::function<bool(const MainWindow &)> enabled;
 };
 
-template <typename T> Control widgetOf(const char *name, T *MainWindow::*member)
+template <typename T> Control widgetOf(const char *name, T *MainWindowControls::*member)
 {
-    return {name, [member](const MainWindow &w) { return (w.*member)->isEnabled(); }};
+    return {name, [member](const MainWindow &w) { return (w.controls().*member)->isEnabled(); }};
 }
 
 // Everything that could start a second operation: off while any runs.
 std::vector<Control> startingControls()
 {
     std::vector<Control> controls = {
-        widgetOf("pathFrame", &MainWindow::pathFrame),
-        widgetOf("lstSrchType", &MainWindow::searchTypeList),
-        widgetOf("chkTolerant", &MainWindow::fuzzyBox),
-        widgetOf("chkHidden", &MainWindow::hiddenBox),
-        widgetOf("chkProtectWinDir", &MainWindow::protectSystemFoldersBox),
-        widgetOf("chkVer", &MainWindow::showVersionsBox),
-        widgetOf("cmdNewSrch", &MainWindow::newSearchButton),
-        widgetOf("cmdTask", &MainWindow::taskButton),
-        widgetOf("mnuSrchSession", &MainWindow::sessionMenu),
-        widgetOf("mnuFile", &MainWindow::resultFilesMenu),
-        widgetOf("mnuSrch (F5)", &MainWindow::searchItem),
-        widgetOf("mnuNewSrch", &MainWindow::newSearchItem),
+        widgetOf("pathFrame", &MainWindowControls::pathFrame),
+        widgetOf("lstSrchType", &MainWindowControls::searchTypeList),
+        widgetOf("chkTolerant", &MainWindowControls::fuzzyBox),
+        widgetOf("chkHidden", &MainWindowControls::hiddenBox),
+        widgetOf("chkProtectWinDir", &MainWindowControls::protectSystemFoldersBox),
+        widgetOf("chkVer", &MainWindowControls::showVersionsBox),
+        widgetOf("cmdNewSrch", &MainWindowControls::newSearchButton),
+        widgetOf("cmdTask", &MainWindowControls::taskButton),
+        widgetOf("mnuSrchSession", &MainWindowControls::sessionMenu),
+        widgetOf("mnuFile", &MainWindowControls::resultFilesMenu),
+        widgetOf("mnuSrch (F5)", &MainWindowControls::searchItem),
+        widgetOf("mnuNewSrch", &MainWindowControls::newSearchItem),
     };
-    for (QAction *MainWindow::*item :
-         {&MainWindow::openFileItem, &MainWindow::openEditorItem, &MainWindow::openFolderItem,
-          &MainWindow::renameItem, &MainWindow::propertiesItem, &MainWindow::showVersionsItem})
+    for (QAction *MainWindowControls::*item :
+         {&MainWindowControls::openFileItem, &MainWindowControls::openEditorItem,
+          &MainWindowControls::openFolderItem, &MainWindowControls::renameItem,
+          &MainWindowControls::propertiesItem, &MainWindowControls::showVersionsItem})
         controls.push_back(widgetOf("a \"&Result Files\" item", item));
-    for (QAction *MainWindow::*item :
-         {&MainWindow::deleteItem, &MainWindow::moveItem, &MainWindow::copyItem})
+    for (QAction *MainWindowControls::*item :
+         {&MainWindowControls::deleteItem, &MainWindowControls::moveItem,
+          &MainWindowControls::copyItem})
         controls.push_back(widgetOf("a command on the marked files", item));
-    for (QAction *MainWindow::*item : {&MainWindow::smartMarkerItem, &MainWindow::markAllItem,
-                                       &MainWindow::markSelectedItem, &MainWindow::clearMarksItem})
+    for (QAction *MainWindowControls::*item :
+         {&MainWindowControls::smartMarkerItem, &MainWindowControls::markAllItem,
+          &MainWindowControls::markSelectedItem, &MainWindowControls::clearMarksItem})
         controls.push_back(widgetOf("a marking item", item));
     controls.push_back({"the column headers", [](const MainWindow &w) {
-                            for (QTableView *view : w.resultViews)
+                            for (QTableView *view : w.controls().resultViews)
                                 if (view->horizontalHeader()->sectionsClickable())
                                     return true;
                             return false;
@@ -82,15 +85,16 @@ std::vector<Control> startingControls()
 // What stays usable whatever runs: the program's own menu, help and tabs.
 std::vector<Control> neutralControls()
 {
-    return {widgetOf("mnuOptions", &MainWindow::optionsItem),
-            widgetOf("MnuQuit", &MainWindow::quitItem), widgetOf("mnuHelp", &MainWindow::helpItem),
-            widgetOf("mnuAbout", &MainWindow::aboutItem),
-            widgetOf("tabMain", &MainWindow::listTabs)};
+    return {widgetOf("mnuOptions", &MainWindowControls::optionsItem),
+            widgetOf("MnuQuit", &MainWindowControls::quitItem),
+            widgetOf("mnuHelp", &MainWindowControls::helpItem),
+            widgetOf("mnuAbout", &MainWindowControls::aboutItem),
+            widgetOf("tabMain", &MainWindowControls::listTabs)};
 }
 
 bool listsTakeInput(const MainWindow &w)
 {
-    for (QTableView *view : w.resultViews)
+    for (QTableView *view : w.controls().resultViews)
         if (!view->isEnabled())
             return false;
     return true;
@@ -119,7 +123,7 @@ public:
         window->show();
         searchIn({"docs"});
         runSearch();
-        window->listTabs->setCurrentIndex(1);
+        window->controls().listTabs->setCurrentIndex(1);
         messages.shown.clear();
     }
 
@@ -130,12 +134,12 @@ public:
         for (const Control &control : neutralControls())
             EXPECT_TRUE(control.enabled(*window)) << control.name;
         EXPECT_TRUE(listsTakeInput(*window));
-        EXPECT_TRUE(window->searchButton->isEnabled());
-        EXPECT_EQ(window->searchButton->text(), QStringLiteral("&Search"));
-        EXPECT_FALSE(window->cancelShortcut->isEnabled());
+        EXPECT_TRUE(window->controls().searchButton->isEnabled());
+        EXPECT_EQ(window->controls().searchButton->text(), QStringLiteral("&Search"));
+        EXPECT_FALSE(window->controls().cancelShortcut->isEnabled());
         EXPECT_FALSE(window->isBusy());
-        EXPECT_FALSE(window->progressTimer->isActive());
-        EXPECT_EQ(window->progressBar->value(), 0);
+        EXPECT_FALSE(window->controls().progressTimer->isActive());
+        EXPECT_EQ(window->controls().progressBar->value(), 0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 
@@ -147,10 +151,10 @@ public:
         for (const Control &control : neutralControls())
             EXPECT_TRUE(control.enabled(*window)) << control.name;
         EXPECT_EQ(listsTakeInput(*window), !traits.locksLists);
-        EXPECT_EQ(window->searchButton->isEnabled(), traits.cancellable);
-        EXPECT_EQ(window->searchButton->text(),
+        EXPECT_EQ(window->controls().searchButton->isEnabled(), traits.cancellable);
+        EXPECT_EQ(window->controls().searchButton->text(),
                   traits.cancellable ? QStringLiteral("&Cancel") : QStringLiteral("&Search"));
-        EXPECT_EQ(window->cancelShortcut->isEnabled(), traits.cancellable);
+        EXPECT_EQ(window->controls().cancelShortcut->isEnabled(), traits.cancellable);
         EXPECT_EQ(window->runningOperation(), kind);
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
     }
@@ -160,11 +164,12 @@ TEST_P(OperationState, TurnsOffWhatCouldStartAnotherAndGivesItAllBack)
 {
     const auto [kind, ending] = GetParam();
     expectIdle();
-    window->cancelRequested = true; // left from an earlier cancel
+    window->progress().cancelRequested = true; // left from an earlier cancel
     try {
         std::optional<Operation> op = window->beginOperation(kind);
         ASSERT_TRUE(op.has_value());
-        EXPECT_FALSE(window->cancelRequested) << "every operation starts with the flag cleared";
+        EXPECT_FALSE(window->progress().cancelRequested)
+            << "every operation starts with the flag cleared";
         expectRunning(kind);
         EXPECT_FALSE(window->beginOperation(OperationKind::Search).has_value())
             << "one operation at a time";
@@ -174,13 +179,13 @@ TEST_P(OperationState, TurnsOffWhatCouldStartAnotherAndGivesItAllBack)
         if (ending == Ending::AfterACancel) {
             if (TraitsOf(kind).cancellable) {
                 messages.answers = {MsgYes};
-                window->searchButton->click();
+                window->controls().searchButton->click();
                 ASSERT_EQ(messages.shown.size(), 1U);
                 EXPECT_EQ(messages.shown[0].title, TraitsOf(kind).cancelTitle);
             } else {
-                window->searchButton->click(); // disabled: nothing happens
+                window->controls().searchButton->click(); // disabled: nothing happens
                 EXPECT_TRUE(messages.shown.empty());
-                window->cancelRequested = true;
+                window->progress().cancelRequested = true;
             }
             EXPECT_TRUE(op->host().cancelRequested());
         }
@@ -256,12 +261,12 @@ TEST_F(OperationKinds, ConstructingASecondOneThrows)
 TEST_F(OperationKinds, ShortcutsAndThePopUpStartNothingWhileOneRuns)
 {
     std::optional<Operation> op = window->beginOperation(OperationKind::FileVersions);
-    for (QAction *item : {window->searchItem, window->newSearchItem, window->showVersionsItem,
-                          window->openFileItem})
+    for (QAction *item : {window->controls().searchItem, window->controls().newSearchItem,
+                          window->controls().showVersionsItem, window->controls().openFileItem})
         item->trigger(); // disabled actions ignore it, as their shortcuts do
-    window->showTaskMenu();
-    EXPECT_FALSE(window->resultFilesMenu->isVisible()) << "no pop-up";
-    window->openRow(1);
+    emit window->controls().resultViews[1]->customContextMenuRequested(QPoint(4, 4));
+    EXPECT_FALSE(window->controls().resultFilesMenu->isVisible()) << "no pop-up";
+    emit window->controls().resultViews[1]->doubleClicked(QModelIndex());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(launcher.urls.empty());
     const std::string first = window->resultLists().lists[1].rows[0].name;
@@ -273,7 +278,7 @@ TEST_F(OperationKinds, EscapePressesCancelOnlyWhileACancellableOneRuns)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(window->cancelShortcut->context(), Qt::WindowShortcut)
+    EXPECT_EQ(window->controls().cancelShortcut->context(), Qt::WindowShortcut)
         << "a dialog of its own keeps Esc";
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(messages.shown.empty());
@@ -287,7 +292,7 @@ TEST_F(OperationKinds, EscapePressesCancelOnlyWhileACancellableOneRuns)
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Are you sure to cancel searching?"));
-    EXPECT_FALSE(window->cancelRequested);
+    EXPECT_FALSE(window->progress().cancelRequested);
 }
 
 // The real command: "Show file version" is a FileVersions operation, and the
@@ -300,10 +305,10 @@ TEST_F(OperationKinds, ShowFileVersionsRunsAsAnOperation)
         ran = true;
         EXPECT_EQ(window->runningOperation(), OperationKind::FileVersions);
         expectRunning(OperationKind::FileVersions);
-        emit window->resultViews[1]->horizontalHeader()->sectionClicked(0);
-        window->searchItem->trigger();
+        emit window->controls().resultViews[1]->horizontalHeader()->sectionClicked(0);
+        window->controls().searchItem->trigger();
     });
-    window->showVersionsItem->trigger();
+    window->controls().showVersionsItem->trigger();
     EXPECT_TRUE(ran);
     for (const results::ResultRow &row : window->resultLists().lists[1].rows)
         EXPECT_TRUE(row.hasVersion) << row.name;

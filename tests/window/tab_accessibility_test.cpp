@@ -36,7 +36,7 @@ protected:
 
 TEST_F(TabAccessibility, OnlyTheCurrentTabIsSelected)
 {
-    for (QTabBar *bar : {window->listTabs, window->pathFrame->pathTabs}) {
+    for (QTabBar *bar : {window->controls().listTabs, window->controls().pathFrame->pathTabs}) {
         SCOPED_TRACE(bar->objectName().toStdString());
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(bar);
         ASSERT_NE(list, nullptr);
@@ -62,13 +62,13 @@ TEST_F(TabAccessibility, OnlyTheCurrentTabIsSelected)
 // A screen reader's press on a tab makes it the current one.
 TEST_F(TabAccessibility, PressingATabShowsIt)
 {
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(window->listTabs);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(window->controls().listTabs);
     QAccessibleActionInterface *press = list->child(2)->actionInterface();
     ASSERT_NE(press, nullptr);
     press->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(window->listTabs->currentIndex(), 2);
-    EXPECT_EQ(window->currentList, 2);
-    EXPECT_EQ(selectedTabs(window->listTabs),
+    EXPECT_EQ(window->controls().listTabs->currentIndex(), 2);
+    EXPECT_EQ(window->visibleListIndex(), 2);
+    EXPECT_EQ(selectedTabs(window->controls().listTabs),
               (std::vector<bool>{false, false, true, false, false}));
 }
 

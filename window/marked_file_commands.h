@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "window/bulk_commands.h"
+
+#include <memory>
+
+namespace tessary::fileops {
+class FileOperations;
+} // namespace tessary::fileops
+namespace tessary::fileactions {
+struct UndoRecord;
+} // namespace tessary::fileactions
+namespace tessary::shell {
+class DesktopLauncher;
+class MessageService;
+class ShellDialogs;
+} // namespace tessary::shell
+
+namespace tessary::window {
+
+struct MainWindowControls;
+class WindowState;
+
+// The commands of the "&Result Files" menu that delete, move, copy and link
+// the marked files of the visible list, through the one file-operation
+// dialog, and "Undo last file operation", which brings back the files and
+// rows of the last trash or move. The undo lasts until the next search,
+// load or file operation; its item is off, its tooltip says why, when there
+// is nothing to undo.
+class MarkedFileCommands
+{
+public:
+    struct Services
+    {
+        shell::MessageService &messages;
+        shell::ShellDialogs &dialogs;
+        shell::DesktopLauncher &launcher;
+    };
+
+    MarkedFileCommands(WindowState &window, MainWindowControls &controls,
+                       const Services &services);
+    ~MarkedFileCommands();
+    MarkedFileCommands(const MarkedFileCommands &) = delete;
+    MarkedFileCommands &operator=(const MarkedFileCommands &) = delete;
+
+    void deleteMarkedFiles();
+    void moveMarkedFiles();
+    void copyMarkedFiles();
+    void linkMarkedFiles();
+    void undoLastFileOperation();
+
+    // The dialog is built at its first use, a child of the window, and is
+    // hidden after each use with its values kept (nullptr before the first).
+    [[nodiscard]] FileOperationDialog *dialog() const { return m_dialog; }
+    [[nodiscard]] const fileactions::UndoRecord &undoRecord() const { return *m_undo; }
+    void setUndoRecord(fileactions::UndoRecord record);
+    // The undo item on when there is something to undo and no operation runs.
+    void updateUndoItem();
+
+private:
+    using Command = FileOperationOutcome (*)(FileOperationDialog &, shell::MessageService &,
+                                             const FileOperationUse &);
+    void run(Command command);
+    void showListsAfter(int list, const FileOperationOutcome &outcome);
+
+    WindowState &m_window;
+    MainWindowControls &m_controls;
+    Services m_services;
+    std::unique_ptr<fileops::FileOperations> m_fileOps;
+    FileOperationDialog *m_dialog = nullptr;
+    std::unique_ptr<fileactions::UndoRecord> m_undo; // never null
+};
+
+} // namespace tessary::window

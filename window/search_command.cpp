@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+#include "window/search_command.h"
+
+#include "engine/lib.h"
+#include "engine/protected_folders.h"
+#include "shell/message_service.h"
+#include "window/form_helpers.h"
+#include "window/main_window_controls.h"
+#include "window/path_list_panel.h"
+#include "window/progress_display.h"
+#include "window/reminder_box.h"
+#include "window/session_commands.h"
+#include "window/settings.h"
+#include "window/window_state.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+#include <exception>
+
+namespace tessary::window {
+
+namespace {
+
+// The folders of the included entries that "Protect System Folder" keeps out
+// of the search, each once, in list order.
+std::vector<std::string> protectedEntryFolders(const std::vector<engine::PathEntry> &entries)
+{
+    std::vector<std::string> folders;
+    for (const engine::PathEntry &entry : entries) {
+        if (entry.isExclusion() || engine::ProtectedSystemFolderOf(entry.text).empty())
+            continue;
+        const std::string folder(engine::FolderOf(entry.text));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
+QString protectedFoldersLine(const std::vector<std::string> &folders)
+{
+    QStringList names;
+    for (const std::string &folder : folders)
+        names << QString::fromStdString(folder);
+    return QStringLiteral("Not searched, protected system folders: ")
+           + names.join(QStringLiteral(", "))
+           + QStringLiteral(" (untick Protect System Folder to search them)\r\n");
+}
+
+// The window's sink for the engine: rows go to the result lists; a list that
+// a display stage fills (and the read-error list, which that stage fills
+// too) is filled hidden and shown once when the stage ends.
+class WindowResultSink final : public engine::ResultSink
+{
+public:
+    WindowResultSink(WindowState &window, results::ResultLists &lists)
+        : m_window(window)
+        , m_lists(lists)
+    {
+    }
+
+    void addResultItem(engine::ResultListId id, const engine::FileRecord &record,
+                       std::int64_t modified) override
+    {
+        m_lists.addResultItem(id, record, modified);
+    }
+    void reserveRows(engine::ResultListId list, std::size_t count) override
+    {
+        m_lists.reserveRows(list, count);
+    }
+    void setListVisible(engine::ResultListId list, bool visible) override
+    {
+        m_window.setListFilling(static_cast<int>(list), !visible);
+        if (list == engine::ResultListId::Duplicates || list == engine::ResultListId::Portions)
+            m_window.setListFilling(static_cast<int>(engine::ResultListId::ReadErrors), !visible);
+    }
+
+private:
+    WindowState &m_window;
+    results::ResultLists &m_lists;
+};
+
+} // namespace
+
+engine::SearchOptions SearchOptionsShown(const MainWindowControls &controls)
+{
+    engine::SearchOptions options;
+    const auto checked = [&controls](int item) {
+        return controls.searchTypeList->item(item)->checkState() == Qt::Checked;
+    };
+    options.zeroSize = checked(0);
+    options.duplicates = checked(1);
+    options.sameName = checked(2);
+    options.portions = checked(3);
+    options.fuzzy = controls.fuzzyBox->isChecked();
+    options.hidden = controls.hiddenBox->isChecked();
+    options.protectSystemDirs = controls.protectSystemFoldersBox->isChecked();
+    return options;
+}
+
+SearchCommand::SearchCommand(WindowState &window, MainWindowControls &controls,
+                             ProgressDisplay &progress, const Services &services)
+    : m_window(window)
+    , m_controls(controls)
+    , m_progress(progress)
+    , m_services(services)
+{
+}
+
+void SearchCommand::showMessage(const QString &text, const QString &title)
+{
+    m_services.messages.show({text, title, shell::MsgIcon::Exclamation, shell::MsgButtons::OK});
+}
+
+bool SearchCommand::checkPreconditions()
+{
+    PathListPanel &pathFrame = *m_controls.pathFrame;
+    const std::vector<engine::PathEntry> entries = pathFrame.entries();
+    if (entries.empty()) {
+        showMessage(QStringLiteral(
+                        "Please select path before search. Remember to click [Add>] to add path."),
+                    QStringLiteral("Select Path"));
+        FlashControl(pathFrame.addButton, m_services.flashWait);
+        pathFrame.pathCombo->setFocus();
+        return false;
+    }
+    const QListWidget &types = *m_controls.searchTypeList;
+    bool anyType = false;
+    for (int i = 0; i < types.count() && !anyType; ++i)
+        anyType = types.item(i)->checkState() == Qt::Checked;
+    if (!anyType) {
+        showMessage(QStringLiteral("Please select at least one search type."),
+                    QStringLiteral("Select Search Type"));
+        FlashControl(m_controls.searchTypeList, m_services.flashWait);
+        return false;
+    }
+    const bool anyIncluded
+        = std::any_of(entries.begin(), entries.end(),
+                      [](const engine::PathEntry &e) { return !e.isExclusion(); });
+    if (!anyIncluded) {
+        showMessage(
+            QStringLiteral("Please include at least one path before search.\r\n\r\nYou can select "
+                           "included path by unchecking 'Exclude' in tab 'Scope' and then click "
+                           "button [Add]. "),
+            QStringLiteral("At least one included path required"));
+        return false;
+    }
+    const bool anyTarget
+        = std::any_of(entries.begin(), entries.end(),
+                      [](const engine::PathEntry &e) { return e.isSearchTarget(); });
+    if (!anyTarget) {
+        showMessage(
+            QStringLiteral("Please select at least one search target path before search.\r\n\r\n"
+                           "You can select 'Search Target' in tab 'Scope' and then click button "
+                           "[Add]. "),
+            QStringLiteral("At least one search target path required"));
+        return false;
+    }
+    return true;
+}
+
+// Unsaved marks, an unprotected system and the length of a search are told
+// before the lists are emptied.
+bool SearchCommand::confirmStart()
+{
+    if (!checkPreconditions() || !m_services.sessions.confirmNewSearch())
+        return false;
+    if (!m_controls.protectSystemFoldersBox->isChecked()
+        && !Remind(m_services.reminders, m_services.settings.dontShowProtectedFolderWarning,
+                   QStringLiteral("It is risky if you don't protect system directories."),
+                   QStringLiteral("Protect System Folders"), kReminderWarning))
+        return false;
+    Remind(m_services.reminders, m_services.settings.dontShowLongSearchTip,
+           QStringLiteral("The search can be a lengthy process, the more files to search, the "
+                          "longer the search time is. It may require hours of search time and "
+                          "may not respond for a few minutes for very large files. Please be "
+                          "patient and wait for completion."),
+           QStringLiteral("Be patient"), kReminderTip);
+    return true;
+}
+
+void SearchCommand::run()
+{
+    if (!confirmStart())
+        return;
+    const Outcome outcome = search();
+    m_window.showResults();
+    showSummary(outcome);
+    Remind(m_services.reminders, m_services.settings.dontShowSmartMarkerTip,
+           QStringLiteral("You can now mark those files you want to delete or move by putting a "
+                          "tick to the box of the file. To mark files automatically, you can use "
+                          "'Smart Marker' to mark duplicate files by date, folder, pattern, size "
+                          "and version. To do this, select menu 'Result Files' and then 'Smart "
+                          "Marker'."),
+           QStringLiteral("Smart Marker"), kReminderTip);
+}
+
+// The search itself, as one operation of the window: the window is idle
+// again when it returns, whatever happened inside. The lists are emptied,
+// their sorting and counts reset and the preview cleared when it starts.
+SearchCommand::Outcome SearchCommand::search()
+{
+    std::optional<Operation> op = m_window.beginOperation(OperationKind::Search);
+    if (!op)
+        return {};
+    m_window.setStatusText(QStringLiteral("Start ..."));
+    m_window.clearLists();
+
+    results::ResultLists &lists = m_window.resultLists();
+    const std::vector<engine::PathEntry> entries = m_controls.pathFrame->entries();
+    lists.rememberSearchedFolders(entries);
+    Outcome outcome;
+    if (m_controls.protectSystemFoldersBox->isChecked())
+        outcome.protectedFolders = protectedEntryFolders(entries);
+    lists.showVersions = m_controls.showVersionsBox->isChecked();
+    m_window.setListsFuzzy(m_controls.fuzzyBox->isChecked());
+    WindowResultSink sink(m_window, lists);
+    QString failure;
+    try {
+        m_filesCompared = engine::RunSearch(entries, SearchOptionsShown(m_controls),
+                                            engine::AllAreSearchTargets(entries), op->host(), sink,
+                                            &outcome.counts);
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        failure = QStringLiteral("Unexpected error.");
+    }
+    if (!failure.isEmpty()) {
+        m_filesCompared = 0;
+        m_services.messages.show(
+            {failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
+    }
+    outcome.cancelled = m_progress.cancelRequested;
+
+    m_progress.stop();
+    if (outcome.cancelled)
+        m_window.setStatusText(QStringLiteral("Search cancelled after ") + m_progress.elapsedText()
+                               + QStringLiteral("; the lists hold only what was found before."));
+    else
+        m_window.setStatusText(QStringLiteral("Completed in ") + m_progress.elapsedText()
+                               + QStringLiteral(", searched ") + QString::number(m_filesCompared)
+                               + QStringLiteral(" files."));
+    return outcome;
+}
+
+// A cancelled search says so, so that nobody takes its partial lists for all
+// the duplicates there are; the counts of what was found stay.
+void SearchCommand::showSummary(const Outcome &outcome)
+{
+    QString text = outcome.cancelled
+                       ? QStringLiteral("Search was cancelled. The lists hold only what "
+                                        "was found before the cancel.")
+                       : QStringLiteral("Search is completed. ") + QString::number(m_filesCompared)
+                             + QStringLiteral(" file(s) compared.");
+    text += QStringLiteral("\r\n\r\n")
+            + QString::fromStdString(
+                results::ReportCountText(m_window.resultLists(), outcome.counts));
+    if (!outcome.protectedFolders.empty())
+        text += protectedFoldersLine(outcome.protectedFolders);
+    text += QStringLiteral("\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
+                           "different colours (not unique).");
+    const QString title = outcome.cancelled ? QStringLiteral("Search cancelled")
+                                            : QStringLiteral("Search completed");
+    m_services.messages.show({text, title, shell::MsgIcon::Information, shell::MsgButtons::OK});
+}
+
+} // namespace tessary::window
