@@ -2,14 +2,13 @@
 #include "window/main_window.h"
 
 #include "fileactions/bulk_file_ops.h"
-#include "fileactions/single_file_actions.h"
 #include "fileactions/undo_operation.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
 #include "shell/message_service.h"
-#include "shell/shell_open.h"
 #include "window/form_helpers.h"
+#include "window/help_commands.h"
 #include "window/histories.h"
 #include "window/marked_file_commands.h"
 #include "window/marking_commands.h"
@@ -24,13 +23,12 @@
 #include "window/tab_accessibility.h"
 #include "window/tip_of_the_day_dialog.h"
 #include "window/tooltips.h"
+#include "window/window_placement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDate>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -43,71 +41,26 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QSessionManager>
-#include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
-#ifndef TESSARY_VERSION_MAJOR
-#define TESSARY_VERSION_MAJOR 0
-#define TESSARY_VERSION_MINOR 0
-#define TESSARY_VERSION_PATCH 0
-#endif
 
 namespace tessary::window {
 
 namespace {
 
-// Lengths of the layout rules are in twips, 15 to a pixel.
-constexpr int twips(int value)
-{
-    return value / 15;
-}
-
-constexpr int kMinimumWidth = 10000;
-constexpr int kResultsHeight = 8000;
-constexpr int kEdgeOffset = 300;
-constexpr int kUpdateCheckDays = 45;
-
 const QString kSearchCaption = QStringLiteral("&Search");
 const QString kCancelCaption = QStringLiteral("&Cancel");
 
-// The folder column's share when the window is as wide as all columns need.
-constexpr int kFolderColumnWidth = 260;
-
-int versionColumnWidth(const QFontMetrics &metrics)
-{
-    return metrics.horizontalAdvance(QStringLiteral("^ File version")) + 24;
-}
-
-QString versionText()
-{
-    return QStringLiteral("%1.%2.%3")
-        .arg(TESSARY_VERSION_MAJOR)
-        .arg(TESSARY_VERSION_MINOR)
-        .arg(TESSARY_VERSION_PATCH);
-}
-
 } // namespace
-
-WebAddresses DefaultWebAddresses()
-{
-    // No public site or mailbox exists yet; the items that would use them stay hidden.
-    return {};
-}
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
@@ -129,7 +82,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     buildCommandGroups();
     wireCommands();
     makeButtonsPressableWithEnter();
-    applyMinimumSize();
+    m_placement->applyMinimumSize();
 }
 
 MainWindow::~MainWindow() = default;
@@ -154,6 +107,7 @@ void MainWindow::buildCommandGroups()
         *this, m_ui,
         MarkingCommands::Services{m_settings, m_services.store, m_presets, m_services.messages,
                                   m_services.reminders, m_services.programFolder, m_flashWait});
+    m_help = std::make_unique<HelpCommands>(*this, m_services, m_settings);
     m_singleFile = std::make_unique<SingleFileCommands>(
         *this, m_ui, *m_area,
         SingleFileCommands::Services{m_services.messages, m_services.launcher,
@@ -176,6 +130,8 @@ void MainWindow::wireCommands()
     connect(m_ui.filterEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
         runCommand([this, text] { setFilterOfVisibleList(text); });
     });
+    connect(m_ui.splitResults, &QSplitter::splitterMoved, this,
+            [this] { m_placement->dividerMoved(); });
     connect(m_ui.listTabs, &QTabBar::currentChanged, this, &MainWindow::showList);
     for (int i = 0; i < results::kListCount; ++i)
         wireResultList(i);
@@ -230,17 +186,13 @@ void MainWindow::wireCommands()
     connectCommand(m_ui.invertMarksItem, [&marking] { marking.invertMarks(); });
     connect(m_ui.resultFilesMenu, &QMenu::aboutToShow, this, &MainWindow::updateResultFilesMenu);
 
-    connectCommand(m_ui.helpItem, [this] { showHelp(); });
-    connectCommand(m_ui.aboutItem, [this] { showAbout(); });
-    connectCommand(m_ui.checkUpdateItem, [this] { checkForUpdate(); });
-    connectCommand(m_ui.supportForumItem, [this] {
-        openWebPage(m_services.web.webSite + QStringLiteral("/support.asp?from=exe"));
-    });
-    connectCommand(m_ui.webSiteItem,
-                   [this] { openWebPage(m_services.web.webSite + QStringLiteral("/?from=exe")); });
-    connectCommand(m_ui.emailItem, [this] {
-        openWebPage(QStringLiteral("mailto:") + m_services.web.supportEmail);
-    });
+    HelpCommands &help = *m_help;
+    connectCommand(m_ui.helpItem, [&help] { help.showHelp(); });
+    connectCommand(m_ui.aboutItem, [&help] { help.showAbout(); });
+    connectCommand(m_ui.checkUpdateItem, [&help] { help.checkForUpdate(); });
+    connectCommand(m_ui.supportForumItem, [&help] { help.openSupportForum(); });
+    connectCommand(m_ui.webSiteItem, [&help] { help.openWebSite(); });
+    connectCommand(m_ui.emailItem, [&help] { help.writeEmail(); });
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         if (!answerSessionEnd(manager.allowsInteraction()))
             manager.cancel();
@@ -290,15 +242,6 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     QMainWindow::keyPressEvent(event);
 }
 
-// The window is never narrower than the layout rules allow, nor shorter than
-// the compact height.
-void MainWindow::applyMinimumSize()
-{
-    setMinimumWidth(twips(kMinimumWidth));
-    setMinimumHeight(compactHeight());
-    m_pathArea->setMaximumHeight(m_pathArea->sizeHint().height());
-}
-
 void MainWindow::buildWindow()
 {
     auto *central = new QWidget(this);
@@ -337,16 +280,11 @@ void MainWindow::buildWindow()
     m_ui.splitResults->setStretchFactor(0, 0);
     m_ui.splitResults->setStretchFactor(1, 1);
     m_ui.splitResults->handle(1)->setAccessibleName(QStringLiteral("Divider above the results"));
-    connect(m_ui.splitResults, &QSplitter::splitterMoved, this, [this] {
-        m_settings.pathAreaHeight = m_pathArea->height();
-        m_placeDivider = false;
-    });
     m_ui.splitResults->installEventFilter(this);
     // While the result area is hidden, the rest of the divider's room stays empty.
     layout->addWidget(m_ui.splitResults, 1);
-    m_resultArea = bottom;
-    m_pathArea = top;
     setCentralWidget(central);
+    m_placement = std::make_unique<WindowPlacement>(*this, m_ui, m_settings, *top, *bottom);
 }
 
 QWidget *MainWindow::buildSearchOptions()
@@ -444,7 +382,7 @@ void MainWindow::buildResultList(int index)
     view->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("^ Duplicate #")) + 24);
     view->setColumnWidth(3, metrics.horizontalAdvance(QStringLiteral("^ Size (Bytes)")) + 24);
     view->setColumnWidth(4, metrics.horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 24);
-    view->setColumnWidth(5, versionColumnWidth(metrics));
+    view->setColumnWidth(5, VersionColumnWidth(metrics));
     view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     view->setMouseTracking(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -661,9 +599,9 @@ void MainWindow::load()
     LoadStartupSettings(m_settings, m_presets, m_services.store,
                         {m_ui.pathFrame->pathCombo, m_ui.pathFrame->fileTypeCombo},
                         [this] { initTooltips(); });
-    applyMinimumSize();
-    restoreWindowPlace();
-    showNewVersionReminder();
+    m_placement->applyMinimumSize();
+    m_placement->restore();
+    m_help->showNewVersionReminder();
     SelectNewestHistoryEntry(m_ui.pathFrame->pathCombo);
     SelectNewestHistoryEntry(m_ui.pathFrame->fileTypeCombo);
     if (ReadShowTipsAtStartup(m_services.store) == 1)
@@ -677,8 +615,7 @@ void MainWindow::init()
     m_listsFuzzy = false;
     setUndoRecord({});
     m_area->reloadAllLists();
-    if (windowState() == Qt::WindowNoState)
-        resize(width(), compactHeight());
+    m_placement->shrinkToCompactHeight();
     for (int i = 0; i < m_ui.searchTypeList->count(); ++i)
         m_ui.searchTypeList->item(i)->setCheckState(i == 3 ? Qt::Unchecked : Qt::Checked);
     m_results.updateCount(-1);
@@ -689,117 +626,38 @@ void MainWindow::init()
     setStatusText(QStringLiteral("Tessary is ready."));
 }
 
-// The size and place the window had when it was last closed, kept on the
-// screen; the first time, wide enough for every tab and column.
-void MainWindow::restoreWindowPlace()
-{
-    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
-    QRect place = m_settings.windowPlace;
-    if (!place.isValid()) {
-        int width = fullWidth();
-        if (available.isValid())
-            width = std::min(width, available.width());
-        resize(std::max(width, minimumWidth()), height());
-        return;
-    }
-    if (available.isValid()) {
-        place.setWidth(std::min(place.width(), available.width()));
-        place.setHeight(std::min(place.height(), available.height()));
-        place.moveLeft(
-            std::clamp(place.left(), available.left(), available.right() - place.width() + 1));
-        place.moveTop(
-            std::clamp(place.top(), available.top(), available.bottom() - place.height() + 1));
-    }
-    setGeometry(place);
-    if (m_settings.windowMaximized == 1)
-        setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-// The divider where the user left it, once the result area shows. The
-// divider's own height follows a change of the window's size only when the
-// layout has run: it is placed now and again at its next resize.
-void MainWindow::applyPathAreaHeight()
-{
-    const int wanted = m_settings.pathAreaHeight;
-    m_placeDivider = wanted > 0 && !m_resultArea->isHidden();
-    if (!m_placeDivider)
-        return;
-    const int top
-        = std::clamp(wanted, m_pathArea->minimumSizeHint().height(), m_pathArea->maximumHeight());
-    const int total = m_ui.splitResults->height() - m_ui.splitResults->handleWidth();
-    m_ui.splitResults->setSizes({top, std::max(0, total - top)});
-}
-
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui.filterEdit)
         return clearFilterOnEscape(event) || QMainWindow::eventFilter(watched, event);
-    if (watched == m_ui.splitResults && event->type() == QEvent::Resize && m_placeDivider) {
+    if (watched == m_ui.splitResults && event->type() == QEvent::Resize
+        && m_placement->isDividerPending()) {
         const bool handled = QMainWindow::eventFilter(watched, event);
-        applyPathAreaHeight();
+        m_placement->applyPathAreaHeight();
         return handled;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::rememberWindowPlace()
+int MainWindow::compactHeight() const
 {
-    m_settings.windowPlace = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    m_settings.windowMaximized = isMaximized() ? 1 : 0;
+    return m_placement->compactHeight();
 }
 
 int MainWindow::fullWidth() const
 {
-    const QTableView *view = m_ui.resultViews[0];
-    const QFontMetrics metrics = view->fontMetrics();
-    int columns = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c + 1 < results::kColumnCount; ++c)
-        columns += c == 1 ? kFolderColumnWidth : view->columnWidth(c);
-    columns += versionColumnWidth(metrics);
-    int tabs = 0;
-    const QFontMetrics tabMetrics = m_ui.listTabs->fontMetrics();
-    for (int i = 0; i < m_ui.listTabs->count(); ++i)
-        tabs += tabMetrics.horizontalAdvance(
-                    QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)])
-                    + QStringLiteral("(00000/0000)"))
-                + 24;
-    const QMargins margins = centralWidget()->layout()->contentsMargins();
-    return std::max(columns, tabs) + m_ui.fileOpGroup->width() + margins.left() + margins.right()
-           + centralWidget()->layout()->spacing()
-           + 2 * style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    return m_placement->fullWidth();
+}
+
+void MainWindow::openHelpPage(const QString &page, QWidget *owner)
+{
+    m_help->openHelpPage(page, owner);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    showResultAreaWhenItFits();
-}
-
-// The result area shows only when it has room for more than the tab strip's
-// edge: at the compact height the window ends below the search options.
-void MainWindow::showResultAreaWhenItFits()
-{
-    constexpr int kResultAreaMinimum = 800 - 160;
-    const bool fits = height() - compactHeight() >= twips(kResultAreaMinimum);
-    if (fits == !m_resultArea->isHidden())
-        return;
-    m_resultArea->setVisible(fits);
-    // The divider learns its new bounds from the area shown or hidden only
-    // after this resize was laid out: its room is laid out once more then.
-    QTimer::singleShot(0, this, [this] {
-        centralWidget()->layout()->invalidate();
-        centralWidget()->layout()->activate();
-        applyPathAreaHeight();
-    });
-}
-
-int MainWindow::compactHeight() const
-{
-    const QWidget *top = centralWidget()->findChild<QWidget *>(QStringLiteral("topArea"));
-    const int margins
-        = centralWidget()->layout()->contentsMargins().top() + centralWidget()->layout()->spacing();
-    return menuBar()->sizeHint().height() + top->sizeHint().height() + margins
-           + statusBar()->sizeHint().height() + twips(160);
+    m_placement->showResultAreaWhenItFits();
 }
 
 // ---- Commands of the window itself -----------------------------------------
@@ -1117,8 +975,8 @@ void MainWindow::lockResultMenus()
 
 void MainWindow::showResults()
 {
-    enlargeForResults();
-    applyPathAreaHeight();
+    m_placement->enlargeForResults();
+    m_placement->applyPathAreaHeight();
     m_results.showResults();
     for (results::ResultListModel *model : m_ui.resultModels)
         model->reloadAfterSort();
@@ -1129,91 +987,6 @@ void MainWindow::showResults()
     m_ui.sessionMenu->setEnabled(!isBusy());
     m_ui.resultFilesMenu->setEnabled(!isBusy());
     updateResultMenuStates();
-}
-
-// Makes the window tall enough for the lists and keeps it on the screen. It
-// never makes the window smaller than the user made it.
-void MainWindow::enlargeForResults()
-{
-    if (windowState() != Qt::WindowNoState)
-        return;
-    // The lists need room below the path frame even where it is taller than
-    // planned, and at least half the screen's height, as far as it fits.
-    const QRect work = screen() != nullptr ? screen()->availableGeometry() : QRect();
-    int wanted = std::max(twips(kResultsHeight), compactHeight() + 260);
-    if (work.isValid()) {
-        const int titleAndFrame = frameGeometry().height() - height();
-        wanted = std::min(std::max(wanted, compactHeight() + work.height() / 2),
-                          work.height() - titleAndFrame);
-    }
-    resize(width(), std::max(height(), wanted));
-    QRect frame = frameGeometry();
-    if (work.isValid() && frame.bottom() > work.bottom())
-        frame.moveTop(twips(kEdgeOffset));
-    if (work.isValid() && frame.right() > work.right())
-        frame.moveLeft(twips(kEdgeOffset));
-    move(frame.topLeft());
-}
-
-void MainWindow::showHelp()
-{
-    openHelpPage(m_services.programFolder + QStringLiteral("/help/quickstart.htm"), this);
-}
-
-void MainWindow::openHelpPage(const QString &page, QWidget *owner)
-{
-    if (!QFileInfo::exists(page)) {
-        fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page,
-                                     QStringLiteral("It was not found."));
-        return;
-    }
-    if (!shell::OpenUrl(m_services.launcher, page, owner))
-        fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page);
-}
-
-void MainWindow::showAbout()
-{
-    QString text = QStringLiteral("Tessary Ver. ") + versionText();
-    if (!m_services.web.webSite.isEmpty() || !m_services.web.contactEmail.isEmpty())
-        text += QStringLiteral("\r\n\r\nWeb site: ") + m_services.web.webSite
-                + QStringLiteral("\r\nEmail: ") + m_services.web.contactEmail;
-    m_services.messages.show({text, QStringLiteral("About Tessary"), shell::MsgIcon::Information,
-                              shell::MsgButtons::OK});
-}
-
-void MainWindow::checkForUpdate()
-{
-    openWebPage(m_services.web.webSite
-                + QStringLiteral("/ChkUpdate.asp?Major=%1&Minor=%2&Rev=%3")
-                      .arg(TESSARY_VERSION_MAJOR)
-                      .arg(TESSARY_VERSION_MINOR)
-                      .arg(TESSARY_VERSION_PATCH));
-}
-
-void MainWindow::openWebPage(const QString &url)
-{
-    if (!shell::OpenUrl(m_services.launcher, url, this))
-        fileactions::ReportNotOpened(m_services.messages, url);
-}
-
-void MainWindow::showNewVersionReminder()
-{
-    if (m_services.web.webSite.isEmpty())
-        return;
-    const QDate today = QDate::currentDate();
-    if (m_settings.lastUpdateCheck.daysTo(today) < kUpdateCheckDays)
-        return;
-    const QString text
-        = QStringLiteral("Tessary can check its update periodically, and you haven't "
-                         "checked it for more than %1 days. \r\n\r\nDo you want to "
-                         "check if new version available online?")
-              .arg(kUpdateCheckDays);
-    const int answer
-        = m_services.messages.show({text, QStringLiteral("Check new version"),
-                                    shell::MsgIcon::Question, shell::MsgButtons::YesNo});
-    if (answer == engine::MsgYes)
-        checkForUpdate();
-    m_settings.lastUpdateCheck = today;
 }
 
 // No operation is cut in half: closing waits until none runs. Marks that no
@@ -1242,7 +1015,7 @@ bool MainWindow::mayQuit()
 
 void MainWindow::saveOnQuit()
 {
-    rememberWindowPlace();
+    m_placement->remember();
     SaveSettings(m_settings, m_services.store,
                  {m_ui.pathFrame->pathCombo, m_ui.pathFrame->fileTypeCombo});
 }

@@ -25,6 +25,7 @@ class QMenu;
 namespace tessary::window {
 
 class FileOperationDialog;
+class HelpCommands;
 class MarkedFileCommands;
 class MarkingCommands;
 class ProgressDisplay;
@@ -34,6 +35,7 @@ class SessionCommands;
 class SingleFileCommands;
 class TipOfTheDayDialog;
 class Tooltips;
+class WindowPlacement;
 struct MainWindowSession;
 
 // The main window: the path list, the search options, the five result lists,
@@ -170,19 +172,8 @@ private:
     void openRow(int list);
     // Esc in a filter box with text clears it and reaches nothing else.
     bool clearFilterOnEscape(QEvent *event);
-    void showHelp();
-    void showAbout();
-    void checkForUpdate();
-    void openWebPage(const QString &url);
-    void showNewVersionReminder();
     void openOptions();
 
-    void applyMinimumSize();
-    void enlargeForResults();
-    void showResultAreaWhenItFits();
-    void restoreWindowPlace();
-    void applyPathAreaHeight();
-    void rememberWindowPlace();
     // The quit questions: a running operation refuses, unsaved marks ask.
     [[nodiscard]] bool mayQuit();
     void saveOnQuit();
@@ -199,14 +190,13 @@ private:
     std::unique_ptr<MarkedFileCommands> m_markedFiles;
     std::unique_ptr<MarkingCommands> m_marking;
     std::unique_ptr<SingleFileCommands> m_singleFile;
+    std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<Tooltips> m_tooltips;
     QPointer<TipOfTheDayDialog> m_tip;
     std::optional<OperationKind> m_operation;
     bool m_busyPointer = false;
     bool m_listsFuzzy = false; // the search that filled the lists used Simple Fuzzy Match
-    QWidget *m_resultArea = nullptr;
-    QWidget *m_pathArea = nullptr;
-    bool m_placeDivider = false; // the remembered divider place is still to be given
     qint64 m_yieldIntervalMs = 25;
     std::function<void(double)> m_flashWait;
 };

@@ -38,8 +38,7 @@ public:
         shell::DesktopLauncher &launcher;
     };
 
-    MarkedFileCommands(WindowState &window, MainWindowControls &controls,
-                       const Services &services);
+    MarkedFileCommands(WindowState &window, MainWindowControls &controls, const Services &services);
     ~MarkedFileCommands();
     MarkedFileCommands(const MarkedFileCommands &) = delete;
     MarkedFileCommands &operator=(const MarkedFileCommands &) = delete;

@@ -52,7 +52,7 @@ private:
     struct Outcome
     {
         bool cancelled = false;
-        engine::SearchOutcome counts; // skipped files and folders, fuzzy or not
+        engine::SearchOutcome counts;              // skipped files and folders, fuzzy or not
         std::vector<std::string> protectedFolders; // entries "Protect System Folder" skipped
     };
 

@@ -50,8 +50,8 @@ public:
     [[nodiscard]] virtual bool isListFilling(int list) const = 0;
     // After a command on files: the lists flagged are counted and shown
     // anew, sorted when `sorted`; the tab captions and the menus follow.
-    virtual void showCountedLists(const std::array<bool, results::kListCount> &lists,
-                                  bool sorted) = 0;
+    virtual void showCountedLists(const std::array<bool, results::kListCount> &lists, bool sorted)
+        = 0;
     // A list shows its new marks, or its new order after a sort by the group
     // key, and the status line of marks follows a second later.
     virtual void showChangedMarks(int list, bool reordered) = 0;

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#include "window/help_commands.h"
+
+#include "fileactions/single_file_actions.h"
+#include "shell/message_service.h"
+#include "shell/shell_open.h"
+#include "window/main_window_services.h"
+#include "window/settings.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#ifndef TESSARY_VERSION_MAJOR
+#define TESSARY_VERSION_MAJOR 0
+#define TESSARY_VERSION_MINOR 0
+#define TESSARY_VERSION_PATCH 0
+#endif
+
+namespace tessary::window {
+
+namespace {
+
+constexpr int kUpdateCheckDays = 45;
+
+QString versionText()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(TESSARY_VERSION_MAJOR)
+        .arg(TESSARY_VERSION_MINOR)
+        .arg(TESSARY_VERSION_PATCH);
+}
+
+} // namespace
+
+WebAddresses DefaultWebAddresses()
+{
+    // No public site or mailbox exists yet; the items that would use them stay hidden.
+    return {};
+}
+
+HelpCommands::HelpCommands(QWidget &owner, const MainWindowServices &services, Settings &settings)
+    : m_owner(owner)
+    , m_services(services)
+    , m_settings(settings)
+{
+}
+
+void HelpCommands::showHelp()
+{
+    openHelpPage(m_services.programFolder + QStringLiteral("/help/quickstart.htm"), &m_owner);
+}
+
+void HelpCommands::openHelpPage(const QString &page, QWidget *owner)
+{
+    if (!QFileInfo::exists(page)) {
+        fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page,
+                                     QStringLiteral("It was not found."));
+        return;
+    }
+    if (!shell::OpenUrl(m_services.launcher, page, owner))
+        fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page);
+}
+
+void HelpCommands::showAbout()
+{
+    QString text = QStringLiteral("Tessary Ver. ") + versionText();
+    if (!m_services.web.webSite.isEmpty() || !m_services.web.contactEmail.isEmpty())
+        text += QStringLiteral("\r\n\r\nWeb site: ") + m_services.web.webSite
+                + QStringLiteral("\r\nEmail: ") + m_services.web.contactEmail;
+    m_services.messages.show({text, QStringLiteral("About Tessary"), shell::MsgIcon::Information,
+                              shell::MsgButtons::OK});
+}
+
+void HelpCommands::checkForUpdate()
+{
+    openWebPage(m_services.web.webSite
+                + QStringLiteral("/ChkUpdate.asp?Major=%1&Minor=%2&Rev=%3")
+                      .arg(TESSARY_VERSION_MAJOR)
+                      .arg(TESSARY_VERSION_MINOR)
+                      .arg(TESSARY_VERSION_PATCH));
+}
+
+void HelpCommands::openSupportForum()
+{
+    openWebPage(m_services.web.webSite + QStringLiteral("/support.asp?from=exe"));
+}
+
+void HelpCommands::openWebSite()
+{
+    openWebPage(m_services.web.webSite + QStringLiteral("/?from=exe"));
+}
+
+void HelpCommands::writeEmail()
+{
+    openWebPage(QStringLiteral("mailto:") + m_services.web.supportEmail);
+}
+
+void HelpCommands::openWebPage(const QString &url)
+{
+    if (!shell::OpenUrl(m_services.launcher, url, &m_owner))
+        fileactions::ReportNotOpened(m_services.messages, url);
+}
+
+void HelpCommands::showNewVersionReminder()
+{
+    if (m_services.web.webSite.isEmpty())
+        return;
+    const QDate today = QDate::currentDate();
+    if (m_settings.lastUpdateCheck.daysTo(today) < kUpdateCheckDays)
+        return;
+    const QString text
+        = QStringLiteral("Tessary can check its update periodically, and you haven't "
+                         "checked it for more than %1 days. \r\n\r\nDo you want to "
+                         "check if new version available online?")
+              .arg(kUpdateCheckDays);
+    const int answer
+        = m_services.messages.show({text, QStringLiteral("Check new version"),
+                                    shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+    if (answer == engine::MsgYes)
+        checkForUpdate();
+    m_settings.lastUpdateCheck = today;
+}
+
+} // namespace tessary::window
