@@ -412,6 +412,8 @@ TEST_F(WindowFileOps, CtrlZUndoesAMoveOutsideTextBoxes)
     view(kDuplicates)->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view(kDuplicates)->hasFocus(); }));
     QTest::keyClick(view(kDuplicates), Qt::Key_Z, Qt::ControlModifier);
+    // The application would otherwise take Ctrl as held for the tests after this one.
+    QTest::keyRelease(view(kDuplicates), Qt::Key_Control);
     EXPECT_EQ(contentOf(tree.path("docs/b/report.txt")), "quarterly numbers\n");
     EXPECT_FALSE(exists(dest + "report.txt"));
     EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
