@@ -12,8 +12,10 @@ every earlier layer:
   4. window
   5. app  scan
 
-tests/ and bench/ may include anything. Run from anywhere: the folders are
-found beside this script's folder.
+tests/ and bench/ may include anything. Inside the window, only the main
+window's own source and the programs include its header: the command groups
+see the window through window/window_state.h. Run from anywhere: the folders
+are found beside this script's folder.
 """
 import pathlib
 import re
@@ -27,7 +29,11 @@ LAYERS = [
     ['app', 'scan'],
 ]
 FREE = {'tests', 'bench'}
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]*"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*"(([^"/]+)/[^"]*)"', re.M)
+# Headers that only these sources (besides tests and benchmarks) may include.
+PRIVATE_HEADERS = {
+    'window/main_window.h': {'window/main_window.cpp', 'app/main.cpp'},
+}
 
 
 def main():
@@ -45,10 +51,13 @@ def main():
             continue
         text = path.read_text(encoding='utf-8', errors='replace')
         for match in INCLUDE.finditer(text):
-            used = match.group(1)
+            header, used = match.group(1), match.group(2)
+            line = text.count('\n', 0, match.start()) + 1
+            if header in PRIVATE_HEADERS and rel.as_posix() not in PRIVATE_HEADERS[header]:
+                faults.append(f'{rel}:{line}: only {", ".join(sorted(PRIVATE_HEADERS[header]))} '
+                              f'may include {header}')
             if used == folder:
                 continue
-            line = text.count('\n', 0, match.start()) + 1
             if used not in layer_of:
                 faults.append(f'{rel}:{line}: includes from {used}/, which has no place in the order')
             elif layer_of[used] >= layer_of[folder]:

@@ -780,11 +780,6 @@ SessionCommands &MainWindow::sessionCommands()
     return m_session->commands;
 }
 
-FileOperationDialog *MainWindow::fileOperationDialog() const
-{
-    return m_markedFiles->dialog();
-}
-
 engine::SearchOptions MainWindow::searchOptions() const
 {
     return SearchOptionsShown(m_ui);

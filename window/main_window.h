@@ -24,7 +24,6 @@ class QMenu;
 
 namespace tessary::window {
 
-class FileOperationDialog;
 class HelpCommands;
 class MarkedFileCommands;
 class MarkingCommands;
@@ -69,7 +68,6 @@ public:
     [[nodiscard]] Settings &settings() { return m_settings; }
     [[nodiscard]] Tooltips *tooltip() const { return m_tooltips.get(); }
     [[nodiscard]] SessionCommands &sessionCommands();
-    [[nodiscard]] FileOperationDialog *fileOperationDialog() const;
     // What the search options of the window ask of the engine.
     [[nodiscard]] engine::SearchOptions searchOptions() const;
 

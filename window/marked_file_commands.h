@@ -49,10 +49,6 @@ public:
     void linkMarkedFiles();
     void undoLastFileOperation();
 
-    // The dialog is built at its first use, a child of the window, and is
-    // hidden after each use with its values kept (nullptr before the first).
-    [[nodiscard]] FileOperationDialog *dialog() const { return m_dialog; }
-    [[nodiscard]] const fileactions::UndoRecord &undoRecord() const { return *m_undo; }
     void setUndoRecord(fileactions::UndoRecord record);
     // The undo item on when there is something to undo and no operation runs.
     void updateUndoItem();
@@ -67,6 +63,8 @@ private:
     MainWindowControls &m_controls;
     Services m_services;
     std::unique_ptr<fileops::FileOperations> m_fileOps;
+    // Built at its first use, a child of the window, and hidden after each
+    // use with its values kept.
     FileOperationDialog *m_dialog = nullptr;
     std::unique_ptr<fileactions::UndoRecord> m_undo; // never null
 };

@@ -126,6 +126,12 @@ public:
         return nullptr;
     }
 
+    // The one file-operation dialog, a child of the window once built.
+    [[nodiscard]] FileOperationDialog *fileDialog() const
+    {
+        return window->findChild<FileOperationDialog *>();
+    }
+
     // Triggers the item; the dialog that opens is handed to act.
     void command(QAction *item, const DialogAction &act)
     {
@@ -242,7 +248,7 @@ TEST_F(WindowFileOps, DeleteToTheTrashDropsTheRowsInEveryListAndCountsAnew)
     expectListsMatchTheDisk();
     EXPECT_TRUE(view(kDuplicates)->isVisible());
     EXPECT_FALSE(window->isBusy());
-    EXPECT_FALSE(window->fileOperationDialog()->isVisible());
+    EXPECT_FALSE(fileDialog()->isVisible());
     EXPECT_EQ(window->controls().statusLabel->text(),
               QStringLiteral("0 files (0 Bytes) marked, 0 files (0 Bytes) selected, out of 0 "
                              "files."));
@@ -278,7 +284,7 @@ TEST_F(WindowFileOps, TheDeleteKeyOnAListDeletesTheMarkedRowsAfterTheDialog)
     messages.shown.clear();
     window->controls().pathFrame->pathCombo->setFocus();
     QTest::keyClick(window->controls().pathFrame->pathCombo, Qt::Key_Delete);
-    EXPECT_FALSE(window->fileOperationDialog()->isVisible());
+    EXPECT_FALSE(fileDialog()->isVisible());
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -339,7 +345,7 @@ TEST_P(WindowMove, MovesTheFilesAndTheRowsOfOtherListsFollow)
     EXPECT_EQ(rowOf(kSameName, source), nullptr);
     EXPECT_NE(rowOf(kSameName, target), nullptr) << "the row follows the file";
     expectListsMatchTheDisk();
-    EXPECT_EQ(window->fileOperationDialog()->destinationFolder, QString::fromStdString(dest))
+    EXPECT_EQ(fileDialog()->destinationFolder, QString::fromStdString(dest))
         << "kept for the next use";
 }
 
@@ -588,7 +594,7 @@ TEST_P(WindowLastCopies, AreAskedAboutWithNoAsTheDefault)
     EXPECT_EQ(question.text.contains(QStringLiteral("similar, not identical")), fuzzy);
     EXPECT_TRUE(exists(tree.path("docs/a/report.txt")));
     EXPECT_TRUE(exists(tree.path("docs/b/report.txt")));
-    EXPECT_FALSE(window->fileOperationDialog()->isVisible());
+    EXPECT_FALSE(fileDialog()->isVisible());
     EXPECT_EQ(list(kDuplicates).headers[results::ColGroupNumber - 1], "^ Duplicate #");
     EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(4/2)"));
     expectListsMatchTheDisk();
@@ -697,19 +703,19 @@ TEST_F(WindowFileOps, ACancelStopsBetweenFilesAndTheListsShowWhatWasDone)
 TEST_F(WindowFileOps, TheDialogIsBuiltOnceAndTheMarksAreAskedForFirst)
 {
     search();
-    EXPECT_EQ(window->fileOperationDialog(), nullptr) << "built at its first use";
+    EXPECT_EQ(fileDialog(), nullptr) << "built at its first use";
     messages.answers = {MsgOK};
     window->controls().moveItem->trigger();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Please mark files before moving files."));
-    FileOperationDialog *first = window->fileOperationDialog();
+    FileOperationDialog *first = fileDialog();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parent(), window.get());
 
     mark(kDuplicates, "docs/a/photo.jpg");
     for (QAction *item : {window->controls().copyItem, window->controls().deleteItem}) {
         command(item, [](FileOperationDialog &d) { d.cancelButton->click(); });
-        EXPECT_EQ(window->fileOperationDialog(), first);
+        EXPECT_EQ(fileDialog(), first);
         EXPECT_FALSE(first->isVisible());
     }
     EXPECT_TRUE(exists(tree.path("docs/a/photo.jpg")));
