@@ -52,7 +52,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-
 namespace tessary::window {
 
 namespace {
