@@ -129,6 +129,9 @@ void MainWindow::wireCommands()
     connect(m_ui.filterEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
         runCommand([this, text] { setFilterOfVisibleList(text); });
     });
+    // The filter box's Esc and the divider's resize, once the groups exist.
+    m_ui.filterEdit->installEventFilter(this);
+    m_ui.splitResults->installEventFilter(this);
     connect(m_ui.splitResults, &QSplitter::splitterMoved, this,
             [this] { m_placement->dividerMoved(); });
     connect(m_ui.listTabs, &QTabBar::currentChanged, this, &MainWindow::showList);
@@ -279,7 +282,6 @@ void MainWindow::buildWindow()
     m_ui.splitResults->setStretchFactor(0, 0);
     m_ui.splitResults->setStretchFactor(1, 1);
     m_ui.splitResults->handle(1)->setAccessibleName(QStringLiteral("Divider above the results"));
-    m_ui.splitResults->installEventFilter(this);
     // While the result area is hidden, the rest of the divider's room stays empty.
     layout->addWidget(m_ui.splitResults, 1);
     setCentralWidget(central);
@@ -435,7 +437,6 @@ QLineEdit *MainWindow::buildFilterBox(QWidget *parent)
     m_ui.filterEdit->setAccessibleName(QStringLiteral("Filter"));
     m_ui.filterEdit->setPlaceholderText(QStringLiteral("Filter by name or folder"));
     m_ui.filterEdit->setClearButtonEnabled(true);
-    m_ui.filterEdit->installEventFilter(this);
     return m_ui.filterEdit;
 }
 
