@@ -40,8 +40,8 @@ struct MainWindowSession;
 // The main window: the path list, the search options, the five result lists,
 // the preview pane and the status bar. It lays them out, wires them to its
 // command groups (a search, the marked-file commands, marking, sessions, the
-// single-file commands) and owns the state of one run, which those groups
-// see through WindowState.
+// single-file commands, help) and owns the state of one run, which those
+// groups see through WindowState.
 class MainWindow final : public QMainWindow, public WindowState
 {
     Q_OBJECT
