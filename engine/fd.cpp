@@ -39,22 +39,6 @@ std::size_t PieceEnd(std::string_view path, std::size_t pos)
     return nameEnd == std::string_view::npos ? path.size() : nameEnd;
 }
 
-int readUpTo(int fd, char *buffer, std::size_t length, off_t offset, std::size_t &got)
-{
-    got = 0;
-    while (got < length) {
-        const ssize_t n = ::pread(fd, buffer + got, length - got, offset + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 } // namespace
 
 void UniqueFd::reset(int fd)
@@ -100,6 +84,22 @@ FileIdentity IdentityOf(const struct stat &st)
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+int ReadUpTo(int fd, char *buffer, std::size_t length, off_t offset, std::size_t &got)
+{
+    got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, buffer + got, length - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 int CompareFileBytes(int a, int b, std::int64_t length)
 {
     std::vector<char> left(kCompareChunk);
@@ -113,9 +113,9 @@ int CompareFileBytes(int a, int b, std::int64_t length)
             return 0;
         std::size_t gotLeft = 0;
         std::size_t gotRight = 0;
-        if (const int err = readUpTo(a, left.data(), want, offset, gotLeft))
+        if (const int err = ReadUpTo(a, left.data(), want, offset, gotLeft))
             return err;
-        if (const int err = readUpTo(b, right.data(), want, offset, gotRight))
+        if (const int err = ReadUpTo(b, right.data(), want, offset, gotRight))
             return err;
         if (gotLeft != gotRight || std::memcmp(left.data(), right.data(), gotLeft) != 0)
             return EIO;

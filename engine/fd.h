@@ -3,6 +3,7 @@
 
 #include "engine/file_table.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
 #include <string_view>
@@ -69,6 +70,11 @@ private:
 // that a signal interrupts is repeated. Returns the descriptor, or -1 with
 // errno set.
 int OpenLongPath(std::string_view path, int flags, int at = AT_FDCWD);
+
+// Reads up to length bytes of fd from offset into buffer, repeating short
+// reads and reads a signal interrupts, until length or the end of the file.
+// got is what was read. 0, or the errno of a failed read.
+int ReadUpTo(int fd, char *buffer, std::size_t length, off_t offset, std::size_t &got);
 
 // Compares the bytes of two open files: the first length bytes of each, or
 // with a negative length every byte of both. 0 when they are the same, EIO

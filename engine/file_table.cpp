@@ -10,32 +10,6 @@
 namespace tessary::engine {
 namespace {
 
-constexpr bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
-std::vector<std::string> SplitPatterns(std::string_view fileTypeText)
-{
-    std::vector<std::string> patterns;
-    for (;;) {
-        const std::size_t semicolon = fileTypeText.find(';');
-        patterns.push_back(TrimBlanks(fileTypeText.substr(0, semicolon)));
-        if (semicolon == std::string_view::npos)
-            return patterns;
-        fileTypeText.remove_prefix(semicolon + 1);
-    }
-}
-
 // A size column: -1 when empty, else its 32-bit conversion; false when the
 // text does not convert.
 bool ReadSizeLimit(const std::string &text, std::int64_t &limit)
@@ -72,7 +46,8 @@ bool LoadRow(FileCollection &files, const PathEntry &row, const ProtectDirSet &p
     const std::size_t slash = row.text.rfind('/');
     const std::size_t typeStart = slash == std::string::npos ? 0 : slash + 1;
     const std::string folder = row.text.substr(0, typeStart);
-    for (const std::string &pattern : SplitPatterns(std::string_view(row.text).substr(typeStart))) {
+    for (const std::string &pattern :
+         FileTypePatterns(std::string_view(row.text).substr(typeStart))) {
         files.loadFiles(folder + pattern, criteria.minSize, criteria.maxSize, protectedFolders,
                         criteria.recursive, row.subItem(4), hidden, criteria.target, ctx);
         if (ctx.dateInvalid)

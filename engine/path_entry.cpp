@@ -254,6 +254,18 @@ std::int64_t RoundDecimal(std::int64_t whole, std::string_view fraction)
 
 } // namespace
 
+std::vector<std::string> FileTypePatterns(std::string_view fileTypeText)
+{
+    std::vector<std::string> patterns;
+    for (;;) {
+        const std::size_t semicolon = fileTypeText.find(';');
+        patterns.emplace_back(TrimBlanks(fileTypeText.substr(0, semicolon)));
+        if (semicolon == std::string_view::npos)
+            return patterns;
+        fileTypeText.remove_prefix(semicolon + 1);
+    }
+}
+
 const std::string &PathEntry::subItem(int k) const
 {
     static const std::string kEmpty;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessary::engine {
@@ -36,6 +37,10 @@ std::string CurrentFolder();
 
 // A file type text is refused when it is empty or contains "/".
 bool IsValidFileTypeText(const std::string &text);
+
+// The file types of an entry as the walk takes them: split at ";", each
+// trimmed of blanks; an empty part is kept and matches no name.
+std::vector<std::string> FileTypePatterns(std::string_view fileTypeText);
 
 struct IncludedEntryCriteria
 {

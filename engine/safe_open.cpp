@@ -167,17 +167,8 @@ std::int64_t ModifiedTimeOf(std::string_view path, const FileIdentity &id,
 
 bool ReadFully(int fd, std::int64_t offset, char *buffer, std::size_t length)
 {
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(fd, buffer + done, length - done,
-                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    std::size_t got = 0;
+    return ReadUpTo(fd, buffer, length, static_cast<off_t>(offset), got) == 0 && got == length;
 }
 
 FileStamp StampOf(const struct stat &st)

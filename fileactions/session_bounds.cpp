@@ -2,33 +2,13 @@
 #include "fileactions/session_bounds.h"
 
 #include "engine/lib.h"
+#include "engine/path_entry.h"
 #include "engine/wildcard.h"
+#include "fileactions/session_fields_p.h"
 
 namespace tessary::fileactions {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// The file types of an entry as the walk takes them: split at ";", each
-// trimmed of blanks; an empty part is kept and matches no name.
-std::vector<std::string> FileTypePatterns(std::string_view fileTypeText)
-{
-    std::vector<std::string> patterns;
-    for (;;) {
-        const std::size_t semicolon = fileTypeText.find(';');
-        patterns.emplace_back(TrimBlanks(fileTypeText.substr(0, semicolon)));
-        if (semicolon == std::string_view::npos)
-            return patterns;
-        fileTypeText.remove_prefix(semicolon + 1);
-    }
-}
 
 // The walk neither enters a hidden folder nor takes a hidden file unless
 // hidden ones are asked for.
@@ -62,7 +42,7 @@ SessionBounds::SessionBounds(const std::vector<engine::PathEntry> &entries, bool
         }
         Inclusion inclusion;
         inclusion.folder = std::string(engine::FolderOf(entry.text));
-        inclusion.patterns = FileTypePatterns(engine::FileNameOf(entry.text));
+        inclusion.patterns = engine::FileTypePatterns(engine::FileNameOf(entry.text));
         inclusion.subFolders = entry.subItem(1) == "Yes";
         m_inclusions.push_back(std::move(inclusion));
     }
@@ -70,30 +50,14 @@ SessionBounds::SessionBounds(const std::vector<engine::PathEntry> &entries, bool
 
 namespace {
 
-// A path the walk could have made: absolute, with no empty, "." or ".."
-// part, and a plain name.
-bool isWalkedPath(std::string_view folder, std::string_view name)
-{
-    if (folder.empty() || folder.front() != '/' || folder.back() != '/' || name.empty()
-        || name == "." || name == ".." || name.find('/') != std::string_view::npos)
-        return false;
-    std::size_t pos = 1;
-    while (pos < folder.size()) {
-        const std::size_t end = folder.find('/', pos);
-        const std::string_view part = folder.substr(pos, end - pos);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        pos = end + 1;
-    }
-    return true;
-}
-
 } // namespace
 
 bool SessionBounds::admits(const std::string &folder, std::string_view name) const
 {
-    if (!isWalkedPath(folder, name) || m_exclusions.protectsPrefixOf(folder)
-        || (!m_hidden && IsHiddenName(name)))
+    // Only a path the walk could have made: a plain name in an absolute
+    // folder without empty, "." or ".." parts.
+    if (!session_fields::IsNormalFolder(folder) || !session_fields::IsPlainName(name)
+        || m_exclusions.protectsPrefixOf(folder) || (!m_hidden && IsHiddenName(name)))
         return false;
     for (const Inclusion &entry : m_inclusions)
         if (reaches(entry, folder) && matchesFileType(entry, name))

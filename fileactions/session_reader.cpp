@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Reads search session files.
+#include "engine/fd.h"
 #include "engine/lib.h"
 #include "fileactions/session_bounds.h"
 #include "fileactions/session_fields_p.h"
@@ -301,16 +302,7 @@ int ReadWholeFile(const std::string &fileName, std::string &text)
         // One byte more than the size tells a file that grew meanwhile.
         text.resize(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                error = errno;
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
+        error = engine::ReadUpTo(fd, text.data(), text.size(), 0, done);
         text.resize(done);
         if (error == 0 && done > static_cast<std::size_t>(st.st_size))
             error = EFBIG; // it grows while being read: no end to wait for

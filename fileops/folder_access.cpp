@@ -55,9 +55,18 @@ bool openat2Unusable(int err)
     return err == ENOSYS || err == EPERM || err == E2BIG;
 }
 
+// How openEachPart treats a part: an empty one (from "//") is skipped or
+// refused, and a missing one is made as a folder or fails.
+struct PartRules
+{
+    bool skipEmpty = false;
+    bool makeMissing = false;
+};
+
 // Opens relative below dirFd part by part, none of them followed when it is
-// a link (O_NOFOLLOW protects only the last part of one lookup).
-UniqueFd openPartByPart(int dirFd, const std::string &relative)
+// a link (O_NOFOLLOW protects only the last part of one lookup). "." and ".."
+// are refused with EINVAL.
+UniqueFd openEachPart(int dirFd, const std::string &relative, PartRules rules)
 {
     UniqueFd current(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
     std::size_t pos = 0;
@@ -67,13 +76,19 @@ UniqueFd openPartByPart(int dirFd, const std::string &relative)
             end = relative.size();
         const std::string part = relative.substr(pos, end - pos);
         pos = end + 1;
-        if (part.empty())
+        if (part.empty() && rules.skipEmpty)
             continue;
         if (!isPlainPart(part)) {
             errno = EINVAL;
             return {};
         }
-        current = UniqueFd(retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList));
+        int fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
+        if (fd < 0 && errno == ENOENT && rules.makeMissing) {
+            if (::mkdirat(current.get(), part.c_str(), 0777) != 0 && errno != EEXIST)
+                return {};
+            fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
+        }
+        current = UniqueFd(fd);
     }
     return current;
 }
@@ -123,7 +138,7 @@ UniqueFd OpenFolderBelow(const std::string &root, const std::string &path)
         if (fd >= 0 || !openat2Unusable(errno))
             return UniqueFd(fd);
     }
-    return openPartByPart(rootFd.get(), relative);
+    return openEachPart(rootFd.get(), relative, {.skipEmpty = true});
 }
 
 UniqueFd OpenParentBelow(const std::string &root, const std::string &path, std::string &name)
@@ -178,27 +193,7 @@ int StatNoFollow(const std::string &path, struct stat &st)
 
 UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative)
 {
-    UniqueFd current(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
-    std::size_t pos = 0;
-    while (current.valid() && pos < relative.size()) {
-        std::size_t end = relative.find('/', pos);
-        if (end == std::string::npos)
-            end = relative.size();
-        const std::string part = relative.substr(pos, end - pos);
-        pos = end + 1;
-        if (!isPlainPart(part)) {
-            errno = EINVAL;
-            return {};
-        }
-        int fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
-        if (fd < 0 && errno == ENOENT) {
-            if (::mkdirat(current.get(), part.c_str(), 0777) != 0 && errno != EEXIST)
-                return {};
-            fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
-        }
-        current = UniqueFd(fd);
-    }
-    return current;
+    return openEachPart(rootFd, relative, {.makeMissing = true});
 }
 
 int FolderEmptiness(int parentFd, const std::string &name)

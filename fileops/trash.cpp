@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fileops/trash.h"
 
+#include "engine/fd.h"
 #include "engine/safe_open.h"
 #include "fileops/free_name.h"
 #include "fileops/mount_table.h"
@@ -212,16 +213,8 @@ int readInfo(int infoFd, const std::string &infoName, std::string &path, std::st
         return EINVAL;
     std::string text(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t got = ::read(fd.get(), text.data() + done, text.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
+    if (const int err = engine::ReadUpTo(fd.get(), text.data(), text.size(), 0, done))
+        return err;
     text.resize(done);
     path = valueOf(text, "Path=");
     date = valueOf(text, "DeletionDate=");

@@ -621,7 +621,7 @@ void MainWindow::init()
     m_results.updateCount(-1);
     m_area->refreshTabCaptions();
     m_area->showFilterOfVisibleList();
-    updateResultMenuStates();
+    updateResultFilesMenu();
     m_session->commands.init();
     setStatusText(QStringLiteral("Tessary is ready."));
 }
@@ -706,7 +706,7 @@ void MainWindow::showList(int index)
     if (index < 0 || index == visibleListIndex())
         return;
     m_area->showList(index);
-    updateResultMenuStates();
+    updateResultFilesMenu();
     if (!isBusy())
         m_ui.markStatus->refreshShownLine();
 }
@@ -741,11 +741,6 @@ bool MainWindow::clearFilterOnEscape(QEvent *event)
 }
 
 void MainWindow::updateResultFilesMenu()
-{
-    updateResultMenuStates();
-}
-
-void MainWindow::updateResultMenuStates()
 {
     const bool enabled = !isBusy() && !visibleList().rows.empty();
     for (QAction *item :
@@ -848,7 +843,7 @@ void MainWindow::applyOperationState()
     m_ui.resultFilesMenu->setEnabled(!busy);
     for (QAction *item : m_ui.sessionMenu->actions())
         item->setEnabled(!busy);
-    updateResultMenuStates();
+    updateResultFilesMenu();
     const bool listsTakeInput = !busy || !traits->locksLists;
     for (QTableView *view : m_ui.resultViews) {
         view->horizontalHeader()->setSectionsClickable(!busy);
@@ -904,7 +899,7 @@ void MainWindow::showNewRows()
 void MainWindow::rowsChanged(int list)
 {
     m_area->reloadRows(list);
-    updateResultMenuStates();
+    updateResultFilesMenu();
     m_area->updateHiddenRowsLine();
 }
 
@@ -921,7 +916,7 @@ bool MainWindow::isListFilling(int list) const
 void MainWindow::showCountedLists(const std::array<bool, results::kListCount> &lists, bool sorted)
 {
     m_area->recountLists(lists, sorted);
-    updateResultMenuStates();
+    updateResultFilesMenu();
     m_area->updateHiddenRowsLine();
 }
 
@@ -954,7 +949,7 @@ void MainWindow::clearLists()
     m_area->refreshTabCaptions();
     m_area->showFilterOfVisibleList();
     clearPreview();
-    updateResultMenuStates();
+    updateResultFilesMenu();
 }
 
 void MainWindow::lockResultMenus()
@@ -981,7 +976,7 @@ void MainWindow::showResults()
     // Both menus are on again unless an operation (a session load) still runs.
     m_ui.sessionMenu->setEnabled(!isBusy());
     m_ui.resultFilesMenu->setEnabled(!isBusy());
-    updateResultMenuStates();
+    updateResultFilesMenu();
 }
 
 // No operation is cut in half: closing waits until none runs. Marks that no

@@ -166,7 +166,6 @@ private:
     void startNewSearch();
     void showList(int index);
     void showResultMenuAt(const QPoint &globalPos);
-    void updateResultMenuStates();
     void openRow(int list);
     // Esc in a filter box with text clears it and reaches nothing else.
     bool clearFilterOnEscape(QEvent *event);
