@@ -69,9 +69,11 @@ std::optional<FileOpResult> RenameAside(int parent, const std::string &name, con
     struct stat now
     {
     };
-    if (::fstatat(parent, aside.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(now, st))
+    if (::fstatat(parent, aside.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
+        && SameContentState(now, st))
         return std::nullopt;
-    // The name led to another file by the time it was renamed.
+    // The name led to another file by the time it was renamed, or the file
+    // was written after its check.
     return PutBack(parent, aside, parent, {}, name, FileOutcome::Changed, engine::IdentityOf(st));
 }
 

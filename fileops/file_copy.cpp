@@ -25,11 +25,6 @@ bool sameTime(const timespec &a, const timespec &b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool sameContentState(const struct stat &a, const struct stat &b)
-{
-    return SameInode(a, b) && a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim);
-}
-
 bool rangeCopyUnsupported(int err)
 {
     return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EBADF;
@@ -150,7 +145,7 @@ int copyAttributes(int out, const struct stat &source, bool keepOwner)
 
 bool UnchangedSince(const struct stat &before, const struct stat &now)
 {
-    return sameContentState(before, now) && sameTime(before.st_ctim, now.st_ctim);
+    return SameContentState(before, now) && sameTime(before.st_ctim, now.st_ctim);
 }
 
 CopyResult CopyFileInto(int srcParent, const std::string &name, const struct stat &checked,
@@ -166,7 +161,7 @@ CopyResult CopyFileInto(int srcParent, const std::string &name, const struct sta
         return result;
     }
     if (::fstat(in.get(), &result.source) != 0 || !S_ISREG(result.source.st_mode)
-        || !sameContentState(result.source, checked)) {
+        || !SameContentState(result.source, checked)) {
         result.error = ESTALE;
         result.changed = true;
         return result;

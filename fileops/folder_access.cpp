@@ -232,6 +232,21 @@ int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::
     // link fails with EEXIST when the new name is taken, so nothing is replaced.
     if (::linkat(fromFd, from.c_str(), toFd, to.c_str(), 0) != 0)
         return errno;
+    // The old name goes only while it still holds the file just linked. A
+    // file saved under it meanwhile is another one and stays: the file is
+    // then under the new name alone, as after a rename.
+    struct stat linked
+    {
+    };
+    struct stat old
+    {
+    };
+    if (::fstatat(toFd, to.c_str(), &linked, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (::fstatat(fromFd, from.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (!SameInode(linked, old))
+        return 0;
     if (::unlinkat(fromFd, from.c_str(), 0) != 0) {
         const int unlinkError = errno;
         ::unlinkat(toFd, to.c_str(), 0);

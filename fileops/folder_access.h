@@ -61,4 +61,12 @@ inline bool SameInode(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The same inode with the same size and modification time: what a rename
+// leaves of the state a file was checked in (it moves only the change time).
+inline bool SameContentState(const struct stat &a, const struct stat &b)
+{
+    return SameInode(a, b) && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+           && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 } // namespace tessary::fileops

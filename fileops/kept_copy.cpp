@@ -181,6 +181,12 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                 note(outcome, FileOutcome::CopyChanged);
                 continue;
             }
+            // What was compared is what goes: a write during the comparison
+            // leaves the file alone.
+            if (::fstat(file.fd.get(), &after) != 0 || !SameState(after, file.st)) {
+                outcome = FileOutcome::Changed;
+                return std::nullopt;
+            }
         }
         return HeldCopy{i, kept.st, std::move(kept.fd)};
     }

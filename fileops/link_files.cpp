@@ -312,7 +312,7 @@ FileOpResult swapIn(const SourceCheck &source, int parent, const std::string &na
     {
     };
     if (::fstatat(parent, hidden.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0
-        || !SameInode(out, file.st))
+        || !SameContentState(out, file.st))
         return exchangeBack(parent, name, hidden, file, held, FileOutcome::Changed);
     if (!copyStillThere(source, held))
         return exchangeBack(parent, name, hidden, file, held, FileOutcome::CopyChanged);

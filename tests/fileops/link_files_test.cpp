@@ -229,6 +229,32 @@ TEST_F(LinkFiles, ASecondInstanceBetweenTheLinkAndTheSwapCostsNoFile)
         }
 }
 
+// A marked file written after its check (here, between the link to its copy
+// and the swap) keeps its name and its new bytes.
+TEST_F(LinkFiles, AMarkedFileWrittenAfterItsCheckStays)
+{
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchanging names" : "renaming aside first");
+        UseRenameExchange(exchange);
+        testing::TempTree group;
+        const std::string kept = group.file("kept/kept.bin", "group bytes");
+        const std::string marked = group.file("marked/marked.bin", "group bytes");
+        RunBeforeSwap([&] {
+            const int fd = ::open(marked.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, ", new work", 10), 10);
+            ::close(fd);
+        });
+        prepare(LinkKind::Hard, marked, kept);
+        ASSERT_EQ(service.run(request, command), 0);
+        EXPECT_EQ(result(0).outcome, FileOutcome::Changed);
+        EXPECT_EQ(contentOf(marked), "group bytes, new work");
+        EXPECT_NE(testing::IdentityOf(marked), testing::IdentityOf(kept));
+        EXPECT_EQ(contentOf(kept), "group bytes");
+        EXPECT_TRUE(hiddenNamesIn(group.path("marked")).empty());
+    }
+}
+
 TEST_F(LinkFiles, AFileThatIsItsCopyAlreadyCountsAsLinked)
 {
     const std::string kept = tree.file("kept.bin", "same bytes");
