@@ -22,38 +22,55 @@ constexpr std::int64_t kNsPerSecond = 1000000000;
 // kernels that keep times at tick granularity.
 constexpr std::int64_t kRecentNs = 2 * kNsPerSecond;
 
-// The kind of file system an open file lies on (its statfs magic), 0 when
-// it cannot be told.
-unsigned long fileSystemOf(int fd)
+// The kind of file system an open file lies on (its statfs magic, 0 when it
+// cannot be told), asked for once and only when needed.
+class FileSystemKind
 {
-    struct statfs fs
+public:
+    explicit FileSystemKind(int fd)
+        : m_fd(fd)
     {
-    };
-    return ::fstatfs(fd, &fs) == 0 ? static_cast<unsigned long>(fs.f_type) : 0;
-}
-
-// File systems whose change time no program can set back and that keep
-// times to the nanosecond.
-bool keepsTrueTimes(unsigned long fileSystem)
-{
-    switch (fileSystem) {
-    case EXT4_SUPER_MAGIC: // also ext2 and ext3
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
     }
-}
+    unsigned long get()
+    {
+        if (!m_asked) {
+            struct statfs fs
+            {
+            };
+            m_kind = ::fstatfs(m_fd, &fs) == 0 ? static_cast<unsigned long>(fs.f_type) : 0;
+            m_asked = true;
+        }
+        return m_kind;
+    }
+    // A file system whose change time no program can set back and that
+    // keeps times to the nanosecond.
+    bool keepsTrueTimes()
+    {
+        switch (get()) {
+        case EXT4_SUPER_MAGIC: // also ext2 and ext3
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case F2FS_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    int m_fd;
+    unsigned long m_kind = 0;
+    bool m_asked = false;
+};
 
 // Whether stamps alone cannot prove that a file holds the bytes it was
 // compared with: it has no stamp, lies on a file system without true times,
 // or changed within two seconds of stampsTakenAfter.
-bool stampsCannotProve(const ExpectedFile &expected, bool trueTimes, std::int64_t stampsTakenAfter)
+bool stampsCannotProve(const ExpectedFile &expected, FileSystemKind &kind,
+                       std::int64_t stampsTakenAfter)
 {
-    if (!expected.stamp.known() || !trueTimes)
+    if (!expected.stamp.known() || !kind.keepsTrueTimes())
         return true;
     return expected.stamp.changedNs > stampsTakenAfter * kNsPerSecond - kRecentNs;
 }
@@ -71,13 +88,13 @@ bool sameFileElsewhere(const struct stat &a, const struct stat &b)
 struct SeenFile
 {
     const OpenFile &file;
-    unsigned long fileSystem;
+    FileSystemKind &kind;
 };
 
 // view lies on a FUSE mount that shows the folder of other.
 bool fuseViewOf(const SeenFile &view, const SeenFile &other)
 {
-    if (view.fileSystem != FUSE_SUPER_MAGIC)
+    if (view.kind.get() != FUSE_SUPER_MAGIC)
         return false;
     const std::string source = MountSourceOf(view.file.fd.get());
     return !source.empty() && SourceShows(source, PathOfFd(other.file.fd.get()));
@@ -89,15 +106,16 @@ bool fuseViewOf(const SeenFile &view, const SeenFile &other)
 // and equal times to the nanosecond are one file: copies made apart differ
 // at least in their change time, and copies made within one clock tick stay
 // rather than risk the last one. A FUSE mount of the other's folder shows
-// that very file.
+// that very file; it never lies on the same device as that file.
 bool twoViewsOfOneFile(const SeenFile &a, const SeenFile &b)
 {
-    if (keepsTrueTimes(a.fileSystem) && keepsTrueTimes(b.fileSystem))
+    const bool sameTimes = a.file.st.st_size == b.file.st.st_size
+                           && engine::PackedStampOf(a.file.st) == engine::PackedStampOf(b.file.st);
+    if (!sameTimes && a.file.st.st_dev == b.file.st.st_dev)
         return false;
-    if (a.file.st.st_size == b.file.st.st_size
-        && engine::PackedStampOf(a.file.st) == engine::PackedStampOf(b.file.st))
-        return true;
-    return fuseViewOf(b, a) || fuseViewOf(a, b);
+    if (a.kind.keepsTrueTimes() && b.kind.keepsTrueTimes())
+        return false;
+    return sameTimes || fuseViewOf(b, a) || fuseViewOf(a, b);
 }
 
 // A stat that the file system answers now: a network or FUSE file system is
@@ -205,9 +223,9 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                                      std::int64_t stampsTakenAfter, FileOutcome &outcome)
 {
     outcome = FileOutcome::LastCopy;
-    const SeenFile marked{file, fileSystemOf(file.fd.get())};
-    const bool fileUnproven
-        = stampsCannotProve(source, keepsTrueTimes(marked.fileSystem), stampsTakenAfter);
+    FileSystemKind markedKind(file.fd.get());
+    const SeenFile marked{file, markedKind};
+    const bool fileUnproven = stampsCannotProve(source, markedKind, stampsTakenAfter);
     for (std::size_t i = 0; i < source.copies->size(); ++i) {
         const KeptCopy &copy = (*source.copies)[i];
         OpenFile kept = openCopy(copy);
@@ -216,7 +234,10 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                 note(outcome, FileOutcome::CopyUnreadable);
             continue;
         }
-        const SeenFile seen{kept, fileSystemOf(kept.fd.get())};
+        // One device is one file system: its kind is asked for once.
+        FileSystemKind ownKind(kept.fd.get());
+        FileSystemKind &keptKind = kept.st.st_dev == file.st.st_dev ? markedKind : ownKind;
+        const SeenFile seen{kept, keptKind};
         if (engine::IdentityOf(kept.st) == engine::IdentityOf(file.st)
             || sameFileElsewhere(kept.st, file.st) || twoViewsOfOneFile(marked, seen))
             continue; // two names of the file about to go
@@ -230,8 +251,7 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
         }
         if (source.copyRule != CopyRule::Similar
             && (fileUnproven || !stampHolds
-                || stampsCannotProve(copy.file, keepsTrueTimes(seen.fileSystem),
-                                     stampsTakenAfter))) {
+                || stampsCannotProve(copy.file, keptKind, stampsTakenAfter))) {
             const std::int64_t length
                 = source.copyRule == CopyRule::BeginsWith ? file.st.st_size : -1;
             const int err = engine::CompareFileBytes(file.fd.get(), kept.fd.get(), length);
