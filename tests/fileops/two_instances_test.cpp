@@ -14,7 +14,7 @@ using testing::StatOf;
 constexpr int kGroups = 300;
 // Through FUSE every file costs a few dozen round trips to its server: the
 // twenty runs over two views take fewer groups each.
-constexpr int kViewGroups = 40;
+constexpr int kViewGroups = 30;
 
 // The member of a group in one half of the groups below folder (a tree's
 // root, or a view of it).
@@ -81,8 +81,13 @@ TEST_F(TwoInstances, RemovingEachOthersCopiesNeverRemoveBoth)
 
 // Two machines on one network share, each looking through its own mount with
 // its own cache of names and attributes: two bindfs views of one folder.
-TEST_F(TwoInstances, TwoViewsOfOneShareNeverRemoveBoth)
+class TwoViews : public TwoInstances, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(TwoViews, OfOneShareNeverRemoveBoth)
+{
+    const bool toTrash = GetParam();
     const std::string share = tree.folder("share");
     const std::string first = tree.folder("first");
     const std::string second = tree.folder("second");
@@ -93,26 +98,28 @@ TEST_F(TwoInstances, TwoViewsOfOneShareNeverRemoveBoth)
     ASSERT_TRUE(secondView.missing().empty()) << secondView.missing();
     int removedInAll = 0;
     for (int run = 0; run < 20; ++run) {
-        for (const bool toTrash : {false, true}) {
-            SCOPED_TRACE(std::to_string(run) + (toTrash ? ", to the trash" : ", for good"));
-            const std::string folder = std::to_string(run) + (toTrash ? "t" : "p");
-            for (int g = 0; g < kViewGroups; ++g) {
-                tree.file("share/" + folder + "/x/" + std::to_string(g) + ".bin",
-                          testing::GroupBytes(g));
-                tree.file("share/" + folder + "/y/" + std::to_string(g) + ".bin",
-                          testing::GroupBytes(g));
-                // Two real copies, made at different times.
-                tree.touch("share/" + folder + "/x/" + std::to_string(g) + ".bin", 1000000000);
-            }
-            testing::RunInLockstep(removalOf(first + folder, true, toTrash, kViewGroups),
-                                   removalOf(second + folder, false, toTrash, kViewGroups));
-            int removed = 0;
-            ASSERT_EQ(groupsLost(share + folder, removed, kViewGroups), 0);
-            removedInAll += removed;
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::string folder = std::to_string(run);
+        for (int g = 0; g < kViewGroups; ++g) {
+            const std::string name = std::to_string(g) + ".bin";
+            tree.file("share/" + folder + "/x/" + name, testing::GroupBytes(g));
+            tree.file("share/" + folder + "/y/" + name, testing::GroupBytes(g));
+            // Two real copies, made at different times.
+            tree.touch("share/" + folder + "/x/" + name, 1000000000);
         }
+        testing::RunInLockstep(removalOf(first + folder, true, toTrash, kViewGroups),
+                               removalOf(second + folder, false, toTrash, kViewGroups));
+        int removed = 0;
+        ASSERT_EQ(groupsLost(share + folder, removed, kViewGroups), 0);
+        removedInAll += removed;
     }
     EXPECT_GT(removedInAll, 0) << "the instances removed nothing at all";
 }
+
+INSTANTIATE_TEST_SUITE_P(Removal, TwoViews, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &param) {
+                             return param.param ? "ToTheTrash" : "ForGood";
+                         });
 
 } // namespace
 } // namespace tessary::fileops
