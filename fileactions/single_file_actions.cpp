@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fileactions/single_file_actions.h"
 
+#include "fileactions/bulk_file_ops.h"
 #include "fileactions/desktop_editor.h"
 #include "fileactions/rename_file.h"
 #include "shell/desktop_launcher.h"
@@ -164,7 +165,9 @@ bool RenameSelectedFile(FileActionContext &context)
     const std::string newName = toBytes(*answer);
     if (newName == file.name)
         return false;
-    if (sameRow(context, file) == nullptr || RenameFile(file.folder, file.name, newName)) {
+    if (sameRow(context, file) == nullptr
+        || RenameFile(SearchedFolderOf(context.lists, file.folder), file.folder, file.name,
+                      newName)) {
         showBox(context, "File can't be renamed.", "Can't rename");
         return false;
     }
