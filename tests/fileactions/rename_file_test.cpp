@@ -13,6 +13,14 @@ using testing::contentOf;
 using testing::exists;
 using testing::TempTree;
 
+// The bytes of U+FFFD, the replacement character, in UTF-8.
+#define REPLACEMENT "\xef\xbf\xbd"
+
+QString q(const std::string &utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 TEST(IsPlainFileName, AcceptsOnlyNamesThatStayInTheirFolder)
 {
     const struct
@@ -101,6 +109,81 @@ TEST_F(RenameFileTest, DoesNotFollowAFolderSwappedForALink)
     EXPECT_TRUE(RenameFile(root, folder, "a.txt", "b.txt"));
     EXPECT_EQ(contentOf(tree.path("elsewhere/a.txt")), "other file");
     EXPECT_FALSE(exists(tree.path("elsewhere/b.txt")));
+}
+
+TEST(ShowName, ShowsEachByteThatIsNotUtf8AsOneReplacementCharacter)
+{
+    const struct
+    {
+        const char *what;
+        std::string bytes;
+        std::string shown; // UTF-8
+        bool exact;
+    } cases[] = {
+        {"ASCII", "a.txt", "a.txt", true},
+        {"UTF-8 of two, three and four bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80",
+         "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", true},
+        {"a real replacement character", "a" REPLACEMENT, "a" REPLACEMENT, true},
+        {"Latin-1", "caf\xe9", "caf" REPLACEMENT, false},
+        {"a cut sequence", "\xe2\x82x", REPLACEMENT REPLACEMENT "x", false},
+        {"a stray continuation byte", "a\x80", "a" REPLACEMENT, false},
+        {"an overlong form", "\xc0\xaf", REPLACEMENT REPLACEMENT, false},
+        {"a surrogate", "\xed\xa0\x80", REPLACEMENT REPLACEMENT REPLACEMENT, false},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", REPLACEMENT REPLACEMENT REPLACEMENT REPLACEMENT,
+         false},
+        {"empty", "", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShownName shown = ShowName(c.bytes);
+        EXPECT_EQ(shown.text, q(c.shown));
+        EXPECT_EQ(shown.exact, c.exact);
+    }
+}
+
+TEST(EditName, KeepsTheBytesOfWhatTheUserLeftUnchanged)
+{
+    const struct
+    {
+        const char *what;
+        std::string oldName;
+        std::string typed; // UTF-8
+        std::string newName;
+        bool keepsUnknownByte;
+    } cases[] = {
+        {"text added before the extension", "caf\xe9 menu.txt", "caf" REPLACEMENT " menu v2.txt",
+         "caf\xe9 menu v2.txt", false},
+        {"odd byte at the start", "\xff report.pdf", REPLACEMENT " report final.pdf",
+         "\xff report final.pdf", false},
+        {"odd byte at the end", "notes\xff", "old notes" REPLACEMENT, "old notes\xff", false},
+        {"odd byte typed over", "caf\xe9.txt", "cafe.txt", "cafe.txt", false},
+        {"odd byte deleted",
+         "a\xff"
+         "b",
+         "ab", "ab", false},
+        {"whole name typed again", "\xff\xfe.bin", "ok.bin", "ok.bin", false},
+        {"unchanged", "\xff\xfe.bin", REPLACEMENT REPLACEMENT ".bin", "\xff\xfe.bin", false},
+        {"each byte of a cut sequence kept", "\xe2\x82x", REPLACEMENT REPLACEMENT "xy",
+         "\xe2\x82xy", false},
+        {"a changed character that shares its first UTF-16 unit", "\xf0\x9f\x98\x80\xff",
+         "\xf0\x9f\x98\x83" REPLACEMENT, "\xf0\x9f\x98\x83\xff", false},
+        {"a changed character of two bytes", "\xc3\xa9\xff", "\xc3\xa8" REPLACEMENT, "\xc3\xa8\xff",
+         false},
+        {"an exact name takes a typed replacement character", "a.txt", "a" REPLACEMENT ".txt",
+         "a" REPLACEMENT ".txt", false},
+        {"odd byte moved", "caf\xe9.txt", REPLACEMENT "caf.txt", "", true},
+        {"odd byte doubled", "caf\xe9.txt", "caf" REPLACEMENT REPLACEMENT ".txt", "", true},
+        {"replacement character typed in", "\xff.txt", REPLACEMENT "-" REPLACEMENT ".txt", "",
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const EditedName edited = EditName(c.oldName, q(c.typed));
+        EXPECT_EQ(edited.keepsUnknownByte, c.keepsUnknownByte);
+        if (!c.keepsUnknownByte) {
+            EXPECT_EQ(edited.bytes, c.newName);
+        }
+    }
 }
 
 } // namespace

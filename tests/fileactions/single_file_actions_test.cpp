@@ -340,6 +340,38 @@ TEST_F(RenameCommand, TheShownNameTakenBackUnchangedIsTheFilesOwnName)
     EXPECT_FALSE(exists(tree.path("dir/") + q(row.name).toStdString()));
 }
 
+TEST_F(RenameCommand, ALatin1NameKeepsItsByteWhereTheUserLeftItUnchanged)
+{
+    const ResultRow &row = addFile("dir", "caf\xe9 menu.txt");
+    answer(QStringLiteral("caf\uFFFD menu v2.txt"));
+    EXPECT_TRUE(RenameSelectedFile(context));
+    ASSERT_EQ(messages.inputsShown.size(), 1U);
+    EXPECT_EQ(messages.inputsShown[0].defaultText, QStringLiteral("caf\uFFFD menu.txt"));
+    EXPECT_EQ(messages.inputsShown[0].prompt,
+              QStringLiteral("Please type a new file name for \r\n") + q(tree.path("dir/"))
+                  + QStringLiteral("caf\uFFFD menu.txt\r\nSome characters of this name cannot "
+                                   "be shown; the parts you leave unchanged keep them."));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(row.name, "caf\xe9 menu v2.txt");
+    EXPECT_EQ(contentOf(tree.path("dir/caf\xe9 menu v2.txt")), "content");
+    EXPECT_FALSE(exists(tree.path("dir/caf\xe9 menu.txt")));
+}
+
+TEST_F(RenameCommand, RefusesAReplacementCharacterLeftInTheChangedPart)
+{
+    const ResultRow &row = addFile("dir", "caf\xe9.txt");
+    messages.answers = {engine::MsgOK};
+    answer(QStringLiteral("\uFFFDcaf.txt"));
+    EXPECT_FALSE(RenameSelectedFile(context));
+    expectOneBox("The new name still holds a character that stands for a byte Tessary cannot "
+                 "show. Type that part of the name again.",
+                 "Rename");
+    EXPECT_EQ(row.name, "caf\xe9.txt");
+    EXPECT_EQ(contentOf(tree.path("dir/caf\xe9.txt")), "content");
+    EXPECT_FALSE(exists(tree.path("dir/\xef\xbf\xbd"
+                                  "caf.txt")));
+}
+
 // The file's folder was swapped for a link to another folder since the search.
 TEST_F(RenameCommand, DoesNotFollowAFolderSwappedForALink)
 {
