@@ -240,6 +240,13 @@ private:
     std::string m_buffer;
 };
 
+// After a write to standard output failed, with errno from it.
+void tellUnwritten(std::FILE *err)
+{
+    tell(err, std::string(kProgramPrefix)
+                  + "cannot write the results: " + std::strerror(errno != 0 ? errno : EIO));
+}
+
 void printUsageError(std::FILE *err, const std::string &error)
 {
     tell(err, kProgramPrefix + error);
@@ -311,8 +318,7 @@ bool writeResults(const ScanRequest &request, const results::ResultLists &lists,
     }
     const bool written = std::fflush(out) == 0 && std::ferror(out) == 0;
     if (!written)
-        writeLine(err, std::string(kProgramPrefix) + "cannot write the results: "
-                           + std::strerror(errno != 0 ? errno : EIO));
+        tellUnwritten(err);
     return written;
 }
 
@@ -379,8 +385,7 @@ bool writePlan(const LinkPlan &plan, bool nulSeparated, std::FILE *out, std::FIL
     }
     if (std::fflush(out) == 0 && std::ferror(out) == 0)
         return true;
-    tell(err, std::string(kProgramPrefix)
-                  + "cannot write the results: " + std::strerror(errno != 0 ? errno : EIO));
+    tellUnwritten(err);
     return false;
 }
 
@@ -636,7 +641,7 @@ void WritePathGroups(const results::ResultLists &lists, bool portions, bool nulS
 
 std::vector<std::string> ReadFolderList(std::FILE *in, bool nulSeparated)
 {
-    const int end = nulSeparated ? '\0' : '\n';
+    const int end = nulSeparated ? 0 : int{'\n'};
     std::vector<std::string> folders;
     std::string folder;
     for (int c = std::fgetc(in);; c = std::fgetc(in)) {
