@@ -558,7 +558,7 @@ std::string UsageText()
            "                     in path order)\n"
            "  --dry-run          with --link: print what would be replaced, a line\n"
            "                     \"FILE<TAB>COPY\" each (with -0: FILE NUL COPY NUL),\n"
-           "                     and change nothing\n"
+           "                     and change nothing; not with --format csv or json\n"
            "Speed:\n"
            "  --threads N        threads that read folders and files (default: one\n"
            "                     per core; 1 does everything on one thread); the\n"
@@ -571,10 +571,10 @@ std::string UsageText()
            "  -V, --version      show the version and exit\n"
            "\n"
            "Exit status: 0 when the search was complete; 1 when the results were written\n"
-           "but some files or folders could not be read; 2 for bad usage; 3 when the\n"
-           "output or the session file could not be written or the search failed;\n"
-           "130 after SIGINT (Ctrl-C), 143 after SIGTERM, 141 when the reader of the\n"
-           "output went away (SIGPIPE).\n";
+           "but some files or folders could not be read, or --link left a file as it\n"
+           "was; 2 for bad usage; 3 when the output or the session file could not be\n"
+           "written or the search failed; 130 after SIGINT (Ctrl-C), 143 after SIGTERM,\n"
+           "141 when the reader of the output went away (SIGPIPE).\n";
 }
 
 std::string VersionText()
