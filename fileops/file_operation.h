@@ -119,6 +119,13 @@ struct FileOpResult
     std::int64_t freed = 0;
 };
 
+// A folder that a request made for its targets (flags.keepStructure).
+struct MadeFolder
+{
+    std::string path; // absolute, without the closing "/"
+    engine::FileIdentity id;
+};
+
 // One request: the operation, its sources and targets, its flags, and what
 // each source must still be.
 struct FileOpRequest
@@ -141,6 +148,8 @@ struct FileOpRequest
     // rewritten within one clock tick of its stamp.
     std::int64_t stampsTakenAfter = 0;
     std::vector<FileOpResult> results; // out: one per source
+    // out: the folders below destRoot that it made, parents first.
+    std::vector<MadeFolder> foldersMade;
     // FileOpKind::Link: each source (with CopyRule::SameBytes) is replaced by a link to
     // the first of its copies that still holds its bytes.
     LinkKind link = LinkKind::Reflink;

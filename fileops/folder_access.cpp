@@ -79,6 +79,7 @@ struct PartRules
 {
     bool skipEmpty = false;
     bool makeMissing = false;
+    std::vector<std::string> *made = nullptr; // gets the folders made, relative, parents first
 };
 
 // Opens relative below dirFd part by part, none of them followed when it is
@@ -102,8 +103,12 @@ UniqueFd openEachPart(int dirFd, const std::string &relative, PartRules rules)
         }
         int fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
         if (fd < 0 && errno == ENOENT && rules.makeMissing) {
-            if (::mkdirat(current.get(), part.c_str(), 0777) != 0 && errno != EEXIST)
+            if (::mkdirat(current.get(), part.c_str(), 0777) == 0) {
+                if (rules.made != nullptr)
+                    rules.made->push_back(relative.substr(0, end));
+            } else if (errno != EEXIST) {
                 return {};
+            }
             fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
         }
         current = UniqueFd(fd);
@@ -209,9 +214,9 @@ int StatNoFollow(const std::string &path, struct stat &st)
     return ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative)
+UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative, std::vector<std::string> *made)
 {
-    return openEachPart(rootFd, relative, {.makeMissing = true});
+    return openEachPart(rootFd, relative, {.makeMissing = true, .made = made});
 }
 
 int FolderEmptiness(int parentFd, const std::string &name)
