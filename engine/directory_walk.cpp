@@ -21,6 +21,7 @@
 #include "engine/lib.h"
 #include "engine/open_file_limit.h"
 #include "engine/path_entry.h"
+#include "engine/protected_folders.h"
 #include "engine/walk_common_p.h"
 #include "engine/worker_pool.h"
 
@@ -188,6 +189,8 @@ private:
     [[nodiscard]] int open(Node &node, const std::string &path) const;
     void listChildren(Node &node, std::string &path, const Level &level);
     void handOver(Node &node, std::string path, UniqueFd fd);
+    [[nodiscard]] bool protectsRoot(const std::string &path, int fd);
+    [[nodiscard]] bool isProtectedBelowRoot(std::string_view path) const;
     static bool inItsParent(const Node &node, int fd);
     void dropIfItContainsItself(Node &node);
     void statFiles(Node &node, int fd, const Level &level);
@@ -211,6 +214,11 @@ private:
     std::unique_ptr<Node> m_root;
     std::string m_path; // the calling thread's folder, ending with "/"
     bool m_started = false;
+    // The system folders below the entry's real folder, relative to it: set
+    // by the calling thread when it lists the entry's folder, before any
+    // worker starts.
+    std::vector<std::string> m_protectedBelow;
+    std::size_t m_rootLength = 0; // of the entry's folder as typed
 
     std::mutex m_mutex;
     std::condition_variable m_queued;
@@ -307,6 +315,10 @@ void Walk::list(Node &node)
         return;
     }
     node.id = IdentityOf(info);
+    if (node.parent == nullptr && protectsRoot(path, fd.get())) {
+        node.skipped = true;
+        return;
+    }
     // Not in the folder that was listed: a folder on its path was swapped for
     // a link since.
     if (!inItsParent(node, fd.get())) {
@@ -357,6 +369,31 @@ void Walk::dropIfItContainsItself(Node &node)
     }
 }
 
+// With "Protect System Folder", an entry's folder is judged by what it
+// really is: a link into a system folder does not open it to the walk.
+// Below it no link is followed, so the real path of a sub-folder is the
+// entry's real folder followed by the names walked.
+bool Walk::protectsRoot(const std::string &path, int fd)
+{
+    m_rootLength = path.size();
+    const SystemFolderRule *rule = m_ctx.systemFolders;
+    if (rule == nullptr)
+        return false;
+    const std::string real = RealFolderOf(fd);
+    const std::string_view judged = real.empty() ? std::string_view(path) : real;
+    if (!rule->folderHolding(judged).empty())
+        return true;
+    m_protectedBelow = rule->foldersBelow(judged);
+    return false;
+}
+
+bool Walk::isProtectedBelowRoot(std::string_view path) const
+{
+    const std::string_view relative = path.substr(m_rootLength);
+    return std::find(m_protectedBelow.begin(), m_protectedBelow.end(), relative)
+           != m_protectedBelow.end();
+}
+
 // The folder's ".." is its parent: also through a mount point, whose root
 // has the folder above the mount as "..".
 bool Walk::inItsParent(const Node &node, int fd)
@@ -377,7 +414,7 @@ void Walk::listChildren(Node &node, std::string &path, const Level &level)
         path.resize(length);
         path.append(level.name(sub));
         path.push_back('/');
-        if (m_protect.contains(path))
+        if (m_protect.contains(path) || (!m_protectedBelow.empty() && isProtectedBelowRoot(path)))
             continue;
         auto child = std::make_unique<Node>();
         child->name = level.name(sub);

@@ -1,16 +1,100 @@
 // SPDX-License-Identifier: MIT
 #include "engine/protected_folders.h"
 
+#include "engine/fd.h"
+#include "engine/folders.h"
 #include "engine/lib.h"
 
 namespace tessary::engine {
 
-std::string ProtectedSystemFolderOf(const std::string &folder)
+namespace {
+
+bool LiesIn(std::string_view folder, std::string_view outer)
 {
-    for (const std::string &systemFolder : GetSystemFolders())
-        if (folder.compare(0, systemFolder.size(), systemFolder) == 0)
+    return !outer.empty() && folder.starts_with(outer);
+}
+
+std::string SystemFolderHolding(const std::vector<std::string> &systemFolders,
+                                std::string_view folder)
+{
+    for (const std::string &systemFolder : systemFolders)
+        if (LiesIn(folder, systemFolder))
             return systemFolder;
     return {};
+}
+
+// The home exempts only what lies below a system folder of its own: a home
+// that is "/" or a system folder would otherwise lift all protection.
+std::string ExemptHome(const std::vector<std::string> &systemFolders, std::string realHome)
+{
+    const std::string holder = SystemFolderHolding(systemFolders, realHome);
+    return !holder.empty() && realHome.size() > holder.size() ? realHome : std::string();
+}
+
+std::string RealHomeFolder()
+{
+    const std::string home = HomeFolder();
+    if (home.empty())
+        return {};
+    const UniqueFd fd(OpenLongPath(home, kFolderToLookUp));
+    const std::string real = fd.valid() ? RealFolderOf(fd.get()) : std::string();
+    return real.empty() ? AppendIfMissing(home, "/") : real;
+}
+
+} // namespace
+
+std::string ProtectedSystemFolderOf(const std::string &folder)
+{
+    return SystemFolderHolding(GetSystemFolders(), folder);
+}
+
+SystemFolderRule::SystemFolderRule()
+    : SystemFolderRule(GetSystemFolders(), RealHomeFolder())
+{
+}
+
+SystemFolderRule::SystemFolderRule(std::vector<std::string> systemFolders, std::string realHome)
+    : m_folders(std::move(systemFolders))
+    , m_exemptHome(ExemptHome(m_folders, std::move(realHome)))
+{
+}
+
+std::string SystemFolderRule::folderHolding(std::string_view realFolder) const
+{
+    if (LiesIn(realFolder, m_exemptHome))
+        return {};
+    return SystemFolderHolding(m_folders, realFolder);
+}
+
+std::vector<std::string> SystemFolderRule::foldersBelow(std::string_view realFolder) const
+{
+    std::vector<std::string> below;
+    for (const std::string &systemFolder : m_folders)
+        if (systemFolder.size() > realFolder.size() && LiesIn(systemFolder, realFolder))
+            below.push_back(systemFolder.substr(realFolder.size()));
+    return below;
+}
+
+std::string SystemFolderRule::folderHoldingOpen(int fd, std::string_view textPath) const
+{
+    const std::string real = RealFolderOf(fd);
+    return folderHolding(real.empty() ? textPath : std::string_view(real));
+}
+
+std::string RealFolderOf(int fd)
+{
+    const std::string path = PathOfFd(fd);
+    if (path.empty() || path.front() != '/')
+        return {};
+    return AppendIfMissing(path, "/");
+}
+
+std::string ProtectedSystemFolderOfEntry(const std::string &entryText)
+{
+    const std::string folder(FolderOf(entryText));
+    const UniqueFd fd(OpenLongPath(folder, kFolderToLookUp));
+    const SystemFolderRule rule;
+    return fd.valid() ? rule.folderHoldingOpen(fd.get(), folder) : rule.folderHolding(folder);
 }
 
 } // namespace tessary::engine

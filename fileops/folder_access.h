@@ -52,8 +52,7 @@ int FolderEmptiness(int parentFd, const std::string &name);
 // new name is taken).
 int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::string &to);
 
-// The path of an open folder, as the kernel names it; "" when unknown.
-std::string PathOfFd(int fd);
+using engine::PathOfFd;
 
 // The identity of what lstat described equals that of other.
 inline bool SameInode(const struct stat &a, const struct stat &b)
