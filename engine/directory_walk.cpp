@@ -191,7 +191,7 @@ private:
     void handOver(Node &node, std::string path, UniqueFd fd);
     [[nodiscard]] bool protectsRoot(const std::string &path, int fd);
     [[nodiscard]] bool isProtectedBelowRoot(std::string_view path) const;
-    static bool inItsParent(const Node &node, int fd);
+    static int placeOf(const Node &node, int fd);
     void dropIfItContainsItself(Node &node);
     void statFiles(Node &node, int fd, const Level &level);
     [[nodiscard]] Node *finished(Node &node, bool byCaller);
@@ -319,10 +319,9 @@ void Walk::list(Node &node)
         node.skipped = true;
         return;
     }
-    // Not in the folder that was listed: a folder on its path was swapped for
-    // a link since.
-    if (!inItsParent(node, fd.get())) {
-        node.skipped = true;
+    if (const int placement = placeOf(node, fd.get()); placement != 0) {
+        node.skipped = placement < 0;
+        node.error = placement > 0 ? placement : 0;
         return;
     }
     Level level;
@@ -394,16 +393,23 @@ bool Walk::isProtectedBelowRoot(std::string_view path) const
            != m_protectedBelow.end();
 }
 
-// The folder's ".." is its parent: also through a mount point, whose root
-// has the folder above the mount as "..".
-bool Walk::inItsParent(const Node &node, int fd)
+// 0 when the folder's ".." is its parent: also through a mount point, whose
+// root has the folder above the mount as "..". -1 when it is not: a folder
+// on its way was swapped for a link since it was listed. EACCES when the
+// folder can be opened but not entered (no search permission): none of its
+// files or sub-folders can be reached, so it is told as a folder that
+// cannot be read, not taken for a swapped one.
+int Walk::placeOf(const Node &node, int fd)
 {
-    if (node.parent == nullptr)
-        return true;
     struct stat above
     {
     };
-    return ::fstatat(fd, "..", &above, 0) == 0 && IdentityOf(above) == node.parent->id;
+    if (::fstatat(fd, "..", &above, 0) != 0) {
+        if (errno == EACCES)
+            return EACCES;
+        return node.parent == nullptr ? 0 : -1;
+    }
+    return node.parent == nullptr || IdentityOf(above) == node.parent->id ? 0 : -1;
 }
 
 // path is the folder's; it ends as it began.
