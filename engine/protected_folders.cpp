@@ -25,7 +25,7 @@ std::string SystemFolderHolding(const std::vector<std::string> &systemFolders,
 
 // The home exempts only what lies below a system folder of its own: a home
 // that is "/" or a system folder would otherwise lift all protection.
-std::string ExemptHome(const std::vector<std::string> &systemFolders, std::string realHome)
+std::string ExemptHome(const std::vector<std::string> &systemFolders, const std::string &realHome)
 {
     const std::string holder = SystemFolderHolding(systemFolders, realHome);
     return !holder.empty() && realHome.size() > holder.size() ? realHome : std::string();
@@ -53,9 +53,10 @@ SystemFolderRule::SystemFolderRule()
 {
 }
 
-SystemFolderRule::SystemFolderRule(std::vector<std::string> systemFolders, std::string realHome)
+SystemFolderRule::SystemFolderRule(std::vector<std::string> systemFolders,
+                                   const std::string &realHome)
     : m_folders(std::move(systemFolders))
-    , m_exemptHome(ExemptHome(m_folders, std::move(realHome)))
+    , m_exemptHome(ExemptHome(m_folders, realHome))
 {
 }
 

@@ -26,7 +26,7 @@ public:
     // The folders of GetSystemFolders() and the real path of the user's home.
     SystemFolderRule();
     // systemFolders and realHome: absolute, ending with "/"; realHome may be "".
-    SystemFolderRule(std::vector<std::string> systemFolders, std::string realHome);
+    SystemFolderRule(std::vector<std::string> systemFolders, const std::string &realHome);
 
     // The system folder that realFolder (absolute, ending with "/") lies in
     // or is; "" when none, or when realFolder lies in the exempt home.
