@@ -378,11 +378,10 @@ bool Walk::protectsRoot(const std::string &path, int fd)
     const SystemFolderRule *rule = m_ctx.systemFolders;
     if (rule == nullptr)
         return false;
-    const std::string real = RealFolderOf(fd);
-    const std::string_view judged = real.empty() ? std::string_view(path) : real;
-    if (!rule->folderHolding(judged).empty())
+    const std::string real = RealFolderOf(fd, path);
+    if (!rule->folderHolding(real).empty())
         return true;
-    m_protectedBelow = rule->foldersBelow(judged);
+    m_protectedBelow = rule->foldersBelow(real);
     return false;
 }
 

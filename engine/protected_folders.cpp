@@ -34,11 +34,7 @@ std::string ExemptHome(const std::vector<std::string> &systemFolders, const std:
 std::string RealHomeFolder()
 {
     const std::string home = HomeFolder();
-    if (home.empty())
-        return {};
-    const UniqueFd fd(OpenLongPath(home, kFolderToLookUp));
-    const std::string real = fd.valid() ? RealFolderOf(fd.get()) : std::string();
-    return real.empty() ? AppendIfMissing(home, "/") : real;
+    return home.empty() ? std::string() : RealPathOfFolder(AppendIfMissing(home, "/"));
 }
 
 } // namespace
@@ -76,26 +72,23 @@ std::vector<std::string> SystemFolderRule::foldersBelow(std::string_view realFol
     return below;
 }
 
-std::string SystemFolderRule::folderHoldingOpen(int fd, std::string_view textPath) const
-{
-    const std::string real = RealFolderOf(fd);
-    return folderHolding(real.empty() ? textPath : std::string_view(real));
-}
-
-std::string RealFolderOf(int fd)
+std::string RealFolderOf(int fd, std::string_view textFolder)
 {
     const std::string path = PathOfFd(fd);
     if (path.empty() || path.front() != '/')
-        return {};
+        return std::string(textFolder);
     return AppendIfMissing(path, "/");
+}
+
+std::string RealPathOfFolder(const std::string &folder)
+{
+    const UniqueFd fd(OpenLongPath(folder, kFolderToLookUp));
+    return fd.valid() ? RealFolderOf(fd.get(), folder) : folder;
 }
 
 std::string ProtectedSystemFolderOfEntry(const std::string &entryText)
 {
-    const std::string folder(FolderOf(entryText));
-    const UniqueFd fd(OpenLongPath(folder, kFolderToLookUp));
-    const SystemFolderRule rule;
-    return fd.valid() ? rule.folderHoldingOpen(fd.get(), folder) : rule.folderHolding(folder);
+    return SystemFolderRule().folderHolding(RealPathOfFolder(std::string(FolderOf(entryText))));
 }
 
 } // namespace tessary::engine

@@ -34,17 +34,19 @@ public:
     // The system folders that lie strictly below realFolder, relative to it
     // ("usr/" below "/"), for a walk that meets them by name.
     [[nodiscard]] std::vector<std::string> foldersBelow(std::string_view realFolder) const;
-    // The system folder that the folder open as fd really lies in or is;
-    // judged by textPath (ending with "/") when its real path is unknown.
-    [[nodiscard]] std::string folderHoldingOpen(int fd, std::string_view textPath) const;
 
 private:
     std::vector<std::string> m_folders;
     std::string m_exemptHome; // "" when no home lies strictly below a system folder
 };
 
-// The real path of the folder open as fd, ending with "/"; "" when unknown.
-std::string RealFolderOf(int fd);
+// The real path of the folder open as fd, ending with "/"; textFolder where
+// the kernel does not name it (no /proc, or a path of PATH_MAX or more).
+std::string RealFolderOf(int fd, std::string_view textFolder);
+
+// The real path of a folder (ending with "/"), opened as the walk opens an
+// entry's folder, links followed; its text when it cannot be opened.
+std::string RealPathOfFolder(const std::string &folder);
 
 // The system folder that a path entry's folder (or an entry's text, which
 // begins with its folder) really lies in: the folder is opened, links

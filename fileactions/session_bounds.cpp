@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fileactions/session_bounds.h"
 
-#include "engine/fd.h"
 #include "engine/lib.h"
 #include "engine/path_entry.h"
 #include "engine/wildcard.h"
@@ -31,15 +30,6 @@ bool HasHiddenPart(std::string_view relativeFolder)
     return false;
 }
 
-// The real path of an entry's folder, opened as the walk opens it; its text
-// when it cannot be opened.
-std::string RealFolderOfEntry(const std::string &folder)
-{
-    const engine::UniqueFd fd(engine::OpenLongPath(folder, engine::kFolderToLookUp));
-    const std::string real = fd.valid() ? engine::RealFolderOf(fd.get()) : std::string();
-    return real.empty() ? folder : real;
-}
-
 } // namespace
 
 SessionBounds::SessionBounds(const std::vector<engine::PathEntry> &entries, bool hidden)
@@ -52,7 +42,7 @@ SessionBounds::SessionBounds(const std::vector<engine::PathEntry> &entries, bool
         }
         Inclusion inclusion;
         inclusion.folder = std::string(engine::FolderOf(entry.text));
-        inclusion.realFolder = RealFolderOfEntry(inclusion.folder);
+        inclusion.realFolder = engine::RealPathOfFolder(inclusion.folder);
         inclusion.patterns = engine::FileTypePatterns(engine::FileNameOf(entry.text));
         inclusion.subFolders = entry.subItem(1) == "Yes";
         m_inclusions.push_back(std::move(inclusion));

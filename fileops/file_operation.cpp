@@ -251,9 +251,7 @@ bool RequestRun::liesInSystemFolder(int parent, const std::string &name, const s
 {
     if (!m_systemFolders)
         return false;
-    std::string folder = engine::RealFolderOf(parent);
-    if (folder.empty())
-        folder = engine::FolderOf(path);
+    std::string folder = engine::RealFolderOf(parent, engine::FolderOf(path));
     if (S_ISDIR(st.st_mode))
         folder += name + "/";
     return !m_systemFolders->folderHolding(folder).empty();
