@@ -5,6 +5,8 @@
 #include "engine/folders.h"
 #include "engine/lib.h"
 
+#include <algorithm>
+
 namespace tessary::engine {
 
 namespace {
@@ -45,7 +47,7 @@ std::string ProtectedSystemFolderOf(const std::string &folder)
 }
 
 SystemFolderRule::SystemFolderRule()
-    : SystemFolderRule(GetSystemFolders(), RealHomeFolder())
+    : SystemFolderRule(WithTheirRealPaths(GetSystemFolders()), RealHomeFolder())
 {
 }
 
@@ -70,6 +72,17 @@ std::vector<std::string> SystemFolderRule::foldersBelow(std::string_view realFol
         if (systemFolder.size() > realFolder.size() && LiesIn(systemFolder, realFolder))
             below.push_back(systemFolder.substr(realFolder.size()));
     return below;
+}
+
+std::vector<std::string> WithTheirRealPaths(std::vector<std::string> folders)
+{
+    const std::size_t given = folders.size();
+    for (std::size_t i = 0; i < given; ++i) {
+        std::string real = RealPathOfFolder(folders[i]);
+        if (std::find(folders.begin(), folders.end(), real) == folders.end())
+            folders.push_back(std::move(real));
+    }
+    return folders;
 }
 
 std::string RealFolderOf(int fd, std::string_view textFolder)

@@ -23,7 +23,8 @@ std::string ProtectedSystemFolderOf(const std::string &folder);
 class SystemFolderRule
 {
 public:
-    // The folders of GetSystemFolders() and the real path of the user's home.
+    // The folders of GetSystemFolders() with their real paths
+    // (WithTheirRealPaths), and the real path of the user's home.
     SystemFolderRule();
     // systemFolders and realHome: absolute, ending with "/"; realHome may be "".
     SystemFolderRule(std::vector<std::string> systemFolders, const std::string &realHome);
@@ -39,6 +40,10 @@ private:
     std::vector<std::string> m_folders;
     std::string m_exemptHome; // "" when no home lies strictly below a system folder
 };
+
+// The folders, then the real paths of those that are links elsewhere, each
+// once: an /opt/ that is a link to /data/opt/ is protected at both.
+std::vector<std::string> WithTheirRealPaths(std::vector<std::string> folders);
 
 // The real path of the folder open as fd, ending with "/"; textFolder where
 // the kernel does not name it (no /proc, or a path of PATH_MAX or more).

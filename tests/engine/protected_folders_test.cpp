@@ -64,6 +64,23 @@ TEST(SystemFolderRule, NamesTheSystemFoldersBelowAFolder)
     EXPECT_TRUE(rule.foldersBelow("/opt/").empty()) << "a folder is not below itself";
 }
 
+// A system folder that is a link elsewhere (an /opt on another disk) is
+// protected where it leads too.
+TEST(SystemFolderRule, ProtectsWhereASystemFolderThatIsALinkLeads)
+{
+    testing::TempTree tree;
+    tree.folder("disk/opt");
+    tree.folder("usr");
+    tree.symlink(tree.path("disk/opt"), "opt");
+    const std::string root = tree.root() + "/";
+    const std::vector<std::string> folders
+        = WithTheirRealPaths({root + "opt/", root + "usr/", root + "missing/"});
+    EXPECT_EQ(folders, (std::vector<std::string>{root + "opt/", root + "usr/", root + "missing/",
+                                                 root + "disk/opt/"}));
+    EXPECT_EQ(SystemFolderRule(folders, "").folderHolding(root + "disk/opt/x/"),
+              root + "disk/opt/");
+}
+
 PathEntry Target(const std::string &folder)
 {
     IncludedEntryCriteria criteria;
