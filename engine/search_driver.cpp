@@ -7,6 +7,7 @@
 #include "engine/open_file_limit.h"
 #include "engine/portion_search.h"
 #include "engine/portion_search_p.h"
+#include "engine/protected_folders.h"
 #include "engine/safe_open.h"
 #include "engine/search_workers_p.h"
 #include "engine/table_sort.h"
@@ -32,13 +33,11 @@ std::string countText(std::int64_t n)
     return std::to_string(n);
 }
 
-ProtectDirSet BuildProtectedFolders(const std::vector<PathEntry> &pathList, bool protectSystemDirs)
+// The exclusions, judged by their text. The system folders are judged by
+// what each walked folder really is (WalkContext::systemFolders).
+ProtectDirSet BuildExcludedFolders(const std::vector<PathEntry> &pathList)
 {
     ProtectDirSet protectedFolders;
-    if (protectSystemDirs) {
-        for (const std::string &folder : GetSystemFolders())
-            protectedFolders.add(AppendIfMissing(folder, "/"));
-    }
     for (const PathEntry &entry : pathList) {
         if (entry.isExclusion())
             protectedFolders.add(entry.text);
@@ -444,10 +443,13 @@ bool RunPasses(const Passes &passes, ListedFiles &listed)
 void WalkFolders(const std::vector<PathEntry> &pathList, const SearchOptions &options,
                  WalkContext &ctx, FileCollection &files)
 {
-    const ProtectDirSet protectedFolders
-        = BuildProtectedFolders(pathList, options.protectSystemDirs);
+    const ProtectDirSet protectedFolders = BuildExcludedFolders(pathList);
+    std::optional<SystemFolderRule> systemFolders;
+    if (options.protectSystemDirs)
+        ctx.systemFolders = &systemFolders.emplace();
     LoadPathList(files, pathList, protectedFolders, true, options.hidden, ctx);
     LoadPathList(files, pathList, protectedFolders, false, options.hidden, ctx);
+    ctx.systemFolders = nullptr;
     if (ctx.workers != nullptr) {
         ctx.workers->rest();
         ReturnFreeMemory();

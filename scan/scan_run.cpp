@@ -118,7 +118,7 @@ struct PathListBuilder
     void noteIncluded(const std::string &folder)
     {
         const std::string systemFolder = request.options.protectSystemDirs
-                                             ? engine::ProtectedSystemFolderOf(folder)
+                                             ? engine::ProtectedSystemFolderOfEntry(folder)
                                              : std::string();
         if (!systemFolder.empty())
             build.notes.push_back("note: " + QuotedName(folder)

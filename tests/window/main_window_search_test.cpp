@@ -192,6 +192,19 @@ TEST_F(WindowSearch, SilencedProtectionWarningLetsTheSearchStart)
     EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker}));
 }
 
+// A file command leaves files in system folders alone unless the search that
+// listed them ran with "Protect System Folder" off.
+TEST_F(WindowSearch, TheListsKeepWhetherTheirSearchProtectedSystemFolders)
+{
+    searchIn({"docs"});
+    window->settings().dontShowProtectedFolderWarning = 1;
+    for (const bool protect : {false, true}) {
+        window->controls().protectSystemFoldersBox->setChecked(protect);
+        runSearch();
+        EXPECT_EQ(window->resultLists().systemFoldersProtected, protect);
+    }
+}
+
 // ---- A whole search --------------------------------------------------------
 
 TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
