@@ -83,12 +83,14 @@ TEST_F(SystemFolderSessionTest, NothingInTheSystemFolderIsRemoved)
     if (seen == testing::kNoPrivateMounts)
         GTEST_SKIP() << seen;
     const std::string skipped = "Skipped: 1 file.\r\n" + linked + ": in a protected system folder";
-    EXPECT_EQ(seen, "dropped 1, marked 0\n"
-                    "Moved to the trash: 0 of 1 file.\r\n"
-                        + skipped + "\r\nkept\n" + "Deleted: 0 of 1 file.\r\n" + skipped
-                        + "\r\nkept\n" + "Deleted: 1 of 1 file.\r\n"
-                        + "Groups resolved (left with one file, so taken off the lists): 1.\r\n"
-                        + "removed");
+    EXPECT_EQ(
+        seen,
+        "dropped 1, marked 0\n"
+        "Moved to the trash: 0 of 1 file.\r\n"
+            + skipped + "\r\nkept\n" + "Deleted: 0 of 1 file.\r\n" + skipped + "\r\nkept\n"
+            + "Deleted: 1 of 1 file.\r\n"
+            + "Groups resolved (left with one file, so taken off the lists): 1 in Duplicates.\r\n"
+            + "removed");
 }
 
 } // namespace
