@@ -7,6 +7,7 @@
 #include "fileactions/bulk_file_ops.h"
 #include "fileops/file_operation.h"
 #include "scan/scan_json.h"
+#include "scan/scan_seams_p.h"
 #include "scan/scan_session.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ namespace tessary::scan {
 using engine::ResultListId;
 
 volatile std::sig_atomic_t interruptRequested = 0;
+
+engine::TestSeam<void(ScanHost &host)> atScanYield;
 
 namespace {
 
@@ -185,19 +188,6 @@ std::size_t terminalWidth(std::FILE *stream)
     if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 1)
         return size.ws_col - 1u;
     return 79;
-}
-
-long long signalYieldFromEnvironment()
-{
-    const char *value = std::getenv("TESSARY_SCAN_TEST_SIGINT_AT_YIELD");
-    return value == nullptr ? 0 : std::atoll(value);
-}
-
-// The signal of the test hook: SIGINT unless TESSARY_SCAN_TEST_SIGNAL names another.
-int signalFromEnvironment()
-{
-    const char *value = std::getenv("TESSARY_SCAN_TEST_SIGNAL");
-    return value == nullptr ? SIGINT : std::atoi(value);
 }
 
 class BufferedWriter
@@ -455,15 +445,13 @@ ScanHost::ScanHost(std::FILE *err, bool progressLine)
     : m_err(err)
     , m_progressLine(progressLine)
     , m_lastDraw(Clock::now())
-    , m_signalAtYield(signalYieldFromEnvironment())
 {
 }
 
 void ScanHost::yieldToUi()
 {
     ++m_yields;
-    if (m_yields == m_signalAtYield)
-        std::raise(signalFromEnvironment());
+    atScanYield(*this);
     if (!m_progressLine)
         return;
     const Clock::time_point now = Clock::now();

@@ -77,7 +77,6 @@ private:
     std::chrono::steady_clock::time_point m_lastDraw;
     std::size_t m_drawnLength = 0;
     long long m_yields = 0;
-    long long m_signalAtYield = 0; // test hook: raise a signal at this yield (0 = never)
 };
 
 // Writes every list with rows, in tab order: "[caption]", the CSV header and
@@ -98,5 +97,9 @@ std::vector<std::string> ReadFolderList(std::FILE *in, bool nulSeparated);
 // results to out and messages to err; --stdin reads in. Returns the exit status.
 int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err,
             std::FILE *in = stdin);
+
+// The program's main(): the process set up for a search (the open-file
+// limit, the heap, the signal handlers, buffered output), then RunScan.
+int RunScanProgram(int argc, char **argv);
 
 } // namespace tessary::scan

@@ -30,6 +30,14 @@ protected:
         options.workFolder = work.root();
         return runProcess(TESSARY_SCAN_BINARY, args, options);
     }
+    // The same with the test-only build whose seams raise the signals.
+    ProcessResult scanSignalled(const Args &args, long long yield)
+    {
+        ProcessOptions options;
+        options.workFolder = work.root();
+        options.env = {{"TESSARY_SCAN_TEST_SIGINT_AT_YIELD", std::to_string(yield)}};
+        return runProcess(TESSARY_SCAN_HOOKED_BINARY, args, options);
+    }
     std::string at(const std::string &relative) const { return tree.path(relative); }
 
     static ProcessOptions runIn(const std::string &cwd)
@@ -42,12 +50,6 @@ protected:
     {
         ProcessOptions options;
         options.stdoutPath = path;
-        return options;
-    }
-    static ProcessOptions signalAtYield(long long yield)
-    {
-        ProcessOptions options;
-        options.env = {{"TESSARY_SCAN_TEST_SIGINT_AT_YIELD", std::to_string(yield)}};
         return options;
     }
 };
@@ -344,10 +346,24 @@ TEST_F(ScanCli, InterruptAtTheFirstYieldGivesStatus130)
 {
     tree.file("a/1", "same");
     tree.file("a/2", "same");
-    const ProcessResult run = scan({tree.root()}, signalAtYield(1));
+    const ProcessResult run = scanSignalled({tree.root()}, 1);
     EXPECT_EQ(run.status, 130);
     EXPECT_NE(run.err.find("tessary-scan: interrupted"), std::string::npos) << run.err;
     EXPECT_FALSE(parseScanOutput(run.out).empty() && !run.out.empty()) << run.out;
+}
+
+// The installed program has no test switch: the variable that makes the
+// test-only build raise a signal changes nothing in it.
+TEST_F(ScanCli, TheProgramReadsNoTestVariable)
+{
+    tree.file("a/1", "same");
+    tree.file("a/2", "same");
+    ProcessOptions options;
+    options.env = {{"TESSARY_SCAN_TEST_SIGINT_AT_YIELD", "1"}};
+    const ProcessResult run = scan({"--search=dup", tree.root()}, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(groupsOf(findSection(parseScanOutput(run.out), "Duplicates")),
+              (PathGroups{{at("a/1"), at("a/2")}}));
 }
 
 // The number of yield points a search of the tree passes, counted in process
@@ -383,7 +399,7 @@ TEST_F(ScanCli, InterruptLateShowsThePartialResultsAndGivesStatus130)
     ASSERT_EQ(all->rows.size(), 2u * pairs);
 
     // The last yields are those of the display of the duplicate rows.
-    const ProcessResult run = scan({"--search=dup", at("d")}, signalAtYield(yields - 3));
+    const ProcessResult run = scanSignalled({"--search=dup", at("d")}, yields - 3);
     EXPECT_EQ(run.status, 130) << run.err;
     const std::vector<OutputSection> sections = parseScanOutput(run.out);
     const OutputSection *partial = findSection(sections, "Duplicates");

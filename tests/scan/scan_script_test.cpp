@@ -249,7 +249,8 @@ TEST(ScanScriptSignals, TerminationGivesStatus143AndInterruption130)
         ProcessOptions options = inFolder(work.root());
         options.env
             = {{"TESSARY_SCAN_TEST_SIGINT_AT_YIELD", "1"}, {"TESSARY_SCAN_TEST_SIGNAL", signal}};
-        EXPECT_EQ(runProcess(TESSARY_SCAN_BINARY, {"-q", tree.root()}, options).status, status);
+        EXPECT_EQ(runProcess(TESSARY_SCAN_HOOKED_BINARY, {"-q", tree.root()}, options).status,
+                  status);
     }
 }
 
