@@ -25,6 +25,7 @@ namespace tessary::scan {
 using engine::ResultListId;
 
 volatile std::sig_atomic_t interruptRequested = 0;
+volatile std::sig_atomic_t interruptRepeated = 0;
 
 engine::TestSeam<void(ScanHost &host)> atScanYield;
 
@@ -40,12 +41,14 @@ constexpr const char *kWholeDriveAdvice
 
 extern "C" void onCancelSignal(int signalNumber)
 {
-    if (interruptRequested != 0) {
+    if (interruptRequested == 0) {
+        interruptRequested = signalNumber;
+    } else if (interruptRepeated == 0) {
+        interruptRepeated = 1;
+    } else {
         std::signal(signalNumber, SIG_DFL);
         std::raise(signalNumber);
-        return;
     }
-    interruptRequested = signalNumber;
 }
 
 // Keeps the errno of every read-error row, for the rows' reason.

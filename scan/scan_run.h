@@ -19,9 +19,12 @@ namespace tessary::scan {
 // cancelRequested() reads it, so the engine stops at its next yield point as
 // the window's Cancel does.
 extern volatile std::sig_atomic_t interruptRequested;
+// Set by a second signal: the listing of what the interrupted search found
+// stops after the group it is at (the host's cancelRepeated()).
+extern volatile std::sig_atomic_t interruptRepeated;
 
-// Installs the handlers that set interruptRequested. A second signal while the flag
-// is set ends the program at once with the signal's default action.
+// Installs the handlers that set interruptRequested, then interruptRepeated.
+// A third signal ends the program at once with the signal's default action.
 void InstallCancelHandlers();
 
 struct PathListBuild
@@ -59,6 +62,7 @@ public:
 
     engine::ProgressState &progress() override { return m_progress; }
     [[nodiscard]] bool cancelRequested() const override { return interruptRequested != 0; }
+    [[nodiscard]] bool cancelRepeated() const override { return interruptRepeated != 0; }
     void yieldToUi() override;
     int message(const engine::MsgRequest &request) override;
     // One note per folder on standard error, with the reason.
