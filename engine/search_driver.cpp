@@ -436,6 +436,7 @@ CompareProgress ComparisonAhead(const Passes &passes, std::int32_t s)
         const std::int64_t files = run.last - run.first + 1;
         ahead.addRun(run.last + 1, files * at(table, run.first).size, files);
     }
+    ahead.countReadsIn(passes.limits.bytesInFlight);
     ahead.start(std::chrono::steady_clock::now());
     return ahead;
 }
@@ -556,13 +557,17 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
     OpenFileSlots openSlots(pool ? cap - std::min<std::size_t>(cap, readers) : cap);
     BufferBudget budget(kComparisonBufferBytes);
     const ReaderGates gates = pool ? ReaderGates(table, options.rotationalReaders) : ReaderGates();
+    std::atomic<std::int64_t> bytesInFlight{0};
     std::optional<SearchWorkers> workers;
-    if (pool)
+    if (pool) {
         workers.emplace(SearchWorkers{*pool, openSlots, budget, gates, readers, ChunkFor(readers)});
+        workers->bytesInFlight = &bytesInFlight;
+    }
     CompareLimits limits;
     limits.openSlots = &openSlots;
     limits.budget = &budget;
     limits.gates = &gates;
+    limits.bytesInFlight = &bytesInFlight;
     if (workers)
         limits = workers->limits();
     ListedFiles listed;
