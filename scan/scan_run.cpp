@@ -380,6 +380,12 @@ int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::
         writeLine(err, std::string(kProgramPrefix) + "the search failed.");
         return kExitFailure;
     }
+    // An interrupted search still holds whole groups, but the user asked
+    // to stop: nothing is replaced.
+    if (request.link != LinkMode::None && interruptRequested != 0) {
+        writeLine(err, std::string(kProgramPrefix) + "interrupted; nothing was linked.");
+        return interruptRequested == SIGTERM ? kExitTerminated : kExitInterrupted;
+    }
     if (request.link != LinkMode::None) {
         lists.rememberSearchedFolders(built.entries);
         return linkDuplicates(request, lists, out, err);
