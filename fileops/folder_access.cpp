@@ -38,6 +38,24 @@ bool renameFlagUnsupported(int err)
 
 std::atomic<bool> g_useOpenat2{true};
 
+int systemRenameNoReplace(int fromFd, const char *from, int toFd, const char *to)
+{
+    return ::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE);
+}
+
+int systemLink(int fromFd, const char *from, int toFd, const char *to)
+{
+    return ::linkat(fromFd, from, toFd, to, 0);
+}
+
+int systemUnlink(int fd, const char *name)
+{
+    return ::unlinkat(fd, name, 0);
+}
+
+// The calls tests put in place; nullptr for the system's.
+std::atomic<const RenameAtCalls *> g_renameCalls{nullptr};
+
 int openNoSymlinks(int dirFd, const std::string &relative)
 {
     open_how how{};
@@ -222,15 +240,28 @@ int FolderEmptiness(int parentFd, const std::string &name)
     return result;
 }
 
+const RenameAtCalls &SystemRenameAtCalls()
+{
+    static const RenameAtCalls calls{systemRenameNoReplace, systemLink, systemUnlink};
+    return calls;
+}
+
+void UseRenameAtCalls(const RenameAtCalls &calls)
+{
+    g_renameCalls = &calls;
+}
+
 int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::string &to)
 {
-    if (::renameat2(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0)
+    const RenameAtCalls *inPlace = g_renameCalls.load();
+    const RenameAtCalls &calls = inPlace != nullptr ? *inPlace : SystemRenameAtCalls();
+    if (calls.renameNoReplace(fromFd, from.c_str(), toFd, to.c_str()) == 0)
         return 0;
     const int err = errno;
     if (!renameFlagUnsupported(err))
         return err;
     // link fails with EEXIST when the new name is taken, so nothing is replaced.
-    if (::linkat(fromFd, from.c_str(), toFd, to.c_str(), 0) != 0)
+    if (calls.link(fromFd, from.c_str(), toFd, to.c_str()) != 0)
         return errno;
     // The old name goes only while it still holds the file just linked. A
     // file saved under it meanwhile is another one and stays: the file is
@@ -247,9 +278,10 @@ int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::
         return errno == ENOENT ? 0 : errno;
     if (!SameInode(linked, old))
         return 0;
-    if (::unlinkat(fromFd, from.c_str(), 0) != 0) {
+    if (calls.unlink(fromFd, from.c_str()) != 0) {
         const int unlinkError = errno;
-        ::unlinkat(toFd, to.c_str(), 0);
+        // Both names hold the file; dropping the new one leaves it as it was.
+        (void)calls.unlink(toFd, to.c_str());
         return unlinkError;
     }
     return 0;

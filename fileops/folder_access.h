@@ -48,9 +48,24 @@ int FolderEmptiness(int parentFd, const std::string &name);
 
 // Renames without ever replacing what is at the new name: renameat2 with
 // RENAME_NOREPLACE, or where the file system lacks it, a hard link under the
-// new name and the removal of the old one. 0, or the errno (EEXIST when the
-// new name is taken).
+// new name and the removal of the old one while it still holds the file just
+// linked. 0, or the errno (EEXIST when the new name is taken; the file
+// system's refusal of hard links, such as EPERM, where it has neither).
 int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::string &to);
+
+// The system calls RenameNoReplaceAt goes through. Each returns 0, or -1
+// with errno set.
+struct RenameAtCalls
+{
+    int (*renameNoReplace)(int fromFd, const char *from, int toFd, const char *to);
+    int (*link)(int fromFd, const char *from, int toFd, const char *to);
+    int (*unlink)(int fd, const char *name);
+};
+// renameat2 with RENAME_NOREPLACE, linkat and unlinkat.
+const RenameAtCalls &SystemRenameAtCalls();
+// Tests put their own calls in place to take the roads a file system may
+// force, and SystemRenameAtCalls() back at the end; calls must outlive its use.
+void UseRenameAtCalls(const RenameAtCalls &calls);
 
 // The path of an open folder, as the kernel names it; "" when unknown.
 std::string PathOfFd(int fd);

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessary::scan {
@@ -70,12 +71,15 @@ public:
 
     // Removes the progress line from the terminal.
     void clearProgressLine();
+    // Names the messages may hold unquoted, shown escaped where they need it.
+    void quoteNames(std::vector<std::string> names) { m_names = std::move(names); }
     [[nodiscard]] long long yields() const { return m_yields; }
 
 private:
     void drawProgressLine(std::chrono::steady_clock::time_point now);
 
     engine::ProgressState m_progress;
+    std::vector<std::string> m_names; // see quoteNames()
     std::FILE *m_err;
     bool m_progressLine;
     std::chrono::steady_clock::time_point m_lastDraw;

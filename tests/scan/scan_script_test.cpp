@@ -3,6 +3,7 @@
 #include "results/result_lists.h"
 #include "scan/scan_run.h"
 #include "tests/engine/child_process.h"
+#include "tests/scan/scan_in_process.h"
 #include "tests/scan/scan_output.h"
 #include "tests/scan/scan_process.h"
 #include "tests/support/recording_host.h"
@@ -24,39 +25,6 @@ namespace tessary::testing {
 namespace {
 
 using Args = std::vector<std::string>;
-
-std::string readAll(std::FILE *file)
-{
-    std::string text;
-    std::rewind(file);
-    for (int c; (c = std::fgetc(file)) != EOF;)
-        text.push_back(static_cast<char>(c));
-    return text;
-}
-
-struct InProcessRun
-{
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-// Runs the scanner in this process, with `input` as its standard input.
-InProcessRun scanWithInput(const Args &args, const std::string &input = {})
-{
-    std::FILE *in = std::tmpfile();
-    std::FILE *out = std::tmpfile();
-    std::FILE *err = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    InProcessRun run;
-    run.status = scan::RunScan(args, out, err, in);
-    run.out = readAll(out);
-    run.err = readAll(err);
-    for (std::FILE *file : {in, out, err})
-        std::fclose(file);
-    return run;
-}
 
 // The groups of --format paths output, each ended by an empty entry; empty
 // when the form is broken (a group without its end, or an empty group).

@@ -766,6 +766,34 @@ TEST_F(WindowResults, F2OnTheListRenamesTheSelectedFile)
         << "the menu still shows Ctrl+R";
 }
 
+// A name in Latin-1, not UTF-8: F2 and text typed before the extension.
+TEST_F(MainWindowTest, F2OnALatin1NameKeepsItsByte)
+{
+    tree.file("menus/a/caf\xe9 menu.txt", "soup of the day\n");
+    tree.file("menus/b/caf\xe9 menu.txt", "soup of the day\n");
+    open();
+    window->show();
+    searchIn({"menus"});
+    runSearch();
+    window->controls().listTabs->setCurrentIndex(1);
+    const int row = rowNamed(1, "caf\xe9 menu.txt");
+    ASSERT_GE(row, 0);
+    selectRow(1, row);
+    const std::string folder = model(1)->rowAt(model(1)->index(row, 0))->folder;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    view(1)->setFocus();
+    messages.shown.clear();
+    messages.inputAnswers = {QStringLiteral("caf\uFFFD menu v2.txt")};
+    QTest::keyClick(view(1), Qt::Key_F2);
+    ASSERT_EQ(messages.inputsShown.size(), 1U);
+    EXPECT_EQ(messages.inputsShown[0].defaultText, QStringLiteral("caf\uFFFD menu.txt"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder + "caf\xe9 menu v2.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "caf\xe9 menu.txt"));
+    EXPECT_EQ(model(1)->rowAt(model(1)->index(row, 0))->name, "caf\xe9 menu v2.txt");
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, WindowRename,
                          ::testing::Values(RenameCase{"FreeName", "README.md", true},
                                            RenameCase{"TakenName", "taken.txt", false},
