@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 namespace tessary::engine {
@@ -97,7 +98,7 @@ CompareProgress::timeLeft(std::int64_t bytes, std::chrono::steady_clock::time_po
         left = std::min(left, *m_lastLeft + Seconds(now - m_lastLeftAt));
     m_lastLeft = left;
     m_lastLeftAt = now;
-    return std::chrono::seconds(static_cast<long long>(left.count() + 0.5));
+    return std::chrono::seconds(std::llround(left.count()));
 }
 
 std::string CompareProgressText(std::int64_t bytesDone, std::int64_t bytesTotal,
