@@ -202,7 +202,8 @@ void SearchSameName(const Passes &passes)
                 for (std::int32_t k = run.first; k <= run.last; ++k)
                     rows.push_back(k);
         const DatedRows dated(passes, std::move(rows));
-        // A repeated cancel ends the listing once the name it is at is done.
+        // A repeated cancel ends the listing once the name it is at is done
+        // (before the first name when it came while the dates were read).
         const bool allDated = dated.count() == dated.size();
         for (std::size_t n = 0; allDated && n < dated.size(); ++n) {
             dated.add(ResultListId::SameName, n);
