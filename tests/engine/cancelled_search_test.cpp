@@ -20,11 +20,12 @@ using testing::RecordingSink;
 using testing::TempTree;
 
 constexpr int kPairs = 300;
+constexpr int kPortionPairs = 40;
 
 enum class CancelAt {
     Comparison,   // once half the records are compared
     Listing,      // at the first yield of the list's display
-    ListingTwice, // there, and again 200 yields later
+    ListingTwice, // there, and again some yields later
 };
 
 struct CancelCase
@@ -35,6 +36,7 @@ struct CancelCase
     ResultListId list;
     int fewest; // groups listed at least
     int most;
+    int again = 200; // yields from the first cancel to the second (ListingTwice)
 };
 
 void PrintTo(const CancelCase &c, std::ostream *os)
@@ -47,15 +49,27 @@ bool Listing(const RecordingHost &host, ResultListId list)
     const std::string &text = host.state.progressText;
     if (list == ResultListId::SameName)
         return host.state.statusText == "Searching same file name  ...";
+    if (list == ResultListId::Portions)
+        return text.rfind("Showing search result - file portions", 0) == 0;
     return text.rfind("Showing search result - duplicate files", 0) == 0;
 }
 
 class CancelledSearch : public ::testing::TestWithParam<CancelCase>
 {
 protected:
-    // kPairs pairs of equal files, each pair of its own size and name.
+    // kPairs pairs of equal files, each pair of its own size and name; for
+    // the portions kPortionPairs files, each with a longer one it begins.
     void SetUp() override
     {
+        if (GetParam().list == ResultListId::Portions) {
+            for (int i = 0; i < kPortionPairs; ++i) {
+                const std::string start
+                    = "pair " + std::to_string(i) + std::string(std::size_t{20480}, 'p');
+                tree.file("p/start" + std::to_string(i), start);
+                tree.file("p/whole" + std::to_string(i), start + "and its tail");
+            }
+            return;
+        }
         for (int i = 0; i < kPairs; ++i) {
             const std::string content(static_cast<std::size_t>(i + 1),
                                       static_cast<char>('a' + i % 26));
@@ -68,7 +82,7 @@ protected:
     {
         const CancelCase c = GetParam();
         host.onYield = [c, since = 0LL](RecordingHost &h) mutable {
-            if (h.cancel && ++since == 200 && c.at == CancelAt::ListingTwice)
+            if (h.cancel && ++since == c.again && c.at == CancelAt::ListingTwice)
                 h.cancelAgain = true;
             if (c.at == CancelAt::Comparison)
                 h.cancel = h.cancel || (h.state.compare.active() && h.state.position >= kPairs);
@@ -99,7 +113,8 @@ TEST_P(CancelledSearch, ListsOnlyCompleteDatedGroups)
 {
     const CancelCase c = GetParam();
     SearchOptions options;
-    options.zeroSize = options.portions = false;
+    options.zeroSize = false;
+    options.portions = c.list == ResultListId::Portions;
     options.duplicates = c.list == ResultListId::Duplicates;
     options.sameName = c.list == ResultListId::SameName;
     options.threads = c.threads;
@@ -135,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"same names four threads", 4, CancelAt::Listing,
                                  ResultListId::SameName, kPairs, kPairs},
                       CancelCase{"same names twice four threads", 4, CancelAt::ListingTwice,
-                                 ResultListId::SameName, 1, kPairs - 1}),
+                                 ResultListId::SameName, 1, kPairs - 1},
+                      CancelCase{"portions four threads", 4, CancelAt::Listing,
+                                 ResultListId::Portions, kPortionPairs, kPortionPairs},
+                      CancelCase{"portions twice one thread", 1, CancelAt::ListingTwice,
+                                 ResultListId::Portions, 1, kPortionPairs - 1, kPortionPairs}),
     [](const ::testing::TestParamInfo<CancelCase> &tested) {
         return testing::ParamName(tested.index, tested.param.name);
     });
