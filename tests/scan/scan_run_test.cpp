@@ -319,6 +319,22 @@ TEST(ScanHostTest, InterruptSignalsRequestTheCancel)
     interruptRequested = 0;
 }
 
+// The first signal cancels the search, the second ends the listing of what
+// it found; neither ends the program.
+TEST(ScanHostTest, ASecondSignalRepeatsTheCancel)
+{
+    InstallCancelHandlers();
+    ScanHost host(stderr, false);
+    std::raise(SIGINT);
+    EXPECT_TRUE(host.cancelRequested());
+    EXPECT_FALSE(host.cancelRepeated());
+    std::raise(SIGTERM);
+    EXPECT_TRUE(host.cancelRepeated());
+    EXPECT_EQ(interruptRequested, SIGINT);
+    interruptRequested = 0;
+    interruptRepeated = 0;
+}
+
 engine::FileRecord recordOf(const std::string &path, std::int32_t groupNumber)
 {
     struct stat st
