@@ -133,7 +133,7 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
     fileactions::SessionContent content = m_window.searchParameters();
     content.includeResults = includeResults;
     fileactions::LoadOutcome outcome;
-    m_window.runOperation([&](engine::SearchHost &host) {
+    m_window.runSessionLoad([&](engine::SearchHost &host) {
         outcome = fileactions::LoadSession(fileName, content, m_window.resultLists(), host);
     });
     includeResults = content.includeResults;

@@ -47,10 +47,7 @@ public:
     QWidget *dialogOwner() override { return nullptr; }
     SessionContent searchParameters() const override { return parameters; }
     results::ResultLists &resultLists() override { return lists; }
-    const results::ResultList &visibleList() const override
-    {
-        return lists.lists[static_cast<std::size_t>(visible)];
-    }
+    int visibleListIndex() const override { return visible; }
     results::VisibleColumns visibleColumns() const override { return columns; }
     void setStatusText(const QString &text) override { statusTexts.push_back(text); }
     void beginSessionLoad() override
@@ -62,7 +59,7 @@ public:
         parameters.options.portions = false;
         lists.clearAll();
     }
-    void runOperation(const std::function<void(engine::SearchHost &)> &work) override
+    void runSessionLoad(const std::function<void(engine::SearchHost &)> &work) override
     {
         calls.emplace_back("operation");
         work(host);
