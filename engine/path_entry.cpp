@@ -317,6 +317,12 @@ std::string CurrentFolder()
     return "/";
 }
 
+bool IsPlainFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".."
+           && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 bool IsValidFileTypeText(const std::string &text)
 {
     return !text.empty() && text.find('/') == std::string::npos;

@@ -195,12 +195,6 @@ bool HasNul(std::string_view text)
     return text.find('\0') != std::string_view::npos;
 }
 
-bool IsPlainName(std::string_view name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
-           && !HasNul(name);
-}
-
 // Absolute, ending in "/", and without empty, "." or ".." parts.
 bool IsNormalFolder(std::string_view folder)
 {

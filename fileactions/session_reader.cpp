@@ -2,6 +2,7 @@
 // Reads search session files.
 #include "engine/fd.h"
 #include "engine/lib.h"
+#include "engine/path_entry.h"
 #include "fileactions/session_bounds.h"
 #include "fileactions/session_fields_p.h"
 #include "fileactions/session_file.h"
@@ -222,7 +223,7 @@ private:
         if (count != 7 && count != 8)
             throw Fault{"a row line holds 7 fields, or 8 with a version"};
         ResultRow row;
-        if (!IsPlainName(fields[0]))
+        if (!engine::IsPlainFileName(fields[0]))
             throw Fault{"the name is empty, \".\", \"..\" or holds \"/\""};
         if (!IsNormalFolder(fields[1]))
             throw Fault{"\"In Folder\" is not absolute, lexically normal and ending in \"/\""};
