@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <utility>
 
@@ -259,30 +258,6 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
         return HeldCopy{i, kept.st, std::move(kept.fd)};
     }
     return std::nullopt;
-}
-
-bool StatAnsweredNow(int fd, struct stat &st)
-{
-    struct statx now
-    {
-    };
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0)
-        return errno == ENOSYS && ::fstat(fd, &st) == 0;
-    st = {};
-    st.st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
-    st.st_ino = now.stx_ino;
-    st.st_mode = now.stx_mode;
-    st.st_nlink = now.stx_nlink;
-    st.st_uid = now.stx_uid;
-    st.st_gid = now.stx_gid;
-    st.st_rdev = makedev(now.stx_rdev_major, now.stx_rdev_minor);
-    st.st_size = static_cast<off_t>(now.stx_size);
-    st.st_blksize = static_cast<blksize_t>(now.stx_blksize);
-    st.st_blocks = static_cast<blkcnt_t>(now.stx_blocks);
-    st.st_atim = {static_cast<time_t>(now.stx_atime.tv_sec), now.stx_atime.tv_nsec};
-    st.st_mtim = {static_cast<time_t>(now.stx_mtime.tv_sec), now.stx_mtime.tv_nsec};
-    st.st_ctim = {static_cast<time_t>(now.stx_ctime.tv_sec), now.stx_ctime.tv_nsec};
-    return true;
 }
 
 bool CopyStillThere(const SourceCheck &source, const HeldCopy &held)

@@ -28,10 +28,6 @@ OpenFile OpenForReading(int parentFd, const std::string &name);
 // inode, size and stamp; not valid (errno ESTALE) when it is another.
 OpenFile OpenChecked(int parentFd, const std::string &name, const struct stat &st);
 
-// The fstat of an open file as its file system answers now: a network or
-// FUSE file system is asked instead of its cache of attributes.
-bool StatAnsweredNow(int fd, struct stat &st);
-
 // The same file (device and inode) with the same size and stamp.
 bool SameState(const struct stat &a, const struct stat &b);
 
