@@ -399,7 +399,7 @@ FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent,
     struct stat after
     {
     };
-    if (::fstat(held->fd.get(), &after) == 0 && SameContentState(after, checked)
+    if (StatAnsweredNow(held->fd.get(), after) && SameContentState(after, checked)
         && engine::PackedStampOf(after) != engine::PackedStampOf(checked))
         relinked[engine::IdentityOf(after)] = engine::PackedStampOf(after);
     return result;

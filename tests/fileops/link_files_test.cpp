@@ -126,14 +126,20 @@ TEST_F(LinkFiles, AHardLinkThroughAFuseViewLinksToTheCopyItChecked)
         group.file("share/kept.bin", "same bytes");
         group.touch("share/kept.bin", 1000000000);
         group.file("share/a/copy.bin", "same bytes");
+        group.file("share/b/copy.bin", "same bytes");
         const testing::FuseMount mount({"bindfs", share, view}, view);
         if (!mount.missing().empty())
             GTEST_SKIP() << mount.missing();
-        ASSERT_EQ(link(LinkKind::Hard, {view + "a/copy.bin"}, {view + "kept.bin"}), 0);
-        EXPECT_EQ(result(0).outcome, FileOutcome::Done) << result(0).reason;
-        EXPECT_EQ(testing::IdentityOf(share + "a/copy.bin"),
-                  testing::IdentityOf(share + "kept.bin"));
-        EXPECT_EQ(contentOf(share + "a/copy.bin"), "same bytes");
+        // The second link finds the kept copy as the first one left it.
+        ASSERT_EQ(
+            link(LinkKind::Hard, {view + "a/copy.bin", view + "b/copy.bin"}, {view + "kept.bin"}),
+            0);
+        for (const int i : {0, 1})
+            EXPECT_EQ(result(i).outcome, FileOutcome::Done) << result(i).reason;
+        for (const char *copy : {"a/copy.bin", "b/copy.bin"}) {
+            EXPECT_EQ(testing::IdentityOf(share + copy), testing::IdentityOf(share + "kept.bin"));
+            EXPECT_EQ(contentOf(share + copy), "same bytes");
+        }
     }
 }
 
