@@ -5,6 +5,7 @@
 // included "ui_*.h" for a generated form header.)
 
 #include <QLocale>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QTimer;
 class QWidget;
 
 namespace tessary::window {
@@ -22,16 +24,41 @@ namespace tessary::window {
 QPushButton *MakeButton(QWidget *parent, const QString &caption, const char *name);
 QCheckBox *MakeCheckBox(QWidget *parent, const QString &caption, const char *name);
 
-// Processes pending window events until the given number of seconds has
-// passed (a monotonic clock, so midnight does not end the wait early).
-void WaitSeconds(double seconds);
-
 // Draws attention to a control with two blinks: a button's caption is
 // emptied for half a second, any other control takes the highlight colour as
-// its background for half a second. The control is restored after each
-// blink. `wait` is the pause (WaitSeconds unless a test replaces it).
-void FlashControl(QWidget *control, const std::function<void(double)> &wait
-                                    = std::function<void(double)>(WaitSeconds));
+// its background for half a second. The first blink shows at once and a timer
+// of the control's own runs the rest, so the caller goes on at once and no
+// other handler runs inside it. A control that blinks already starts its
+// blinks over from its own look; a button keeps its caption as its
+// accessible name meanwhile.
+void FlashControl(QWidget *control);
+
+// The blinks of one control, a child of it while they run.
+class ControlFlash final : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kStepMs = 500;
+
+    ControlFlash(QWidget *control, std::function<void()> attention, std::function<void()> own);
+    ~ControlFlash() override;
+
+    // The running blinks of the control, or nullptr once it has its own look.
+    [[nodiscard]] static ControlFlash *of(const QWidget *control);
+    // The next half second: the control's own look, or the attention look
+    // again; after the last one the control keeps its own look.
+    void step();
+    // Back to the first blink.
+    void restart();
+
+private:
+    void finish();
+
+    std::function<void()> m_attention;
+    std::function<void()> m_own;
+    QTimer *m_timer;
+    int m_step = 0;
+};
 
 // The stored form of a date text ("yyyy-MM-dd", or "yyyy-MM-dd hh:mm:ss"
 // when the time is not midnight), or nothing when the text is not a date.

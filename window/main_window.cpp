@@ -64,7 +64,6 @@ const QString kCancelCaption = QStringLiteral("&Cancel");
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_flashWait(WaitSeconds)
 {
     InstallTabBarAccessibility();
     setObjectName(QStringLiteral("frmMain"));
@@ -98,14 +97,14 @@ void MainWindow::buildCommandGroups()
     m_search = std::make_unique<SearchCommand>(
         *this, m_ui, *m_progress,
         SearchCommand::Services{m_services.messages, m_services.reminders, m_settings,
-                                m_session->commands, m_flashWait});
+                                m_session->commands});
     m_markedFiles = std::make_unique<MarkedFileCommands>(
         *this, m_ui,
         MarkedFileCommands::Services{m_services.messages, m_services.dialogs, m_services.launcher});
     m_marking = std::make_unique<MarkingCommands>(
         *this, m_ui,
         MarkingCommands::Services{m_settings, m_services.store, m_presets, m_services.messages,
-                                  m_services.reminders, m_services.programFolder, m_flashWait});
+                                  m_services.reminders, m_services.programFolder});
     m_help = std::make_unique<HelpCommands>(*this, m_services, m_settings);
     m_singleFile = std::make_unique<SingleFileCommands>(
         *this, m_ui, *m_area,
@@ -778,12 +777,6 @@ SessionCommands &MainWindow::sessionCommands()
 engine::SearchOptions MainWindow::searchOptions() const
 {
     return SearchOptionsShown(m_ui);
-}
-
-void MainWindow::setFlashWait(std::function<void(double)> wait)
-{
-    m_flashWait = wait;
-    m_ui.pathFrame->setFlashWait(std::move(wait));
 }
 
 void MainWindow::loadSessionArgument(int argc, const char *const *argv)

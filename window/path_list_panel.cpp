@@ -106,7 +106,6 @@ PathListPanel::PathListPanel(shell::MessageService &messages, ReminderService &r
     , m_settings(settings)
     , m_presets(presets)
     , m_today([] { return QDate::currentDate(); })
-    , m_flashWait(WaitSeconds)
 {
     setObjectName(QStringLiteral("frmSelPath"));
     for (const QString &tab : {QStringLiteral("Path"), QStringLiteral("File Size"),
@@ -314,6 +313,17 @@ void PathListPanel::appendEntry(const engine::PathEntry &entry)
 
 // ---- Add -----------------------------------------------------------------------
 
+std::optional<std::string> PathListPanel::typedFolder() const
+{
+    if (pathCombo->currentText().trimmed().isEmpty())
+        return std::nullopt;
+    std::string folder = engine::NormalizeFolderText(pathCombo->currentText().toStdString(),
+                                                     engine::CurrentFolder());
+    if (!PathExists(folder))
+        return std::nullopt;
+    return folder;
+}
+
 void PathListPanel::addEntry()
 {
     const bool exclusion = excludeBox->isChecked();
@@ -321,7 +331,7 @@ void PathListPanel::addEntry()
     if (!exclusion && !engine::IsValidFileTypeText(fileType)) {
         showBox(m_messages, QStringLiteral("Please input file type."), QStringLiteral("Tessary"),
                 shell::MsgIcon::Exclamation);
-        FlashControl(fileTypeCombo, m_flashWait);
+        FlashControl(fileTypeCombo);
         focusControl(fileTypeCombo);
         return;
     }
@@ -568,11 +578,6 @@ void PathListPanel::setTooltip(Tooltips *tooltip)
 void PathListPanel::setToday(std::function<QDate()> today)
 {
     m_today = std::move(today);
-}
-
-void PathListPanel::setFlashWait(std::function<void(double)> wait)
-{
-    m_flashWait = std::move(wait);
 }
 
 } // namespace tessary::window

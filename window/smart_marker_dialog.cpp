@@ -527,7 +527,7 @@ void SmartMarkerDialog::markMatchingFiles()
             {QStringLiteral("You have select keep at least one file, please select either by "
                             "date or version."),
              QString(), shell::MsgIcon::Information, shell::MsgButtons::OK});
-        FlashControl(keepDateCombo, m_services.flashWait);
+        FlashControl(keepDateCombo);
         return;
     }
     if (!keepOneBox->isChecked())

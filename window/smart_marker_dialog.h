@@ -61,8 +61,6 @@ struct SmartMarkerServices
     // The marks of the list changed, or (reordered) its rows were sorted:
     // the window shows the list anew.
     std::function<void(bool reordered)> listChanged;
-    // The pause between the blinks of a refused control.
-    std::function<void(double)> flashWait = WaitSeconds;
 };
 
 // The Smart Marker "Smart Marking": marks rows of the visible list by folder,

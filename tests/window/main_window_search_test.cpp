@@ -7,6 +7,7 @@
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "tests/window/main_window_fixture.h"
+#include "window/form_helpers.h"
 #include "window/path_list_panel.h"
 #include "window/reminder_box.h"
 
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -132,8 +134,19 @@ void noTypes(WindowSearch &test)
 
 INSTANTIATE_TEST_SUITE_P(
     InOrder, SearchRefusal,
-    ::testing::Values(Refusal{"empty path list, no types",
-                              [](WindowSearch &test) { noTypes(test); }, "Select Path"},
+    ::testing::Values(Refusal{"empty path list and path box, no types",
+                              [](WindowSearch &test) {
+                                  test.window->controls().pathFrame->pathCombo->setEditText(
+                                      QString());
+                                  noTypes(test);
+                              },
+                              "Select Path"},
+                      Refusal{"empty path list, a missing folder in the path box",
+                              [](WindowSearch &test) {
+                                  test.window->controls().pathFrame->pathCombo->setEditText(
+                                      Q(test.tree.path("missing")));
+                              },
+                              "Select Path"},
                       Refusal{"no search type, only exclusions",
                               [](WindowSearch &test) {
                                   test.window->controls().pathFrame->setEntries(
@@ -159,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowSearch, FirstRefusalTextsAreExact)
 {
+    window->controls().pathFrame->pathCombo->setEditText(QString());
     messages.answers = {MsgOK};
     window->controls().searchButton->click();
     EXPECT_EQ(shownTexts(),
@@ -169,6 +183,58 @@ TEST_F(WindowSearch, FirstRefusalTextsAreExact)
     messages.answers = {MsgOK};
     window->controls().searchButton->click();
     EXPECT_EQ(shownTexts().last(), QStringLiteral("Please select at least one search type."));
+}
+
+// A folder in the path box with nothing in the path list is offered; Yes
+// adds it with every field of the entry form, as Add> does, and searches.
+TEST_F(WindowSearch, OffersTheFolderInThePathBoxAndYesAddsItAndSearches)
+{
+    PathListPanel &frame = *window->controls().pathFrame;
+    frame.pathCombo->setEditText(Q(tree.path("docs")));
+    frame.minSizeEdit->setText(QStringLiteral("0"));
+    frame.roleCombo->setCurrentIndex(0);
+    messages.answers = {MsgYes, MsgOK, MsgOK, MsgOK};
+    window->controls().searchButton->click();
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Add ") + Q(tree.path("docs"))
+                                          + QStringLiteral("/ to the path list and search?"));
+    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Question);
+    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    ASSERT_EQ(frame.entries().size(), 1U);
+    EXPECT_EQ(frame.entries()[0].text, tree.path("docs") + "/*.*");
+    EXPECT_EQ(frame.entries()[0].subItems.at(1), "0") << "the minimum size of the form";
+    EXPECT_EQ(shownTitles().last(2), (QStringList{kCompleted, kSmartMarker}));
+    EXPECT_EQ(frame.pathCombo->itemText(0), Q(tree.path("docs")))
+        << "the history, as Add> keeps it";
+}
+
+TEST_F(WindowSearch, NoToTheOfferedFolderDoesNothingMore)
+{
+    PathListPanel &frame = *window->controls().pathFrame;
+    frame.pathCombo->setEditText(Q(tree.path("docs")));
+    messages.answers = {MsgNo};
+    window->controls().searchButton->click();
+    EXPECT_EQ(messages.shown.size(), 1U);
+    EXPECT_TRUE(frame.entries().empty());
+    EXPECT_EQ(ControlFlash::of(frame.addButton), nullptr);
+    EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."));
+}
+
+// The refusal blinks Add> on a timer: a second Search while it blinks
+// leaves its caption and accessible name whole once the blinks end.
+TEST_F(WindowSearch, AddKeepsItsCaptionThroughRefusalsInARow)
+{
+    PathListPanel &frame = *window->controls().pathFrame;
+    frame.pathCombo->setEditText(QString());
+    messages.answers = {MsgOK, MsgOK};
+    window->controls().searchButton->click();
+    EXPECT_EQ(frame.addButton->accessibleName(), QStringLiteral("Add>"));
+    window->controls().searchButton->click();
+    EXPECT_EQ(messages.shown.size(), 2U);
+    while (ControlFlash *flash = ControlFlash::of(frame.addButton))
+        flash->step();
+    EXPECT_EQ(frame.addButton->text(), QStringLiteral("Add&>"));
+    EXPECT_EQ(frame.addButton->accessibleName(), QString());
 }
 
 TEST_F(WindowSearch, CancelOnTheProtectionWarningChangesNothing)

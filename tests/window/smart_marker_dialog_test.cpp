@@ -106,7 +106,6 @@ protected:
             QStringLiteral("/opt/tessary/help/mark.htm"),
             [this](const QString &page, QWidget *) { helpOpened.push_back(page); },
             [this](bool reordered) { listChanges.push_back(reordered); },
-            [this](double) { ++flashPauses; },
         };
         auto dialog = std::make_unique<SmartMarkerDialog>(services);
         EXPECT_TRUE(dialog->loadFolders());
@@ -146,7 +145,6 @@ protected:
     std::vector<OperationKind> steps;
     std::vector<QString> helpOpened;
     std::vector<bool> listChanges;
-    int flashPauses = 0;
 };
 
 TEST_F(SmartMarkerDialogTest, OpensWithItsDefaultsAndEnablesTheListsThatApply)
@@ -338,7 +336,7 @@ TEST_F(SmartMarkerDialogTest, KeepAtLeastOneWithoutACriterionIsRefusedAndChanges
                                                      "please select either by date or version."));
     EXPECT_EQ(messages.shown[0].title, QString());
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
-    EXPECT_GT(flashPauses, 0); // the keep-date list blinked
+    EXPECT_NE(ControlFlash::of(dialog->keepDateCombo), nullptr); // the keep-date list blinks
     EXPECT_EQ(markedNames(list), (Texts{"photo.JPG"}));
     EXPECT_TRUE(listChanges.empty());
     EXPECT_TRUE(dialog->isVisible());
