@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -18,19 +19,11 @@ constexpr int kBlinks = 2;
 // Attention, own look, attention, own look: the last step ends the blinks.
 constexpr int kLastStep = 2 * kBlinks - 1;
 
-QString withoutMnemonic(QString caption)
-{
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove(QLatin1Char('&'));
-    caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return caption;
-}
-
 void flashCaption(QPushButton *button)
 {
     const QString caption = button->text();
     const QString accessibleName = button->accessibleName();
-    const QString shownName = accessibleName.isEmpty() ? withoutMnemonic(caption) : accessibleName;
+    const QString shownName = accessibleName.isEmpty() ? WithoutMnemonics(caption) : accessibleName;
     new ControlFlash(
         button,
         [button, shownName] {
@@ -82,6 +75,24 @@ std::optional<QDate> parseShortDate(const QString &text, const QLocale &locale)
 }
 
 } // namespace
+
+QString WithoutMnemonics(const QString &caption)
+{
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
+void NameByLabel(QLabel *label, QWidget *control)
+{
+    label->setBuddy(control);
+    control->setAccessibleName(WithoutMnemonics(label->text()));
+}
 
 QPushButton *MakeButton(QWidget *parent, const QString &caption, const char *name)
 {

@@ -13,6 +13,7 @@
 #include <string>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -23,6 +24,12 @@ namespace tessary::window {
 // tests and the accessibility tree find it by).
 QPushButton *MakeButton(QWidget *parent, const QString &caption, const char *name);
 QCheckBox *MakeCheckBox(QWidget *parent, const QString &caption, const char *name);
+
+// A caption without its mnemonic marks: "&Basic" reads "Basic", "&&" reads "&".
+QString WithoutMnemonics(const QString &caption);
+// The label becomes the control's buddy, and its text (without mnemonic
+// marks) the control's accessible name.
+void NameByLabel(QLabel *label, QWidget *control);
 
 // Draws attention to a control with two blinks: a button's caption is
 // emptied for half a second, any other control takes the highlight colour as

@@ -7,6 +7,7 @@
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
 #include "shell/message_service.h"
+#include "window/combo_accessibility.h"
 #include "window/form_helpers.h"
 #include "window/help_commands.h"
 #include "window/histories.h"
@@ -49,6 +50,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +68,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     , m_services(services)
 {
     InstallTabBarAccessibility();
+    InstallComboBoxAccessibility();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessary - No Duplicate Files"));
     buildWindow();
@@ -295,7 +298,7 @@ QWidget *MainWindow::buildSearchOptions()
     auto *typeLabel = new QLabel(QStringLiteral("Search t&ype:"), m_ui.searchOptionsGroup);
     m_ui.searchTypeList = new QListWidget(m_ui.searchOptionsGroup);
     m_ui.searchTypeList->setObjectName(QStringLiteral("lstSrchType"));
-    typeLabel->setBuddy(m_ui.searchTypeList);
+    NameByLabel(typeLabel, m_ui.searchTypeList);
     for (const char *caption : {"Zero Size", "Duplicates", "Same File Name", "Portions"}) {
         auto *item = new QListWidgetItem(QString::fromLatin1(caption), m_ui.searchTypeList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
@@ -342,6 +345,7 @@ QWidget *MainWindow::buildResultArea()
     layout->addWidget(buildFilterBox(area));
     m_ui.listTabs = new QTabBar(area);
     m_ui.listTabs->setObjectName(QStringLiteral("tabMain"));
+    m_ui.listTabs->setAccessibleName(QStringLiteral("Result lists"));
     m_ui.listTabs->setExpanding(false);
     m_ui.listStack = new QStackedWidget(area);
     for (int i = 0; i < results::kListCount; ++i) {
@@ -359,6 +363,9 @@ void MainWindow::buildResultList(int index)
     const auto i = static_cast<std::size_t>(index);
     auto *view = new QTableView(m_ui.listStack);
     view->setObjectName(QStringLiteral("lstResult%1").arg(index));
+    view->setAccessibleName(QString::fromLatin1(results::kTabCaptions[i]));
+    // Arrows move within the list; Tab and Shift+Tab go on to the next control.
+    view->setTabKeyNavigation(false);
     auto *model = new results::ResultListModel(m_results.lists[i], view);
     view->setModel(model);
     model->setListBase(view->palette().color(QPalette::Base));
@@ -436,6 +443,8 @@ QLineEdit *MainWindow::buildFilterBox(QWidget *parent)
     m_ui.filterEdit->setAccessibleName(QStringLiteral("Filter"));
     m_ui.filterEdit->setPlaceholderText(QStringLiteral("Filter by name or folder"));
     m_ui.filterEdit->setClearButtonEnabled(true);
+    for (QToolButton *clear : m_ui.filterEdit->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear filter"));
     return m_ui.filterEdit;
 }
 
