@@ -30,6 +30,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -58,6 +60,7 @@ namespace tessary::window {
 
 namespace {
 
+const QString kWindowTitle = QStringLiteral("Tessary - No Duplicate Files");
 const QString kSearchCaption = QStringLiteral("&Search");
 const QString kCancelCaption = QStringLiteral("&Cancel");
 
@@ -70,7 +73,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     InstallTabBarAccessibility();
     InstallComboBoxAccessibility();
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Tessary - No Duplicate Files"));
+    setWindowTitle(kWindowTitle);
     buildWindow();
     buildStatusBar();
     buildMainMenu();
@@ -212,16 +215,33 @@ void MainWindow::connectCommand(QAction *item, std::function<void()> command)
 
 void MainWindow::runCommand(const std::function<void()> &command)
 {
-    QString failure;
+    std::optional<QString> failure;
     try {
         command();
-        return;
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
         failure = QStringLiteral("Unexpected error.");
     }
-    m_services.messages.show({failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
+    showSessionInTitle();
+    if (failure)
+        m_services.messages.show(
+            {*failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
+}
+
+// A saved or loaded session's file name goes in front of the title, as
+// document windows show theirs.
+void MainWindow::showSessionInTitle()
+{
+    const std::string &file = m_session->commands.sessionFile;
+    QString title = kWindowTitle;
+    if (!file.empty())
+        title = QFileInfo(
+                    QFile::decodeName(QByteArray(file.data(), static_cast<qsizetype>(file.size()))))
+                    .fileName()
+                + QStringLiteral(" - ") + kWindowTitle;
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 // "&Search" is the window's default button: Enter presses the button that
@@ -631,6 +651,7 @@ void MainWindow::init()
     m_area->showFilterOfVisibleList();
     updateResultFilesMenu();
     m_session->commands.init();
+    showSessionInTitle();
     setStatusText(QStringLiteral("Tessary is ready."));
 }
 
@@ -714,6 +735,8 @@ void MainWindow::showList(int index)
     if (index < 0 || index == visibleListIndex())
         return;
     m_area->showList(index);
+    // The preview showed a row of the list left.
+    clearPreview();
     updateResultFilesMenu();
     if (!isBusy())
         m_ui.markStatus->refreshShownLine();

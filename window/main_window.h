@@ -160,6 +160,7 @@ private:
     void connectCommand(QAction *item, std::function<void()> command);
     void makeButtonsPressableWithEnter();
 
+    void showSessionInTitle();
     void startNewSearch();
     void showList(int index);
     void showResultMenuAt(const QPoint &globalPos);

@@ -650,6 +650,17 @@ TEST_F(WindowResults, RowClickPreviewsPictureErrorPictureOrNothing)
     EXPECT_EQ(pane.player(), nullptr); // plain text without extension is no media
 }
 
+TEST_F(WindowResults, AnotherListEmptiesThePreview)
+{
+    results::PreviewPane &pane = *window->controls().preview;
+    click(rowNamed(1, "photo.BMP"));
+    ASSERT_FALSE(pane.shownPath().empty());
+    window->controls().listTabs->setCurrentIndex(2);
+    EXPECT_TRUE(pane.shownPath().empty());
+    EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
+    EXPECT_EQ(pane.nameText->toPlainText(), QString());
+}
+
 TEST_F(WindowResults, TickedRowsShowInTheStatusLine)
 {
     const int photo = rowNamed(1, "photo.BMP");
