@@ -315,6 +315,8 @@ QWidget *MainWindow::buildSearchOptions()
     m_ui.searchOptionsGroup = new QGroupBox(QStringLiteral("2. Search Options"), this);
     m_ui.searchOptionsGroup->setObjectName(QStringLiteral("fraSrch"));
     auto *layout = new QVBoxLayout(m_ui.searchOptionsGroup);
+    // Close rows, so that the options need little of the height the results want.
+    layout->setSpacing(2);
     auto *typeLabel = new QLabel(QStringLiteral("Search t&ype:"), m_ui.searchOptionsGroup);
     m_ui.searchTypeList = new QListWidget(m_ui.searchOptionsGroup);
     m_ui.searchTypeList->setObjectName(QStringLiteral("lstSrchType"));
