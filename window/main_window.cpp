@@ -3,6 +3,7 @@
 
 #include "fileactions/bulk_file_ops.h"
 #include "fileactions/undo_operation.h"
+#include "results/folder_delegate.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
@@ -140,6 +141,8 @@ void MainWindow::wireCommands()
     connect(m_ui.splitResults, &QSplitter::splitterMoved, this,
             [this] { m_placement->dividerMoved(); });
     connect(m_ui.listTabs, &QTabBar::currentChanged, this, &MainWindow::showList);
+    connect(m_ui.showVersionsBox, &QCheckBox::toggled, this,
+            [this] { m_area->showVersionColumns(); });
     for (int i = 0; i < results::kListCount; ++i)
         wireResultList(i);
     connect(m_ui.progressTimer, &QTimer::timeout, this, [this] { m_progress->render(); });
@@ -224,6 +227,7 @@ void MainWindow::runCommand(const std::function<void()> &command)
         failure = QStringLiteral("Unexpected error.");
     }
     showSessionInTitle();
+    m_area->showVersionColumns();
     if (failure)
         m_services.messages.show(
             {*failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
@@ -405,6 +409,8 @@ void MainWindow::buildResultList(int index)
     // loses its middle: its end, next to the name, stays readable.
     view->horizontalHeader()->setStretchLastSection(false);
     view->setTextElideMode(Qt::ElideMiddle);
+    // Within a group, a folder first loses what the group's folders share.
+    view->setItemDelegateForColumn(1, new results::FolderDelegate(view));
     const QFontMetrics metrics = view->fontMetrics();
     view->setColumnWidth(0, 220);
     view->setColumnWidth(1, kFolderColumnWidth);
@@ -654,6 +660,7 @@ void MainWindow::init()
     updateResultFilesMenu();
     m_session->commands.init();
     showSessionInTitle();
+    m_area->showVersionColumns();
     setStatusText(QStringLiteral("Tessary is ready."));
 }
 
