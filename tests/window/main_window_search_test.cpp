@@ -259,38 +259,6 @@ TEST_F(WindowSearch, SilencedProtectionWarningLetsTheSearchStart)
     EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker}));
 }
 
-// ---- What the lists show ------------------------------------------------------
-
-// The folders of a group lose what they share first; the version column
-// shows only while "Show File Version" is ticked or a row has a version.
-TEST_F(WindowSearch, FoldersOfAGroupKeepWhatDiffersAndTheEmptyVersionColumnIsHidden)
-{
-    searchIn({"docs"});
-    runSearch();
-    QTableView *list = view(1);
-    EXPECT_NE(qobject_cast<results::FolderDelegate *>(list->itemDelegateForColumn(1)), nullptr);
-    ASSERT_EQ(model(1)->rowCount(), 2);
-    const QString shared = Q(tree.path("docs") + "/");
-    for (int r = 0; r < 2; ++r) {
-        const QModelIndex folder = model(1)->index(r, 1);
-        EXPECT_EQ(folder.data(results::kSharedFolderLengthRole).toInt(), shared.size());
-        EXPECT_TRUE(folder.data().toString().startsWith(shared)) << "the cell holds all of it";
-    }
-    EXPECT_EQ(model(0)->index(0, 1).data(results::kSharedFolderLengthRole).toInt(), 0)
-        << "a zero-size row has no group";
-
-    for (int i = 0; i < results::kListCount; ++i)
-        EXPECT_TRUE(view(i)->isColumnHidden(5)) << i;
-    window->controls().showVersionsBox->setChecked(true);
-    EXPECT_FALSE(list->isColumnHidden(5));
-    window->controls().showVersionsBox->setChecked(false);
-    EXPECT_TRUE(list->isColumnHidden(5));
-    window->resultLists().lists[1].rows[0].hasVersion = true;
-    window->rowsChanged(1);
-    window->runCommand([] {});
-    EXPECT_FALSE(list->isColumnHidden(5)) << "a list with versions shows them";
-}
-
 // ---- A whole search --------------------------------------------------------
 
 TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
@@ -627,6 +595,38 @@ TEST_F(WindowSearch, ResultItemsFollowTheRowsOfTheVisibleList)
     window->controls().taskButton->click();
     EXPECT_EQ(enabledCount(*window), 14);
     window->controls().resultFilesMenu->hide();
+}
+
+// ---- What the lists show ------------------------------------------------------
+
+// The folders of a group lose what they share first; the version column
+// shows only while "Show File Version" is ticked or a row has a version.
+TEST_F(WindowSearch, FoldersOfAGroupKeepWhatDiffersAndTheEmptyVersionColumnIsHidden)
+{
+    searchIn({"docs"});
+    runSearch();
+    QTableView *list = view(1);
+    EXPECT_NE(qobject_cast<results::FolderDelegate *>(list->itemDelegateForColumn(1)), nullptr);
+    ASSERT_EQ(model(1)->rowCount(), 2);
+    const QString shared = Q(tree.path("docs") + "/");
+    for (int r = 0; r < 2; ++r) {
+        const QModelIndex folder = model(1)->index(r, 1);
+        EXPECT_EQ(folder.data(results::kSharedFolderLengthRole).toInt(), shared.size());
+        EXPECT_TRUE(folder.data().toString().startsWith(shared)) << "the cell holds all of it";
+    }
+    EXPECT_EQ(model(0)->index(0, 1).data(results::kSharedFolderLengthRole).toInt(), 0)
+        << "a zero-size row has no group";
+
+    for (int i = 0; i < results::kListCount; ++i)
+        EXPECT_TRUE(view(i)->isColumnHidden(5)) << i;
+    window->controls().showVersionsBox->setChecked(true);
+    EXPECT_FALSE(list->isColumnHidden(5));
+    window->controls().showVersionsBox->setChecked(false);
+    EXPECT_TRUE(list->isColumnHidden(5));
+    window->resultLists().lists[1].rows[0].hasVersion = true;
+    window->rowsChanged(1);
+    window->runCommand([] {});
+    EXPECT_FALSE(list->isColumnHidden(5)) << "a list with versions shows them";
 }
 
 // ---- Preview and marks -------------------------------------------------------
