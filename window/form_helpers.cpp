@@ -124,8 +124,13 @@ ControlFlash::~ControlFlash() = default;
 
 ControlFlash *ControlFlash::of(const QWidget *control)
 {
-    return control ? control->findChild<ControlFlash *>(QString(), Qt::FindDirectChildrenOnly)
-                   : nullptr;
+    if (!control)
+        return nullptr;
+    for (ControlFlash *flash :
+         control->findChildren<ControlFlash *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!flash->m_finished)
+            return flash;
+    return nullptr;
 }
 
 void ControlFlash::restart()
@@ -146,12 +151,12 @@ void ControlFlash::step()
         finish();
 }
 
-// The control no longer knows its blinks; they go once the step that ended
-// them has returned.
+// The blinks go once the step that ended them has returned, or with the
+// control.
 void ControlFlash::finish()
 {
     m_timer->stop();
-    setParent(nullptr);
+    m_finished = true;
     deleteLater();
 }
 

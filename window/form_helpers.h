@@ -65,6 +65,7 @@ private:
     std::function<void()> m_own;
     QTimer *m_timer;
     int m_step = 0;
+    bool m_finished = false;
 };
 
 // The stored form of a date text ("yyyy-MM-dd", or "yyyy-MM-dd hh:mm:ss"
