@@ -227,11 +227,14 @@ void ResultArea::showVersionColumns()
 {
     const bool wanted = m_controls.showVersionsBox->isChecked();
     for (int i = 0; i < results::kListCount; ++i) {
-        const std::vector<results::ResultRow> &rows = m_lists.lists[at(i)].rows;
+        // Only a list with the version flag can hold versions: the others
+        // need no look at their rows.
+        const results::ResultList &list = m_lists.lists[at(i)];
         const bool shown
-            = wanted || std::any_of(rows.begin(), rows.end(), [](const results::ResultRow &row) {
-                  return row.hasVersion;
-              });
+            = wanted
+              || (list.tag == "Ver"
+                  && std::any_of(list.rows.begin(), list.rows.end(),
+                                 [](const results::ResultRow &row) { return row.hasVersion; }));
         QTableView *view = m_controls.resultViews[at(i)];
         if (view->isColumnHidden(kVersionColumn) == shown)
             view->setColumnHidden(kVersionColumn, !shown);

@@ -624,6 +624,7 @@ TEST_F(WindowSearch, FoldersOfAGroupKeepWhatDiffersAndTheEmptyVersionColumnIsHid
     window->controls().showVersionsBox->setChecked(false);
     EXPECT_TRUE(list->isColumnHidden(5));
     window->resultLists().lists[1].rows[0].hasVersion = true;
+    window->resultLists().lists[1].tag = "Ver";
     window->rowsChanged(1);
     window->runCommand([] {});
     EXPECT_FALSE(list->isColumnHidden(5)) << "a list with versions shows them";
