@@ -213,6 +213,7 @@ int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allo
         request.flags.toTrash = allowUndo;
         request.flags.keepStructure = multiDest;
         request.flags.noConfirmation = yesToAll;
+        request.flags.leaveSystemFolders = context.lists.systemFoldersProtected;
         request.destRoot = destination;
         request.stampsTakenAfter = context.lists.searchStarted;
         result = RunFileOpRequest(context.service, command, request);

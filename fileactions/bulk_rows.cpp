@@ -238,6 +238,7 @@ void RemoveEmptiedFolders(BulkContext &context, bool yesToAll, bool filesDeleted
     request.flags.freeNameOnCollision = true;
     request.flags.toTrash = true;
     request.flags.noConfirmation = true;
+    request.flags.leaveSystemFolders = context.lists.systemFoldersProtected;
     request.checks = std::move(checks);
     RunFileOpRequest(context.service, command, request);
     for (std::size_t i = 0; i < request.results.size(); ++i) {

@@ -169,6 +169,9 @@ std::string BulkSummary(const BulkChoice &choice, const BulkReport &report)
         case fileops::FileOutcome::CopyDiffers:
             skipped.push_back(file.path + ": differs from its copy" + place);
             break;
+        case fileops::FileOutcome::InSystemFolder:
+            skipped.push_back(file.path + ": in a protected system folder");
+            break;
         case fileops::FileOutcome::CannotLink:
             skipped.push_back(
                 file.path + ": "

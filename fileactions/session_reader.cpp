@@ -2,6 +2,7 @@
 // Reads search session files.
 #include "engine/fd.h"
 #include "engine/lib.h"
+#include "engine/path_entry.h"
 #include "fileactions/session_bounds.h"
 #include "fileactions/session_fields_p.h"
 #include "fileactions/session_file.h"
@@ -35,7 +36,7 @@ using RowFields = std::array<std::string_view, kMaxRowFields>;
 // Splits at every "|-" into at most fields.size() fields; returns the count,
 // or fields.size() + 1 when the line has more.
 template <std::size_t N>
-std::size_t SplitFields(std::string_view line, std::array<std::string_view, N> &fields)
+std::size_t splitFields(std::string_view line, std::array<std::string_view, N> &fields)
 {
     std::size_t count = 0;
     for (;;) {
@@ -157,7 +158,7 @@ private:
     static engine::PathEntry parsePathEntry(std::string_view line, bool old)
     {
         std::array<std::string_view, 7> fields{};
-        const std::size_t count = SplitFields(line, fields);
+        const std::size_t count = splitFields(line, fields);
         const char *const fieldCounts
             = old ? "a path line of version 1.2.0 holds 6 fields"
                   : "a path line holds 7 fields for an included entry, 3 for an excluded one";
@@ -218,11 +219,11 @@ private:
     ResultRow parseRow(std::string_view line)
     {
         RowFields fields{};
-        const std::size_t count = SplitFields(line, fields);
+        const std::size_t count = splitFields(line, fields);
         if (count != 7 && count != 8)
             throw Fault{"a row line holds 7 fields, or 8 with a version"};
         ResultRow row;
-        if (!IsPlainName(fields[0]))
+        if (!engine::IsPlainFileName(fields[0]))
             throw Fault{"the name is empty, \".\", \"..\" or holds \"/\""};
         if (!IsNormalFolder(fields[1]))
             throw Fault{"\"In Folder\" is not absolute, lexically normal and ending in \"/\""};
@@ -249,16 +250,17 @@ private:
     }
 
     // A row that no search of the session's own path entries could have
-    // found is left out. A row in a system folder keeps no mark, whatever
-    // the session's "Protect System Folder" says: the file sets that switch
-    // itself, and system files are often identical bytes.
+    // found is left out. A row in a system folder, judged by the real folder
+    // an entry reaches it in, keeps no mark, whatever the session's "Protect
+    // System Folder" says: the file sets that switch itself, and system files
+    // are often identical bytes.
     bool admit(ResultRow &row)
     {
         if (!m_bounds->admits(row.folder, row.name)) {
             ++m_leftOutRows;
             return false;
         }
-        if (row.marked && m_systemFolders.holds(row.folder)) {
+        if (row.marked && m_bounds->liesInSystemFolder(row.folder, row.name)) {
             row.marked = false;
             ++m_droppedMarks;
         }
@@ -274,7 +276,6 @@ private:
     std::int64_t m_linesLeft = 0; // complete lines after the cursor
     LocalTimes m_localTimes;
     std::optional<SessionBounds> m_bounds; // from the path entries, once they are read
-    SystemFolderSet m_systemFolders;
     std::size_t m_leftOutRows = 0;
     std::size_t m_droppedMarks = 0;
 };
@@ -336,6 +337,7 @@ LoadOutcome LoadSessionText(std::string_view text, SessionContent &content, Resu
     }
     LoadOutcome outcome = SessionReader(text, content, lists, host).run();
     lists.rememberSearchedFolders(content.pathList);
+    lists.systemFoldersProtected = true;
     return outcome;
 }
 

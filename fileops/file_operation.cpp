@@ -3,6 +3,7 @@
 
 #include "engine/lib.h"
 #include "engine/path_entry.h"
+#include "engine/protected_folders.h"
 #include "engine/safe_open.h"
 #include "fileops/aside_rename.h"
 #include "fileops/file_copy.h"
@@ -83,6 +84,8 @@ private:
     FileOpResult actOn(std::size_t index);
     [[nodiscard]] bool passesCheck(std::size_t index, int parent, const std::string &name,
                                    const struct stat &st) const;
+    [[nodiscard]] bool liesInSystemFolder(int parent, const std::string &name,
+                                          const std::string &path, const struct stat &st) const;
     // Opens the file and finds the copy its removal counts on; an outcome
     // when it must stay.
     std::optional<FileOpResult> holdCopy(std::size_t index, int parent, const std::string &name,
@@ -115,6 +118,7 @@ private:
     UniqueFd m_lastFolderFd;
     TrashCans m_trash;
     std::optional<HeldCopy> m_held; // the copy the current removal counts on
+    std::optional<engine::SystemFolderRule> m_systemFolders; // with leaveSystemFolders
 };
 
 int RequestRun::openDestination()
@@ -212,6 +216,8 @@ int RequestRun::run()
         m_request.aborted = true;
         return ECANCELED;
     }
+    if (m_request.flags.leaveSystemFolders && m_request.operation != FileOpKind::Copy)
+        m_systemFolders.emplace();
     int lastError = 0;
     for (std::size_t i = 0; i < m_sources.size(); ++i) {
         // Between two files, never inside one.
@@ -245,6 +251,20 @@ bool RequestRun::passesCheck(std::size_t index, int parent, const std::string &n
     return S_ISREG(st.st_mode);
 }
 
+// Judged by the folder the file was just found in, whatever links its path
+// took (by its path where the kernel does not name that folder): a folder
+// is judged as itself, a file by the folder that holds it.
+bool RequestRun::liesInSystemFolder(int parent, const std::string &name, const std::string &path,
+                                    const struct stat &st) const
+{
+    if (!m_systemFolders)
+        return false;
+    std::string folder = engine::RealFolderOf(parent, engine::FolderOf(path));
+    if (S_ISDIR(st.st_mode))
+        folder += name + "/";
+    return !m_systemFolders->folderHolding(folder).empty();
+}
+
 FileOpResult RequestRun::actOn(std::size_t index)
 {
     const std::string &path = m_sources[index];
@@ -271,6 +291,8 @@ FileOpResult RequestRun::actOn(std::size_t index)
         return expected ? OutcomeResult(FileOutcome::Changed)
                         : FailedResult(EINVAL, "it is not a regular file");
     }
+    if (liesInSystemFolder(parent.get(), name, path, st))
+        return OutcomeResult(FileOutcome::InSystemFolder, engine::IdentityOf(st));
     m_held.reset();
     if (m_request.operation == FileOpKind::Link)
         return LinkFile(m_request.link, check, parent.get(), sourceFolder(index), name, st,

@@ -39,6 +39,10 @@ struct FileOpFlags
     bool freeNameOnCollision = false;
     // No confirmation is asked.
     bool noConfirmation = false;
+    // A delete, move or link leaves alone a file that really lies in a
+    // protected system folder (SystemFolderRule), judged by the folder it is
+    // found in right before it is acted on.
+    bool leaveSystemFolders = false;
 };
 
 // What a file must still be right before it is acted on: the identity the
@@ -100,6 +104,7 @@ enum class FileOutcome {
     CopyUnreadable, // its copy cannot be read to compare: left alone
     CopyDiffers,    // a row without a stamp whose copy holds other bytes: left alone
     CannotLink,     // the file system or the files refuse the link: left alone (error, reason)
+    InSystemFolder, // it lies in a protected system folder: left alone
     Failed,
 };
 

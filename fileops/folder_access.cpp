@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fileops/folder_access.h"
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -290,16 +289,6 @@ int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::
         return unlinkError;
     }
     return 0;
-}
-
-std::string PathOfFd(int fd)
-{
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    std::array<char, PATH_MAX> buffer{};
-    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
-        return {};
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 } // namespace tessary::fileops

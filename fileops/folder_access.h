@@ -70,8 +70,7 @@ const RenameAtCalls &SystemRenameAtCalls();
 // force, and SystemRenameAtCalls() back at the end; calls must outlive its use.
 void UseRenameAtCalls(const RenameAtCalls &calls);
 
-// The path of an open folder, as the kernel names it; "" when unknown.
-std::string PathOfFd(int fd);
+using engine::PathOfFd;
 
 // The identity of what lstat described equals that of other.
 inline bool SameInode(const struct stat &a, const struct stat &b)

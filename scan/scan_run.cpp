@@ -8,6 +8,7 @@
 #include "fileops/file_operation.h"
 #include "scan/quoted_name.h"
 #include "scan/scan_json.h"
+#include "scan/scan_seams_p.h"
 #include "scan/scan_session.h"
 
 #include <algorithm>
@@ -25,6 +26,9 @@ namespace tessary::scan {
 using engine::ResultListId;
 
 volatile std::sig_atomic_t interruptRequested = 0;
+volatile std::sig_atomic_t interruptRepeated = 0;
+
+engine::TestSeam<void(ScanHost &host)> atScanYield;
 
 namespace {
 
@@ -38,12 +42,14 @@ constexpr const char *kWholeDriveAdvice
 
 extern "C" void onCancelSignal(int signalNumber)
 {
-    if (interruptRequested != 0) {
+    if (interruptRequested == 0) {
+        interruptRequested = signalNumber;
+    } else if (interruptRepeated == 0) {
+        interruptRepeated = 1;
+    } else {
         std::signal(signalNumber, SIG_DFL);
         std::raise(signalNumber);
-        return;
     }
-    interruptRequested = signalNumber;
 }
 
 // Keeps the errno of every read-error row, for the rows' reason.
@@ -118,7 +124,7 @@ struct PathListBuilder
     void noteIncluded(const std::string &folder)
     {
         const std::string systemFolder = request.options.protectSystemDirs
-                                             ? engine::ProtectedSystemFolderOf(folder)
+                                             ? engine::ProtectedSystemFolderOfEntry(folder)
                                              : std::string();
         if (!systemFolder.empty())
             build.notes.push_back("note: " + QuotedName(folder)
@@ -194,19 +200,6 @@ std::size_t terminalWidth(std::FILE *stream)
     if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 1)
         return size.ws_col - 1u;
     return 79;
-}
-
-long long signalYieldFromEnvironment()
-{
-    const char *value = std::getenv("TESSARY_SCAN_TEST_SIGINT_AT_YIELD");
-    return value == nullptr ? 0 : std::atoll(value);
-}
-
-// The signal of the test hook: SIGINT unless TESSARY_SCAN_TEST_SIGNAL names another.
-int signalFromEnvironment()
-{
-    const char *value = std::getenv("TESSARY_SCAN_TEST_SIGNAL");
-    return value == nullptr ? SIGINT : std::atoi(value);
 }
 
 class BufferedWriter
@@ -461,6 +454,10 @@ int linkDuplicates(const ScanRequest &request, const PathListBuild &built,
     if (request.dryRun) {
         if (!writePlan(plan, request.nulSeparated, out, err))
             return kExitFailure;
+    } else if (interruptRequested != 0) {
+        // An interrupted search still holds whole groups, but the user
+        // asked to stop: nothing is replaced.
+        tell(err, std::string(kProgramPrefix) + "interrupted; nothing was linked.");
     } else {
         allDone = replaceByLinks(request, lists, err);
     }
@@ -552,15 +549,13 @@ ScanHost::ScanHost(std::FILE *err, bool progressLine)
     : m_err(err)
     , m_progressLine(progressLine)
     , m_lastDraw(Clock::now())
-    , m_signalAtYield(signalYieldFromEnvironment())
 {
 }
 
 void ScanHost::yieldToUi()
 {
     ++m_yields;
-    if (m_yields == m_signalAtYield)
-        std::raise(signalFromEnvironment());
+    atScanYield(*this);
     if (!m_progressLine)
         return;
     const Clock::time_point now = Clock::now();

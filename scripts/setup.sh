@@ -15,13 +15,14 @@ TESSARY_RUNTIME_PACKAGES=(
 
 # What only the tests and checks need, on top of the run-time packages.
 TESSARY_PACKAGES=(
-  libgtest-dev libgmock-dev
+  git libgtest-dev libgmock-dev
   xvfb xauth
   fdupes clang-format clang-tidy
   librsvg2-bin dpkg-dev file
   desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils
   man-db bash-completion python3 strace procps
   btrfs-progs xfsprogs
+  mergerfs bindfs fuse3
 )
 
 # The packages of the lists named (variable names), one a line, that are
