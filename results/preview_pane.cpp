@@ -171,6 +171,7 @@ PreviewPane::PreviewPane(QWidget *parent)
     connect(previewBox, &QCheckBox::toggled, this, &PreviewPane::setPreviewOn);
 
     nameText->setObjectName(QStringLiteral("txtFilename"));
+    nameText->setAccessibleName(QStringLiteral("Previewed file"));
     nameText->setReadOnly(true);
     nameText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     nameText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "results/result_list_model.h"
 
+#include "results/folder_delegate.h"
+
 #include <QBrush>
 #include <QItemSelection>
 #include <QItemSelectionModel>
@@ -127,6 +129,10 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
         if (row->color >= 0 && row->color < kGroupColorCount)
             return QBrush(m_groupColors[static_cast<std::size_t>(row->color)]);
         return {};
+    case kSharedFolderLengthRole:
+        if (column == 1)
+            return sharedFolderLength(*row);
+        return {};
     case Qt::TextAlignmentRole:
         if (column == kDupNoColumn || column == kSizeColumn)
             return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
@@ -204,6 +210,7 @@ void ResultListModel::announceNewRows()
         m_knownRows = total;
         return;
     }
+    m_folderBeginnings.reset();
     beginInsertRows({}, clampedRowCount(shownBefore), clampedRowCount(shownAfter - 1));
     m_knownRows = total;
     m_shown.insert(m_shown.end(), added.begin(), added.end());
@@ -221,6 +228,17 @@ void ResultListModel::reloadRows()
     resetAndRestoreSelection();
 }
 
+int ResultListModel::sharedFolderLength(const ResultRow &row) const
+{
+    if (!m_folderBeginnings)
+        m_folderBeginnings = std::make_unique<GroupFolderBeginnings>(m_list);
+    const std::size_t bytes = m_folderBeginnings->of(row);
+    if (bytes == 0)
+        return 0;
+    return static_cast<int>(
+        QString::fromUtf8(row.folder.str().data(), static_cast<qsizetype>(bytes)).size());
+}
+
 void ResultListModel::setListBase(const QColor &base)
 {
     m_groupColors = GroupColorsOn(base);
@@ -234,6 +252,7 @@ void ResultListModel::refreshCells()
     // A renamed current row is still the current row after the next reset.
     if (m_selection)
         rememberCurrent(m_selection->currentIndex());
+    m_folderBeginnings.reset();
     const int rows = rowCount();
     if (rows > 0)
         emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1));
@@ -245,6 +264,7 @@ void ResultListModel::refreshCells()
 void ResultListModel::resetAndRestoreSelection()
 {
     beginResetModel();
+    m_folderBeginnings.reset();
     m_knownRows = m_list.rows.size();
     collectShownRows();
     endResetModel();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "results/group_colors.h"
+#include "results/group_folders.h"
 #include "results/result_lists.h"
 
 #include <QAbstractTableModel>
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +24,9 @@ namespace tessary::results {
 
 // A table model over one result list. It only translates: the rows stay in
 // the list, and data() reads them in place, so a million rows cost nothing
-// until they are shown. Names and folders are decoded for display only.
+// until they are shown. Names and folders are decoded for display only. The
+// "In Folder" cell also tells, as kSharedFolderLengthRole, how much of its
+// beginning the row's group shares.
 // With a filter on the list, the model shows only the rows the filter passes,
 // in list order; a view row is then not the list row of the same number
 // (listRow and viewRow translate).
@@ -88,6 +92,8 @@ signals:
 
 private:
     void resetAndRestoreSelection();
+    // How many characters of the row's shown folder its group shares.
+    [[nodiscard]] int sharedFolderLength(const ResultRow &row) const;
     void collectShownRows();
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void rememberCurrent(const QModelIndex &current);
@@ -100,6 +106,8 @@ private:
     bool m_filtered = false;
     std::vector<std::uint32_t> m_shown;
     QPointer<QItemSelectionModel> m_selection;
+    // Made when a folder is first painted after the rows changed.
+    mutable std::unique_ptr<GroupFolderBeginnings> m_folderBeginnings;
     // The file of the view's current row, to find it again after a reset.
     bool m_hasCurrent = false;
     std::string m_currentName;

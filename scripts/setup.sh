@@ -4,11 +4,19 @@
 
 TESSARY_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-TESSARY_PACKAGES=(
-  git g++ cmake ninja-build libgtest-dev libgmock-dev
+# What building and running the program needs: the compiler, Qt with its
+# media back end, a font, and xdg-open for the help pages and "Open".
+TESSARY_RUNTIME_PACKAGES=(
+  g++ cmake ninja-build
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  xvfb xauth fonts-dejavu-core
+  fonts-dejavu-core xdg-utils
+)
+
+# What only the tests and checks need, on top of the run-time packages.
+TESSARY_PACKAGES=(
+  git libgtest-dev libgmock-dev
+  xvfb xauth
   fdupes clang-format clang-tidy
   librsvg2-bin dpkg-dev file
   desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils
@@ -17,17 +25,33 @@ TESSARY_PACKAGES=(
   mergerfs bindfs fuse3
 )
 
+# The packages of the lists named (variable names), one a line, that are
+# not installed.
 tessary_missing_packages() {
-  local pkg
-  for pkg in "${TESSARY_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q '^install ok installed$' \
-      || printf '%s\n' "$pkg"
+  local list pkg
+  for list in "$@"; do
+    local -n packages="$list"
+    for pkg in "${packages[@]}"; do
+      dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q '^install ok installed$' \
+        || printf '%s\n' "$pkg"
+    done
+    unset -n packages
   done
 }
 
+# ./tessary: only what the program needs.
+tessary_install_runtime_packages() {
+  tessary_install_lists TESSARY_RUNTIME_PACKAGES
+}
+
+# ./test: the program's packages and the tests'.
 tessary_install_packages() {
+  tessary_install_lists TESSARY_RUNTIME_PACKAGES TESSARY_PACKAGES
+}
+
+tessary_install_lists() {
   local missing
-  mapfile -t missing < <(tessary_missing_packages)
+  mapfile -t missing < <(tessary_missing_packages "$@")
   [ "${#missing[@]}" -eq 0 ] && return 0
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)

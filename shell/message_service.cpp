@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace tessary::shell {
 
@@ -74,15 +77,31 @@ int QtMessageService::show(const MessageRequest &request)
     }
 }
 
+std::unique_ptr<QInputDialog> MakeInputBox(const InputRequest &request, QWidget *owner)
+{
+    auto box = std::make_unique<QInputDialog>(owner);
+    box->setWindowTitle(BoxTitle(request.title));
+    box->setInputMode(QInputDialog::TextInput);
+    box->setLabelText(request.prompt);
+    box->setTextValue(request.defaultText);
+    QStringList lines = request.prompt.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
+    for (QString &line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    const QString spoken = lines.join(QLatin1Char(' '));
+    if (auto *label = box->findChild<QLabel *>())
+        label->setAccessibleName(spoken);
+    if (auto *edit = box->findChild<QLineEdit *>())
+        edit->setAccessibleName(spoken);
+    return box;
+}
+
 std::optional<QString> QtMessageService::input(const InputRequest &request)
 {
-    bool ok = false;
-    const QString text
-        = QInputDialog::getText(QApplication::activeWindow(), BoxTitle(request.title),
-                                request.prompt, QLineEdit::Normal, request.defaultText, &ok);
-    if (!ok)
+    const std::unique_ptr<QInputDialog> box = MakeInputBox(request, QApplication::activeWindow());
+    if (box->exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box->textValue();
 }
 
 } // namespace tessary::shell

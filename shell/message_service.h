@@ -5,8 +5,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
+
+class QInputDialog;
+class QWidget;
 
 namespace tessary::shell {
 
@@ -64,5 +68,10 @@ public:
 
 // The title a box shows: the request's, or "Tessary" when it has none.
 QString BoxTitle(const QString &title);
+
+// The input box of a request, not yet shown. Its prompt shows as given; a
+// screen reader reads it without the line breaks, each line a sentence of
+// one text.
+std::unique_ptr<QInputDialog> MakeInputBox(const InputRequest &request, QWidget *owner);
 
 } // namespace tessary::shell

@@ -5,49 +5,38 @@
 
 #include <QCheckBox>
 #include <QDate>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QPointer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
-#include <cmath>
+#include <utility>
 
 namespace tessary::window {
 
 namespace {
 
 constexpr int kBlinks = 2;
-constexpr double kBlinkSeconds = 0.5;
+// Attention, own look, attention, own look: the last step ends the blinks.
+constexpr int kLastStep = 2 * kBlinks - 1;
 
-// Two blinks, each showing the attention state for one pause and then the
-// normal state; stops when the control goes away during a pause.
-void blink(const QPointer<QWidget> &control, const std::function<void(double)> &wait,
-           const std::function<void()> &apply, const std::function<void()> &restore)
-{
-    for (int i = 0; i < kBlinks; ++i) {
-        if (i > 0) {
-            wait(kBlinkSeconds);
-            if (!control)
-                return;
-        }
-        apply();
-        wait(kBlinkSeconds);
-        if (!control)
-            return;
-        restore();
-    }
-}
-
-void blinkCaption(QPushButton *button, const std::function<void(double)> &wait)
+void flashCaption(QPushButton *button)
 {
     const QString caption = button->text();
-    blink(
-        button, wait, [button] { button->setText(QString()); },
-        [button, caption] { button->setText(caption); });
+    const QString accessibleName = button->accessibleName();
+    const QString shownName = accessibleName.isEmpty() ? WithoutMnemonics(caption) : accessibleName;
+    new ControlFlash(
+        button,
+        [button, shownName] {
+            button->setAccessibleName(shownName);
+            button->setText(QString());
+        },
+        [button, caption, accessibleName] {
+            button->setText(caption);
+            button->setAccessibleName(accessibleName);
+        });
 }
 
-void blinkBackground(QWidget *widget, const std::function<void(double)> &wait)
+void flashBackground(QWidget *widget)
 {
     const bool ownPalette = widget->testAttribute(Qt::WA_SetPalette);
     const QPalette original = widget->palette();
@@ -56,15 +45,16 @@ void blinkBackground(QWidget *widget, const std::function<void(double)> &wait)
     const QColor colour = original.color(QPalette::Highlight);
     for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
         attention.setColor(role, colour);
-    const auto apply = [widget, attention] {
-        widget->setAutoFillBackground(true);
-        widget->setPalette(attention);
-    };
-    const auto restore = [widget, ownPalette, original, autoFill] {
-        widget->setPalette(ownPalette ? original : QPalette());
-        widget->setAutoFillBackground(autoFill);
-    };
-    blink(widget, wait, apply, restore);
+    new ControlFlash(
+        widget,
+        [widget, attention] {
+            widget->setAutoFillBackground(true);
+            widget->setPalette(attention);
+        },
+        [widget, ownPalette, original, autoFill] {
+            widget->setPalette(ownPalette ? original : QPalette());
+            widget->setAutoFillBackground(autoFill);
+        });
 }
 
 std::optional<QDate> parseShortDate(const QString &text, const QLocale &locale)
@@ -86,6 +76,24 @@ std::optional<QDate> parseShortDate(const QString &text, const QLocale &locale)
 
 } // namespace
 
+QString WithoutMnemonics(const QString &caption)
+{
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
+void NameByLabel(QLabel *label, QWidget *control)
+{
+    label->setBuddy(control);
+    control->setAccessibleName(WithoutMnemonics(label->text()));
+}
+
 QPushButton *MakeButton(QWidget *parent, const QString &caption, const char *name)
 {
     auto *button = new QPushButton(caption, parent);
@@ -100,26 +108,70 @@ QCheckBox *MakeCheckBox(QWidget *parent, const QString &caption, const char *nam
     return box;
 }
 
-void WaitSeconds(double seconds)
+ControlFlash::ControlFlash(QWidget *control, std::function<void()> attention,
+                           std::function<void()> own)
+    : QObject(control)
+    , m_attention(std::move(attention))
+    , m_own(std::move(own))
+    , m_timer(new QTimer(this))
 {
-    QElapsedTimer clock;
-    clock.start();
-    const auto total = static_cast<qint64>(std::ceil(seconds * 1000.0));
-    while (clock.elapsed() <= total) {
-        QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(total - clock.elapsed() + 1), &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    m_timer->setInterval(kStepMs);
+    connect(m_timer, &QTimer::timeout, this, &ControlFlash::step);
+    restart();
 }
 
-void FlashControl(QWidget *control, const std::function<void(double)> &wait)
+ControlFlash::~ControlFlash() = default;
+
+ControlFlash *ControlFlash::of(const QWidget *control)
+{
+    if (!control)
+        return nullptr;
+    for (ControlFlash *flash :
+         control->findChildren<ControlFlash *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!flash->m_finished)
+            return flash;
+    return nullptr;
+}
+
+void ControlFlash::restart()
+{
+    m_step = 0;
+    m_attention();
+    m_timer->start();
+}
+
+void ControlFlash::step()
+{
+    ++m_step;
+    if (m_step % 2 == 1)
+        m_own();
+    else
+        m_attention();
+    if (m_step >= kLastStep)
+        finish();
+}
+
+// The blinks go once the step that ended them has returned, or with the
+// control.
+void ControlFlash::finish()
+{
+    m_timer->stop();
+    m_finished = true;
+    deleteLater();
+}
+
+void FlashControl(QWidget *control)
 {
     if (!control)
         return;
+    if (ControlFlash *running = ControlFlash::of(control)) {
+        running->restart();
+        return;
+    }
     if (auto *button = qobject_cast<QPushButton *>(control))
-        blinkCaption(button, wait);
+        flashCaption(button);
     else
-        blinkBackground(control, wait);
+        flashBackground(control);
 }
 
 std::optional<std::string> ConvertDateText(const QString &text, const QLocale &locale)

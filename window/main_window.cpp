@@ -3,10 +3,12 @@
 
 #include "fileactions/bulk_file_ops.h"
 #include "fileactions/undo_operation.h"
+#include "results/folder_delegate.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "results/result_list_model.h"
 #include "shell/message_service.h"
+#include "window/combo_accessibility.h"
 #include "window/form_helpers.h"
 #include "window/help_commands.h"
 #include "window/histories.h"
@@ -29,6 +31,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -49,6 +53,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -58,6 +63,7 @@ namespace tessary::window {
 
 namespace {
 
+const QString kWindowTitle = QStringLiteral("Tessary - No Duplicate Files");
 const QString kSearchCaption = QStringLiteral("&Search");
 const QString kCancelCaption = QStringLiteral("&Cancel");
 
@@ -66,11 +72,11 @@ const QString kCancelCaption = QStringLiteral("&Cancel");
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_flashWait(WaitSeconds)
 {
     InstallTabBarAccessibility();
+    InstallComboBoxAccessibility();
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Tessary - No Duplicate Files"));
+    setWindowTitle(kWindowTitle);
     buildWindow();
     buildStatusBar();
     buildMainMenu();
@@ -97,17 +103,17 @@ void MainWindow::buildCommandGroups()
     m_area = std::make_unique<ResultArea>(m_ui, m_results);
     m_sessions = std::make_unique<SessionCommands>(*this, m_services.messages, m_services.dialogs,
                                                    m_services.launcher);
-    m_search = std::make_unique<SearchCommand>(
-        *this, m_ui, *m_progress,
-        SearchCommand::Services{m_services.messages, m_services.reminders, m_settings, *m_sessions,
-                                m_flashWait});
+    m_search = std::make_unique<SearchCommand>(*this, m_ui, *m_progress,
+                                               SearchCommand::Services{m_services.messages,
+                                                                       m_services.reminders,
+                                                                       m_settings, *m_sessions});
     m_markedFiles = std::make_unique<MarkedFileCommands>(
         *this, m_ui,
         MarkedFileCommands::Services{m_services.messages, m_services.dialogs, m_services.launcher});
     m_marking = std::make_unique<MarkingCommands>(
         *this, m_ui,
         MarkingCommands::Services{m_settings, m_services.store, m_presets, m_services.messages,
-                                  m_services.reminders, m_services.programFolder, m_flashWait});
+                                  m_services.reminders, m_services.programFolder});
     m_help = std::make_unique<HelpCommands>(*this, m_services, m_settings);
     m_singleFile = std::make_unique<SingleFileCommands>(
         *this, m_ui, *m_area,
@@ -137,6 +143,8 @@ void MainWindow::wireCommands()
     connect(m_ui.splitResults, &QSplitter::splitterMoved, this,
             [this] { m_placement->dividerMoved(); });
     connect(m_ui.listTabs, &QTabBar::currentChanged, this, &MainWindow::showList);
+    connect(m_ui.showVersionsBox, &QCheckBox::toggled, this,
+            [this] { m_area->showVersionColumns(); });
     for (int i = 0; i < results::kListCount; ++i)
         wireResultList(i);
     connect(m_ui.progressTimer, &QTimer::timeout, this, [this] { m_progress->render(); });
@@ -212,16 +220,34 @@ void MainWindow::connectCommand(QAction *item, std::function<void()> command)
 
 void MainWindow::runCommand(const std::function<void()> &command)
 {
-    QString failure;
+    std::optional<QString> failure;
     try {
         command();
-        return;
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
         failure = QStringLiteral("Unexpected error.");
     }
-    m_services.messages.show({failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
+    showSessionInTitle();
+    m_area->showVersionColumns();
+    if (failure)
+        m_services.messages.show(
+            {*failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
+}
+
+// A saved or loaded session's file name goes in front of the title, as
+// document windows show theirs.
+void MainWindow::showSessionInTitle()
+{
+    const std::string &file = m_sessions->sessionFile;
+    QString title = kWindowTitle;
+    if (!file.empty())
+        title = QFileInfo(
+                    QFile::decodeName(QByteArray(file.data(), static_cast<qsizetype>(file.size()))))
+                    .fileName()
+                + QStringLiteral(" - ") + kWindowTitle;
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 // "&Search" is the window's default button: Enter presses the button that
@@ -295,10 +321,12 @@ QWidget *MainWindow::buildSearchOptions()
     m_ui.searchOptionsGroup = new QGroupBox(QStringLiteral("2. Search Options"), this);
     m_ui.searchOptionsGroup->setObjectName(QStringLiteral("fraSrch"));
     auto *layout = new QVBoxLayout(m_ui.searchOptionsGroup);
+    // Close rows, so that the options need little of the height the results want.
+    layout->setSpacing(2);
     auto *typeLabel = new QLabel(QStringLiteral("Search t&ype:"), m_ui.searchOptionsGroup);
     m_ui.searchTypeList = new QListWidget(m_ui.searchOptionsGroup);
     m_ui.searchTypeList->setObjectName(QStringLiteral("lstSrchType"));
-    typeLabel->setBuddy(m_ui.searchTypeList);
+    NameByLabel(typeLabel, m_ui.searchTypeList);
     for (const char *caption : {"Zero Size", "Duplicates", "Same File Name", "Portions"}) {
         auto *item = new QListWidgetItem(QString::fromLatin1(caption), m_ui.searchTypeList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
@@ -345,6 +373,7 @@ QWidget *MainWindow::buildResultArea()
     layout->addWidget(buildFilterBox(area));
     m_ui.listTabs = new QTabBar(area);
     m_ui.listTabs->setObjectName(QStringLiteral("tabMain"));
+    m_ui.listTabs->setAccessibleName(QStringLiteral("Result lists"));
     m_ui.listTabs->setExpanding(false);
     m_ui.listStack = new QStackedWidget(area);
     for (int i = 0; i < results::kListCount; ++i) {
@@ -362,6 +391,9 @@ void MainWindow::buildResultList(int index)
     const auto i = static_cast<std::size_t>(index);
     auto *view = new QTableView(m_ui.listStack);
     view->setObjectName(QStringLiteral("lstResult%1").arg(index));
+    view->setAccessibleName(QString::fromLatin1(results::kTabCaptions[i]));
+    // Arrows move within the list; Tab and Shift+Tab go on to the next control.
+    view->setTabKeyNavigation(false);
     auto *model = new results::ResultListModel(m_results.lists[i], view);
     view->setModel(model);
     model->setListBase(view->palette().color(QPalette::Base));
@@ -379,6 +411,8 @@ void MainWindow::buildResultList(int index)
     // loses its middle: its end, next to the name, stays readable.
     view->horizontalHeader()->setStretchLastSection(false);
     view->setTextElideMode(Qt::ElideMiddle);
+    // Within a group, a folder first loses what the group's folders share.
+    view->setItemDelegateForColumn(1, new results::FolderDelegate(view));
     const QFontMetrics metrics = view->fontMetrics();
     view->setColumnWidth(0, 220);
     view->setColumnWidth(1, kFolderColumnWidth);
@@ -439,6 +473,8 @@ QLineEdit *MainWindow::buildFilterBox(QWidget *parent)
     m_ui.filterEdit->setAccessibleName(QStringLiteral("Filter"));
     m_ui.filterEdit->setPlaceholderText(QStringLiteral("Filter by name or folder"));
     m_ui.filterEdit->setClearButtonEnabled(true);
+    for (QToolButton *clear : m_ui.filterEdit->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear filter"));
     return m_ui.filterEdit;
 }
 
@@ -625,6 +661,8 @@ void MainWindow::init()
     m_area->showFilterOfVisibleList();
     updateResultFilesMenu();
     m_sessions->init();
+    showSessionInTitle();
+    m_area->showVersionColumns();
     setStatusText(QStringLiteral("Tessary is ready."));
 }
 
@@ -708,6 +746,8 @@ void MainWindow::showList(int index)
     if (index < 0 || index == visibleListIndex())
         return;
     m_area->showList(index);
+    // The preview showed a row of the list left.
+    clearPreview();
     updateResultFilesMenu();
     if (!isBusy())
         m_ui.markStatus->refreshShownLine();
@@ -780,12 +820,6 @@ SessionCommands &MainWindow::sessionCommands()
 engine::SearchOptions MainWindow::searchOptions() const
 {
     return SearchOptionsShown(m_ui);
-}
-
-void MainWindow::setFlashWait(std::function<void(double)> wait)
-{
-    m_flashWait = wait;
-    m_ui.pathFrame->setFlashWait(std::move(wait));
 }
 
 void MainWindow::loadSessionArgument(int argc, const char *const *argv)

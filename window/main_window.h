@@ -90,9 +90,6 @@ public:
     // The least time between two rounds of window events at the engine's
     // yield points (milliseconds; 0: at every yield point).
     void setYieldInterval(qint64 milliseconds) { m_yieldIntervalMs = milliseconds; }
-    // The pause between the blinks of a refused control, here and in the
-    // path frame (WaitSeconds unless a test replaces it).
-    void setFlashWait(std::function<void(double)> wait);
 
     // The height at which only the path frame, the search options and the
     // status bar show.
@@ -170,6 +167,7 @@ private:
     void connectCommand(QAction *item, std::function<void()> command);
     void makeButtonsPressableWithEnter();
 
+    void showSessionInTitle();
     void startNewSearch();
     void showList(int index);
     void showResultMenuAt(const QPoint &globalPos);
@@ -202,7 +200,6 @@ private:
     bool m_busyPointer = false;
     bool m_listsFuzzy = false; // the search that filled the lists used Simple Fuzzy Match
     qint64 m_yieldIntervalMs = 25;
-    std::function<void(double)> m_flashWait;
 };
 
 } // namespace tessary::window

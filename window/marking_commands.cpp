@@ -86,7 +86,6 @@ void MarkingCommands::openSmartMarker()
         m_services.programFolder + QStringLiteral("/help/mark.htm"),
         [this](const QString &page, QWidget *owner) { m_window.openHelpPage(page, owner); },
         [this, list](bool reordered) { m_window.showChangedMarks(list, reordered); },
-        m_services.flashWait,
     };
     SmartMarkerDialog dialog(services, m_window.dialogOwner());
     dialog.exec();

@@ -36,8 +36,6 @@ public:
         shell::MessageService &messages;
         ReminderService &reminders;
         QString programFolder;
-        // The pause between the blinks of a refused control.
-        const std::function<void(double)> &flashWait;
     };
 
     MarkingCommands(WindowState &window, MainWindowControls &controls, const Services &services);

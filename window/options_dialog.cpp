@@ -71,7 +71,9 @@ OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const History
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(showTipsBox);
     layout->addWidget(noTooltipsBox);
-    layout->addWidget(new QLabel(QStringLiteral("Default Editor:"), this));
+    auto *editorLabel = new QLabel(QStringLiteral("Default Editor:"), this);
+    NameByLabel(editorLabel, editorEdit);
+    layout->addWidget(editorLabel);
     layout->addLayout(editorRow);
     layout->addLayout(actionRow);
     layout->addLayout(buttonRow);

@@ -106,13 +106,13 @@ PathListPanel::PathListPanel(shell::MessageService &messages, ReminderService &r
     , m_settings(settings)
     , m_presets(presets)
     , m_today([] { return QDate::currentDate(); })
-    , m_flashWait(WaitSeconds)
 {
     setObjectName(QStringLiteral("frmSelPath"));
     for (const QString &tab : {QStringLiteral("Path"), QStringLiteral("File Size"),
                                QStringLiteral("Date"), QStringLiteral("Scope")})
         pathTabs->addTab(tab);
     pathTabs->setObjectName(QStringLiteral("TabPath"));
+    pathTabs->setAccessibleName(QStringLiteral("Path criteria"));
 
     auto *pages = new QFrame(this);
     pages->setFrameShape(QFrame::StyledPanel);
@@ -166,6 +166,7 @@ void PathListPanel::buildPathTab()
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
     }
+    pathCombo->setAccessibleName(QStringLiteral("Path"));
     pathCombo->setEditText(InitialFolderText());
     fileTypeCombo->setEditText(QStringLiteral("*.*"));
     pathCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -173,7 +174,7 @@ void PathListPanel::buildPathTab()
     subFolderBox->setChecked(true);
 
     auto *label = new QLabel(QStringLiteral("&File type:"), pathFrames[0]);
-    label->setBuddy(fileTypeCombo);
+    NameByLabel(label, fileTypeCombo);
     auto *grid = new QGridLayout(pathFrames[0]);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(pathCombo, 0, 0, 1, 3);
@@ -196,7 +197,9 @@ void PathListPanel::buildSizeTab()
         const auto &[caption, box] = rows[static_cast<std::size_t>(row)];
         box->setMaxLength(9);
         box->installEventFilter(this);
-        grid->addWidget(new QLabel(caption, pathFrames[1]), row, 0);
+        auto *label = new QLabel(caption, pathFrames[1]);
+        NameByLabel(label, box);
+        grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("KB"), pathFrames[1]), row, 2);
     }
@@ -215,7 +218,10 @@ void PathListPanel::buildDateTab()
     dateEdit->installEventFilter(this);
     auto *row = new QHBoxLayout(pathFrames[2]);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Date modified:"), pathFrames[2]));
+    auto *label = new QLabel(QStringLiteral("Date modified:"), pathFrames[2]);
+    NameByLabel(label, dateCombo);
+    dateEdit->setAccessibleName(QStringLiteral("Specified date"));
+    row->addWidget(label);
     row->addWidget(dateCombo);
     row->addWidget(dateEdit, 1);
     row->addStretch();
@@ -227,7 +233,9 @@ void PathListPanel::buildScopeTab()
     roleCombo->addItems({QStringLiteral("Search Target"), QStringLiteral("Search Area")});
     auto *row = new QHBoxLayout(pathFrames[3]);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("As"), pathFrames[3]));
+    auto *label = new QLabel(QStringLiteral("As"), pathFrames[3]);
+    NameByLabel(label, roleCombo);
+    row->addWidget(label);
     row->addWidget(roleCombo);
     row->addStretch();
 }
@@ -237,6 +245,7 @@ void PathListPanel::buildList()
     addButton->setObjectName(QStringLiteral("cmdAdd"));
     removeButton->setObjectName(QStringLiteral("cmdRemove"));
     pathList->setObjectName(QStringLiteral("lstPath"));
+    pathList->setAccessibleName(QStringLiteral("Path list"));
     pathList->setHeaderLabels({QStringLiteral("Path"), QStringLiteral("Sub-folder"),
                                QStringLiteral("Min. Size"), QStringLiteral("Max. Size"),
                                QStringLiteral("Date"), QStringLiteral("Search Target")});
@@ -314,6 +323,17 @@ void PathListPanel::appendEntry(const engine::PathEntry &entry)
 
 // ---- Add -----------------------------------------------------------------------
 
+std::optional<std::string> PathListPanel::typedFolder() const
+{
+    if (pathCombo->currentText().trimmed().isEmpty())
+        return std::nullopt;
+    std::string folder = engine::NormalizeFolderText(pathCombo->currentText().toStdString(),
+                                                     engine::CurrentFolder());
+    if (!PathExists(folder))
+        return std::nullopt;
+    return folder;
+}
+
 void PathListPanel::addEntry()
 {
     const bool exclusion = excludeBox->isChecked();
@@ -321,7 +341,7 @@ void PathListPanel::addEntry()
     if (!exclusion && !engine::IsValidFileTypeText(fileType)) {
         showBox(m_messages, QStringLiteral("Please input file type."), QStringLiteral("Tessary"),
                 shell::MsgIcon::Exclamation);
-        FlashControl(fileTypeCombo, m_flashWait);
+        FlashControl(fileTypeCombo);
         focusControl(fileTypeCombo);
         return;
     }
@@ -568,11 +588,6 @@ void PathListPanel::setTooltip(Tooltips *tooltip)
 void PathListPanel::setToday(std::function<QDate()> today)
 {
     m_today = std::move(today);
-}
-
-void PathListPanel::setFlashWait(std::function<void(double)> wait)
-{
-    m_flashWait = std::move(wait);
 }
 
 } // namespace tessary::window

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ public:
     // Replaces the list (session loading).
     void setEntries(const std::vector<engine::PathEntry> &entries);
 
+    // The folder of the path box as Add> would add it, when the box names a
+    // folder that exists.
+    [[nodiscard]] std::optional<std::string> typedFolder() const;
+
     // Command handlers, public so that the window and tests can run them.
     void addEntry();
     void removeEntry();
@@ -88,9 +93,6 @@ public:
 
     // The day the date choices count back from; today unless a test sets it.
     void setToday(std::function<QDate()> today);
-    // The pause between the blinks of a refused control (WaitSeconds unless
-    // a test replaces it).
-    void setFlashWait(std::function<void(double)> wait);
 
 signals:
     void entriesChanged();
@@ -124,7 +126,6 @@ private:
     Presets &m_presets;
     QPointer<Tooltips> m_tooltip;
     std::function<QDate()> m_today;
-    std::function<void(double)> m_flashWait;
     bool m_checkingSize = false;
 };
 

@@ -7,6 +7,7 @@
 #include "results/row_filter.h"
 #include "window/main_window_controls.h"
 
+#include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,9 +17,13 @@
 #include <QTabBar>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace tessary::window {
 
 namespace {
+
+constexpr int kVersionColumn = results::ColVersion - 1;
 
 std::size_t at(int list)
 {
@@ -214,7 +219,26 @@ results::VisibleColumns ResultArea::visibleColumns() const
     results::VisibleColumns shown{};
     for (int c = 0; c < results::kColumnCount; ++c)
         shown[at(c)] = !view->isColumnHidden(c) && view->columnWidth(c) > 0;
+    shown[at(kVersionColumn)] = shown[at(kVersionColumn)] || view->isColumnHidden(kVersionColumn);
     return shown;
+}
+
+void ResultArea::showVersionColumns()
+{
+    const bool wanted = m_controls.showVersionsBox->isChecked();
+    for (int i = 0; i < results::kListCount; ++i) {
+        // Only a list with the version flag can hold versions: the others
+        // need no look at their rows.
+        const results::ResultList &list = m_lists.lists[at(i)];
+        const bool shown
+            = wanted
+              || (list.tag == "Ver"
+                  && std::any_of(list.rows.begin(), list.rows.end(),
+                                 [](const results::ResultRow &row) { return row.hasVersion; }));
+        QTableView *view = m_controls.resultViews[at(i)];
+        if (view->isColumnHidden(kVersionColumn) == shown)
+            view->setColumnHidden(kVersionColumn, !shown);
+    }
 }
 
 } // namespace tessary::window

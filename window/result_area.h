@@ -65,8 +65,13 @@ public:
     // The list row of the current row of the visible list when it is also
     // selected; -1 otherwise.
     [[nodiscard]] int selectedRowOfVisibleList() const;
-    // Which columns of the visible list show (width greater than zero).
+    // Which columns of the visible list show (width greater than zero). The
+    // version column counts as shown while showVersionColumns hides it, so
+    // that an export keeps its columns.
     [[nodiscard]] results::VisibleColumns visibleColumns() const;
+    // A list shows its version column while "Show File Version" is ticked or
+    // a row of it has a version; else the empty column is hidden.
+    void showVersionColumns();
 
 private:
     void showPreviewOf(int list);

@@ -118,12 +118,14 @@ void SearchCommand::showMessage(const QString &text, const QString &title)
 bool SearchCommand::checkPreconditions()
 {
     PathListPanel &pathFrame = *m_controls.pathFrame;
+    if (pathFrame.entries().empty() && !addTypedFolder())
+        return false;
     const std::vector<engine::PathEntry> entries = pathFrame.entries();
     if (entries.empty()) {
         showMessage(QStringLiteral(
                         "Please select path before search. Remember to click [Add>] to add path."),
                     QStringLiteral("Select Path"));
-        FlashControl(pathFrame.addButton, m_services.flashWait);
+        FlashControl(pathFrame.addButton);
         pathFrame.pathCombo->setFocus();
         return false;
     }
@@ -134,7 +136,7 @@ bool SearchCommand::checkPreconditions()
     if (!anyType) {
         showMessage(QStringLiteral("Please select at least one search type."),
                     QStringLiteral("Select Search Type"));
-        FlashControl(m_controls.searchTypeList, m_services.flashWait);
+        FlashControl(m_controls.searchTypeList);
         return false;
     }
     const bool anyIncluded
@@ -160,6 +162,25 @@ bool SearchCommand::checkPreconditions()
         return false;
     }
     return true;
+}
+
+// With an empty path list, the folder in the path box is offered: Yes adds it
+// as Add> does. False when the user said No or Add> refused the folder (its
+// own message said why): the search stops without another message.
+bool SearchCommand::addTypedFolder()
+{
+    PathListPanel &pathFrame = *m_controls.pathFrame;
+    const std::optional<std::string> folder = pathFrame.typedFolder();
+    if (!folder)
+        return true;
+    const int answer = m_services.messages.show(
+        {QStringLiteral("Add ") + QString::fromStdString(*folder)
+             + QStringLiteral(" to the path list and search?"),
+         QStringLiteral("Select Path"), shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+    if (answer != engine::MsgYes)
+        return false;
+    pathFrame.addEntry();
+    return !pathFrame.entries().empty();
 }
 
 // Unsaved marks, an unprotected system and the length of a search are told

@@ -37,8 +37,6 @@ public:
         ReminderService &reminders;
         Settings &settings;
         SessionCommands &sessions;
-        // The pause between the blinks of a refused control.
-        const std::function<void(double)> &flashWait;
     };
 
     SearchCommand(WindowState &window, MainWindowControls &controls, ProgressDisplay &progress,
@@ -57,6 +55,7 @@ private:
     };
 
     [[nodiscard]] bool checkPreconditions();
+    [[nodiscard]] bool addTypedFolder();
     [[nodiscard]] bool confirmStart();
     [[nodiscard]] Outcome search();
     void showSummary(const Outcome &outcome);

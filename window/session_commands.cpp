@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <filesystem>
@@ -58,6 +59,22 @@ std::string nameBytes(const QString &name)
 QString fromBytes(const std::string &bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// "Loaded dupes.Tessary: 1111 rows, 307 marked.", over every list; counts
+// as the status line writes them elsewhere.
+QString loadedText(const std::string &fileName, const results::ResultLists &lists)
+{
+    std::size_t rows = 0;
+    std::size_t marked = 0;
+    for (const results::ResultList &list : lists.lists) {
+        rows += list.rows.size();
+        for (const results::ResultRow &row : list.rows)
+            marked += row.marked ? 1 : 0;
+    }
+    return QStringLiteral("Loaded ") + QFileInfo(nameText(fileName)).fileName()
+           + QStringLiteral(": ") + QString::number(rows) + QStringLiteral(" rows, ")
+           + QString::number(marked) + QStringLiteral(" marked.");
 }
 
 class WaitCursor
@@ -147,6 +164,7 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
     case LoadStatus::Loaded:
         sessionFile = fileName;
         m_savedMarks = fileactions::StoredMarksDigest(m_window.resultLists());
+        m_window.setStatusText(loadedText(fileName, m_window.resultLists()));
         return true;
     case LoadStatus::UnsupportedVersion:
         show(fromBytes(fileactions::UnsupportedVersionText(outcome)),

@@ -19,11 +19,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -153,6 +155,7 @@ SmartMarkerDialog::SmartMarkerDialog(const SmartMarkerServices &services, QWidge
           this, "lstVer", QStringLiteral("By Version:"),
           {kUnspecified, QStringLiteral("Newer Version"), QStringLiteral("Older Version")}))
     , patternCombo(makeList(this, "cmbPattern", QStringLiteral("By Pattern:"), {}))
+    , folderFilterEdit(new QLineEdit(this))
     , folderTree(new QTreeView(this))
     , subFolderBox(MakeCheckBox(this, QStringLiteral("Sub-folder"), "chkSubFolder"))
     , getSelectionsButton(makeButton(this, QStringLiteral("Get selections"), "cmdGetSelections"))
@@ -204,6 +207,11 @@ SmartMarkerDialog::SmartMarkerDialog(const SmartMarkerServices &services, QWidge
                                            "files."),
                             this);
     toDo->setWordWrap(true);
+    auto *addsMarks = new QLabel(QStringLiteral("\"Mark\" adds to the marks already set; "
+                                                "\"Clear Marks\" removes them first."),
+                                 this);
+    addsMarks->setObjectName(QStringLiteral("lblAddsMarks"));
+    addsMarks->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(helpButton);
     buttons->addStretch();
@@ -219,6 +227,7 @@ SmartMarkerDialog::SmartMarkerDialog(const SmartMarkerServices &services, QWidge
     layout->addWidget(optionTabs);
     layout->addWidget(pages);
     layout->addWidget(toDo);
+    layout->addWidget(addsMarks);
     layout->addLayout(buttons);
     connectControls();
 }
@@ -265,7 +274,15 @@ QWidget *SmartMarkerDialog::buildMoreFrame()
     folderTree->header()->setStretchLastSection(false);
     folderTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     folderTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    folderTree->setMinimumSize(480, 180);
+    folderTree->setMinimumSize(480, 240);
+    // Both ends of a long folder stay readable; the tooltip holds all of it.
+    folderTree->setTextElideMode(Qt::ElideMiddle);
+    folderFilterEdit->setObjectName(QStringLiteral("txtFolderFilter"));
+    folderFilterEdit->setAccessibleName(QStringLiteral("Show folders containing"));
+    folderFilterEdit->setPlaceholderText(QStringLiteral("Show folders containing..."));
+    folderFilterEdit->setClearButtonEnabled(true);
+    for (QToolButton *clear : folderFilterEdit->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Show every folder"));
     subFolderBox->setChecked(true);
     keepOneBox->setChecked(true);
 
@@ -291,9 +308,10 @@ QWidget *SmartMarkerDialog::buildMoreFrame()
                                   "items."),
                    frame),
         1, 1);
-    grid->addWidget(folderTree, 2, 0, 1, 2);
-    grid->addLayout(folderButtons, 2, 2);
-    grid->addLayout(keep, 3, 0, 1, 3);
+    grid->addWidget(folderFilterEdit, 2, 0, 1, 2);
+    grid->addWidget(folderTree, 3, 0, 1, 2);
+    grid->addLayout(folderButtons, 3, 2);
+    grid->addLayout(keep, 4, 0, 1, 3);
     return frame;
 }
 
@@ -309,6 +327,7 @@ void SmartMarkerDialog::connectControls()
             &SmartMarkerDialog::takeSelectedFolders);
     connect(selectAllButton, &QPushButton::clicked, this, [this] { selectAllFolders(true); });
     connect(clearAllButton, &QPushButton::clicked, this, [this] { selectAllFolders(false); });
+    connect(folderFilterEdit, &QLineEdit::textChanged, this, &SmartMarkerDialog::filterFolders);
     connect(clearMarksButton, &QPushButton::clicked, this, &SmartMarkerDialog::clearMarks);
     connect(markButton, &QPushButton::clicked, this, &SmartMarkerDialog::markMatchingFiles);
     connect(helpButton, &QPushButton::clicked, this, &SmartMarkerDialog::openHelp);
@@ -356,6 +375,7 @@ bool SmartMarkerDialog::fillFolderList()
     if (!ran || !finished)
         return false;
     m_folderModel->setTexts(std::move(texts));
+    filterFolders(folderFilterEdit->text());
     folderTree->show();
     return true;
 }
@@ -469,11 +489,28 @@ void SmartMarkerDialog::takeSelectedFolders()
 
 void SmartMarkerDialog::selectAllFolders(bool selected)
 {
-    if (selected)
-        folderTree->selectAll();
-    else
+    if (!selected) {
         folderTree->clearSelection();
+    } else if (folderFilterEdit->text().isEmpty()) {
+        folderTree->selectAll();
+    } else {
+        QItemSelection shown;
+        for (int row = 0; row < m_folderModel->rowCount(); ++row)
+            if (!folderTree->isRowHidden(row, {}))
+                shown.select(m_folderModel->index(row, 0), m_folderModel->index(row, 1));
+        folderTree->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    }
     folderTree->setFocus();
+}
+
+// Folders left out keep their selection: a user may pick from one part of
+// the list, then narrow it to another.
+void SmartMarkerDialog::filterFolders(const QString &text)
+{
+    for (int row = 0; row < m_folderModel->rowCount(); ++row) {
+        const QString folder = m_folderModel->index(row, 0).data().toString();
+        folderTree->setRowHidden(row, {}, !folder.contains(text, Qt::CaseInsensitive));
+    }
 }
 
 void SmartMarkerDialog::clearMarks()
@@ -527,7 +564,7 @@ void SmartMarkerDialog::markMatchingFiles()
             {QStringLiteral("You have select keep at least one file, please select either by "
                             "date or version."),
              QString(), shell::MsgIcon::Information, shell::MsgButtons::OK});
-        FlashControl(keepDateCombo, m_services.flashWait);
+        FlashControl(keepDateCombo);
         return;
     }
     if (!keepOneBox->isChecked())

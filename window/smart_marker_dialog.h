@@ -18,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSettings;
 class QStackedWidget;
@@ -61,8 +62,6 @@ struct SmartMarkerServices
     // The marks of the list changed, or (reordered) its rows were sorted:
     // the window shows the list anew.
     std::function<void(bool reordered)> listChanged;
-    // The pause between the blinks of a refused control.
-    std::function<void(double)> flashWait = WaitSeconds;
 };
 
 // The Smart Marker "Smart Marking": marks rows of the visible list by folder,
@@ -95,6 +94,8 @@ public:
     QComboBox *sizeCombo;
     QComboBox *versionCombo;
     QComboBox *patternCombo;
+    // Shows only the folders whose text contains its text (any letter case).
+    QLineEdit *folderFilterEdit;
     QTreeView *folderTree;
     QCheckBox *subFolderBox;
     QPushButton *getSelectionsButton;
@@ -111,7 +112,9 @@ public:
 
     void showOptionFrame(int index);
     void takeSelectedFolders();
+    // Selects every folder shown (true), or none at all (false).
     void selectAllFolders(bool selected);
+    void filterFolders(const QString &text);
     void clearMarks();
     void markMatchingFiles();
     void openHelp();

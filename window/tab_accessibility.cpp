@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/tab_accessibility.h"
 
+#include "window/form_helpers.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
@@ -13,19 +15,6 @@
 namespace tessary::window {
 
 namespace {
-
-// A caption without its mnemonic marks: "&Basic" reads "Basic", "&&" reads "&".
-QString withoutMnemonics(const QString &caption)
-{
-    QString text;
-    text.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        text += caption[i];
-    }
-    return text;
-}
 
 class TabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
 {
@@ -58,7 +47,7 @@ public:
             return {};
         switch (kind) {
         case QAccessible::Name:
-            return withoutMnemonics(m_bar->tabText(m_index));
+            return WithoutMnemonics(m_bar->tabText(m_index));
         case QAccessible::Description:
             return m_bar->tabToolTip(m_index);
         default:

@@ -103,10 +103,13 @@ void WindowPlacement::enlargeForResults()
     if (m_window.windowState() != Qt::WindowNoState)
         return;
     // The lists need room below the path frame even where it is taller than
-    // planned, and at least half the screen's height, as far as it fits.
+    // planned, at least half the screen's height, and two thirds of the
+    // window's height with the path frame at its least, as far as it fits.
     const QScreen *screen = m_window.screen();
     const QRect work = screen != nullptr ? screen->availableGeometry() : QRect();
-    int wanted = std::max(twips(kResultsHeight), compactHeight() + 260);
+    const int chrome = compactHeight() - m_pathArea.sizeHint().height();
+    int wanted = std::max({twips(kResultsHeight), compactHeight() + 260,
+                           3 * (m_pathArea.minimumSizeHint().height() + chrome)});
     if (work.isValid()) {
         const int titleAndFrame = m_window.frameGeometry().height() - m_window.height();
         wanted = std::min(std::max(wanted, compactHeight() + work.height() / 2),
@@ -139,17 +142,21 @@ void WindowPlacement::showResultAreaWhenItFits()
 }
 
 // The divider's own height follows a change of the window's size only when
-// the layout has run: it is placed now and again at its next resize.
+// the layout has run: it is placed now and again at its next resize. Where
+// the user left it, or else so that the results take at least two thirds of
+// the window's height.
 void WindowPlacement::applyPathAreaHeight()
 {
-    const int wanted = m_settings.pathAreaHeight;
-    m_placeDivider = wanted > 0 && !m_resultArea.isHidden();
+    m_placeDivider = !m_resultArea.isHidden();
     if (!m_placeDivider)
         return;
-    const int top
-        = std::clamp(wanted, m_pathArea.minimumSizeHint().height(), m_pathArea.maximumHeight());
     QSplitter &divider = *m_controls.splitResults;
     const int total = divider.height() - divider.handleWidth();
+    const int resultShare = (2 * m_window.height() + 2) / 3;
+    const int wanted
+        = m_settings.pathAreaHeight > 0 ? m_settings.pathAreaHeight : total - resultShare;
+    const int top
+        = std::clamp(wanted, m_pathArea.minimumSizeHint().height(), m_pathArea.maximumHeight());
     divider.setSizes({top, std::max(0, total - top)});
 }
 

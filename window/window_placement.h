@@ -40,7 +40,9 @@ public:
     // After a resize: the result area shows only when it has room for more
     // than the tab strip's edge.
     void showResultAreaWhenItFits();
-    // The divider where the user left it, once the result area shows.
+    // The divider where the user left it, once the result area shows; until
+    // the user moves it, low enough for the results to take two thirds of
+    // the window's height.
     void applyPathAreaHeight();
     // The user moved the divider: its place is kept in the settings.
     void dividerMoved();

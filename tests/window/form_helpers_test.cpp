@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window/form_helpers.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -57,26 +59,27 @@ TEST(ConvertDateText, ReadsTheShortDateOfTheGivenLocale)
     EXPECT_EQ(ConvertDateText(QStringLiteral("02/07/03"), british).value_or(""), "2003-07-02");
 }
 
-// Records what the control looked like during each pause.
-struct RecordedPauses
+// Steps the blinks of a control to their end, recording its look after the
+// first blink shows and after each step.
+template <typename Look> auto stepFlash(QWidget *control, const Look &look)
 {
-    std::vector<double> seconds;
-    std::vector<QString> captions;
-    std::vector<QColor> bases;
-};
+    std::vector<decltype(look())> looks{look()};
+    while (ControlFlash *flash = ControlFlash::of(control)) {
+        flash->step();
+        looks.push_back(look());
+    }
+    return looks;
+}
 
 TEST(FlashControl, BlanksAButtonCaptionTwiceAndRestoresIt)
 {
     QPushButton button(QStringLiteral("&Search"));
-    RecordedPauses pauses;
-    FlashControl(&button, [&](double s) {
-        pauses.seconds.push_back(s);
-        pauses.captions.push_back(button.text());
-    });
-    EXPECT_EQ(pauses.seconds, (std::vector<double>{0.5, 0.5, 0.5}));
-    EXPECT_EQ(pauses.captions,
-              (std::vector<QString>{QString(), QStringLiteral("&Search"), QString()}));
+    FlashControl(&button);
+    const auto captions = stepFlash(&button, [&] { return button.text(); });
+    EXPECT_EQ(captions, (std::vector<QString>{QString(), QStringLiteral("&Search"), QString(),
+                                              QStringLiteral("&Search")}));
     EXPECT_EQ(button.text(), QStringLiteral("&Search"));
+    EXPECT_EQ(ControlFlash::kStepMs, 500);
 }
 
 TEST(FlashControl, ColoursAnotherControlTwiceAndGivesBackItsPalette)
@@ -85,31 +88,49 @@ TEST(FlashControl, ColoursAnotherControlTwiceAndGivesBackItsPalette)
     const QColor normal = edit.palette().color(QPalette::Base);
     const QColor highlight = edit.palette().color(QPalette::Highlight);
     ASSERT_NE(normal, highlight);
-    RecordedPauses pauses;
-    FlashControl(&edit,
-                 [&](double) { pauses.bases.push_back(edit.palette().color(QPalette::Base)); });
-    EXPECT_EQ(pauses.bases, (std::vector<QColor>{highlight, normal, highlight}));
-    EXPECT_EQ(edit.palette().color(QPalette::Base), normal);
+    FlashControl(&edit);
+    const auto bases = stepFlash(&edit, [&] { return edit.palette().color(QPalette::Base); });
+    EXPECT_EQ(bases, (std::vector<QColor>{highlight, normal, highlight, normal}));
     EXPECT_FALSE(edit.testAttribute(Qt::WA_SetPalette)) << "the palette is inherited again";
 }
 
-TEST(FlashControl, StopsWhenTheControlGoesAwayDuringAPause)
+TEST(FlashControl, StopsWhenTheControlGoesAway)
 {
     auto *button = new QPushButton(QStringLiteral("Add"));
-    int pauses = 0;
-    FlashControl(button, [&](double) {
-        ++pauses;
-        delete button;
-    });
-    EXPECT_EQ(pauses, 1);
+    FlashControl(button);
+    QPointer<ControlFlash> flash = ControlFlash::of(button);
+    ASSERT_NE(flash, nullptr);
+    delete button;
+    EXPECT_EQ(flash, nullptr);
 }
 
-TEST(WaitSeconds, LetsPendingEventsRun)
+// The caller goes on at once: nothing that waits in the event queue runs
+// inside it.
+TEST(FlashControl, RunsNoOtherHandlerInsideTheCaller)
 {
+    QPushButton button(QStringLiteral("Add&>"));
     bool ran = false;
     QTimer::singleShot(0, [&ran] { ran = true; });
-    WaitSeconds(0.05);
+    FlashControl(&button);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(button.text(), QString());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(ran);
+}
+
+// A second flash while the first runs starts over from the button's own
+// caption, never from the blank one; its accessible name stays its caption.
+TEST(FlashControl, AgainWhileBlinkingKeepsTheCaptionAndTheName)
+{
+    QPushButton button(QStringLiteral("Add&>"));
+    FlashControl(&button);
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Add>"));
+    FlashControl(&button);
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Add>"));
+    const auto captions = stepFlash(&button, [&] { return button.text(); });
+    EXPECT_EQ(captions.back(), QStringLiteral("Add&>"));
+    EXPECT_EQ(captions.size(), 4U);
+    EXPECT_EQ(button.accessibleName(), QString()) << "the caption names the button again";
 }
 
 } // namespace

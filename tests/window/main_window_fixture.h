@@ -80,7 +80,6 @@ public:
     {
         window = std::make_unique<MainWindow>(MainWindowServices{
             messages, reminders, launcher, dialogs, *store, programDir.path(), web});
-        window->setFlashWait([](double) {});
         window->load();
         return *window;
     }

@@ -80,7 +80,6 @@ public:
         tree.touch("pics/photo.jpg", 1100000000);
         window = std::make_unique<MainWindow>(
             MainWindowServices{messages, probe, launcher, dialogs, *store, programDir.path(), {}});
-        window->setFlashWait([](double) {});
         window->load();
         window->show();
         window->activateWindow();

@@ -4,9 +4,11 @@
 // search, menu states, preview, mark status and the single-file commands.
 #include "engine/compare_progress.h"
 #include "engine/search_host.h"
+#include "results/folder_delegate.h"
 #include "results/mark_status.h"
 #include "results/preview_pane.h"
 #include "tests/window/main_window_fixture.h"
+#include "window/form_helpers.h"
 #include "window/path_list_panel.h"
 #include "window/reminder_box.h"
 
@@ -18,6 +20,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -133,8 +136,19 @@ void noTypes(WindowSearch &test)
 
 INSTANTIATE_TEST_SUITE_P(
     InOrder, SearchRefusal,
-    ::testing::Values(Refusal{"empty path list, no types",
-                              [](WindowSearch &test) { noTypes(test); }, "Select Path"},
+    ::testing::Values(Refusal{"empty path list and path box, no types",
+                              [](WindowSearch &test) {
+                                  test.window->controls().pathFrame->pathCombo->setEditText(
+                                      QString());
+                                  noTypes(test);
+                              },
+                              "Select Path"},
+                      Refusal{"empty path list, a missing folder in the path box",
+                              [](WindowSearch &test) {
+                                  test.window->controls().pathFrame->pathCombo->setEditText(
+                                      Q(test.tree.path("missing")));
+                              },
+                              "Select Path"},
                       Refusal{"no search type, only exclusions",
                               [](WindowSearch &test) {
                                   test.window->controls().pathFrame->setEntries(
@@ -160,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowSearch, FirstRefusalTextsAreExact)
 {
+    window->controls().pathFrame->pathCombo->setEditText(QString());
     messages.answers = {MsgOK};
     window->controls().searchButton->click();
     EXPECT_EQ(shownTexts(),
@@ -170,6 +185,58 @@ TEST_F(WindowSearch, FirstRefusalTextsAreExact)
     messages.answers = {MsgOK};
     window->controls().searchButton->click();
     EXPECT_EQ(shownTexts().last(), QStringLiteral("Please select at least one search type."));
+}
+
+// A folder in the path box with nothing in the path list is offered; Yes
+// adds it with every field of the entry form, as Add> does, and searches.
+TEST_F(WindowSearch, OffersTheFolderInThePathBoxAndYesAddsItAndSearches)
+{
+    PathListPanel &frame = *window->controls().pathFrame;
+    frame.pathCombo->setEditText(Q(tree.path("docs")));
+    frame.minSizeEdit->setText(QStringLiteral("0"));
+    frame.roleCombo->setCurrentIndex(0);
+    messages.answers = {MsgYes, MsgOK, MsgOK, MsgOK};
+    window->controls().searchButton->click();
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Add ") + Q(tree.path("docs"))
+                                          + QStringLiteral("/ to the path list and search?"));
+    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Question);
+    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    ASSERT_EQ(frame.entries().size(), 1U);
+    EXPECT_EQ(frame.entries()[0].text, tree.path("docs") + "/*.*");
+    EXPECT_EQ(frame.entries()[0].subItems.at(1), "0") << "the minimum size of the form";
+    EXPECT_EQ(shownTitles().last(2), (QStringList{kCompleted, kSmartMarker}));
+    EXPECT_EQ(frame.pathCombo->itemText(0), Q(tree.path("docs")))
+        << "the history, as Add> keeps it";
+}
+
+TEST_F(WindowSearch, NoToTheOfferedFolderDoesNothingMore)
+{
+    PathListPanel &frame = *window->controls().pathFrame;
+    frame.pathCombo->setEditText(Q(tree.path("docs")));
+    messages.answers = {MsgNo};
+    window->controls().searchButton->click();
+    EXPECT_EQ(messages.shown.size(), 1U);
+    EXPECT_TRUE(frame.entries().empty());
+    EXPECT_EQ(ControlFlash::of(frame.addButton), nullptr);
+    EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."));
+}
+
+// The refusal blinks Add> on a timer: a second Search while it blinks
+// leaves its caption and accessible name whole once the blinks end.
+TEST_F(WindowSearch, AddKeepsItsCaptionThroughRefusalsInARow)
+{
+    PathListPanel &frame = *window->controls().pathFrame;
+    frame.pathCombo->setEditText(QString());
+    messages.answers = {MsgOK, MsgOK};
+    window->controls().searchButton->click();
+    EXPECT_EQ(frame.addButton->accessibleName(), QStringLiteral("Add>"));
+    window->controls().searchButton->click();
+    EXPECT_EQ(messages.shown.size(), 2U);
+    while (ControlFlash *flash = ControlFlash::of(frame.addButton))
+        flash->step();
+    EXPECT_EQ(frame.addButton->text(), QStringLiteral("Add&>"));
+    EXPECT_EQ(frame.addButton->accessibleName(), QString());
 }
 
 TEST_F(WindowSearch, CancelOnTheProtectionWarningChangesNothing)
@@ -600,6 +667,39 @@ TEST_F(WindowSearch, ResultItemsFollowTheRowsOfTheVisibleList)
     window->controls().resultFilesMenu->hide();
 }
 
+// ---- What the lists show ------------------------------------------------------
+
+// The folders of a group lose what they share first; the version column
+// shows only while "Show File Version" is ticked or a row has a version.
+TEST_F(WindowSearch, FoldersOfAGroupKeepWhatDiffersAndTheEmptyVersionColumnIsHidden)
+{
+    searchIn({"docs"});
+    runSearch();
+    QTableView *list = view(1);
+    EXPECT_NE(qobject_cast<results::FolderDelegate *>(list->itemDelegateForColumn(1)), nullptr);
+    ASSERT_EQ(model(1)->rowCount(), 2);
+    const QString shared = Q(tree.path("docs") + "/");
+    for (int r = 0; r < 2; ++r) {
+        const QModelIndex folder = model(1)->index(r, 1);
+        EXPECT_EQ(folder.data(results::kSharedFolderLengthRole).toInt(), shared.size());
+        EXPECT_TRUE(folder.data().toString().startsWith(shared)) << "the cell holds all of it";
+    }
+    EXPECT_EQ(model(0)->index(0, 1).data(results::kSharedFolderLengthRole).toInt(), 0)
+        << "a zero-size row has no group";
+
+    for (int i = 0; i < results::kListCount; ++i)
+        EXPECT_TRUE(view(i)->isColumnHidden(5)) << i;
+    window->controls().showVersionsBox->setChecked(true);
+    EXPECT_FALSE(list->isColumnHidden(5));
+    window->controls().showVersionsBox->setChecked(false);
+    EXPECT_TRUE(list->isColumnHidden(5));
+    window->resultLists().lists[1].rows[0].hasVersion = true;
+    window->resultLists().lists[1].tag = "Ver";
+    window->rowsChanged(1);
+    window->runCommand([] {});
+    EXPECT_FALSE(list->isColumnHidden(5)) << "a list with versions shows them";
+}
+
 // ---- Preview and marks -------------------------------------------------------
 
 class WindowResults : public MainWindowTest
@@ -652,6 +752,17 @@ TEST_F(WindowResults, RowClickPreviewsPictureErrorPictureOrNothing)
     EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
     EXPECT_EQ(pane.nameText->toPlainText(), QString());
     EXPECT_EQ(pane.player(), nullptr); // plain text without extension is no media
+}
+
+TEST_F(WindowResults, AnotherListEmptiesThePreview)
+{
+    results::PreviewPane &pane = *window->controls().preview;
+    click(rowNamed(1, "photo.BMP"));
+    ASSERT_FALSE(pane.shownPath().empty());
+    window->controls().listTabs->setCurrentIndex(2);
+    EXPECT_TRUE(pane.shownPath().empty());
+    EXPECT_TRUE(pane.pictureLabel->pixmap().isNull());
+    EXPECT_EQ(pane.nameText->toPlainText(), QString());
 }
 
 TEST_F(WindowResults, TickedRowsShowInTheStatusLine)

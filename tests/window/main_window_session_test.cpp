@@ -167,6 +167,22 @@ public:
         return search;
     }
 
+    [[nodiscard]] std::size_t rowsOfAllLists() const
+    {
+        std::size_t rows = 0;
+        for (const results::ResultList &list : window->resultLists().lists)
+            rows += list.rows.size();
+        return rows;
+    }
+    [[nodiscard]] std::size_t marksOfAllLists() const
+    {
+        std::size_t marked = 0;
+        for (const results::ResultList &list : window->resultLists().lists)
+            for (const results::ResultRow &row : list.rows)
+                marked += row.marked ? 1 : 0;
+        return marked;
+    }
+
     // Save As with the results included.
     void saveAs(const std::string &file)
     {
@@ -195,8 +211,10 @@ TEST_F(WindowSession, SavedSearchLoadsAgainWithItsPathListOptionsListsAndMarks)
     ASSERT_FALSE(window->resultLists().lists[3].rows.empty()) << "portions searched";
     const ShownSearch saved = shown();
     const std::string file = tree.path("work.Tessary");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary - No Duplicate Files"));
     saveAs(file);
     EXPECT_EQ(window->sessionCommands().sessionFile, file);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("work.Tessary - Tessary - No Duplicate Files"));
     EXPECT_EQ(window->controls().statusLabel->text(),
               QStringLiteral("Search session - ") + Q(file) + QStringLiteral(" is saved."));
     const std::optional<std::string> bytes = contentOf(file);
@@ -214,7 +232,11 @@ TEST_F(WindowSession, SavedSearchLoadsAgainWithItsPathListOptionsListsAndMarks)
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
     EXPECT_EQ(window->sessionCommands().sessionFile, file);
     EXPECT_TRUE(window->sessionCommands().includeResults);
-    EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."));
+    EXPECT_EQ(window->controls().statusLabel->text(),
+              QStringLiteral("Loaded work.Tessary: %1 rows, %2 marked.")
+                  .arg(rowsOfAllLists())
+                  .arg(marksOfAllLists()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("work.Tessary - Tessary - No Duplicate Files"));
     EXPECT_TRUE(view(window->visibleListIndex())->isVisible()) << "shown again after the load";
     EXPECT_GT(window->height(), window->compactHeight()) << "the result area shows";
 
@@ -225,6 +247,7 @@ TEST_F(WindowSession, SavedSearchLoadsAgainWithItsPathListOptionsListsAndMarks)
     // New Search leaves no session file, so Save asks for a name again.
     window->controls().newSearchButton->click();
     EXPECT_EQ(window->sessionCommands().sessionFile, "");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary - No Duplicate Files"));
     dialogs.fileAnswers = {QString()};
     window->controls().saveSessionItem->trigger();
     EXPECT_EQ(dialogs.fileRequests.size(), 3U);
@@ -638,8 +661,9 @@ TEST_F(WindowSession, WhileALoadRunsNothingElseStartsAndTheListsAreHidden)
     EXPECT_EQ(dialogs.fileRequests.size(), requests + 1);
     ASSERT_FALSE(ticks.isEmpty());
     EXPECT_TRUE(ticks.back().contains(QStringLiteral(" elapsed."))) << ticks.back().toStdString();
-    EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."))
-        << "the ticker's text does not stay";
+    EXPECT_TRUE(window->controls().statusLabel->text().startsWith(QStringLiteral("Loaded ")))
+        << "the ticker's text does not stay: "
+        << window->controls().statusLabel->text().toStdString();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->sessionCommands().sessionFile, file);
 }

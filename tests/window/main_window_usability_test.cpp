@@ -240,6 +240,21 @@ TEST_F(WindowUse, TheFirstResultsTakeHalfTheScreenAndTheFolderColumnTheRest)
     EXPECT_EQ(list->columnWidth(5), version);
 }
 
+// Until the user moves the divider, the results take at least two thirds of
+// the window's height, also when the window grows.
+TEST_F(WindowUse, TheResultsTakeTwoThirdsOfTheHeight)
+{
+    searchIn({"docs"});
+    window->resize(window->width(), 950);
+    runSearch();
+    QTest::qWait(20);
+    const QSplitter &divider = *window->controls().splitResults;
+    EXPECT_GE(3 * divider.widget(1)->height(), 2 * window->height());
+    window->resize(window->width(), 1000);
+    QTest::qWait(20);
+    EXPECT_GE(3 * divider.widget(1)->height(), 2 * window->height()) << "after a resize";
+}
+
 // The divider between the path list and the results is kept where the
 // user left it, across a restart.
 TEST_F(WindowUse, TheDividerAboveTheResultsIsRemembered)
@@ -250,7 +265,9 @@ TEST_F(WindowUse, TheDividerAboveTheResultsIsRemembered)
     QSplitter *divider = window->controls().splitResults;
     const int pathArea = divider->widget(0)->height();
     const int total = divider->height() - divider->handleWidth();
-    const int moved = pathArea - 60;
+    // The results start with two thirds of the height: the path area can
+    // only grow from there.
+    const int moved = pathArea + 40;
     divider->setSizes({moved, total - moved});
     emit divider->splitterMoved(moved, 1);
     ASSERT_EQ(divider->widget(0)->height(), moved);

@@ -53,7 +53,6 @@ protected:
         presets = BuildPresets();
         FillHistoryCombo(frame.pathCombo, {}, presets.pathPresets());
         FillHistoryCombo(frame.fileTypeCombo, {}, presets.fileTypePresets());
-        frame.setFlashWait([](double) {});
         frame.setToday([this] { return today; });
         ForgetListHintRow();
     }

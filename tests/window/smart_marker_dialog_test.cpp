@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -106,7 +107,6 @@ protected:
             QStringLiteral("/opt/tessary/help/mark.htm"),
             [this](const QString &page, QWidget *) { helpOpened.push_back(page); },
             [this](bool reordered) { listChanges.push_back(reordered); },
-            [this](double) { ++flashPauses; },
         };
         auto dialog = std::make_unique<SmartMarkerDialog>(services);
         EXPECT_TRUE(dialog->loadFolders());
@@ -146,7 +146,6 @@ protected:
     std::vector<OperationKind> steps;
     std::vector<QString> helpOpened;
     std::vector<bool> listChanges;
-    int flashPauses = 0;
 };
 
 TEST_F(SmartMarkerDialogTest, OpensWithItsDefaultsAndEnablesTheListsThatApply)
@@ -221,6 +220,64 @@ TEST_F(SmartMarkerDialogTest, ListsTheFoldersWithTheirRowCountsAndShowsTheLoadin
     EXPECT_EQ(host.state.percent, 0);
     EXPECT_EQ(host.state.statusText, "Tessary is ready.");
     EXPECT_FALSE(dialog->folderTree->isHidden());
+}
+
+// Hundreds of long folders: the box above the list narrows it to the
+// folders holding its text, both ends of a folder stay readable and its
+// hint holds all of it.
+TEST_F(SmartMarkerDialogTest, TheFolderBoxNarrowsTheListAndLongFoldersKeepBothEnds)
+{
+    ResultList list(ResultListId::Duplicates);
+    list.rows = {fileIn("/home/u/Work backup/Work/Invoices/", "1", 1, 0),
+                 fileIn("/home/u/Pictures/Phone dump/", "2", 1, 0),
+                 fileIn("/home/u/Backup/Pictures/Phone Dump/", "3", 2, 0),
+                 fileIn("/home/u/Documents/", "4", 2, 0)};
+    auto dialog = open(list);
+    EXPECT_EQ(dialog->folderTree->textElideMode(), Qt::ElideMiddle);
+    const QModelIndex first = dialog->folderTree->model()->index(0, 0);
+    EXPECT_TRUE(ListHintText(dialog->folderTree, first, ListHintKind::FolderList)
+                    .startsWith(first.data().toString() + QLatin1Char('\n')))
+        << "the hint holds the whole folder";
+
+    const auto shownFolders = [&dialog] {
+        QStringList shown;
+        QAbstractItemModel *model = dialog->folderTree->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (!dialog->folderTree->isRowHidden(row, {}))
+                shown << model->index(row, 0).data().toString();
+        return shown;
+    };
+    QTest::keyClicks(dialog->folderFilterEdit, QStringLiteral("phone d"));
+    EXPECT_EQ(shownFolders(), (QStringList{QStringLiteral("/home/u/Backup/Pictures/Phone Dump/"),
+                                           QStringLiteral("/home/u/Pictures/Phone dump/")}));
+    dialog->selectAllButton->click();
+    EXPECT_EQ(dialog->selectedFolders(),
+              (Texts{"/home/u/Backup/Pictures/Phone Dump/", "/home/u/Pictures/Phone dump/"}))
+        << "Select All takes the folders shown";
+    dialog->folderFilterEdit->clear();
+    EXPECT_EQ(shownFolders().size(), dialog->folderTree->model()->rowCount());
+    EXPECT_EQ(dialog->selectedFolders().size(), 2U) << "the selection stays";
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(dialog->folderFilterEdit)->text(QAccessible::Name),
+        QStringLiteral("Show folders containing"));
+}
+
+// The dialog says that a second "Mark" keeps the marks set before.
+TEST_F(SmartMarkerDialogTest, TheHintLineSaysThatMarkAddsToTheMarks)
+{
+    ResultList list = duplicates();
+    list.rows[0].marked = true;
+    auto dialog = open(list);
+    const QLabel *hint = dialog->findChild<QLabel *>(QStringLiteral("lblAddsMarks"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("\"Mark\" adds to the marks already set; \"Clear "
+                                           "Marks\" removes them first."));
+    selectFolders(*dialog, {QStringLiteral("/E/")});
+    dialog->keepOneBox->setChecked(false);
+    messages.answers = {engine::MsgOK};
+    dialog->markButton->click();
+    EXPECT_EQ(markedNames(list), (Texts{"photo.JPG", "keep.txt"})) << "the earlier mark stays";
 }
 
 TEST_F(SmartMarkerDialogTest, ACancelWhileLoadingKeepsTheDialogClosed)
@@ -338,7 +395,7 @@ TEST_F(SmartMarkerDialogTest, KeepAtLeastOneWithoutACriterionIsRefusedAndChanges
                                                      "please select either by date or version."));
     EXPECT_EQ(messages.shown[0].title, QString());
     EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
-    EXPECT_GT(flashPauses, 0); // the keep-date list blinked
+    EXPECT_NE(ControlFlash::of(dialog->keepDateCombo), nullptr); // the keep-date list blinks
     EXPECT_EQ(markedNames(list), (Texts{"photo.JPG"}));
     EXPECT_TRUE(listChanges.empty());
     EXPECT_TRUE(dialog->isVisible());
