@@ -174,7 +174,8 @@ private:
 
     // The quit questions: a running operation refuses, unsaved marks ask.
     [[nodiscard]] bool mayQuit();
-    void saveOnQuit();
+    // mayTell: a box may tell that the settings could not be saved.
+    void saveOnQuit(bool mayTell = true);
 
     MainWindowServices m_services;
     MainWindowControls m_ui;
@@ -194,7 +195,8 @@ private:
     QPointer<TipOfTheDayDialog> m_tip;
     std::optional<OperationKind> m_operation;
     bool m_busyPointer = false;
-    bool m_listsFuzzy = false; // the search that filled the lists used Simple Fuzzy Match
+    bool m_saveFailureTold = false; // the box that the settings were lost was shown
+    bool m_listsFuzzy = false;      // the search that filled the lists used Simple Fuzzy Match
     qint64 m_yieldIntervalMs = 25;
     std::function<void(double)> m_flashWait;
 };

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "window/settings.h"
 
+#include "fileactions/file_writer.h"
 #include "window/histories.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace tessary::window {
@@ -184,7 +188,7 @@ void LoadStartupSettings(Settings &settings, Presets &presets, QSettings &store,
         initTooltips();
 }
 
-void SaveSettings(const Settings &settings, QSettings &store, const HistoryCombos &combos)
+QString SaveSettings(const Settings &settings, QSettings &store, const HistoryCombos &combos)
 {
     if (combos.pathCombo)
         WriteHistorySection(store, kPathHistorySection, HistoryEntries(combos.pathCombo));
@@ -192,6 +196,21 @@ void SaveSettings(const Settings &settings, QSettings &store, const HistoryCombo
         WriteHistorySection(store, kExtHistorySection, HistoryEntries(combos.fileTypeCombo));
     writeOptions(settings, store);
     store.sync();
+    // The store tells that it could not write, not why.
+    if (store.status() != QSettings::AccessError)
+        return {};
+    return SettingsSaveFailureText(store.fileName());
+}
+
+QString SettingsSaveFailureText(const QString &fileName)
+{
+    // A failure that the trial does not meet again (a disk that filled up
+    // only for the whole file) is told as a failed write.
+    int error = fileactions::FileWriteError(QFile::encodeName(fileName).toStdString());
+    if (error == 0)
+        error = EIO;
+    return QStringLiteral("Tessary could not save its settings to %1: %2.")
+        .arg(fileName, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 std::int16_t ReadShowTipsAtStartup(QSettings &store)
