@@ -14,6 +14,7 @@ TESSARY_PACKAGES=(
   desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils
   man-db bash-completion python3 strace procps
   btrfs-progs xfsprogs
+  qt6-wayland
 )
 
 tessary_missing_packages() {
