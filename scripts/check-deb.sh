@@ -56,7 +56,9 @@ package_version=$(cd "$src" && dpkg-parsechangelog -S Version)
   || fail "debian/changelog has $package_version, CMakeLists.txt $project_version"
 
 build_started=$SECONDS
-(cd "$src" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b) \
+# A parallel=N in the caller's DEB_BUILD_OPTIONS is kept, for a shared machine.
+jobs=$(sed -nE 's/(^|.* )parallel=([0-9]+).*/\2/p' <<<"${DEB_BUILD_OPTIONS:-}")
+(cd "$src" && DEB_BUILD_OPTIONS="nocheck parallel=${jobs:-$(nproc)}" dpkg-buildpackage -us -uc -b) \
   >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log" >&2; fail "dpkg-buildpackage"; }
 echo "Packages built by dpkg-buildpackage in $((SECONDS - build_started)) s."
 grep -q -- '-D_FORTIFY_SOURCE=2' "$work/build.log" || fail "the build did not use dpkg-buildflags"
