@@ -44,7 +44,8 @@ quietly "${apt[@]}" build-dep --no-install-recommends "$src"
 # The window's start under Wayland needs a compositor, and qt6-wayland, which
 # the window only recommends.
 weston_available=false
-if apt-cache policy weston 2>/dev/null | grep -qE '^ *Candidate: [0-9]'; then
+policy=$(apt-cache policy weston 2>/dev/null || true)
+if [[ $policy =~ Candidate:\ [0-9] ]]; then
   quietly "${apt[@]}" install --no-install-recommends weston qt6-wayland
   weston_available=true
 fi
