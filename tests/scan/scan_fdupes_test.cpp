@@ -4,11 +4,9 @@
 #include "tests/support/temp_tree.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace tessary::testing {
