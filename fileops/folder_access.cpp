@@ -9,7 +9,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tessary::fileops {
@@ -255,6 +257,47 @@ void UseRenameAtCalls(const RenameAtCalls &calls)
     g_renameCalls = &calls;
 }
 
+bool StatAnsweredNow(int fd, struct stat &st, const char *name)
+{
+    struct statx now
+    {
+    };
+    const int flags = (*name == '\0' ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW) | AT_STATX_FORCE_SYNC;
+    if (::statx(fd, name, flags, STATX_BASIC_STATS, &now) != 0)
+        return errno == ENOSYS && ::fstatat(fd, name, &st, flags & ~AT_STATX_FORCE_SYNC) == 0;
+    st = {};
+    st.st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
+    st.st_ino = now.stx_ino;
+    st.st_mode = now.stx_mode;
+    st.st_nlink = now.stx_nlink;
+    st.st_uid = now.stx_uid;
+    st.st_gid = now.stx_gid;
+    st.st_rdev = makedev(now.stx_rdev_major, now.stx_rdev_minor);
+    st.st_size = static_cast<off_t>(now.stx_size);
+    st.st_blksize = static_cast<blksize_t>(now.stx_blksize);
+    st.st_blocks = static_cast<blkcnt_t>(now.stx_blocks);
+    st.st_atim = {static_cast<time_t>(now.stx_atime.tv_sec), now.stx_atime.tv_nsec};
+    st.st_mtim = {static_cast<time_t>(now.stx_mtime.tv_sec), now.stx_mtime.tv_nsec};
+    st.st_ctim = {static_cast<time_t>(now.stx_ctime.tv_sec), now.stx_ctime.tv_nsec};
+    return true;
+}
+
+namespace {
+
+// Two names whose states agree in every field but the inode number, link
+// count above one included: one file that the file system numbers per name.
+// A file saved under the old name meanwhile has its own change time and a
+// single link.
+bool OneFileUnderTwoNumbers(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_nlink > 1 && a.st_nlink == b.st_nlink
+           && a.st_size == b.st_size && a.st_mode == b.st_mode
+           && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
+           && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+} // namespace
+
 int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::string &to)
 {
     const RenameAtCalls *inPlace = g_renameCalls.load();
@@ -276,12 +319,19 @@ int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::
     struct stat old
     {
     };
-    if (::fstatat(toFd, to.c_str(), &linked, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!StatAnsweredNow(toFd, linked, to.c_str()))
         return errno;
-    if (::fstatat(fromFd, from.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!StatAnsweredNow(fromFd, old, from.c_str()))
         return errno == ENOENT ? 0 : errno;
-    if (!SameInode(linked, old))
-        return 0;
+    if (!SameInode(linked, old)) {
+        if (!OneFileUnderTwoNumbers(linked, old))
+            return 0;
+        // A file system that makes up an inode number per name (a FUSE pool)
+        // cannot tell whether the old name still holds the file: take the new
+        // name back and leave the file as it was.
+        (void)calls.unlink(toFd, to.c_str());
+        return ENOTSUP;
+    }
     if (calls.unlink(fromFd, from.c_str()) != 0) {
         const int unlinkError = errno;
         // Both names hold the file; dropping the new one leaves it as it was.

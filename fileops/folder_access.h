@@ -49,6 +49,11 @@ UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative,
 // for anything that is not a folder; a link is not followed).
 int FolderEmptiness(int parentFd, const std::string &name);
 
+// The state of an open file (or, with a name, of the entry of that name in
+// the folder fd, not followed if a link) as its file system answers now: a
+// network or FUSE file system is asked instead of its cache of attributes.
+bool StatAnsweredNow(int fd, struct stat &st, const char *name = "");
+
 // Renames without ever replacing what is at the new name: renameat2 with
 // RENAME_NOREPLACE, or where the file system lacks it, a hard link under the
 // new name and the removal of the old one while it still holds the file just

@@ -4,8 +4,8 @@
 # tree (it writes ../*.deb), checks them with lintian, installs them with
 # apt-get, starts the installed scanner and window (under Xvfb, and under a
 # headless weston when Debian has weston), checks the session file type, and
-# removes the packages again. It installs what the package build
-# needs and changes the system's /usr, so CI runs it (.ci/run), not ./test.
+# removes the packages again. It installs what the package build needs and
+# changes the system's /usr, so CI runs it (.ci/run), not ./test.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

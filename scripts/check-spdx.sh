@@ -3,12 +3,18 @@
 # Lists every file under git whose format can hold a comment (sources,
 # scripts, help and manual pages, Markdown, XML and SVG, the desktop entry,
 # the tools' and the packaging's own files) that lacks an
-# "SPDX-License-Identifier" line near its top; exits 1 when there is any.
-# Every such file is MIT but the AppStream metainfo, which is CC0-1.0.
-# debian/copyright covers the files that cannot hold a comment.
+# "SPDX-License-Identifier" line near its top; exits 1 when there is any, 2
+# when the files under git cannot be listed. Every such file is MIT but the
+# AppStream metainfo, which is CC0-1.0. debian/copyright covers the files
+# that cannot hold a comment.
 #   scripts/check-spdx.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+files="$(mktemp)"
+trap 'rm -f "$files"' EXIT
+git ls-files -z >"$files" || { echo "check-spdx: cannot list the files under git" >&2; exit 2; }
+[ -s "$files" ] || { echo "check-spdx: git lists no files" >&2; exit 2; }
 
 is_shell_script() {
   case "$1" in
@@ -34,7 +40,7 @@ while IFS= read -r -d '' file; do
     echo "$file"
     missing=$((missing + 1))
   fi
-done < <(git ls-files -z)
+done <"$files"
 if [ "$missing" -gt 0 ]; then
   echo "check-spdx: $missing files lack their line 'SPDX-License-Identifier'" >&2
   exit 1

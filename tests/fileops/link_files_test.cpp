@@ -113,6 +113,36 @@ TEST_F(LinkFiles, HardLinksMakeEveryMarkedNameTheKeptFile)
     }
 }
 
+// Through a FUSE view the link moves the copy's change time on the server
+// before the view's cache knows it: the copy is judged by the server's answer.
+TEST_F(LinkFiles, AHardLinkThroughAFuseViewLinksToTheCopyItChecked)
+{
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchanging names" : "renaming aside first");
+        UseRenameExchange(exchange);
+        testing::TempTree group;
+        const std::string share = group.folder("share");
+        const std::string view = group.folder("view");
+        group.file("share/kept.bin", "same bytes");
+        group.touch("share/kept.bin", 1000000000);
+        group.file("share/a/copy.bin", "same bytes");
+        group.file("share/b/copy.bin", "same bytes");
+        const testing::FuseMount mount({"bindfs", share, view}, view);
+        if (!mount.missing().empty())
+            GTEST_SKIP() << mount.missing();
+        // The second link finds the kept copy as the first one left it.
+        ASSERT_EQ(
+            link(LinkKind::Hard, {view + "a/copy.bin", view + "b/copy.bin"}, {view + "kept.bin"}),
+            0);
+        for (const int i : {0, 1})
+            EXPECT_EQ(result(i).outcome, FileOutcome::Done) << result(i).reason;
+        for (const char *copy : {"a/copy.bin", "b/copy.bin"}) {
+            EXPECT_EQ(testing::IdentityOf(share + copy), testing::IdentityOf(share + "kept.bin"));
+            EXPECT_EQ(contentOf(share + copy), "same bytes");
+        }
+    }
+}
+
 TEST_F(LinkFiles, AFileWithAnotherLinkFreesNothing)
 {
     const std::string kept = tree.file("kept.bin", "same bytes");

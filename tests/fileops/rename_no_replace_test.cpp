@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fileops/folder_access.h"
+#include "tests/fileops/fileops_fixture.h"
 #include "tests/support/temp_tree.h"
 
 #include <cerrno>
@@ -161,6 +162,24 @@ TEST_F(RenameNoReplace, AFileSavedUnderTheOldNameMeanwhileStays)
     EXPECT_EQ(rename("a.txt", "b.txt"), 0);
     EXPECT_EQ(contentOf(path + "a.txt"), "saved");
     EXPECT_EQ(contentOf(path + "b.txt"), "content");
+}
+
+// A pool that has no no-replace rename and numbers each name of a file on
+// its own cannot show that the old name still holds the linked file: the
+// rename is refused and leaves the one name it found, never a second one.
+TEST(RenameNoReplaceOnAPool, LeavesTheFileUnderItsOneNameWhereNamesHaveTheirOwnNumbers)
+{
+    TempTree t;
+    const std::string branch = t.folder("branch");
+    const std::string pool = t.folder("pool");
+    t.file("branch/a.txt", "content");
+    const testing::FuseMount mount({"mergerfs", branch, pool}, pool);
+    if (!mount.missing().empty())
+        GTEST_SKIP() << mount.missing();
+    const UniqueFd folder = OpenFolder(pool);
+    EXPECT_NE(RenameNoReplaceAt(folder.get(), "a.txt", folder.get(), ".aside"), 0);
+    EXPECT_EQ(contentOf(branch + "a.txt"), "content");
+    EXPECT_FALSE(exists(branch + ".aside"));
 }
 
 } // namespace
