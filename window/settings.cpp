@@ -150,6 +150,19 @@ void loadHistory(QComboBox *combo, QSettings &store, const QString &section,
         FillHistoryCombo(combo, ReadHistorySection(store, section, presets), presets);
 }
 
+// The text that tells the user the store could not be written, with the
+// reason found by trying what writing its file takes. A failure the trial
+// does not meet again (a disk that filled up only for the whole file) is
+// told as a failed write.
+QString saveFailureText(const QString &fileName)
+{
+    int error = fileactions::FileWriteError(QFile::encodeName(fileName).toStdString());
+    if (error == 0)
+        error = EIO;
+    return QStringLiteral("Tessary could not save its settings to %1: %2.")
+        .arg(fileName, QString::fromLocal8Bit(std::strerror(error)));
+}
+
 } // namespace
 
 std::unique_ptr<QSettings> OpenSettingsStore()
@@ -199,18 +212,7 @@ QString SaveSettings(const Settings &settings, QSettings &store, const HistoryCo
     // The store tells that it could not write, not why.
     if (store.status() != QSettings::AccessError)
         return {};
-    return SettingsSaveFailureText(store.fileName());
-}
-
-QString SettingsSaveFailureText(const QString &fileName)
-{
-    // A failure that the trial does not meet again (a disk that filled up
-    // only for the whole file) is told as a failed write.
-    int error = fileactions::FileWriteError(QFile::encodeName(fileName).toStdString());
-    if (error == 0)
-        error = EIO;
-    return QStringLiteral("Tessary could not save its settings to %1: %2.")
-        .arg(fileName, QString::fromLocal8Bit(std::strerror(error)));
+    return saveFailureText(store.fileName());
 }
 
 std::int16_t ReadShowTipsAtStartup(QSettings &store)

@@ -78,10 +78,6 @@ void LoadStartupSettings(Settings &settings, Presets &presets, QSettings &store,
 // <file>: <reason>.".
 QString SaveSettings(const Settings &settings, QSettings &store, const HistoryCombos &combos);
 
-// The text that tells the user the store could not be written, with the
-// reason found by trying what writing its file takes.
-QString SettingsSaveFailureText(const QString &fileName);
-
 // "Show Tips at Startup" read straight from the store (default 1), and its
 // immediate write by the tip dialog.
 std::int16_t ReadShowTipsAtStartup(QSettings &store);
