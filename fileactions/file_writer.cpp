@@ -81,7 +81,61 @@ void SyncFolderOf(const std::string &path)
     ::close(fd);
 }
 
+// Makes the folders of the path folder that are missing, parents first: 0,
+// or the errno of the first part that is no folder, cannot be reached or
+// cannot be made.
+int MakeFolders(const std::string &folder)
+{
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        struct stat st
+        {
+        };
+        if (::stat(part.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return ENOTDIR;
+        } else if (errno != ENOENT) {
+            return errno;
+        } else if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            return errno;
+        }
+        if (end == std::string::npos || end + 1 >= folder.size())
+            return 0;
+    }
+}
+
 } // namespace
+
+int FileWriteError(const std::string &fileName)
+{
+    std::string folder(engine::FolderOf(fileName));
+    if (folder.empty())
+        folder = "./";
+    if (const int error = MakeFolders(folder))
+        return error;
+    struct stat st
+    {
+    };
+    if (::stat(fileName.c_str(), &st) == 0) {
+        const int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+    } else if (errno != ENOENT) {
+        return errno;
+    }
+    std::string trial = folder + "." + std::string(engine::FileNameOf(fileName)) + ".XXXXXX";
+    const int fd = ::mkostemp(trial.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    constexpr std::size_t kTrialBytes = 4096;
+    int error = WriteAll(fd, std::string(kTrialBytes, '\0'));
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    ::close(fd);
+    ::unlink(trial.c_str());
+    return error;
+}
 
 int WriteAll(int fd, std::string_view bytes)
 {

@@ -31,6 +31,13 @@ private:
 // Writes every byte, retrying short writes and interruptions. Returns 0 or errno.
 [[nodiscard]] int WriteAll(int fd, std::string_view bytes);
 
+// Why fileName cannot be written, found by doing what writing it takes: the
+// missing folders up to it are made, the file is opened for writing when it
+// is there, and a new file is made beside it and given a block of bytes (a
+// full disk refuses them), then removed. 0 when every step works, else the
+// errno of the first that fails.
+[[nodiscard]] int FileWriteError(const std::string &fileName);
+
 // A file that replaces its target only once it is complete: begin() creates a
 // temporary file beside the target (a link is followed to the file it names),
 // commit() flushes it to the disk and renames it over the target. The target

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian packages with dpkg-buildpackage in a temporary copy of the
 # tree (it writes ../*.deb), checks them with lintian, installs them with
-# apt-get, starts the installed scanner and window, checks the session file
-# type, and removes the packages again. It installs what the package build
-# needs and changes the system's /usr, so CI runs it (.ci/run), not ./test.
+# apt-get, starts the installed scanner and window (under Xvfb, and under a
+# headless weston when Debian has weston), checks the session file type, and
+# removes the packages again. It installs what the package build needs and
+# changes the system's /usr, so CI runs it (.ci/run), not ./test.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,6 +41,14 @@ git -C "$root" ls-files -z --cached --others --exclude-standard \
 quietly "${apt[@]}" install --no-install-recommends build-essential dpkg-dev debhelper \
   lintian strace xvfb xauth x11-utils xdg-utils libglib2.0-bin shared-mime-info desktop-file-utils
 quietly "${apt[@]}" build-dep --no-install-recommends "$src"
+# The window's start under Wayland needs a compositor, and qt6-wayland, which
+# the window only recommends.
+weston_available=false
+policy=$(apt-cache policy weston 2>/dev/null || true)
+if [[ $policy =~ Candidate:\ [0-9] ]]; then
+  quietly "${apt[@]}" install --no-install-recommends weston qt6-wayland
+  weston_available=true
+fi
 
 # The version of the packages is the project's.
 project_version=$(sed -nE 's/^project\(Tessary VERSION ([0-9.]+) .*/\1/p' "$src/CMakeLists.txt")
@@ -48,7 +57,9 @@ package_version=$(cd "$src" && dpkg-parsechangelog -S Version)
   || fail "debian/changelog has $package_version, CMakeLists.txt $project_version"
 
 build_started=$SECONDS
-(cd "$src" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b) \
+# A parallel=N in the caller's DEB_BUILD_OPTIONS is kept, for a shared machine.
+jobs=$(sed -nE 's/(^|.* )parallel=([0-9]+).*/\2/p' <<<"${DEB_BUILD_OPTIONS:-}")
+(cd "$src" && DEB_BUILD_OPTIONS="nocheck parallel=${jobs:-$(nproc)}" dpkg-buildpackage -us -uc -b) \
   >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log" >&2; fail "dpkg-buildpackage"; }
 echo "Packages built by dpkg-buildpackage in $((SECONDS - build_started)) s."
 grep -q -- '-D_FORTIFY_SOURCE=2' "$work/build.log" || fail "the build did not use dpkg-buildflags"
@@ -61,6 +72,11 @@ for deb in "$scan_deb" "$window_deb"; do
   echo "  $(dpkg-deb -f "$deb" Package): Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KB"
   echo "    Depends: $(dpkg-deb -f "$deb" Depends)"
 done
+# Without qt6-wayland the window runs through XWayland in a Wayland session,
+# or not at all without it.
+recommends=$(dpkg-deb -f "$window_deb" Recommends)
+echo "    Recommends: $recommends"
+[[ ", $recommends," == *", qt6-wayland,"* ]] || fail "tessary does not recommend qt6-wayland"
 ls "$work"/tessary-scan-dbgsym_*.deb "$work"/tessary-dbgsym_*.deb >/dev/null \
   || fail "no debug symbol packages"
 
@@ -165,6 +181,39 @@ grep -q '^_NET_WM_ICON(CARDINAL) = ' "$work/xvfb.log" \
 grep -qE "\"$work/found.Tessary\", O_RDONLY[^)]*\) = [0-9]+" "$work/window.log.strace" \
   || fail "the window did not open the session file"
 echo "  the window opened the session file under Xvfb and showed its icon"
+
+# The window under a headless weston, started as a Wayland session starts it
+# (no X display, Qt choosing its platform): it opens the session file, makes
+# its window with the desktop entry's name as its application id, and is
+# still running when it is stopped after 8 s.
+if $weston_available; then
+  cat >"$work/wayland.sh" <<'EOF'
+set -u
+weston --backend=headless-backend.so --socket=wayland-tessary --idle-time=0 >"$2.weston" 2>&1 &
+compositor=$!
+trap 'kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null' EXIT
+for _ in $(seq 100); do
+  [ -S "$XDG_RUNTIME_DIR/wayland-tessary" ] && break
+  sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/wayland-tessary" ] || { echo "weston did not start"; cat "$2.weston"; exit 1; }
+status=0
+env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-tessary \
+  WAYLAND_DEBUG=client strace -f -qq -e trace=openat -o "$2.strace" timeout 8 tessary "$1" \
+  >"$2" 2>&1 || status=$?
+[ "$status" -eq 124 ] || { echo "the window ended with status $status"; exit 1; }
+EOF
+  bash "$work/wayland.sh" "$work/found.Tessary" "$work/wayland.log" >"$work/weston.log" 2>&1 \
+    || { cat "$work/weston.log" "$work/wayland.log" >&2; fail "the window under weston"; }
+  grep -qE 'xdg_toplevel@[0-9]+\.set_app_id\("tessary"\)' "$work/wayland.log" \
+    && grep -qE 'xdg_toplevel@[0-9]+\.set_title\("Tessary' "$work/wayland.log" \
+    || { tail -n 40 "$work/wayland.log" >&2; fail "the window made no Wayland window"; }
+  grep -qE "\"$work/found.Tessary\", O_RDONLY[^)]*\) = [0-9]+" "$work/wayland.log.strace" \
+    || fail "the window did not open the session file under weston"
+  echo "  the window opened the session file under weston, through qt6-wayland"
+else
+  echo "  weston is not available: the window was not started under Wayland"
+fi
 
 quietly "${apt[@]}" purge tessary tessary-scan
 installed=0

@@ -23,6 +23,7 @@ TESSARY_PACKAGES=(
   man-db bash-completion python3 strace procps
   btrfs-progs xfsprogs
   mergerfs bindfs fuse3
+  qt6-wayland
 )
 
 # The packages of the lists named (variable names), one a line, that are

@@ -1093,17 +1093,24 @@ bool MainWindow::mayQuit()
     return mayClose;
 }
 
-void MainWindow::saveOnQuit()
+// Settings that cannot be saved are told once, however often the quit
+// saves (the end of the desktop session, then the close), and the quit goes
+// on.
+void MainWindow::saveOnQuit(bool mayTell)
 {
     m_placement->remember();
-    SaveSettings(m_settings, m_services.store,
-                 {m_ui.pathFrame->pathCombo, m_ui.pathFrame->fileTypeCombo});
+    const QString failure = SaveSettings(
+        m_settings, m_services.store, {m_ui.pathFrame->pathCombo, m_ui.pathFrame->fileTypeCombo});
+    if (failure.isEmpty() || !mayTell || m_saveFailureTold)
+        return;
+    m_saveFailureTold = true;
+    m_services.messages.show({failure, {}, shell::MsgIcon::Exclamation, shell::MsgButtons::OK});
 }
 
 bool MainWindow::answerSessionEnd(bool mayAsk)
 {
     const bool goOn = !mayAsk || mayQuit();
-    saveOnQuit();
+    saveOnQuit(mayAsk);
     return goOn;
 }
 

@@ -178,7 +178,8 @@ private:
 
     // The quit questions: a running operation refuses, unsaved marks ask.
     [[nodiscard]] bool mayQuit();
-    void saveOnQuit();
+    // mayTell: a box may tell that the settings could not be saved.
+    void saveOnQuit(bool mayTell = true);
 
     MainWindowServices m_services;
     MainWindowControls m_ui;
@@ -198,7 +199,8 @@ private:
     QPointer<TipOfTheDayDialog> m_tip;
     std::optional<OperationKind> m_operation;
     bool m_busyPointer = false;
-    bool m_listsFuzzy = false; // the search that filled the lists used Simple Fuzzy Match
+    bool m_saveFailureTold = false; // the box that the settings were lost was shown
+    bool m_listsFuzzy = false;      // the search that filled the lists used Simple Fuzzy Match
     qint64 m_yieldIntervalMs = 25;
 };
 

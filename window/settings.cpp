@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "window/settings.h"
 
+#include "fileactions/file_writer.h"
 #include "window/histories.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace tessary::window {
@@ -146,6 +150,19 @@ void loadHistory(QComboBox *combo, QSettings &store, const QString &section,
         FillHistoryCombo(combo, ReadHistorySection(store, section, presets), presets);
 }
 
+// The text that tells the user the store could not be written, with the
+// reason found by trying what writing its file takes. A failure the trial
+// does not meet again (a disk that filled up only for the whole file) is
+// told as a failed write.
+QString saveFailureText(const QString &fileName)
+{
+    int error = fileactions::FileWriteError(QFile::encodeName(fileName).toStdString());
+    if (error == 0)
+        error = EIO;
+    return QStringLiteral("Tessary could not save its settings to %1: %2.")
+        .arg(fileName, QString::fromLocal8Bit(std::strerror(error)));
+}
+
 } // namespace
 
 std::unique_ptr<QSettings> OpenSettingsStore()
@@ -184,7 +201,7 @@ void LoadStartupSettings(Settings &settings, Presets &presets, QSettings &store,
         initTooltips();
 }
 
-void SaveSettings(const Settings &settings, QSettings &store, const HistoryCombos &combos)
+QString SaveSettings(const Settings &settings, QSettings &store, const HistoryCombos &combos)
 {
     if (combos.pathCombo)
         WriteHistorySection(store, kPathHistorySection, HistoryEntries(combos.pathCombo));
@@ -192,6 +209,10 @@ void SaveSettings(const Settings &settings, QSettings &store, const HistoryCombo
         WriteHistorySection(store, kExtHistorySection, HistoryEntries(combos.fileTypeCombo));
     writeOptions(settings, store);
     store.sync();
+    // The store tells that it could not write, not why.
+    if (store.status() != QSettings::AccessError)
+        return {};
+    return saveFailureText(store.fileName());
 }
 
 std::int16_t ReadShowTipsAtStartup(QSettings &store)

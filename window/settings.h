@@ -73,8 +73,10 @@ void LoadStartupSettings(Settings &settings, Presets &presets, QSettings &store,
                          const std::function<void()> &initTooltips = {});
 
 // Writes the histories of both combos (keys "0", "1", ... up to the
-// separator) and every "Options" key.
-void SaveSettings(const Settings &settings, QSettings &store, const HistoryCombos &combos);
+// separator) and every "Options" key. Returns "" when the store took them,
+// else what the user is told: "Tessary could not save its settings to
+// <file>: <reason>.".
+QString SaveSettings(const Settings &settings, QSettings &store, const HistoryCombos &combos);
 
 // "Show Tips at Startup" read straight from the store (default 1), and its
 // immediate write by the tip dialog.

@@ -4,11 +4,9 @@
 #include "tests/support/temp_tree.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace tessary::testing {
@@ -102,18 +100,6 @@ private:
     SeededBytes m_random;
     int m_count = 0;
 };
-
-std::string findInPath(const std::string &program)
-{
-    const char *path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::string candidate = folder + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
 
 // fdupes prints each group as its paths, one per line, and an empty line.
 PathGroups fdupesGroups(const std::string &text)

@@ -45,6 +45,19 @@ inline std::string readWholeFile(const std::string &path)
     return text.str();
 }
 
+// The full path of a program found in PATH, or "" when none is there.
+inline std::string findInPath(const std::string &program)
+{
+    const char *path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = folder + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
 // Runs program with args, standard input from /dev/null, and waits for it.
 inline ProcessResult runProcess(const std::string &program, const std::vector<std::string> &args,
                                 const ProcessOptions &options)

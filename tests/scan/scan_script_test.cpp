@@ -11,10 +11,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -248,6 +252,179 @@ TEST(ScanScriptSignals, OutputWithoutReaderEndsBySigpipe)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+}
+
+// The lines of a text file.
+std::vector<std::string> linesOf(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A line of an example in a manual page as the shell gets it: each escape of
+// man(7) turned back into its character; "\?" marks an escape this does not
+// know, so that the comparison fails.
+std::string unescapeManualLine(std::string_view line)
+{
+    static const std::pair<std::string_view, std::string_view> kEscapes[] = {
+        {"\\-", "-"},   {"\\(aq", "'"},  {"\\(dq", "\""}, {"\\(ti", "~"},
+        {"\\(ga", "`"}, {"\\(rs", "\\"}, {"\\e", "\\"},   {"\\&", ""},
+    };
+    std::string text;
+    while (!line.empty()) {
+        if (line.front() != '\\') {
+            text += line.front();
+            line.remove_prefix(1);
+            continue;
+        }
+        bool known = false;
+        for (const auto &[escape, character] : kEscapes) {
+            if (line.substr(0, escape.size()) == escape) {
+                text += character;
+                line.remove_prefix(escape.size());
+                known = true;
+                break;
+            }
+        }
+        if (!known) {
+            text += "\\?";
+            line.remove_prefix(1);
+        }
+    }
+    return text;
+}
+
+// The examples of the manual page (its .EX blocks, as the shell gets them)
+// and of the README (its indented blocks) that hold the text.
+std::vector<std::string> manualExamples(const std::string &page, const std::string &holding)
+{
+    std::vector<std::string> examples;
+    std::string example;
+    bool inside = false;
+    for (const std::string &line : linesOf(page)) {
+        if (line == ".EX") {
+            inside = true;
+            example.clear();
+        } else if (line == ".EE") {
+            inside = false;
+            if (example.find(holding) != std::string::npos)
+                examples.push_back(example);
+        } else if (inside) {
+            example += unescapeManualLine(line) + "\n";
+        }
+    }
+    return examples;
+}
+
+std::vector<std::string> readmeExamples(const std::string &readme, const std::string &holding)
+{
+    std::vector<std::string> examples;
+    std::string example;
+    const std::string indent = "    ";
+    std::vector<std::string> lines = linesOf(readme);
+    lines.emplace_back();
+    for (const std::string &line : lines) {
+        if (line.rfind(indent, 0) == 0) {
+            example += line.substr(indent.size()) + "\n";
+            continue;
+        }
+        if (example.find(holding) != std::string::npos)
+            examples.push_back(example);
+        example.clear();
+    }
+    return examples;
+}
+
+// The names below folder, relative to it, folders left out.
+void collectFiles(const std::string &folder, const std::string &prefix,
+                  std::set<std::string> &names)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st
+        {
+        };
+        if (::lstat((folder + "/" + name).c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            collectFiles(folder + "/" + name, prefix + name + "/", names);
+        else
+            names.insert(prefix + name);
+    }
+    ::closedir(dir);
+}
+
+// The README and the manual page give one example that removes every copy
+// but the oldest, and it does so, as written, on names a script easily gets
+// wrong: spaces, line feeds (one at the end), leading dashes, bytes that are
+// not UTF-8, quotes, a backslash, a glob.
+TEST(ScanExample, RemovesAllButTheOldestOfEachGroupWhateverTheNames)
+{
+    const std::string removal = "rm -f -- ";
+    const std::vector<std::string> manual = manualExamples(TESSARY_SCAN_MANUAL, removal);
+    const std::vector<std::string> readme = readmeExamples(TESSARY_README, removal);
+    ASSERT_EQ(manual.size(), 1u);
+    ASSERT_EQ(readme.size(), 1u);
+    EXPECT_EQ(readme[0], manual[0]) << "the README and the manual page give the same example";
+    const std::string bash = findInPath("bash");
+    if (bash.empty() || findInPath("stat").empty())
+        GTEST_SKIP() << "bash or stat is not installed";
+
+    TempTree home;
+    TempTree work;
+    struct File
+    {
+        std::string name;
+        std::string content;
+        timespec mtime;
+        bool stays;
+    };
+    const std::vector<File> files = {
+        // Two of one second, apart by nanoseconds: the older is listed second.
+        {"-rf", "first", {1000, 700}, false},
+        {"a b", "first", {1000, 500}, true},
+        {"line\nfeed", "first", {2000, 0}, false},
+        {"caf\xe9 \xff\xfe", "first", {3000, 0}, false},
+        {"--", "second", {5000, 0}, false},
+        {"ends with a line feed\n", "second", {4000, 0}, true},
+        {"sub folder/-n", "second", {6000, 0}, false},
+        {"*", "second", {7000, 0}, false},
+        {"it's \"quoted\" \\ $HOME", "second", {8000, 0}, false},
+        {"\nstarts\twith a line feed", "third", {9000, 0}, true},
+        {"-", "third", {9500, 0}, false},
+        {"only one\nof its kind", "fourth", {100, 0}, true},
+        {"empty", "", {200, 0}, true},
+        {"empty too", "", {300, 0}, true},
+    };
+    std::set<std::string> staying;
+    for (const File &file : files) {
+        const std::string path = home.file("Photos/" + file.name, file.content);
+        const timespec times[2] = {{0, UTIME_OMIT}, file.mtime};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+        if (file.stays)
+            staying.insert(file.name);
+    }
+
+    ProcessOptions options = inFolder(work.root());
+    const std::string scanner = TESSARY_SCAN_BINARY;
+    const char *path = std::getenv("PATH");
+    options.env = {{"HOME", home.root()},
+                   {"PATH", scanner.substr(0, scanner.rfind('/')) + ":"
+                                + (path != nullptr ? path : "/usr/bin:/bin")}};
+    const ProcessResult run = runProcess(bash, {"-c", manual[0]}, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::set<std::string> left;
+    collectFiles(home.path("Photos"), "", left);
+    EXPECT_EQ(left, staying);
 }
 
 TEST(ScanLink, KeepsTheFirstFileInPathOrderAndLinksTheOthers)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "tests/window/main_window_fixture.h"
 #include "window/histories.h"
 #include "window/settings.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -341,6 +343,86 @@ TEST_F(SaveSettingsTest, TheEditorIsStoredOnlyOnceChosenAndAStoredOneStays)
     saveLoaded([](Settings &s) { s.defaultEditor.clear(); });
     ASSERT_TRUE(store()->contains(key));
     EXPECT_EQ(store()->value(key).toString(), QString());
+}
+
+// A store that cannot be written is told with the reason, found in the
+// folder itself; one that can be written, even in folders still to be made,
+// is not. The paths work as root too: root ignores permission bits, not a
+// regular file in the way.
+TEST_F(SaveSettingsTest, AStoreThatCannotBeWrittenIsToldWithItsReason)
+{
+    QFile blocker(m_dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("folder/Tessary.ini")));
+    struct Case
+    {
+        const char *store;
+        const char *reason; // nullptr: saved
+    };
+    const Case cases[] = {
+        {"new/deeper/Tessary.ini", nullptr},
+        {"file/sub/Tessary.ini", "Not a directory"},
+        {"file/Tessary.ini", "Not a directory"},
+        {"folder/Tessary.ini", "Is a directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.store);
+        const QString fileName = m_dir.filePath(QLatin1String(c.store));
+        QSettings unsavable(fileName, QSettings::IniFormat);
+        Settings settings;
+        LoadStartupSettings(settings, presets, unsavable, {&pathCombo, &fileTypeCombo});
+        settings.dontShowSmartMarkerTip = 1;
+        const QString failure = SaveSettings(settings, unsavable, {&pathCombo, &fileTypeCombo});
+        if (c.reason == nullptr) {
+            EXPECT_EQ(failure, QString());
+            EXPECT_TRUE(QFile::exists(fileName));
+            continue;
+        }
+        EXPECT_EQ(failure, QStringLiteral("Tessary could not save its settings to ") + fileName
+                               + QStringLiteral(": ") + QLatin1String(c.reason) + QLatin1Char('.'));
+    }
+}
+
+// A main window whose store lies below a regular file.
+class UnsavableSettingsWindow : public MainWindowTest
+{
+protected:
+    // The store's file name.
+    QString useStoreBelowAFile(const QString &relative)
+    {
+        QFile blocker(programDir.filePath(QStringLiteral("file")));
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        const QString fileName = programDir.filePath(QStringLiteral("file/") + relative);
+        store = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+        store->setValue(kOptionsSection + QLatin1Char('/') + kShowTipsAtStartupKey, 0);
+        return fileName;
+    }
+};
+
+// Quitting with a store that cannot be written tells so once, though the
+// end of the desktop session and the close both save, and quits all the
+// same.
+TEST_F(UnsavableSettingsWindow, QuittingTellsOnceThatTheSettingsAreLostAndQuits)
+{
+    const QString fileName = useStoreBelowAFile(QStringLiteral("sub/Tessary.ini"));
+    open().show();
+
+    messages.answers = {engine::MsgOK};
+    EXPECT_TRUE(window->answerSessionEnd(true));
+    EXPECT_TRUE(window->close()) << "the quit goes on";
+    ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("Tessary could not save its settings to ")
+                                        + fileName + QStringLiteral(": Not a directory.")});
+    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+}
+
+TEST_F(UnsavableSettingsWindow, TheEndOfASessionThatMayNotAskTellsNothing)
+{
+    useStoreBelowAFile(QStringLiteral("Tessary.ini"));
+    open().show();
+    EXPECT_TRUE(window->answerSessionEnd(false));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 } // namespace
