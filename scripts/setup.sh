@@ -5,12 +5,13 @@
 TESSARY_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # What building and running the program needs: the compiler, Qt with its
-# media back end, a font, and xdg-open for the help pages and "Open".
+# media back end and its Wayland platform, a font, and xdg-open for the help
+# pages and "Open".
 TESSARY_RUNTIME_PACKAGES=(
   g++ cmake ninja-build
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  fonts-dejavu-core xdg-utils
+  qt6-wayland fonts-dejavu-core xdg-utils
 )
 
 # What only the tests and checks need, on top of the run-time packages.
@@ -23,7 +24,6 @@ TESSARY_PACKAGES=(
   man-db bash-completion python3 strace procps
   btrfs-progs xfsprogs
   mergerfs bindfs fuse3
-  qt6-wayland
 )
 
 # The packages of the lists named (variable names), one a line, that are
