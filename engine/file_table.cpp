@@ -134,9 +134,10 @@ bool FileCollection::add(std::string_view path, const FileIdentity &id, std::int
     if (m_slots[slot] != 0)
         return false;
     if (m_count % kBlockSize == 0) {
+        // Reserved whole: it never moves while it fills, and the pages of the
+        // records not added yet are not touched, so a small search stays small.
         m_blocks.emplace_back();
-        // A small first block, so that a small search stays small.
-        m_blocks.back().reserve(m_count == 0 ? 1024 : kBlockSize);
+        m_blocks.back().reserve(kBlockSize);
     }
     m_blocks.back().push_back(
         FileRecord{m_paths.add(path), size, kNoGroup, searchTarget, 0, id, {}});
@@ -167,11 +168,15 @@ FileTable FileCollection::takeItems(PathArena &paths)
 {
     paths = std::move(m_paths);
     std::vector<std::uint32_t>().swap(m_slots);
+    // The first block becomes the table, so that a collection of one block
+    // is not copied; the others are moved in and freed one by one.
     FileTable items;
+    if (!m_blocks.empty())
+        items = std::move(m_blocks.front());
     items.reserve(m_count);
-    for (std::vector<Item> &block : m_blocks) {
-        std::move(block.begin(), block.end(), std::back_inserter(items));
-        std::vector<Item>().swap(block);
+    for (std::size_t b = 1; b < m_blocks.size(); ++b) {
+        std::move(m_blocks[b].begin(), m_blocks[b].end(), std::back_inserter(items));
+        std::vector<Item>().swap(m_blocks[b]);
     }
     clear();
     return items;

@@ -107,8 +107,9 @@ std::size_t ReadDates(const Passes &passes, const std::vector<std::int32_t> &row
     return dated;
 }
 
-// Before the rows arrive, what the workers no longer need goes back to the
-// system, so that the search's peak of memory is that of one thread.
+// Once the comparison is done, and again before the rows arrive, what the
+// workers no longer need (the buffers each kept for its next runs) goes back
+// to the system, so that the rows never add to it.
 void RestWorkers(const Passes &passes)
 {
     if (passes.workers == nullptr)
@@ -338,6 +339,7 @@ void searchPortionsPass(const Passes &passes, std::int32_t s, ListedFiles &liste
             ++s;
         SearchPortionsWith(table, s, last, N, passes.allAreTargets, false, passes.options.fuzzy,
                            passes.host, passes.limits, passes.workers);
+        RestWorkers(passes);
     }
     progress.progressText
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
@@ -413,6 +415,7 @@ void CompareContents(const Passes &passes, std::int32_t s)
     progress.compare = ComparisonAhead(passes, s);
     SearchDuplicates(passes, s);
     progress.compare = {};
+    RestWorkers(passes);
 }
 
 // Stage "display": the groups and the read errors handed to the lists.
