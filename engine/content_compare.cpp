@@ -287,7 +287,8 @@ void RunContext::commit(bool membersMatchedAlike)
         const std::int32_t verdict = m_cancelled ? kNoGroup : m_verdict[at(k)];
         FileRecord &compared = m_table[static_cast<std::size_t>(m_first + k)];
         compared.groupNumber = verdict >= 0 ? m_first + verdict : verdict;
-        compared.stamp = m_files.stamp(k);
+        if (m_limits.stamps != nullptr && (verdict >= 0 || verdict == kReadError))
+            m_limits.stamps->add(m_first + k, m_files.stamp(k));
         compared.readErrno = verdict == kReadError ? m_errno[at(k)] : std::int16_t{0};
     }
 }

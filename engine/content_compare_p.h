@@ -33,6 +33,7 @@ struct CompareLimits
     OpenFileSlots *openSlots = nullptr;
     BufferBudget *budget = nullptr;
     const ReaderGates *gates = nullptr;
+    ComparedStamps *stamps = nullptr; // where the stamps of listed files go
 };
 
 // The hashes (by CompareLimits::hash) of the first chunk of the records

@@ -83,6 +83,36 @@ void PathArena::clear()
     m_free = 0;
 }
 
+void ComparedStamps::add(std::int32_t index, const PackedStamp &stamp)
+{
+    if (!stamp.known())
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_entries.push_back({index, stamp});
+}
+
+void ComparedStamps::sort()
+{
+    // Stable: a record compared twice keeps its later stamp.
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.index < b.index; });
+}
+
+PackedStamp ComparedStamps::of(std::int32_t index) const
+{
+    const auto after = std::upper_bound(
+        m_entries.begin(), m_entries.end(), index,
+        [](std::int32_t wanted, const Entry &entry) { return wanted < entry.index; });
+    if (after == m_entries.begin() || std::prev(after)->index != index)
+        return {};
+    return std::prev(after)->stamp;
+}
+
+void ComparedStamps::clear()
+{
+    std::vector<Entry>().swap(m_entries);
+}
+
 void ProtectDirSet::add(const std::string &key)
 {
     if (m_lookup.insert(key).second)
@@ -139,8 +169,7 @@ bool FileCollection::add(std::string_view path, const FileIdentity &id, std::int
         m_blocks.emplace_back();
         m_blocks.back().reserve(kBlockSize);
     }
-    m_blocks.back().push_back(
-        FileRecord{m_paths.add(path), size, kNoGroup, searchTarget, 0, id, {}});
+    m_blocks.back().push_back(FileRecord{m_paths.add(path), size, kNoGroup, searchTarget, 0, id});
     ++m_count;
     m_slots[slot] = static_cast<std::uint32_t>(m_count);
     return true;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -93,7 +94,8 @@ private:
 };
 
 // One candidate file. The 400-byte head is not kept here: the portion search
-// holds heads only for the range it works on.
+// holds heads only for the range it works on; nor is the stamp of its
+// comparison (ComparedStamps), which only the display of a pass reads.
 struct FileRecord
 {
     // Full path (entry folder, sub-folders walked, file name), followed by a
@@ -106,11 +108,36 @@ struct FileRecord
     // replaced or changed while it was read); it fits in the padding.
     std::int16_t readErrno = 0;
     FileIdentity id; // from the walk; later opens must find the same file
-    // Set by the content comparison for a file it read and found unchanged.
-    PackedStamp stamp;
 };
+// A million files cost 48 MB of records, besides their paths.
+static_assert(sizeof(FileRecord) == 48);
 
 using FileTable = std::vector<FileRecord>;
+
+// The stamps the content comparison took for the files it grouped or found
+// unreadable, kept beside the table from the comparison of a pass to its
+// display (which hands them to the rows), by table index.
+class ComparedStamps
+{
+public:
+    // Keeps a known stamp; safe from any thread.
+    void add(std::int32_t index, const PackedStamp &stamp);
+    // Orders what was added, for of(); once the comparison is done.
+    void sort();
+    // The stamp of the record at index; none when the comparison took none.
+    [[nodiscard]] PackedStamp of(std::int32_t index) const;
+    // Empties the store, before the table is reordered.
+    void clear();
+
+private:
+    struct Entry
+    {
+        std::int32_t index = 0;
+        PackedStamp stamp;
+    };
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};
 
 // The errno to keep for a failed read: EIO when the failure set none (a read
 // that ended early).

@@ -85,6 +85,7 @@ struct Passes
     ResultSink &sink;
     CompareLimits limits;         // the comparisons' shared slots, budget and turns
     const SearchWorkers *workers; // nullptr: everything on the calling thread
+    ComparedStamps &stamps;       // of the pass being compared and shown
 };
 
 // The dates of the records at rows, read on the pool. Returns how many rows
@@ -135,7 +136,8 @@ public:
     void add(ResultListId list, std::size_t n) const
     {
         const FileRecord &record = at(m_passes.table, m_rows[n]);
-        m_passes.sink.addResultItem(list, record, m_dates.empty() ? DateOf(record) : m_dates[n]);
+        m_passes.sink.addResultItem(list, record, m_dates.empty() ? DateOf(record) : m_dates[n],
+                                    m_passes.stamps.of(m_rows[n]));
     }
 
 private:
@@ -171,7 +173,7 @@ void SearchSameName(const Passes &passes)
                     return;
                 for (std::int32_t k = first; k <= last; ++k)
                     passes.sink.addResultItem(ResultListId::SameName, at(table, k),
-                                              DateOf(at(table, k)));
+                                              DateOf(at(table, k)), PackedStamp{});
             },
             host);
     } else {
@@ -343,7 +345,9 @@ void searchPortionsPass(const Passes &passes, std::int32_t s, ListedFiles &liste
     }
     progress.progressText
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
+    passes.stamps.sort();
     ShowStage(passes, ResultListId::Portions, false, listed);
+    passes.stamps.clear();
 }
 
 unsigned ThreadsOf(const SearchOptions &options)
@@ -424,7 +428,9 @@ void ShowDuplicates(const Passes &passes, ListedFiles &listed)
     passes.host.progress().progressText
         = "Showing search result - duplicate files... processing [value] of "
           + countText(static_cast<std::int64_t>(passes.table.size())) + " files...";
+    passes.stamps.sort();
     ShowStage(passes, ResultListId::Duplicates, true, listed);
+    passes.stamps.clear();
 }
 
 // The stages after the table, in order. False when a cancel before the
@@ -508,18 +514,21 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
     OpenFileSlots openSlots(pool ? cap - std::min<std::size_t>(cap, readers) : cap);
     BufferBudget budget(kComparisonBufferBytes);
     const ReaderGates gates = pool ? ReaderGates(table, options.rotationalReaders) : ReaderGates();
+    ComparedStamps stamps;
     std::optional<SearchWorkers> workers;
     if (pool)
-        workers.emplace(SearchWorkers{*pool, openSlots, budget, gates, readers, ChunkFor(readers)});
+        workers.emplace(
+            SearchWorkers{*pool, openSlots, budget, gates, readers, ChunkFor(readers), &stamps});
     CompareLimits limits;
     limits.openSlots = &openSlots;
     limits.budget = &budget;
     limits.gates = &gates;
+    limits.stamps = &stamps;
     if (workers)
         limits = workers->limits();
     ListedFiles listed;
     if (!RunPasses(Passes{table, options, allAreTargets, host, sink, limits,
-                          workers ? &*workers : nullptr},
+                          workers ? &*workers : nullptr, stamps},
                    listed))
         return 0;
 
