@@ -218,9 +218,11 @@ private:
     void growIndex();
 
     // The items live in blocks of fixed size, so that the collection never
-    // holds two copies of itself while it grows, and the table is built block
-    // by block.
-    static constexpr std::size_t kBlockShift = 16;
+    // holds two copies of itself while it grows. A block is reserved whole
+    // (48 MB, of which only the pages of added items are touched), so that
+    // the first block, which becomes the table, holds a million files: a
+    // search of up to that many builds its table without a copy.
+    static constexpr std::size_t kBlockShift = 20;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockShift;
     [[nodiscard]] const Item &at(std::size_t index) const
     {

@@ -37,17 +37,27 @@ int CompareHeads(const Head &a, const Head &b)
 // The distinct heads of a range, each held once: a record keeps the number
 // of its head, and equal numbers mean equal bytes. A range whose heads are
 // alike (one format, one header) holds a few heads instead of one per file.
-// Number 0 is the all-zero head of a file not read.
+// Number 0 is the all-zero head of a file not read. Made and let go on one
+// thread; keep() may be called from any.
 class HeadStore
 {
 public:
     explicit HeadStore(std::size_t capacity)
+        : m_heads(std::move(KeptHeads()))
     {
-        // Reserved only (the zero head and one per file): the pages of heads
-        // never kept are never touched.
+        // Reserved (the zero head and one per file): the pages of heads never
+        // kept are never touched.
+        m_heads.clear();
         m_heads.reserve(capacity + 1);
         keep(Head{});
     }
+    ~HeadStore()
+    {
+        if (m_heads.capacity() <= kKeptHeads)
+            KeptHeads() = std::move(m_heads);
+    }
+    HeadStore(const HeadStore &) = delete;
+    HeadStore &operator=(const HeadStore &) = delete;
 
     // The number of head, kept if it is new. Safe from any thread.
     std::uint32_t keep(const Head &head)
@@ -79,6 +89,16 @@ public:
     }
 
 private:
+    // The room for heads a thread keeps from one range for its next: the
+    // ranges of a few hundred files of one size follow one another by the
+    // thousand, and fresh memory for each costs a page fault per page.
+    static constexpr std::size_t kKeptHeads = 512;
+    static std::vector<Head> &KeptHeads()
+    {
+        thread_local std::vector<Head> kept;
+        return kept;
+    }
+
     std::mutex m_mutex;
     std::vector<Head> m_heads;
     std::unordered_multimap<std::uint64_t, std::uint32_t> m_byHash;
