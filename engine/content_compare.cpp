@@ -90,6 +90,11 @@ public:
             m_free.pop_back();
         }
     }
+    void clear()
+    {
+        std::vector<Buffer>().swap(m_free);
+        m_kept = 0;
+    }
 
 private:
     static constexpr std::size_t kKeptBetweenRuns = std::size_t{4} << 20;
@@ -831,6 +836,11 @@ void CompareRun(FileTable &table, std::int32_t first, std::int32_t last, bool fu
     CompareLimits limits;
     limits.maxOpenFiles = maxOpenFiles;
     CompareRunWithLimits(table, first, last, fuzzy, sameSizeOnly, host, limits);
+}
+
+void ReleaseComparisonBuffers()
+{
+    BuffersOfThisThread().clear();
 }
 
 } // namespace tessary::engine

@@ -49,6 +49,10 @@ struct FirstChunkHashes
     }
 };
 
+// Frees the buffers the calling thread kept for its next comparisons (a
+// worker's go with its thread).
+void ReleaseComparisonBuffers();
+
 // CompareRun with explicit limits (CompareRun uses the defaults) and, for
 // the exact comparison, the hashes of the first chunks when they are known.
 void CompareRunWithLimits(FileTable &table, std::int32_t first, std::int32_t last, bool fuzzy,

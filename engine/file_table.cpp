@@ -110,7 +110,7 @@ PackedStamp ComparedStamps::of(std::int32_t index) const
 
 void ComparedStamps::clear()
 {
-    std::vector<Entry>().swap(m_entries);
+    std::deque<Entry>().swap(m_entries);
 }
 
 void ProtectDirSet::add(const std::string &key)

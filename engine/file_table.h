@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -136,7 +137,9 @@ private:
         PackedStamp stamp;
     };
     std::mutex m_mutex;
-    std::vector<Entry> m_entries;
+    // In chunks: the store grows while the comparison holds its buffers,
+    // and never copies itself into twice its room.
+    std::deque<Entry> m_entries;
 };
 
 // The errno to keep for a failed read: EIO when the failure set none (a read

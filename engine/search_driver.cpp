@@ -109,13 +109,15 @@ std::size_t ReadDates(const Passes &passes, const std::vector<std::int32_t> &row
 }
 
 // Once the comparison is done, and again before the rows arrive, what the
-// workers no longer need (the buffers each kept for its next runs) goes back
-// to the system, so that the rows never add to it.
+// comparisons kept for their next runs (a worker's buffers go with its
+// thread, the calling thread's are freed) goes back to the system, so that
+// the rows never add to it.
 void RestWorkers(const Passes &passes)
 {
-    if (passes.workers == nullptr)
-        return;
-    passes.workers->pool.rest();
+    if (passes.workers != nullptr)
+        passes.workers->pool.rest();
+    else
+        ReleaseComparisonBuffers();
     ReturnFreeMemory();
 }
 
