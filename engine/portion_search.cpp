@@ -59,7 +59,7 @@ public:
     HeadStore(const HeadStore &) = delete;
     HeadStore &operator=(const HeadStore &) = delete;
 
-    // The number of head, kept if it is new. Safe from any thread.
+    // The number of head, which is kept if it is new. Safe from any thread.
     std::uint32_t keep(const Head &head)
     {
         const std::uint64_t hash = ContentHash(head.data(), head.size());

@@ -184,7 +184,7 @@ TEST(ColFiles, IdentitySetHoldsManyFilesInInsertionOrder)
 TEST(ColFiles, TakeItemsOfSeveralBlocksKeepsTheInsertionOrder)
 {
     FileCollection files;
-    constexpr std::uint64_t kCount = 150000; // three blocks
+    constexpr std::uint64_t kCount = (std::uint64_t{1} << 20) + 1000; // two blocks
     for (std::uint64_t i = 0; i < kCount; ++i)
         ASSERT_TRUE(
             files.add("/f" + std::to_string(i), {1, i}, static_cast<std::int64_t>(i), i % 2 == 0));
