@@ -90,6 +90,11 @@ public:
             m_free.pop_back();
         }
     }
+    void clear()
+    {
+        std::vector<Buffer>().swap(m_free);
+        m_kept = 0;
+    }
 
 private:
     static constexpr std::size_t kKeptBetweenRuns = std::size_t{4} << 20;
@@ -301,7 +306,8 @@ void RunContext::commit(bool membersMatchedAlike)
         const std::int32_t verdict = m_cancelled ? kNoGroup : m_verdict[at(k)];
         FileRecord &compared = m_table[static_cast<std::size_t>(m_first + k)];
         compared.groupNumber = verdict >= 0 ? m_first + verdict : verdict;
-        compared.stamp = m_files.stamp(k);
+        if (m_limits.stamps != nullptr && (verdict >= 0 || verdict == kReadError))
+            m_limits.stamps->add(m_first + k, m_files.stamp(k));
         compared.readErrno = verdict == kReadError ? m_errno[at(k)] : std::int16_t{0};
     }
 }
@@ -528,13 +534,14 @@ void MarkGroup(RunContext &ctx, const Members &members)
 // Splits members by the hash of one range, holding only one range at a time:
 // records of different hashes differ, those of one hash are likely alike.
 // The parts are ordered by their first member; unreadable records are left
-// out.
+// out, and a record whose hash no other has is ungrouped at once, so that a
+// class of many different files costs a hash each, not a part each.
 std::vector<Members> SplitByHash(RunContext &ctx, const Members &members, std::int64_t offset,
                                  std::int64_t length)
 {
     LentBuffer bytes;
-    std::unordered_map<std::uint64_t, std::size_t> partOf;
-    std::vector<Members> parts;
+    std::vector<std::pair<std::uint64_t, std::int32_t>> hashed; // ascending members
+    hashed.reserve(members.size());
     for (const std::int32_t k : members) {
         if (ctx.cancelled())
             break;
@@ -545,11 +552,22 @@ std::vector<Members> SplitByHash(RunContext &ctx, const Members &members, std::i
                 continue;
             hash = ctx.limits().hash(bytes->data(), bytes->size());
         }
-        const auto [part, fresh] = partOf.try_emplace(*hash, parts.size());
-        if (fresh)
-            parts.emplace_back();
-        parts[part->second].push_back(k);
+        hashed.emplace_back(*hash, k);
     }
+    std::sort(hashed.begin(), hashed.end());
+    std::vector<Members> parts;
+    for (std::size_t from = 0, to = 0; from < hashed.size(); from = to) {
+        while (to < hashed.size() && hashed[to].first == hashed[from].first)
+            ++to;
+        if (to - from == 1) {
+            ctx.setUngrouped(hashed[from].second);
+            continue;
+        }
+        Members &part = parts.emplace_back();
+        for (std::size_t i = from; i < to; ++i)
+            part.push_back(hashed[i].second);
+    }
+    SortByPivot(parts);
     return parts;
 }
 
@@ -832,6 +850,11 @@ void CompareRun(FileTable &table, std::int32_t first, std::int32_t last, bool fu
     CompareLimits limits;
     limits.maxOpenFiles = maxOpenFiles;
     CompareRunWithLimits(table, first, last, fuzzy, sameSizeOnly, host, limits);
+}
+
+void ReleaseComparisonBuffers()
+{
+    BuffersOfThisThread().clear();
 }
 
 } // namespace tessary::engine

@@ -37,6 +37,7 @@ struct CompareLimits
     // Where a run adds the bytes it reads, and takes them away again when it
     // ends: the progress of the comparison (nullptr: not counted).
     std::atomic<std::int64_t> *bytesInFlight = nullptr;
+    ComparedStamps *stamps = nullptr; // where the stamps of listed files go
 };
 
 // The hashes (by CompareLimits::hash) of the first chunk of the records
@@ -51,6 +52,10 @@ struct FirstChunkHashes
         return hashes[static_cast<std::size_t>(index - first)];
     }
 };
+
+// Frees the buffers the calling thread kept for its next comparisons (a
+// worker's go with its thread).
+void ReleaseComparisonBuffers();
 
 // CompareRun with explicit limits (CompareRun uses the defaults) and, for
 // the exact comparison, the hashes of the first chunks when they are known.

@@ -83,6 +83,36 @@ void PathArena::clear()
     m_free = 0;
 }
 
+void ComparedStamps::add(std::int32_t index, const PackedStamp &stamp)
+{
+    if (!stamp.known())
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_entries.push_back({index, stamp});
+}
+
+void ComparedStamps::sort()
+{
+    // Stable: a record compared twice keeps its later stamp.
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.index < b.index; });
+}
+
+PackedStamp ComparedStamps::of(std::int32_t index) const
+{
+    const auto after = std::upper_bound(
+        m_entries.begin(), m_entries.end(), index,
+        [](std::int32_t wanted, const Entry &entry) { return wanted < entry.index; });
+    if (after == m_entries.begin() || std::prev(after)->index != index)
+        return {};
+    return std::prev(after)->stamp;
+}
+
+void ComparedStamps::clear()
+{
+    std::deque<Entry>().swap(m_entries);
+}
+
 void ProtectDirSet::add(const std::string &key)
 {
     if (m_lookup.insert(key).second)
@@ -134,12 +164,12 @@ bool FileCollection::add(std::string_view path, const FileIdentity &id, std::int
     if (m_slots[slot] != 0)
         return false;
     if (m_count % kBlockSize == 0) {
+        // Reserved whole: it never moves while it fills, and the pages of the
+        // records not added yet are not touched, so a small search stays small.
         m_blocks.emplace_back();
-        // A small first block, so that a small search stays small.
-        m_blocks.back().reserve(m_count == 0 ? 1024 : kBlockSize);
+        m_blocks.back().reserve(kBlockSize);
     }
-    m_blocks.back().push_back(
-        FileRecord{m_paths.add(path), size, kNoGroup, searchTarget, 0, id, {}});
+    m_blocks.back().push_back(FileRecord{m_paths.add(path), size, kNoGroup, searchTarget, 0, id});
     ++m_count;
     m_slots[slot] = static_cast<std::uint32_t>(m_count);
     return true;
@@ -167,11 +197,15 @@ FileTable FileCollection::takeItems(PathArena &paths)
 {
     paths = std::move(m_paths);
     std::vector<std::uint32_t>().swap(m_slots);
+    // The first block becomes the table, so that a collection of one block
+    // is not copied; the others are moved in and freed one by one.
     FileTable items;
+    if (!m_blocks.empty())
+        items = std::move(m_blocks.front());
     items.reserve(m_count);
-    for (std::vector<Item> &block : m_blocks) {
-        std::move(block.begin(), block.end(), std::back_inserter(items));
-        std::vector<Item>().swap(block);
+    for (std::size_t b = 1; b < m_blocks.size(); ++b) {
+        std::move(m_blocks[b].begin(), m_blocks[b].end(), std::back_inserter(items));
+        std::vector<Item>().swap(m_blocks[b]);
     }
     clear();
     return items;

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -94,7 +96,8 @@ private:
 };
 
 // One candidate file. The 400-byte head is not kept here: the portion search
-// holds heads only for the range it works on.
+// holds heads only for the range it works on; nor is the stamp of its
+// comparison (ComparedStamps), which only the display of a pass reads.
 struct FileRecord
 {
     // Full path (entry folder, sub-folders walked, file name), followed by a
@@ -107,11 +110,38 @@ struct FileRecord
     // replaced or changed while it was read); it fits in the padding.
     std::int16_t readErrno = 0;
     FileIdentity id; // from the walk; later opens must find the same file
-    // Set by the content comparison for a file it read and found unchanged.
-    PackedStamp stamp;
 };
+// A million files cost 48 MB of records, besides their paths.
+static_assert(sizeof(FileRecord) == 48);
 
 using FileTable = std::vector<FileRecord>;
+
+// The stamps the content comparison took for the files it grouped or found
+// unreadable, kept beside the table from the comparison of a pass to its
+// display (which hands them to the rows), by table index.
+class ComparedStamps
+{
+public:
+    // Keeps a known stamp; safe from any thread.
+    void add(std::int32_t index, const PackedStamp &stamp);
+    // Orders what was added, for of(); once the comparison is done.
+    void sort();
+    // The stamp of the record at index; none when the comparison took none.
+    [[nodiscard]] PackedStamp of(std::int32_t index) const;
+    // Empties the store, before the table is reordered.
+    void clear();
+
+private:
+    struct Entry
+    {
+        std::int32_t index = 0;
+        PackedStamp stamp;
+    };
+    std::mutex m_mutex;
+    // In chunks: the store grows while the comparison holds its buffers,
+    // and never copies itself into twice its room.
+    std::deque<Entry> m_entries;
+};
 
 // The errno to keep for a failed read: EIO when the failure set none (a read
 // that ended early).
@@ -196,9 +226,11 @@ private:
     void growIndex();
 
     // The items live in blocks of fixed size, so that the collection never
-    // holds two copies of itself while it grows, and the table is built block
-    // by block.
-    static constexpr std::size_t kBlockShift = 16;
+    // holds two copies of itself while it grows. A block is reserved whole
+    // (48 MB, of which only the pages of added items are touched), so that
+    // the first block, which becomes the table, holds a million files: a
+    // search of up to that many builds its table without a copy.
+    static constexpr std::size_t kBlockShift = 20;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockShift;
     [[nodiscard]] const Item &at(std::size_t index) const
     {

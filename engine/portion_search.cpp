@@ -12,8 +12,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tessary::engine {
@@ -25,24 +28,100 @@ using Head = std::array<char, static_cast<std::size_t>(kHeadLength)>;
 // Heads read by one worker at a time, taken in ascending order.
 constexpr std::size_t kHeadsPerItem = 64;
 
-// Where the heads of a range go: the first bytes of each file, and for the
-// exact comparison the hash of its first chunk, read in the same read.
+int CompareHeads(const Head &a, const Head &b)
+{
+    const int order = std::memcmp(a.data(), b.data(), a.size());
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// The distinct heads of a range, each held once: a record keeps the number
+// of its head, and equal numbers mean equal bytes. A range whose heads are
+// alike (one format, one header) holds a few heads instead of one per file.
+// Number 0 is the all-zero head of a file not read. Made and let go on one
+// thread; keep() may be called from any.
+class HeadStore
+{
+public:
+    explicit HeadStore(std::size_t capacity)
+        : m_heads(std::move(KeptHeads()))
+    {
+        // Reserved (the zero head and one per file): the pages of heads never
+        // kept are never touched.
+        m_heads.clear();
+        m_heads.reserve(capacity + 1);
+        keep(Head{});
+    }
+    ~HeadStore()
+    {
+        if (m_heads.capacity() <= kKeptHeads)
+            KeptHeads() = std::move(m_heads);
+    }
+    HeadStore(const HeadStore &) = delete;
+    HeadStore &operator=(const HeadStore &) = delete;
+
+    // The number of head, which is kept if it is new. Safe from any thread.
+    std::uint32_t keep(const Head &head)
+    {
+        const std::uint64_t hash = ContentHash(head.data(), head.size());
+        const std::lock_guard lock(m_mutex);
+        const auto [from, to] = m_byHash.equal_range(hash);
+        for (auto it = from; it != to; ++it)
+            if (m_heads[it->second] == head)
+                return it->second;
+        const auto number = static_cast<std::uint32_t>(m_heads.size());
+        m_heads.push_back(head);
+        m_byHash.emplace(hash, number);
+        return number;
+    }
+
+    // The place of every head number in the byte order of the heads.
+    [[nodiscard]] std::vector<std::uint32_t> ranks() const
+    {
+        std::vector<std::uint32_t> byBytes(m_heads.size());
+        std::iota(byBytes.begin(), byBytes.end(), 0);
+        std::sort(byBytes.begin(), byBytes.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return CompareHeads(m_heads[a], m_heads[b]) < 0;
+        });
+        std::vector<std::uint32_t> rank(m_heads.size());
+        for (std::size_t r = 0; r < byBytes.size(); ++r)
+            rank[byBytes[r]] = static_cast<std::uint32_t>(r);
+        return rank;
+    }
+
+private:
+    // The room for heads a thread keeps from one range for its next: the
+    // ranges of a few hundred files of one size follow one another by the
+    // thousand, and fresh memory for each costs a page fault per page.
+    static constexpr std::size_t kKeptHeads = 512;
+    static std::vector<Head> &KeptHeads()
+    {
+        thread_local std::vector<Head> kept;
+        return kept;
+    }
+
+    std::mutex m_mutex;
+    std::vector<Head> m_heads;
+    std::unordered_multimap<std::uint64_t, std::uint32_t> m_byHash;
+};
+
+// Where the heads of a range go: the number of each file's head, and for
+// the exact comparison the hash of its first chunk, read in the same read.
 struct HeadsOf
 {
-    std::vector<Head> heads;
+    std::unique_ptr<HeadStore> store;
+    std::vector<std::uint32_t> heads;       // numbers in store
     std::vector<std::uint64_t> firstHashes; // empty unless hashed
     std::uint64_t (*hash)(const char *data, std::size_t length) = nullptr;
     const ReaderGates *gates = nullptr;
 };
 
 // The first bytes of the file; a file shorter than a head leaves zeros.
-bool ReadHead(const FileRecord &record, HeadsOf &into, std::size_t i)
+bool ReadHead(const FileRecord &record, HeadsOf &into, std::size_t i, Head &head)
 {
     const int fd = OpenVerified(record.path, record.id, record.size);
     if (fd < 0)
         return false;
     const UniqueFd guard(fd);
-    Head &head = into.heads[i];
     if (into.hash == nullptr) {
         const auto length
             = static_cast<std::size_t>(std::clamp<std::int64_t>(record.size, 0, kHeadLength));
@@ -63,10 +142,13 @@ void ReadHeadOf(FileRecord &record, HeadsOf &into, std::size_t i)
     if (record.groupNumber == kReadError)
         return;
     errno = 0;
-    if (!ReadHead(record, into, i)) {
+    Head head{};
+    if (!ReadHead(record, into, i, head)) {
         record.groupNumber = kReadError;
         record.readErrno = ReadErrnoOf(errno);
     }
+    // What a failed read left counts as the head, as it would in place.
+    into.heads[i] = into.store->keep(head);
 }
 
 // Reads the heads of the range one file at a time. Stops once a cancel is
@@ -105,45 +187,53 @@ void ReadHeadsInParallel(FileTable &table, std::int32_t first, HeadsOf &into, Se
         });
 }
 
-int CompareHeads(const Head &a, const Head &b)
+// Puts item order[p] at p for every p, in place: each cycle of the
+// permutation is walked once, with swap(a, b) exchanging two items.
+template <typename Swap> void PermuteInPlace(std::vector<std::int32_t> &order, Swap swap)
 {
-    const int order = std::memcmp(a.data(), b.data(), a.size());
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        std::size_t j = i;
+        while (static_cast<std::size_t>(order[j]) != i) {
+            const auto k = static_cast<std::size_t>(order[j]);
+            swap(j, k);
+            order[j] = static_cast<std::int32_t>(j);
+            j = k;
+        }
+        order[j] = static_cast<std::int32_t>(j);
+    }
 }
 
 // Sorts the range by head, then size, with the table's partition sort on a
-// permutation (the same order as sorting the records), then applies it.
+// permutation (the same order as sorting the records), then applies it to
+// the records, their head numbers and hashes in place. The heads themselves
+// are let go: from here on equal numbers tell equal heads.
 void SortByHead(FileTable &table, std::int32_t first, HeadsOf &into)
 {
-    std::vector<Head> &heads = into.heads;
+    const std::vector<std::uint32_t> rank = into.store->ranks();
+    into.store.reset();
+    std::vector<std::uint32_t> &heads = into.heads;
     const auto count = static_cast<std::int32_t>(heads.size());
     std::vector<std::int32_t> order(heads.size());
     std::iota(order.begin(), order.end(), 0);
     const auto recordAt = [&](std::int32_t i) -> const FileRecord & {
         return table[static_cast<std::size_t>(first + i)];
     };
+    const auto rankAt = [&](std::int32_t i) { return rank[heads[static_cast<std::size_t>(i)]]; };
     QuickSortBy(order, 0, count - 1, [&](std::int32_t a, std::int32_t b) {
-        const int byHead
-            = CompareHeads(heads[static_cast<std::size_t>(a)], heads[static_cast<std::size_t>(b)]);
-        return byHead != 0 ? byHead : CompareFileRecords(recordAt(a), recordAt(b), kBySize);
+        const std::uint32_t rankA = rankAt(a);
+        const std::uint32_t rankB = rankAt(b);
+        if (rankA != rankB)
+            return rankA < rankB ? -1 : 1;
+        return CompareFileRecords(recordAt(a), recordAt(b), kBySize);
     });
-    std::vector<FileRecord> records;
-    std::vector<Head> sortedHeads;
-    records.reserve(order.size());
-    sortedHeads.reserve(order.size());
-    for (const std::int32_t i : order) {
-        records.push_back(std::move(table[static_cast<std::size_t>(first + i)]));
-        sortedHeads.push_back(heads[static_cast<std::size_t>(i)]);
-    }
-    std::move(records.begin(), records.end(), table.begin() + first);
-    heads = std::move(sortedHeads);
-    if (!into.firstHashes.empty()) {
-        std::vector<std::uint64_t> sortedHashes;
-        sortedHashes.reserve(order.size());
-        for (const std::int32_t i : order)
-            sortedHashes.push_back(into.firstHashes[static_cast<std::size_t>(i)]);
-        into.firstHashes = std::move(sortedHashes);
-    }
+    const bool hashed = !into.firstHashes.empty();
+    PermuteInPlace(order, [&](std::size_t a, std::size_t b) {
+        std::swap(table[static_cast<std::size_t>(first) + a],
+                  table[static_cast<std::size_t>(first) + b]);
+        std::swap(heads[a], heads[b]);
+        if (hashed)
+            std::swap(into.firstHashes[a], into.firstHashes[b]);
+    });
 }
 
 void compareRunOnTable(FileTable &table, const Run &run, bool fuzzy, bool sameSizeOnly,
@@ -184,7 +274,8 @@ void SearchPortionsWith(FileTable &table, std::int32_t rangeStart, std::int32_t 
         return;
     const auto count = static_cast<std::size_t>(rangeEnd - rangeStart + 1);
     HeadsOf into;
-    into.heads.assign(count, Head{});
+    into.store = std::make_unique<HeadStore>(count);
+    into.heads.assign(count, 0);
     into.gates = workers != nullptr ? &workers->gates : limits.gates;
     if (sameSizeOnly && !fuzzy) {
         // The exact comparison's first chunk is read with the head, once.
@@ -196,7 +287,7 @@ void SearchPortionsWith(FileTable &table, std::int32_t rangeStart, std::int32_t 
     else
         ReadHeads(table, rangeStart, into, host);
     SortByHead(table, rangeStart, into);
-    const std::vector<Head> &heads = into.heads;
+    const std::vector<std::uint32_t> &heads = into.heads;
     const FirstChunkHashes firstChunks{rangeStart, into.firstHashes.data()};
     const FirstChunkHashes *known = into.hash != nullptr ? &firstChunks : nullptr;
     if (!sameSizeOnly) {
@@ -204,12 +295,10 @@ void SearchPortionsWith(FileTable &table, std::int32_t rangeStart, std::int32_t 
             = "Search file portions in [value] of " + std::to_string(n) + " files...";
         host.progress().percent = 0;
     }
-    const auto headAt = [&](std::int32_t i) -> const Head & {
-        return heads[static_cast<std::size_t>(i - rangeStart)];
-    };
-    const auto sameHead = [&](std::int32_t i, std::int32_t previous) {
-        return CompareHeads(headAt(i), headAt(previous)) == 0;
-    };
+    const auto headAt
+        = [&](std::int32_t i) { return heads[static_cast<std::size_t>(i - rangeStart)]; };
+    const auto sameHead
+        = [&](std::int32_t i, std::int32_t previous) { return headAt(i) == headAt(previous); };
     if (workers != nullptr) {
         if (host.cancelRequested())
             return;
@@ -217,7 +306,7 @@ void SearchPortionsWith(FileTable &table, std::int32_t rangeStart, std::int32_t 
         std::erase_if(runs, [&](const Run &run) {
             return !RunHoldsSearchTarget(table, run.first, run.last, allAreTargets);
         });
-        std::vector<Head>().swap(into.heads);
+        std::vector<std::uint32_t>().swap(into.heads);
         CompareRunsInParallel(table, runs, fuzzy, sameSizeOnly, allAreTargets, host, *workers,
                               known);
         return;

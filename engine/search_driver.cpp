@@ -84,6 +84,7 @@ struct Passes
     ResultSink &sink;
     CompareLimits limits;         // the comparisons' shared slots, budget and turns
     const SearchWorkers *workers; // nullptr: everything on the calling thread
+    ComparedStamps &stamps;       // of the pass being compared and shown
 };
 
 // The host of a listing: what a cancelled search found is listed all the
@@ -126,13 +127,16 @@ std::size_t ReadDates(const Passes &passes, const std::vector<std::int32_t> &row
     return dated;
 }
 
-// Before the rows arrive, what the workers no longer need goes back to the
-// system, so that the search's peak of memory is that of one thread.
+// Once the comparison is done, and again before the rows arrive, what the
+// comparisons kept for their next runs (a worker's buffers go with its
+// thread, the calling thread's are freed) goes back to the system, so that
+// the rows never add to it.
 void RestWorkers(const Passes &passes)
 {
-    if (passes.workers == nullptr)
-        return;
-    passes.workers->pool.rest();
+    if (passes.workers != nullptr)
+        passes.workers->pool.rest();
+    else
+        ReleaseComparisonBuffers();
     ReturnFreeMemory();
 }
 
@@ -154,7 +158,8 @@ public:
     void add(ResultListId list, std::size_t n) const
     {
         const FileRecord &record = at(m_passes.table, m_rows[n]);
-        m_passes.sink.addResultItem(list, record, m_dates.empty() ? DateOf(record) : m_dates[n]);
+        m_passes.sink.addResultItem(list, record, m_dates.empty() ? DateOf(record) : m_dates[n],
+                                    m_passes.stamps.of(m_rows[n]));
     }
 
 private:
@@ -191,7 +196,7 @@ void SearchSameName(const Passes &passes)
                     return;
                 for (std::int32_t k = first; k <= last; ++k)
                     passes.sink.addResultItem(ResultListId::SameName, at(table, k),
-                                              DateOf(at(table, k)));
+                                              DateOf(at(table, k)), PackedStamp{});
             },
             listing);
     } else {
@@ -388,10 +393,13 @@ void searchPortionsPass(const Passes &passes, std::int32_t s, ListedFiles &liste
             ++s;
         SearchPortionsWith(table, s, last, N, passes.allAreTargets, false, passes.options.fuzzy,
                            passes.host, passes.limits, passes.workers);
+        RestWorkers(passes);
     }
     progress.progressText
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
+    passes.stamps.sort();
     ShowStage(passes, ResultListId::Portions, false, listed);
+    passes.stamps.clear();
 }
 
 unsigned ThreadsOf(const SearchOptions &options)
@@ -465,6 +473,7 @@ void CompareContents(const Passes &passes, std::int32_t s)
     progress.position = s; // nothing compared yet, whatever the stage before left
     SearchDuplicates(passes, s);
     progress.compare = {};
+    RestWorkers(passes);
 }
 
 // Stage "display": the groups and the read errors handed to the lists.
@@ -473,7 +482,9 @@ void ShowDuplicates(const Passes &passes, ListedFiles &listed)
     passes.host.progress().progressText
         = "Showing search result - duplicate files... processing [value] of "
           + countText(static_cast<std::int64_t>(passes.table.size())) + " files...";
+    passes.stamps.sort();
     ShowStage(passes, ResultListId::Duplicates, true, listed);
+    passes.stamps.clear();
 }
 
 // The stages after the table, in order. False when a cancel before the
@@ -561,21 +572,22 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
     BufferBudget budget(kComparisonBufferBytes);
     const ReaderGates gates = pool ? ReaderGates(table, options.rotationalReaders) : ReaderGates();
     std::atomic<std::int64_t> bytesInFlight{0};
+    ComparedStamps stamps;
     std::optional<SearchWorkers> workers;
-    if (pool) {
-        workers.emplace(SearchWorkers{*pool, openSlots, budget, gates, readers, ChunkFor(readers)});
-        workers->bytesInFlight = &bytesInFlight;
-    }
+    if (pool)
+        workers.emplace(SearchWorkers{*pool, openSlots, budget, gates, readers, ChunkFor(readers),
+                                      &bytesInFlight, &stamps});
     CompareLimits limits;
     limits.openSlots = &openSlots;
     limits.budget = &budget;
     limits.gates = &gates;
     limits.bytesInFlight = &bytesInFlight;
+    limits.stamps = &stamps;
     if (workers)
         limits = workers->limits();
     ListedFiles listed;
     if (!RunPasses(Passes{table, options, allAreTargets, host, sink, limits,
-                          workers ? &*workers : nullptr},
+                          workers ? &*workers : nullptr, stamps},
                    listed))
         return 0;
 

@@ -12,6 +12,7 @@
 namespace tessary::engine {
 
 struct FileRecord;
+struct PackedStamp;
 
 // The five result lists, in tab order.
 enum class ResultListId : int {
@@ -92,8 +93,10 @@ public:
     virtual ~ResultSink() = default;
     // One row for the list, with the file's modification time as the search
     // read it (seconds since the epoch; INT64_MIN when the file is no longer
-    // the one found). Called from the calling thread only.
-    virtual void addResultItem(ResultListId id, const FileRecord &record, std::int64_t modified)
+    // the one found) and the stamp under which its bytes were compared (none
+    // when they were not). Called from the calling thread only.
+    virtual void addResultItem(ResultListId id, const FileRecord &record, std::int64_t modified,
+                               const PackedStamp &stamp)
         = 0;
     // Announces that about count more rows will arrive for the list, so that
     // a large list grows once instead of step by step.

@@ -23,6 +23,7 @@ struct SearchWorkers
     unsigned readers = 1;
     std::int64_t maxChunk = kLargestChunk; // so that the readers' chunks stay few MiB together
     std::atomic<std::int64_t> *bytesInFlight = nullptr; // CompareLimits::bytesInFlight
+    ComparedStamps *stamps = nullptr;
 
     [[nodiscard]] CompareLimits limits() const
     {
@@ -32,6 +33,7 @@ struct SearchWorkers
         shared.gates = &gates;
         shared.maxChunk = maxChunk;
         shared.bytesInFlight = bytesInFlight;
+        shared.stamps = stamps;
         return shared;
     }
 };

@@ -32,9 +32,27 @@ void ReturnFreeMemory()
 #endif
 }
 
+namespace {
+
+// The allocator's arenas that the threads of a search share. Each arena
+// keeps what its threads freed until it is given back, so one arena per
+// thread (the allocator's default) multiplies the memory a search holds;
+// two served the walk and the comparison as fast as one per thread.
+constexpr int kSharedArenas = 2;
+
+void ShareAllocatorArenas()
+{
+#ifdef __GLIBC__
+    ::mallopt(M_ARENA_MAX, kSharedArenas);
+#endif
+}
+
+} // namespace
+
 WorkerPool::WorkerPool(unsigned workers)
     : m_size(workers)
 {
+    ShareAllocatorArenas();
 }
 
 WorkerPool::~WorkerPool()

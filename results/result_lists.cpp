@@ -101,6 +101,12 @@ void ResultLists::addResultItem(ResultListId id, const engine::FileRecord &recor
 void ResultLists::addResultItem(ResultListId id, const engine::FileRecord &record,
                                 std::int64_t modified)
 {
+    addResultItem(id, record, modified, engine::PackedStamp{});
+}
+
+void ResultLists::addResultItem(ResultListId id, const engine::FileRecord &record,
+                                std::int64_t modified, const engine::PackedStamp &stamp)
+{
     ResultList &target = list(id);
     ResultRow &row = target.rows.emplace_back();
     row.name = engine::FileNameOf(record.path);
@@ -109,7 +115,7 @@ void ResultLists::addResultItem(ResultListId id, const engine::FileRecord &recor
     row.size = record.size;
     row.modified = modified;
     row.id = record.id;
-    row.stamp = record.stamp;
+    row.stamp = stamp;
     if (!showVersions)
         return;
     row.version = engine::ReadFileVersion(std::string(record.path));

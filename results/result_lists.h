@@ -130,9 +130,12 @@ public:
         return lists[static_cast<std::size_t>(id)];
     }
 
-    // A row with the date the search read (kNoDate when none).
-    void addResultItem(ResultListId id, const engine::FileRecord &record,
-                       std::int64_t modified) override;
+    // A row with the date the search read (kNoDate when none) and the stamp
+    // of its comparison.
+    void addResultItem(ResultListId id, const engine::FileRecord &record, std::int64_t modified,
+                       const engine::PackedStamp &stamp) override;
+    // The same without a stamp.
+    void addResultItem(ResultListId id, const engine::FileRecord &record, std::int64_t modified);
     // A row whose date is read now.
     void addResultItem(ResultListId id, const engine::FileRecord &record);
     void reserveRows(ResultListId id, std::size_t count) override;

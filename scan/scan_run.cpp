@@ -60,12 +60,12 @@ public:
         : m_lists(lists)
     {
     }
-    void addResultItem(ResultListId target, const engine::FileRecord &record,
-                       std::int64_t modified) override
+    void addResultItem(ResultListId target, const engine::FileRecord &record, std::int64_t modified,
+                       const engine::PackedStamp &stamp) override
     {
         if (target == ResultListId::ReadErrors)
             m_reasons.emplace(std::string(record.path), record.readErrno);
-        m_lists.addResultItem(target, record, modified);
+        m_lists.addResultItem(target, record, modified, stamp);
     }
     void reserveRows(ResultListId list, std::size_t count) override
     {

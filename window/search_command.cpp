@@ -63,9 +63,9 @@ public:
     }
 
     void addResultItem(engine::ResultListId id, const engine::FileRecord &record,
-                       std::int64_t modified) override
+                       std::int64_t modified, const engine::PackedStamp &stamp) override
     {
-        m_lists.addResultItem(id, record, modified);
+        m_lists.addResultItem(id, record, modified, stamp);
     }
     void reserveRows(engine::ResultListId list, std::size_t count) override
     {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/file_table.h"
 #include "engine/path_entry.h"
+#include "tests/engine/param_names.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
 
@@ -179,6 +180,58 @@ TEST(ColFiles, IdentitySetHoldsManyFilesInInsertionOrder)
     files.clear();
     EXPECT_EQ(files.Count(), 0);
 }
+
+TEST(ColFiles, TakeItemsOfSeveralBlocksKeepsTheInsertionOrder)
+{
+    FileCollection files;
+    constexpr std::uint64_t kCount = (std::uint64_t{1} << 20) + 1000; // two blocks
+    for (std::uint64_t i = 0; i < kCount; ++i)
+        ASSERT_TRUE(
+            files.add("/f" + std::to_string(i), {1, i}, static_cast<std::int64_t>(i), i % 2 == 0));
+    PathArena paths;
+    const FileTable table = files.takeItems(paths);
+    ASSERT_EQ(table.size(), kCount);
+    for (std::uint64_t i = 0; i < kCount; ++i) {
+        ASSERT_EQ(table[i].path, "/f" + std::to_string(i));
+        ASSERT_EQ(table[i].size, static_cast<std::int64_t>(i));
+        ASSERT_EQ(table[i].searchTarget, i % 2 == 0);
+    }
+}
+
+struct StampCase
+{
+    const char *what;
+    std::vector<std::pair<std::int32_t, PackedStamp>> added;
+    std::int32_t asked;
+    PackedStamp expected;
+};
+
+class ComparedStampsTest : public ::testing::TestWithParam<StampCase>
+{
+};
+
+TEST_P(ComparedStampsTest, KeepsTheKnownStampOfEachIndex)
+{
+    ComparedStamps stamps;
+    for (const auto &[index, stamp] : GetParam().added)
+        stamps.add(index, stamp);
+    stamps.sort();
+    EXPECT_EQ(stamps.of(GetParam().asked), GetParam().expected) << GetParam().what;
+    stamps.clear();
+    EXPECT_FALSE(stamps.of(GetParam().asked).known());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComparedStampsTest,
+    ::testing::Values(StampCase{"none taken", {}, 3, {}},
+                      StampCase{
+                          "added out of order", {{9, {1, 2}}, {3, {5, 6}}, {7, {3, 4}}}, 3, {5, 6}},
+                      StampCase{"another index only", {{2, {1, 2}}, {4, {3, 4}}}, 3, {}},
+                      StampCase{"an unknown stamp is not kept", {{3, {7, 0}}}, 3, {}},
+                      StampCase{"the later of two", {{3, {1, 2}}, {3, {3, 4}}}, 3, {3, 4}}),
+    [](const ::testing::TestParamInfo<StampCase> &tested) {
+        return testing::ParamName(tested.index, tested.param.what);
+    });
 
 TEST(protectedFolders, KeysCompareExactlyAndPrefixesEndAtTheSlash)
 {

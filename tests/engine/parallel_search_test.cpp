@@ -103,7 +103,8 @@ public:
     std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> otherThreadCalls{0};
 
-    void addResultItem(ResultListId id, const FileRecord &record, std::int64_t modified) override
+    void addResultItem(ResultListId id, const FileRecord &record, std::int64_t modified,
+                       const PackedStamp &) override
     {
         note();
         rows.push_back({id, std::string(record.path), record.groupNumber, record.size});

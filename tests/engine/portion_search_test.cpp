@@ -187,6 +187,38 @@ TEST_F(PortionSearch, SplitsALargeRunOfOneSizeByHeadAndComparesEveryFile)
     EXPECT_EQ(host.state.progressText, "duplicate pass");
 }
 
+TEST_F(PortionSearch, ARunOfFewDistinctHeadsIsOrderedByTheirBytes)
+{
+    // 300 files of one size and five heads, which differ in their first or
+    // only in their last byte; each file is one of two contents per head.
+    const std::string base = RandomBytes(64, 2000);
+    const auto withByte = [&](std::size_t position, char value) {
+        std::string bytes = base;
+        bytes[position] = value;
+        return bytes;
+    };
+    std::vector<std::string> heads;
+    for (const char last : {'\x05', '\x01', '\xff', '\x03'})
+        heads.push_back(withByte(399, last));
+    heads.push_back(withByte(0, '\x00'));
+    for (int i = 0; i < 300; ++i) {
+        const std::string &head = heads[static_cast<std::size_t>(i * 7 % 5)];
+        add("f" + std::to_string(i), i % 2 == 0 ? head : Changed(head, 1999));
+    }
+    search(true);
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        const std::string before = testing::contentOf(std::string(table[i - 1].path)).value();
+        const std::string now = testing::contentOf(std::string(table[i].path)).value();
+        EXPECT_LE(before.compare(0, 400, now, 0, 400), 0) << i;
+    }
+    std::map<std::int32_t, int> members;
+    for (const FileRecord &r : table)
+        ++members[r.groupNumber];
+    EXPECT_EQ(members.size(), 10U);
+    for (const auto &[group, count] : members)
+        EXPECT_TRUE(group >= 0 && count == 30) << group << ": " << count;
+}
+
 TEST_F(PortionSearch, FirstChunksHashedWithTheHeadsAreStillComparedByteByByte)
 {
     // Equal heads; the classes differ after the head inside the first chunk,

@@ -17,7 +17,7 @@ namespace {
 FileRecord record(std::string_view path, std::int64_t size, std::int32_t groupNumber = kNoGroup,
                   bool target = true)
 {
-    return FileRecord{path, size, groupNumber, target, 0, {}, {}};
+    return FileRecord{path, size, groupNumber, target, 0, {}};
 }
 
 std::vector<std::string> pathsOf(const FileTable &table)

@@ -69,7 +69,7 @@ public:
     std::vector<std::pair<engine::ResultListId, RecordedRow>> rows;
 
     void addResultItem(engine::ResultListId id, const engine::FileRecord &record,
-                       std::int64_t modified) override
+                       std::int64_t modified, const engine::PackedStamp &) override
     {
         rows.emplace_back(id, RecordedRow{std::string(record.path), record.size, record.groupNumber,
                                           record.searchTarget, record.id, modified});
