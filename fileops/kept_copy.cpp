@@ -136,7 +136,8 @@ bool StampsCannotProve(const ExpectedFile &expected, int fd, std::int64_t stamps
 }
 
 std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &file,
-                                     std::int64_t stampsTakenAfter, FileOutcome &outcome)
+                                     std::int64_t stampsTakenAfter, FileOutcome &outcome,
+                                     ByteCheck bytes)
 {
     outcome = FileOutcome::LastCopy;
     const bool fileUnproven = StampsCannotProve(source, file.fd.get(), stampsTakenAfter);
@@ -159,9 +160,12 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
             note(outcome, FileOutcome::CopyChanged);
             continue;
         }
-        if (source.copyRule != CopyRule::Similar
-            && (fileUnproven || !stampHolds
-                || StampsCannotProve(copy.file, kept.fd.get(), stampsTakenAfter))) {
+        const bool compare
+            = !stampHolds
+              || (bytes == ByteCheck::Compare
+                  && (fileUnproven
+                      || StampsCannotProve(copy.file, kept.fd.get(), stampsTakenAfter)));
+        if (source.copyRule != CopyRule::Similar && compare) {
             const std::int64_t length
                 = source.copyRule == CopyRule::BeginsWith ? file.st.st_size : -1;
             const int err = engine::CompareFileBytes(file.fd.get(), kept.fd.get(), length);
