@@ -218,6 +218,11 @@ int RequestRun::run()
         m_request.aborted = true;
         return ECANCELED;
     }
+    // A link request walks to each searched folder once; what lies below it
+    // is still resolved afresh for every file.
+    std::optional<HeldRoots> roots;
+    if (m_request.operation == FileOpKind::Link)
+        roots.emplace();
     int lastError = 0;
     for (std::size_t i = 0; i < m_sources.size();) {
         // Between two files, never inside one.

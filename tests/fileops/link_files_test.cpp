@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/safe_open.h"
+#include "fileops/folder_access.h"
 #include "fileops/kept_copy.h"
 #include "fileops/link_files.h"
 #include "tests/fileops/fileops_fixture.h"
@@ -600,6 +601,31 @@ TEST_F(ReflinkGroups, AFolderSwappedForALinkWhileItsGroupIsReplacedLeadsNowhere)
             for (const ino_t destination : call.destinations)
                 EXPECT_NE(destination, lookalikeId.inode);
     }
+}
+
+// A request holds its searched folders open: each is walked to once, while
+// a folder below it swapped for a link still leads nowhere.
+TEST(HeldRootsTest, ARootIsOpenedOnceAndWhatLiesBelowItAfreshEveryTime)
+{
+    for (const bool withOpenat2 : {true, false}) {
+        SCOPED_TRACE(withOpenat2 ? "openat2" : "part by part");
+        UseOpenat2(withOpenat2);
+        testing::TempTree t;
+        const std::string root = t.folder("searched") + "/";
+        t.file("searched/sub/a.bin", "a");
+        t.file("outside/a.bin", "else");
+        std::string name;
+        const HeldRoots held;
+        EXPECT_TRUE(OpenParentBelow(root, root + "sub/a.bin", name).valid());
+        ASSERT_EQ(::rename(t.path("searched").c_str(), t.path("renamed").c_str()), 0);
+        EXPECT_TRUE(OpenParentBelow(root, root + "sub/a.bin", name).valid())
+            << "the root held is the folder opened first";
+        ASSERT_EQ(::rename(t.path("renamed/sub").c_str(), t.path("moved").c_str()), 0);
+        t.symlink("../outside", "renamed/sub");
+        EXPECT_FALSE(OpenParentBelow(root, root + "sub/a.bin", name).valid());
+        EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;
+    }
+    UseOpenat2(true);
 }
 
 // --- two instances ---
