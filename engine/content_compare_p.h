@@ -6,6 +6,7 @@
 #include "engine/read_share_p.h"
 #include "engine/search_host.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,6 +34,9 @@ struct CompareLimits
     OpenFileSlots *openSlots = nullptr;
     BufferBudget *budget = nullptr;
     const ReaderGates *gates = nullptr;
+    // Where a run adds the bytes it reads, and takes them away again when it
+    // ends: the progress of the comparison (nullptr: not counted).
+    std::atomic<std::int64_t> *bytesInFlight = nullptr;
 };
 
 // The hashes (by CompareLimits::hash) of the first chunk of the records

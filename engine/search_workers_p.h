@@ -22,6 +22,7 @@ struct SearchWorkers
     const ReaderGates &gates;
     unsigned readers = 1;
     std::int64_t maxChunk = kLargestChunk; // so that the readers' chunks stay few MiB together
+    std::atomic<std::int64_t> *bytesInFlight = nullptr; // CompareLimits::bytesInFlight
 
     [[nodiscard]] CompareLimits limits() const
     {
@@ -30,6 +31,7 @@ struct SearchWorkers
         shared.budget = &budget;
         shared.gates = &gates;
         shared.maxChunk = maxChunk;
+        shared.bytesInFlight = bytesInFlight;
         return shared;
     }
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fileops/folder_access.h"
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -84,6 +83,7 @@ struct PartRules
 {
     bool skipEmpty = false;
     bool makeMissing = false;
+    std::vector<std::string> *made = nullptr; // gets the folders made, relative, parents first
 };
 
 // Opens relative below dirFd part by part, none of them followed when it is
@@ -107,8 +107,12 @@ UniqueFd openEachPart(int dirFd, const std::string &relative, PartRules rules)
         }
         int fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
         if (fd < 0 && errno == ENOENT && rules.makeMissing) {
-            if (::mkdirat(current.get(), part.c_str(), 0777) != 0 && errno != EEXIST)
+            if (::mkdirat(current.get(), part.c_str(), 0777) == 0) {
+                if (rules.made != nullptr)
+                    rules.made->push_back(relative.substr(0, end));
+            } else if (errno != EEXIST) {
                 return {};
+            }
             fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
         }
         current = UniqueFd(fd);
@@ -239,9 +243,9 @@ int StatNoFollow(const std::string &path, struct stat &st)
     return ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative)
+UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative, std::vector<std::string> *made)
 {
-    return openEachPart(rootFd, relative, {.makeMissing = true});
+    return openEachPart(rootFd, relative, {.makeMissing = true, .made = made});
 }
 
 int FolderEmptiness(int parentFd, const std::string &name)
@@ -315,16 +319,6 @@ int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::
         return unlinkError;
     }
     return 0;
-}
-
-std::string PathOfFd(int fd)
-{
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    std::array<char, PATH_MAX> buffer{};
-    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
-        return {};
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 } // namespace tessary::fileops

@@ -62,8 +62,10 @@ int StatNoFollow(const std::string &path, struct stat &st);
 // Opens the folder relative (parts separated by "/", "" for root itself)
 // below rootFd, creating the parts that are missing. No link is followed: a
 // part that is a link or no folder fails (ELOOP or ENOTDIR).
-// Empty, "." and ".." parts are refused with EINVAL.
-UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative);
+// Empty, "." and ".." parts are refused with EINVAL. The folders it made
+// are added to made (relative, parents first) when it is given.
+UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative,
+                         std::vector<std::string> *made = nullptr);
 
 // 0 when the folder name in parentFd has no entries at all (hidden ones
 // included), ENOTEMPTY when it has some, else the errno (ENOTDIR or ELOOP
@@ -91,8 +93,7 @@ const RenameAtCalls &SystemRenameAtCalls();
 // force, and SystemRenameAtCalls() back at the end; calls must outlive its use.
 void UseRenameAtCalls(const RenameAtCalls &calls);
 
-// The path of an open folder, as the kernel names it; "" when unknown.
-std::string PathOfFd(int fd);
+using engine::PathOfFd;
 
 // The identity of what lstat described equals that of other.
 inline bool SameInode(const struct stat &a, const struct stat &b)

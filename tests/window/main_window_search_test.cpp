@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <map>
 
 namespace tessary::window {
 namespace {
@@ -190,6 +191,19 @@ TEST_F(WindowSearch, SilencedProtectionWarningLetsTheSearchStart)
     window->settings().dontShowProtectedFolderWarning = 1;
     runSearch();
     EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker}));
+}
+
+// A file command leaves files in system folders alone unless the search that
+// listed them ran with "Protect System Folder" off.
+TEST_F(WindowSearch, TheListsKeepWhetherTheirSearchProtectedSystemFolders)
+{
+    searchIn({"docs"});
+    window->settings().dontShowProtectedFolderWarning = 1;
+    for (const bool protect : {false, true}) {
+        window->controls().protectSystemFoldersBox->setChecked(protect);
+        runSearch();
+        EXPECT_EQ(window->resultLists().systemFoldersProtected, protect);
+    }
 }
 
 // ---- A whole search --------------------------------------------------------
@@ -462,8 +476,8 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Cancelled while the duplicates are shown: what was found before stays on
-// view and is counted, and the summary says the search was cancelled.
+// Cancelled while the duplicates are shown: every group compared is shown
+// whole and counted, and the summary says the search was cancelled.
 TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
 {
     for (int i = 0; i < 40; ++i)
@@ -487,13 +501,69 @@ TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
     const QString summary = messages.shown[2].text;
     EXPECT_FALSE(summary.contains(QStringLiteral("completed")));
     const int shown = model(1)->rowCount();
-    EXPECT_GT(shown, 0);
-    EXPECT_LT(shown, 40);
+    EXPECT_EQ(shown, 40);
     EXPECT_TRUE(summary.contains(
         QStringLiteral("No. of duplicate(same-content) files: %1, 1 group(s)").arg(shown)))
         << summary.toStdString();
     EXPECT_TRUE(window->controls().statusLabel->text().startsWith(
         QStringLiteral("Search cancelled after ")));
+}
+
+// The rows of each group of the Duplicates list.
+std::map<std::int32_t, int> rowsByGroup(MainWindow &w)
+{
+    std::map<std::int32_t, int> groups;
+    for (const results::ResultRow &row :
+         w.resultLists().list(engine::ResultListId::Duplicates).rows)
+        ++groups[row.groupNumber];
+    return groups;
+}
+
+// A cancel during the comparison (or, once it is over, during the display)
+// leaves every group compared on view, whole; a second cancel during the
+// display ends it after the groups it began.
+TEST_F(WindowSearch, ACancelledSearchShowsEveryGroupItFinishedWhole)
+{
+    const int pairs = 200;
+    for (int i = 0; i < pairs; ++i) {
+        const std::string content(static_cast<std::size_t>(i + 1), 'p');
+        tree.file("pairs/a/" + std::to_string(i), content);
+        tree.file("pairs/b/" + std::to_string(i), content);
+    }
+    searchIn({"pairs"});
+    window->setYieldInterval(0);
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "cancelled twice" : "cancelled once");
+        messages.shown.clear();
+        ProgressDisplay &progress = window->progress();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, window.get(), [&] {
+            const engine::ProgressState &state = progress.state;
+            const bool showing = state.progressText.rfind("Showing search result", 0) == 0;
+            const bool halfCompared = state.compare.active() && state.position >= pairs;
+            if (!window->isBusy())
+                return;
+            if (!progress.cancelRequested && (halfCompared || showing))
+                window->controls().searchButton->click();
+            else if (twice && !progress.cancelRepeated && showing && state.position >= pairs)
+                window->controls().searchButton->click();
+        });
+        watch.start(0);
+        messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
+        if (twice)
+            messages.answers.insert(messages.answers.begin() + 2, MsgYes);
+        window->controls().searchButton->click();
+        watch.stop();
+        ASSERT_GE(messages.shown.size(), 3U);
+        EXPECT_EQ(messages.shown[twice ? 3 : 2].title, kCancelled);
+        const std::map<std::int32_t, int> groups = rowsByGroup(*window);
+        for (const auto &[group, rows] : groups)
+            EXPECT_EQ(rows, 2) << "group " << group;
+        EXPECT_GT(groups.size(), 1U);
+        if (twice) {
+            EXPECT_LT(groups.size(), static_cast<std::size_t>(pairs));
+        }
+    }
 }
 
 TEST_F(WindowSearch, CancelDeclinedLetsTheSearchFinishWithTheDefaultPointer)
