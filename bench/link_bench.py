@@ -10,9 +10,13 @@ pair its own bytes) on a loop-mounted image under /tmp (root only: it mounts the
 image and removes it at the end), then for every age, kind and run times, in turn
 for each scanner and for jdupes:
 
-  the search alone  tessary-scan --search dup ROOT   /   jdupes -q -r ROOT
+  the search alone  tessary-scan --search dup ROOT
+                    /   jdupes -q -r ROOT (for -L)   /   jdupes -q -r -Q ROOT (for -B)
   the search + link tessary-scan --search dup --link hard|reflink ROOT
-                    /   jdupes -q -r -L|-B ROOT
+                    /   jdupes -q -r -L ROOT   /   jdupes -q -r -Q -B ROOT
+
+(jdupes -B compares no bytes itself, as -Q, and leaves that to the kernel; so
+its search alone is that of -Q.)
 
 on a tree rebuilt from a master copy outside ROOT before each pair of commands
 (the search alone changes nothing), and reports
@@ -120,9 +124,14 @@ def read_once(root, pairs):
 
 
 def tools(scanners, kind):
-    flag = "-L" if kind == "hard" else "-B"
+    """(label, search, link options): the link run is search + options."""
     entries = [(label, [path, "--search", "dup"], ["--link", kind]) for label, path in scanners]
-    entries.append((f"jdupes {flag}", ["jdupes", "-q", "-r"], [flag]))
+    if kind == "hard":
+        entries.append(("jdupes -L", ["jdupes", "-q", "-r"], ["-L"]))
+    else:
+        # -B leaves the comparison of the bytes to the kernel: its search is
+        # that of -Q, which skips it.
+        entries.append(("jdupes -B", ["jdupes", "-q", "-r", "-Q"], ["-B"]))
     return entries
 
 

@@ -140,7 +140,8 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                                      ByteCheck bytes)
 {
     outcome = FileOutcome::LastCopy;
-    const bool fileUnproven = StampsCannotProve(source, file.fd.get(), stampsTakenAfter);
+    const bool fileUnproven
+        = bytes == ByteCheck::Compare && StampsCannotProve(source, file.fd.get(), stampsTakenAfter);
     for (std::size_t i = 0; i < source.copies->size(); ++i) {
         const KeptCopy &copy = (*source.copies)[i];
         OpenFile kept = openCopy(copy);
