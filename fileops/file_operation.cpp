@@ -274,7 +274,7 @@ bool RequestRun::reflinkGroup(std::size_t begin, std::size_t end)
     ReflinkBatch batch;
     for (std::size_t i = begin; i < end; ++i) {
         if (i > begin && m_host.cancelRequested())
-            return false; // the files checked so far were not touched
+            return false; // those checked since the last share() were not touched
         showProgress(m_sources[i]);
         UniqueFd parent;
         std::string name;

@@ -167,9 +167,9 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                   && (fileUnproven
                       || StampsCannotProve(copy.file, kept.fd.get(), stampsTakenAfter)));
         if (source.copyRule != CopyRule::Similar && compare) {
-            const std::int64_t length
-                = source.copyRule == CopyRule::BeginsWith ? file.st.st_size : -1;
-            const int err = engine::CompareFileBytes(file.fd.get(), kept.fd.get(), length);
+            // The file's bytes, no further (a copy has at least as many): a
+            // size that changes meanwhile shows in the fstat that follows.
+            const int err = engine::CompareFileBytes(file.fd.get(), kept.fd.get(), file.st.st_size);
             struct stat after
             {
             };
