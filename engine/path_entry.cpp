@@ -15,21 +15,21 @@
 namespace tessary::engine {
 namespace {
 
-constexpr bool IsBlank(char c)
+constexpr bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-std::string_view TrimBlanks(std::string_view text)
+std::string_view trimBlanks(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
+    while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
-constexpr bool IsDigit(char c)
+constexpr bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -64,7 +64,7 @@ public:
     {
         int digits = 0;
         value = 0;
-        while (digits < maxDigits && m_pos < m_text.size() && IsDigit(m_text[m_pos])) {
+        while (digits < maxDigits && m_pos < m_text.size() && isDigit(m_text[m_pos])) {
             value = value * 10 + (m_text[m_pos++] - '0');
             ++digits;
         }
@@ -94,7 +94,7 @@ struct DateFields
 };
 
 // "hh:mm:ss", or "hh:mm[:ss]" with one- or two-digit hours when loose.
-bool ReadTime(DateReader &reader, DateFields &fields, bool loose)
+bool readTime(DateReader &reader, DateFields &fields, bool loose)
 {
     if (!reader.number(loose ? 1 : 2, 2, fields.hour) || !reader.skip(':')
         || !reader.number(2, 2, fields.minute))
@@ -104,7 +104,7 @@ bool ReadTime(DateReader &reader, DateFields &fields, bool loose)
     return loose;
 }
 
-bool ReadStoredForm(DateReader &reader, DateFields &fields)
+bool readStoredForm(DateReader &reader, DateFields &fields)
 {
     if (!reader.number(4, 4, fields.year) || !reader.skip('-') || !reader.number(2, 2, fields.month)
         || !reader.skip('-') || !reader.number(2, 2, fields.day))
@@ -113,10 +113,10 @@ bool ReadStoredForm(DateReader &reader, DateFields &fields)
         return true;
     if (!reader.skip('T') && !reader.skip(' '))
         return false;
-    return ReadTime(reader, fields, false) && reader.atEnd();
+    return readTime(reader, fields, false) && reader.atEnd();
 }
 
-int MonthFromName(std::string_view name)
+int monthFromName(std::string_view name)
 {
     static constexpr std::array<std::string_view, 12> kMonths
         = {"january", "february", "march",     "april",   "may",      "june",
@@ -131,35 +131,35 @@ int MonthFromName(std::string_view name)
 }
 
 // "2 Jul 2003" or "2 July 2003", optionally followed by a time.
-bool ReadDayMonthYear(DateReader &reader, DateFields &fields)
+bool readDayMonthYear(DateReader &reader, DateFields &fields)
 {
     if (!reader.number(1, 2, fields.day) || !reader.skipBlanks())
         return false;
-    fields.month = MonthFromName(reader.word());
+    fields.month = monthFromName(reader.word());
     if (fields.month == 0 || !reader.skipBlanks() || !reader.number(4, 4, fields.year))
         return false;
     if (reader.atEnd())
         return true;
-    return reader.skipBlanks() && ReadTime(reader, fields, true) && reader.atEnd();
+    return reader.skipBlanks() && readTime(reader, fields, true) && reader.atEnd();
 }
 
-constexpr bool IsLeapYear(int year)
+constexpr bool isLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-bool IsCalendarDate(const DateFields &fields)
+bool isCalendarDate(const DateFields &fields)
 {
     static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (fields.year < 1 || fields.month < 1 || fields.month > 12 || fields.day < 1)
         return false;
     const int days = kDays[static_cast<std::size_t>(fields.month - 1)]
-                     + (fields.month == 2 && IsLeapYear(fields.year) ? 1 : 0);
+                     + (fields.month == 2 && isLeapYear(fields.year) ? 1 : 0);
     return fields.day <= days;
 }
 
 // The local calendar day of a moment as one comparable number.
-std::optional<long long> LocalDayNumber(std::time_t moment)
+std::optional<long long> localDayNumber(std::time_t moment)
 {
     std::tm parts{};
     if (::localtime_r(&moment, &parts) == nullptr)
@@ -169,7 +169,7 @@ std::optional<long long> LocalDayNumber(std::time_t moment)
 
 // The first moment whose local date is the given day or later. Usually its
 // midnight; where a clock change skips midnight, the moment the day begins.
-std::optional<std::time_t> FirstMomentOfDay(int year, int month, int day)
+std::optional<std::time_t> firstMomentOfDay(int year, int month, int day)
 {
     std::tm utc{};
     utc.tm_year = year - 1900;
@@ -183,7 +183,7 @@ std::optional<std::time_t> FirstMomentOfDay(int year, int month, int day)
     std::time_t atOrAfter = utcMidnight + kTwoDays;
     while (atOrAfter - before > 1) {
         const std::time_t middle = before + (atOrAfter - before) / 2;
-        const std::optional<long long> dayNumber = LocalDayNumber(middle);
+        const std::optional<long long> dayNumber = localDayNumber(middle);
         if (!dayNumber)
             return std::nullopt;
         (*dayNumber >= wanted ? atOrAfter : before) = middle;
@@ -195,12 +195,12 @@ std::optional<std::time_t> FirstMomentOfDay(int year, int month, int day)
 // (30 February, 25:00, a time of day skipped by a clock change). A date
 // without a time means the first moment of that day, also when a clock
 // change skips its midnight.
-std::optional<std::time_t> ToLocalMoment(const DateFields &fields)
+std::optional<std::time_t> toLocalMoment(const DateFields &fields)
 {
-    if (!IsCalendarDate(fields))
+    if (!isCalendarDate(fields))
         return std::nullopt;
     if (fields.hour == 0 && fields.minute == 0 && fields.second == 0)
-        return FirstMomentOfDay(fields.year, fields.month, fields.day);
+        return firstMomentOfDay(fields.year, fields.month, fields.day);
     std::tm parts{};
     parts.tm_year = fields.year - 1900;
     parts.tm_mon = fields.month - 1;
@@ -218,11 +218,11 @@ std::optional<std::time_t> ToLocalMoment(const DateFields &fields)
     return moment;
 }
 
-bool ReadSizeDigits(std::string_view &text, std::int64_t &whole, std::string_view &fraction)
+bool readSizeDigits(std::string_view &text, std::int64_t &whole, std::string_view &fraction)
 {
     std::size_t pos = 0;
     whole = 0;
-    while (pos < text.size() && IsDigit(text[pos])) {
+    while (pos < text.size() && isDigit(text[pos])) {
         whole = whole * 10 + (text[pos] - '0');
         if (whole > std::int64_t{1} << 33)
             whole = std::int64_t{1} << 33; // far outside 32 bits already
@@ -232,7 +232,7 @@ bool ReadSizeDigits(std::string_view &text, std::int64_t &whole, std::string_vie
     std::size_t fractionDigits = 0;
     if (pos < text.size() && text[pos] == '.') {
         const std::size_t start = ++pos;
-        while (pos < text.size() && IsDigit(text[pos]))
+        while (pos < text.size() && isDigit(text[pos]))
             ++pos;
         fraction = text.substr(start, pos - start);
         fractionDigits = fraction.size();
@@ -243,7 +243,7 @@ bool ReadSizeDigits(std::string_view &text, std::int64_t &whole, std::string_vie
 }
 
 // Rounds whole.fraction to the nearest integer, halves to the even neighbour.
-std::int64_t RoundDecimal(std::int64_t whole, std::string_view fraction)
+std::int64_t roundDecimal(std::int64_t whole, std::string_view fraction)
 {
     if (fraction.empty() || fraction[0] < '5')
         return whole;
@@ -259,7 +259,7 @@ std::vector<std::string> FileTypePatterns(std::string_view fileTypeText)
     std::vector<std::string> patterns;
     for (;;) {
         const std::size_t semicolon = fileTypeText.find(';');
-        patterns.emplace_back(TrimBlanks(fileTypeText.substr(0, semicolon)));
+        patterns.emplace_back(trimBlanks(fileTypeText.substr(0, semicolon)));
         if (semicolon == std::string_view::npos)
             return patterns;
         fileTypeText.remove_prefix(semicolon + 1);
@@ -317,6 +317,12 @@ std::string CurrentFolder()
     return "/";
 }
 
+bool IsPlainFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".."
+           && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 bool IsValidFileTypeText(const std::string &text)
 {
     return !text.empty() && text.find('/') == std::string::npos;
@@ -343,7 +349,7 @@ PathEntry MakeExcludedEntry(const std::string &folder)
 
 bool ConvertSizeText(const std::string &text, std::int32_t &value)
 {
-    std::string_view rest = TrimBlanks(text);
+    std::string_view rest = trimBlanks(text);
     bool negative = false;
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
         negative = rest.front() == '-';
@@ -351,9 +357,9 @@ bool ConvertSizeText(const std::string &text, std::int32_t &value)
     }
     std::int64_t whole = 0;
     std::string_view fraction;
-    if (!ReadSizeDigits(rest, whole, fraction))
+    if (!readSizeDigits(rest, whole, fraction))
         return false;
-    std::int64_t rounded = RoundDecimal(whole, fraction);
+    std::int64_t rounded = roundDecimal(whole, fraction);
     if (negative)
         rounded = -rounded;
     if (rounded < INT32_MIN || rounded > INT32_MAX)
@@ -366,21 +372,21 @@ std::optional<std::time_t> ParseStoredDate(const std::string &text)
 {
     DateReader reader(text);
     DateFields fields;
-    if (!ReadStoredForm(reader, fields))
+    if (!readStoredForm(reader, fields))
         return std::nullopt;
-    return ToLocalMoment(fields);
+    return toLocalMoment(fields);
 }
 
 std::optional<std::time_t> ParseDateText(const std::string &text)
 {
-    const std::string trimmed(TrimBlanks(text));
+    const std::string trimmed(trimBlanks(text));
     if (auto stored = ParseStoredDate(trimmed))
         return stored;
     DateReader reader(trimmed);
     DateFields fields;
-    if (!ReadDayMonthYear(reader, fields))
+    if (!readDayMonthYear(reader, fields))
         return std::nullopt;
-    return ToLocalMoment(fields);
+    return toLocalMoment(fields);
 }
 
 std::string FormatStoredDate(std::time_t moment)
@@ -389,7 +395,7 @@ std::string FormatStoredDate(std::time_t moment)
     if (::localtime_r(&moment, &parts) == nullptr)
         return {};
     const int year = parts.tm_year + 1900;
-    const bool dayStart = FirstMomentOfDay(year, parts.tm_mon + 1, parts.tm_mday) == moment;
+    const bool dayStart = firstMomentOfDay(year, parts.tm_mon + 1, parts.tm_mday) == moment;
     // Four digits also before the year 1000, as the stored form is read back.
     std::array<char, 64> buffer{};
     const int length

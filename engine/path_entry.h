@@ -35,6 +35,10 @@ std::string NormalizeFolderText(const std::string &typed, const std::string &cwd
 // The current working folder, "/" when it cannot be read.
 std::string CurrentFolder();
 
+// True for a name that stays in its folder: not empty, no "/" and no NUL
+// byte, and neither "." nor "..".
+[[nodiscard]] bool IsPlainFileName(std::string_view name);
+
 // A file type text is refused when it is empty or contains "/".
 bool IsValidFileTypeText(const std::string &text);
 

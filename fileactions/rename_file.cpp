@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fileactions/rename_file.h"
 
+#include "engine/path_entry.h"
 #include "fileops/folder_access.h"
 
 #include <QByteArray>
@@ -96,16 +97,10 @@ qsizetype commonSuffix(const QString &a, const QString &b, qsizetype limit)
 
 } // namespace
 
-bool IsPlainFileName(const std::string &name)
-{
-    return !name.empty() && name != "." && name != ".."
-           && name.find_first_of(std::string("/\0", 2)) == std::string::npos;
-}
-
 std::error_code RenameFile(const std::string &root, const std::string &folder,
                            const std::string &name, const std::string &newName)
 {
-    if (!IsPlainFileName(newName) || !IsPlainFileName(name))
+    if (!engine::IsPlainFileName(newName) || !engine::IsPlainFileName(name))
         return std::make_error_code(std::errc::invalid_argument);
     const fileops::UniqueFd parent = fileops::OpenFolderBelow(root, folder);
     if (!parent.valid())

@@ -53,7 +53,7 @@ bool SessionBounds::admits(const std::string &folder, std::string_view name) con
 {
     // Only a path the walk could have made: a plain name in an absolute
     // folder without empty, "." or ".." parts.
-    if (!session_fields::IsNormalFolder(folder) || !session_fields::IsPlainName(name)
+    if (!session_fields::IsNormalFolder(folder) || !engine::IsPlainFileName(name)
         || m_exclusions.protectsPrefixOf(folder) || (!m_hidden && IsHiddenName(name)))
         return false;
     for (const Inclusion &entry : m_inclusions)

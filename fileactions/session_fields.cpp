@@ -115,7 +115,7 @@ std::optional<std::int64_t> ParseSizeCell(std::string_view cell)
 
 namespace {
 
-int DigitsAt(std::string_view text, std::size_t at, std::size_t count)
+int digitsAt(std::string_view text, std::size_t at, std::size_t count)
 {
     int value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
@@ -126,7 +126,7 @@ int DigitsAt(std::string_view text, std::size_t at, std::size_t count)
     return value;
 }
 
-int DaysInMonth(int year, int month)
+int daysInMonth(int year, int month)
 {
     static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -134,7 +134,7 @@ int DaysInMonth(int year, int month)
 }
 
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t year, int month, int day)
+std::int64_t daysFromCivil(std::int64_t year, int month, int day)
 {
     year -= month <= 2 ? 1 : 0;
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
@@ -154,19 +154,19 @@ std::optional<std::int64_t> LocalTimes::parse(std::string_view cell)
         || cell[13] != ':' || cell[16] != ':')
         return std::nullopt;
     std::tm parts{};
-    parts.tm_year = DigitsAt(cell, 0, 4) - 1900;
-    parts.tm_mon = DigitsAt(cell, 5, 2) - 1;
-    parts.tm_mday = DigitsAt(cell, 8, 2);
-    parts.tm_hour = DigitsAt(cell, 11, 2);
-    parts.tm_min = DigitsAt(cell, 14, 2);
-    parts.tm_sec = DigitsAt(cell, 17, 2);
+    parts.tm_year = digitsAt(cell, 0, 4) - 1900;
+    parts.tm_mon = digitsAt(cell, 5, 2) - 1;
+    parts.tm_mday = digitsAt(cell, 8, 2);
+    parts.tm_hour = digitsAt(cell, 11, 2);
+    parts.tm_min = digitsAt(cell, 14, 2);
+    parts.tm_sec = digitsAt(cell, 17, 2);
     if (parts.tm_year < -1900 || parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_mday < 1
-        || parts.tm_mday > DaysInMonth(parts.tm_year + 1900, parts.tm_mon + 1) || parts.tm_hour < 0
+        || parts.tm_mday > daysInMonth(parts.tm_year + 1900, parts.tm_mon + 1) || parts.tm_hour < 0
         || parts.tm_hour > 23 || parts.tm_min < 0 || parts.tm_min > 59 || parts.tm_sec < 0
         || parts.tm_sec > 59)
         return std::nullopt;
     const std::int64_t asUtc
-        = DaysFromCivil(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday) * 86400
+        = daysFromCivil(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday) * 86400
           + parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;
     if (m_haveOffset && showsAs(asUtc - m_offset, parts))
         return asUtc - m_offset;
@@ -193,12 +193,6 @@ bool LocalTimes::showsAs(std::int64_t moment, const std::tm &wanted)
 bool HasNul(std::string_view text)
 {
     return text.find('\0') != std::string_view::npos;
-}
-
-bool IsPlainName(std::string_view name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
-           && !HasNul(name);
 }
 
 // Absolute, ending in "/", and without empty, "." or ".." parts.

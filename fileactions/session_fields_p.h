@@ -52,7 +52,6 @@ private:
 };
 
 bool HasNul(std::string_view text);
-bool IsPlainName(std::string_view name);
 // Absolute, ending in "/", and without empty, "." or ".." parts.
 bool IsNormalFolder(std::string_view folder);
 bool IsYesNo(std::string_view text);

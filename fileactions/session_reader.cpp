@@ -2,6 +2,7 @@
 // Reads search session files.
 #include "engine/fd.h"
 #include "engine/lib.h"
+#include "engine/path_entry.h"
 #include "fileactions/session_bounds.h"
 #include "fileactions/session_fields_p.h"
 #include "fileactions/session_file.h"
@@ -35,7 +36,7 @@ using RowFields = std::array<std::string_view, kMaxRowFields>;
 // Splits at every "|-" into at most fields.size() fields; returns the count,
 // or fields.size() + 1 when the line has more.
 template <std::size_t N>
-std::size_t SplitFields(std::string_view line, std::array<std::string_view, N> &fields)
+std::size_t splitFields(std::string_view line, std::array<std::string_view, N> &fields)
 {
     std::size_t count = 0;
     for (;;) {
@@ -157,7 +158,7 @@ private:
     static engine::PathEntry parsePathEntry(std::string_view line, bool old)
     {
         std::array<std::string_view, 7> fields{};
-        const std::size_t count = SplitFields(line, fields);
+        const std::size_t count = splitFields(line, fields);
         const char *const fieldCounts
             = old ? "a path line of version 1.2.0 holds 6 fields"
                   : "a path line holds 7 fields for an included entry, 3 for an excluded one";
@@ -218,11 +219,11 @@ private:
     ResultRow parseRow(std::string_view line)
     {
         RowFields fields{};
-        const std::size_t count = SplitFields(line, fields);
+        const std::size_t count = splitFields(line, fields);
         if (count != 7 && count != 8)
             throw Fault{"a row line holds 7 fields, or 8 with a version"};
         ResultRow row;
-        if (!IsPlainName(fields[0]))
+        if (!engine::IsPlainFileName(fields[0]))
             throw Fault{"the name is empty, \".\", \"..\" or holds \"/\""};
         if (!IsNormalFolder(fields[1]))
             throw Fault{"\"In Folder\" is not absolute, lexically normal and ending in \"/\""};

@@ -3,10 +3,13 @@
 
 #include "engine/safe_open.h"
 #include "fileops/file_copy.h"
+#include "fileops/mount_table.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <utility>
 
@@ -19,25 +22,57 @@ constexpr std::int64_t kNsPerSecond = 1000000000;
 // kernels that keep times at tick granularity.
 constexpr std::int64_t kRecentNs = 2 * kNsPerSecond;
 
-// File systems whose change time no program can set back and that keep
-// times to the nanosecond.
-bool keepsTrueTimes(int fd)
+// The kind of file system an open file lies on (its statfs magic, 0 when it
+// cannot be told), asked for once and only when needed.
+class FileSystemKind
 {
-    struct statfs fs
+public:
+    explicit FileSystemKind(int fd)
+        : m_fd(fd)
     {
-    };
-    if (::fstatfs(fd, &fs) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC: // also ext2 and ext3
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
     }
+    unsigned long get()
+    {
+        if (!m_asked) {
+            struct statfs fs
+            {
+            };
+            m_kind = ::fstatfs(m_fd, &fs) == 0 ? static_cast<unsigned long>(fs.f_type) : 0;
+            m_asked = true;
+        }
+        return m_kind;
+    }
+    // A file system whose change time no program can set back and that
+    // keeps times to the nanosecond.
+    bool keepsTrueTimes()
+    {
+        switch (get()) {
+        case EXT4_SUPER_MAGIC: // also ext2 and ext3
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case F2FS_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    int m_fd;
+    unsigned long m_kind = 0;
+    bool m_asked = false;
+};
+
+// Whether stamps alone cannot prove that a file holds the bytes it was
+// compared with: it has no stamp, lies on a file system without true times,
+// or changed within two seconds of stampsTakenAfter.
+bool stampsCannotProve(const ExpectedFile &expected, FileSystemKind &kind,
+                       std::int64_t stampsTakenAfter)
+{
+    if (!expected.stamp.known() || !kind.keepsTrueTimes())
+        return true;
+    return expected.stamp.changedNs > stampsTakenAfter * kNsPerSecond - kRecentNs;
 }
 
 // One file seen through two mounts (an overlay and its lower folder, an
@@ -47,6 +82,40 @@ bool sameFileElsewhere(const struct stat &a, const struct stat &b)
 {
     return a.st_ino == b.st_ino && a.st_size == b.st_size
            && engine::PackedStampOf(a) == engine::PackedStampOf(b);
+}
+
+// An open file and the kind of file system it lies on.
+struct SeenFile
+{
+    const OpenFile &file;
+    FileSystemKind &kind;
+};
+
+// view lies on a FUSE mount that shows the folder of other.
+bool fuseViewOf(const SeenFile &view, const SeenFile &other)
+{
+    if (view.kind.get() != FUSE_SUPER_MAGIC)
+        return false;
+    const std::string source = MountSourceOf(view.file.fd.get());
+    return !source.empty() && SourceShows(source, PathOfFd(other.file.fd.get()));
+}
+
+// One file seen twice where a mount makes up device and inode numbers of its
+// own (a disk pool over its branch, two mounts of one network share). Where
+// either lies on a file system whose stamps are not trusted, an equal size
+// and equal times to the nanosecond are one file: copies made apart differ
+// at least in their change time, and copies made within one clock tick stay
+// rather than risk the last one. A FUSE mount of the other's folder shows
+// that very file; it never lies on the same device as that file.
+bool twoViewsOfOneFile(const SeenFile &a, const SeenFile &b)
+{
+    const bool sameTimes = a.file.st.st_size == b.file.st.st_size
+                           && engine::PackedStampOf(a.file.st) == engine::PackedStampOf(b.file.st);
+    if (!sameTimes && a.file.st.st_dev == b.file.st.st_dev)
+        return false;
+    if (a.kind.keepsTrueTimes() && b.kind.keepsTrueTimes())
+        return false;
+    return sameTimes || fuseViewOf(b, a) || fuseViewOf(a, b);
 }
 
 bool fitsRule(CopyRule rule, const struct stat &file, const struct stat &copy)
@@ -128,20 +197,13 @@ bool MatchesExpected(const ExpectedFile &expected, const struct stat &st)
            || static_cast<std::int64_t>(st.st_mtime) == expected.modified;
 }
 
-bool StampsCannotProve(const ExpectedFile &expected, int fd, std::int64_t stampsTakenAfter)
-{
-    if (!expected.stamp.known() || !keepsTrueTimes(fd))
-        return true;
-    return expected.stamp.changedNs > stampsTakenAfter * kNsPerSecond - kRecentNs;
-}
-
 std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &file,
                                      std::int64_t stampsTakenAfter, FileOutcome &outcome,
                                      ByteCheck bytes)
 {
     outcome = FileOutcome::LastCopy;
-    const bool fileUnproven
-        = bytes == ByteCheck::Compare && StampsCannotProve(source, file.fd.get(), stampsTakenAfter);
+    FileSystemKind markedKind(file.fd.get());
+    const SeenFile marked{file, markedKind};
     for (std::size_t i = 0; i < source.copies->size(); ++i) {
         const KeptCopy &copy = (*source.copies)[i];
         OpenFile kept = openCopy(copy);
@@ -150,8 +212,12 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
                 note(outcome, FileOutcome::CopyUnreadable);
             continue;
         }
+        // One device is one file system: its kind is asked for once.
+        FileSystemKind ownKind(kept.fd.get());
+        FileSystemKind &keptKind = kept.st.st_dev == file.st.st_dev ? markedKind : ownKind;
+        const SeenFile seen{kept, keptKind};
         if (engine::IdentityOf(kept.st) == engine::IdentityOf(file.st)
-            || sameFileElsewhere(kept.st, file.st))
+            || sameFileElsewhere(kept.st, file.st) || twoViewsOfOneFile(marked, seen))
             continue; // two names of the file about to go
         const bool unchanged
             = S_ISREG(kept.st.st_mode) && fitsRule(source.copyRule, file.st, kept.st)
@@ -161,11 +227,10 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
             note(outcome, FileOutcome::CopyChanged);
             continue;
         }
-        const bool compare
-            = !stampHolds
-              || (bytes == ByteCheck::Compare
-                  && (fileUnproven
-                      || StampsCannotProve(copy.file, kept.fd.get(), stampsTakenAfter)));
+        const bool compare = !stampHolds
+                             || (bytes == ByteCheck::Compare
+                                 && (stampsCannotProve(source, markedKind, stampsTakenAfter)
+                                     || stampsCannotProve(copy.file, keptKind, stampsTakenAfter)));
         if (source.copyRule != CopyRule::Similar && compare) {
             // The file's bytes, no further (a copy has at least as many): a
             // size that changes meanwhile shows in the fstat that follows.
@@ -198,16 +263,45 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
     return std::nullopt;
 }
 
+bool StatAnsweredNow(int fd, struct stat &st)
+{
+    struct statx now
+    {
+    };
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0)
+        return errno == ENOSYS && ::fstat(fd, &st) == 0;
+    st = {};
+    st.st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
+    st.st_ino = now.stx_ino;
+    st.st_mode = now.stx_mode;
+    st.st_nlink = now.stx_nlink;
+    st.st_uid = now.stx_uid;
+    st.st_gid = now.stx_gid;
+    st.st_rdev = makedev(now.stx_rdev_major, now.stx_rdev_minor);
+    st.st_size = static_cast<off_t>(now.stx_size);
+    st.st_blksize = static_cast<blksize_t>(now.stx_blksize);
+    st.st_blocks = static_cast<blkcnt_t>(now.stx_blocks);
+    st.st_atim = {static_cast<time_t>(now.stx_atime.tv_sec), now.stx_atime.tv_nsec};
+    st.st_mtim = {static_cast<time_t>(now.stx_mtime.tv_sec), now.stx_mtime.tv_nsec};
+    st.st_ctim = {static_cast<time_t>(now.stx_ctime.tv_sec), now.stx_ctime.tv_nsec};
+    return true;
+}
+
 bool CopyStillThere(const SourceCheck &source, const HeldCopy &held)
 {
     const KeptCopy &copy = (*source.copies)[held.index];
     std::string name;
     const UniqueFd parent = OpenParentBelow(copy.root.empty() ? "/" : copy.root, copy.path, name);
+    if (!parent.valid())
+        return false;
+    // Opened afresh, so that a network or FUSE file system looks the name up
+    // again rather than answering from what it saw before the file left.
+    const UniqueFd fd(
+        ::openat(parent.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat now
     {
     };
-    return parent.valid() && ::fstatat(parent.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0
-           && SameState(now, held.st);
+    return fd.valid() && StatAnsweredNow(fd.get(), now) && SameState(now, held.st);
 }
 
 } // namespace tessary::fileops

@@ -28,17 +28,15 @@ OpenFile OpenForReading(int parentFd, const std::string &name);
 // inode, size and stamp; not valid (errno ESTALE) when it is another.
 OpenFile OpenChecked(int parentFd, const std::string &name, const struct stat &st);
 
+// The fstat of an open file as its file system answers now: a network or
+// FUSE file system is asked instead of its cache of attributes.
+bool StatAnsweredNow(int fd, struct stat &st);
+
 // The same file (device and inode) with the same size and stamp.
 bool SameState(const struct stat &a, const struct stat &b);
 
 // The file still is what check expects (see ExpectedFile).
 bool MatchesExpected(const ExpectedFile &expected, const struct stat &st);
-
-// Whether stamps alone cannot prove that a file holds the bytes it was
-// compared with: it has no stamp, lies on a file system whose times can be
-// set back or are coarse (anything but ext2/3/4, XFS, btrfs, tmpfs and
-// f2fs), or changed within two seconds of stampsTakenAfter.
-bool StampsCannotProve(const ExpectedFile &expected, int fd, std::int64_t stampsTakenAfter);
 
 // The copy found for a file about to go: its index in the copies, its fstat
 // when it was checked, and the descriptor through which it was checked.
@@ -59,13 +57,16 @@ enum class ByteCheck { Compare, ByTheKernel };
 // Looks for a copy of file (open, checked against source) among
 // source.copies that is another file, is unchanged and, unless the stamps of
 // both prove it, holds its bytes by the source's rule (compared through both
-// open descriptors). Returns the copy, or in outcome why the file must stay.
+// open descriptors). A second view of the file itself (a disk pool over its
+// branch, another mount of one share) is no copy, even under other device
+// and inode numbers. Returns the copy, or in outcome why the file must stay.
 std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &file,
                                      std::int64_t stampsTakenAfter, FileOutcome &outcome,
                                      ByteCheck bytes = ByteCheck::Compare);
 
 // After the file left its name: the copy is still there by its name, the
-// same file with the same stamp as when it was checked.
+// same file with the same stamp as when it was checked, as its file system
+// answers on a fresh open (not a cache of a network or FUSE file system).
 bool CopyStillThere(const SourceCheck &source, const HeldCopy &held);
 
 } // namespace tessary::fileops

@@ -171,13 +171,14 @@ void dropLink(int parent, const std::string &hidden, const HeldCopy &held, const
 }
 
 // The copy as the link left it: the same size and modification time as when
-// it was checked (its change time moves with every link and rename).
+// it was checked (its change time moves with every link and rename), as its
+// file system answers, which a FUSE or network cache may not yet know.
 bool unwritten(HeldCopy &held)
 {
     struct stat now
     {
     };
-    if (::fstat(held.fd.get(), &now) != 0 || now.st_size != held.st.st_size
+    if (!StatAnsweredNow(held.fd.get(), now) || now.st_size != held.st.st_size
         || engine::PackedStampOf(now).modifiedNs != engine::PackedStampOf(held.st).modifiedNs)
         return false;
     held.st = now;

@@ -29,6 +29,17 @@ bool isBelow(const std::string &path, const std::string &point)
            && (path.size() == point.size() || path[point.size()] == '/');
 }
 
+// path lies in folder (an absolute path, "/" at its end or not) or below it.
+bool isInside(const std::string &path, std::string_view folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.remove_suffix(1);
+    if (folder.empty() || folder.front() != '/')
+        return false;
+    const std::string point(folder);
+    return path != point && isBelow(path, point);
+}
+
 } // namespace
 
 std::optional<MountPoint> FindMount(std::string_view mountInfo, std::uint64_t id)
@@ -82,6 +93,39 @@ std::optional<std::uint64_t> MountIdOf(int dirFd, const std::string &name)
     if (!mount)
         return std::nullopt;
     return mount->id;
+}
+
+std::string MountSourceOf(int fd)
+{
+    struct statx info
+    {
+    };
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &info) != 0
+        || (info.stx_mask & STATX_MNT_ID) == 0)
+        return {};
+    for (const engine::MountInfoEntry &entry : engine::ParseMountInfo(engine::ReadMountInfo()))
+        if (entry.id == info.stx_mnt_id)
+            return entry.source;
+    return {};
+}
+
+bool SourceShows(std::string_view source, const std::string &path)
+{
+    // Another machine's folder ("host:/folder") is not a local one.
+    if (source.empty() || source.front() != '/')
+        return false;
+    // A folder whose name holds ":" or "=" is one folder, not branches.
+    if (isInside(path, source))
+        return true;
+    while (!source.empty()) {
+        const std::size_t colon = source.find(':');
+        std::string_view branch = source.substr(0, colon);
+        branch = branch.substr(0, branch.find('='));
+        if (isInside(path, branch))
+            return true;
+        source = colon == std::string_view::npos ? std::string_view() : source.substr(colon + 1);
+    }
+    return false;
 }
 
 } // namespace tessary::fileops

@@ -31,4 +31,14 @@ std::optional<MountPoint> FindMount(std::string_view mountInfo, std::uint64_t id
 // an earlier one at the same point, as it is mounted over it).
 std::optional<MountPoint> FindMountOfPath(std::string_view mountInfo, const std::string &path);
 
+// The source that mountinfo gives for the mount holding the open file fd
+// (for a FUSE mount what its program names: a folder, a pool's branches);
+// "" when it cannot be told.
+std::string MountSourceOf(int fd);
+// Whether a mount whose source is source shows path: path lies below the
+// folder the source names, or below one of a pool's branches
+// ("/disk1:/disk2=RW", each with its optional "=mode"). A source that is
+// no local folder ("host:/folder", a name) shows nothing.
+bool SourceShows(std::string_view source, const std::string &path);
+
 } // namespace tessary::fileops

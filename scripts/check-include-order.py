@@ -43,6 +43,9 @@ def main():
     top = [d for d in root.iterdir()
            if d.is_dir() and d.name not in FREE and not d.name.startswith(('.', 'build'))]
     sources = [p for d in top for p in d.rglob('*') if p.suffix in ('.cpp', '.h', '.inc')]
+    if not sources:
+        print(f'check-include-order: no sources found under {root}', file=sys.stderr)
+        return 2
     for path in sorted(sources):
         rel = path.relative_to(root)
         folder = rel.parts[0]

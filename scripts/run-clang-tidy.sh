@@ -60,6 +60,11 @@ else
 fi
 count=$(wc -l <"$units")
 if [ "$count" -eq 0 ]; then
+  # Only a run of the changed sources may find nothing to check.
+  if [ "$scope" = "all sources" ] || [ "$scope" = "all sources (no git)" ]; then
+    echo "clang-tidy: found no sources to check in $db" >&2
+    exit 2
+  fi
   echo "clang-tidy: nothing to check ($scope)"
   exit 0
 fi

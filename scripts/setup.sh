@@ -5,7 +5,7 @@
 TESSARY_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 TESSARY_PACKAGES=(
-  g++ cmake ninja-build libgtest-dev libgmock-dev
+  git g++ cmake ninja-build libgtest-dev libgmock-dev
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth fonts-dejavu-core
@@ -14,6 +14,7 @@ TESSARY_PACKAGES=(
   desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils
   man-db bash-completion python3 strace procps
   btrfs-progs xfsprogs
+  mergerfs bindfs fuse3
 )
 
 tessary_missing_packages() {

@@ -1,64 +1,108 @@
 // SPDX-License-Identifier: MIT
 #include "window/bulk_commands.h"
 
+#include "engine/path_entry.h"
+#include "fileactions/bulk_file_ops.h"
+#include "fileactions/link_texts.h"
 #include "shell/message_service.h"
+#include "shell/shell_open.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tessary::window {
 
 namespace {
 
-using OpenDialog = FileOperationOutcome (FileOperationDialog::*)(const FileOperationUse &);
+using fileactions::kBulkCopy;
+using fileactions::kBulkDelete;
+using fileactions::kBulkLink;
+using fileactions::kBulkMove;
 
-FileOperationOutcome runCommand(FileOperationDialog &dialog, shell::MessageService &messages,
-                                const FileOperationUse &use, OpenDialog open,
-                                const char *pleaseMark)
+const char *pleaseMarkText(int mode)
 {
-    const results::ResultList &list = use.lists.lists[static_cast<std::size_t>(use.currentList)];
-    if (list.rows.empty())
-        return {};
-    const bool anyMarked = std::any_of(list.rows.begin(), list.rows.end(),
-                                       [](const results::ResultRow &row) { return row.marked; });
-    if (!anyMarked) {
-        messages.show({QString::fromLatin1(pleaseMark), QString(), shell::MsgIcon::None,
-                       shell::MsgButtons::OK});
-        return {};
+    switch (mode) {
+    case kBulkMove:
+        return "Please mark files before moving files.";
+    case kBulkCopy:
+        return "Please mark files before copying files.";
+    case kBulkLink:
+        return "Please mark files before linking files.";
+    default:
+        return "Please mark files before deletion.";
     }
-    return (dialog.*open)(use);
+}
+
+QString fromBytes(const std::string &bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace
 
-FileOperationOutcome DeleteMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
-                                       const FileOperationUse &use)
+std::optional<FileOperationChoice> AskForFileOperation(int mode, FileOperationDialog &dialog,
+                                                       shell::MessageService &messages,
+                                                       const FileOperationTarget &target)
 {
-    return runCommand(dialog, messages, use, &FileOperationDialog::deleteFiles,
-                      "Please mark files before deletion.");
+    const results::ResultList &list = target.list();
+    if (mode == kBulkLink && !fileactions::CanLinkMarkedFiles(list, target.fuzzy))
+        return std::nullopt;
+    if (list.rows.empty())
+        return std::nullopt;
+    const bool anyMarked = std::any_of(list.rows.begin(), list.rows.end(),
+                                       [](const results::ResultRow &row) { return row.marked; });
+    if (!anyMarked) {
+        messages.show({QString::fromLatin1(pleaseMarkText(mode)), QString(), shell::MsgIcon::None,
+                       shell::MsgButtons::OK});
+        return std::nullopt;
+    }
+    return dialog.ask(mode, target);
 }
 
-FileOperationOutcome MoveMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
-                                     const FileOperationUse &use)
+FileOperationOutcome RunFileOperation(const FileOperationUse &use,
+                                      const FileOperationChoice &choice)
 {
-    return runCommand(dialog, messages, use, &FileOperationDialog::moveFiles,
-                      "Please mark files before moving files.");
-}
-
-FileOperationOutcome CopyMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
-                                     const FileOperationUse &use)
-{
-    return runCommand(dialog, messages, use, &FileOperationDialog::copyFiles,
-                      "Please mark files before copying files.");
-}
-
-FileOperationOutcome LinkMarkedFiles(FileOperationDialog &dialog, shell::MessageService &messages,
-                                     const FileOperationUse &use)
-{
-    if (!fileactions::CanLinkMarkedFiles(use.lists.lists[static_cast<std::size_t>(use.currentList)],
-                                         use.fuzzy))
-        return {};
-    return runCommand(dialog, messages, use, &FileOperationDialog::linkFiles,
-                      "Please mark files before linking files.");
+    const FileOperationTarget &target = use.target;
+    const fileactions::BulkChoice &chosen = choice.bulk;
+    const int mode = chosen.operation;
+    FileOperationOutcome outcome;
+    outcome.ran = true;
+    fileactions::BulkReport report;
+    std::vector<fileactions::SavedRow> saved;
+    if (mode == kBulkDelete || mode == kBulkMove)
+        saved = fileactions::SaveRowsOfMarkedFiles(target.lists, target.currentList);
+    const auto contextOn = [&](engine::SearchHost &host) {
+        return fileactions::BulkContext{host,
+                                        use.files,
+                                        target.lists,
+                                        target.currentList,
+                                        use.clearPreview,
+                                        use.setListVisible,
+                                        use.rowsChanged,
+                                        target.fuzzy};
+    };
+    use.runOperation(OperationKind::BulkFileOperation, [&](engine::SearchHost &host) {
+        fileactions::BulkContext context = contextOn(host);
+        report = fileactions::ActOnMarkedFiles(context, chosen);
+    });
+    use.runOperation(OperationKind::RemoveVanishedRows, [&](engine::SearchHost &host) {
+        fileactions::BulkContext context = contextOn(host);
+        fileactions::EndBulkOperation(context, chosen, report);
+    });
+    outcome.listsChanged = report.listsChanged;
+    if (mode == kBulkLink && !report.refused && !report.files.empty())
+        outcome.statusText = fromBytes(fileactions::LinkedLine(report));
+    if (!report.refused)
+        outcome.undo
+            = fileactions::RecordBulkOperation(chosen, report, std::move(saved), target.lists);
+    if ((mode == kBulkMove || mode == kBulkCopy) && report.result == 0 && !report.cancelled
+        && choice.openDestination)
+        shell::ShellOpenPath(
+            use.launcher,
+            engine::NormalizeFolderText(chosen.destinationFolder, engine::CurrentFolder()),
+            use.owner);
+    return outcome;
 }
 
 } // namespace tessary::window

@@ -2,14 +2,10 @@
 #include "window/file_operation_dialog.h"
 
 #include "engine/folders.h"
-#include "engine/path_entry.h"
-#include "fileactions/link_texts.h"
-#include "fileops/file_operation.h"
 #include "results/mark_totals.h"
 #include "results/row_filter.h"
 #include "shell/folder_browser.h"
 #include "shell/message_service.h"
-#include "shell/shell_open.h"
 #include "window/form_helpers.h"
 
 #include <QApplication>
@@ -124,9 +120,7 @@ int AskDefaultNo(shell::MessageService &messages, const shell::MessageRequest &r
 }
 
 FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
-                                         fileops::FileOperations &service,
-                                         shell::ShellDialogs &dialogs,
-                                         shell::DesktopLauncher &launcher, QWidget *parent)
+                                         shell::ShellDialogs &dialogs, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , warningPicture(new QLabel(this))
@@ -152,9 +146,7 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     , okButton(MakeButton(this, QStringLiteral("&Yes"), "OKButton"))
     , cancelButton(MakeButton(this, QStringLiteral("&No"), "CancelButton"))
     , m_messages(messages)
-    , m_service(service)
     , m_dialogs(dialogs)
-    , m_launcher(launcher)
 {
     setObjectName(QStringLiteral("frmFileOper"));
     setModal(true);
@@ -224,27 +216,7 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     resetToDefaults();
 }
 
-FileOperationOutcome FileOperationDialog::deleteFiles(const FileOperationUse &target)
-{
-    return use(kBulkDelete, target);
-}
-
-FileOperationOutcome FileOperationDialog::moveFiles(const FileOperationUse &target)
-{
-    return use(kBulkMove, target);
-}
-
-FileOperationOutcome FileOperationDialog::copyFiles(const FileOperationUse &target)
-{
-    return use(kBulkCopy, target);
-}
-
-FileOperationOutcome FileOperationDialog::linkFiles(const FileOperationUse &target)
-{
-    return use(kBulkLink, target);
-}
-
-void FileOperationDialog::prepare(int mode, const FileOperationUse &target)
+void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
 {
     operation = mode;
     destinationEdit->setText(destinationFolder);
@@ -271,8 +243,7 @@ void FileOperationDialog::prepare(int mode, const FileOperationUse &target)
     keepStructureBox->setText(QString::fromLatin1(texts.keepStructure));
     openDestinationBox->setText(QString::fromLatin1(texts.openDestDir));
     removeEmptyFoldersBox->setText(QString::fromLatin1(texts.removeEmptyDir));
-    const results::ResultList &list
-        = target.lists.lists[static_cast<std::size_t>(target.currentList)];
+    const results::ResultList &list = target.list();
     const QString crlf = QStringLiteral("\r\n");
     const QString preview = markedAmount(list) + crlf + hiddenMarkedNote(list)
                             + fromBytes(fileactions::MarkedFilesPreview(list));
@@ -282,53 +253,18 @@ void FileOperationDialog::prepare(int mode, const FileOperationUse &target)
     adjustSize();
 }
 
-FileOperationOutcome FileOperationDialog::use(int mode, const FileOperationUse &target)
+std::optional<FileOperationChoice> FileOperationDialog::ask(int mode,
+                                                            const FileOperationTarget &target)
 {
-    m_use = &target;
+    m_target = &target;
     m_accepted = false;
     prepare(mode, target);
     centreOnScreen();
     exec();
-    m_use = nullptr;
-    FileOperationOutcome outcome;
-    if (!m_accepted || !target.runOperation)
-        return outcome;
-    outcome.ran = true;
-    const fileactions::BulkChoice chosen = choice();
-    fileactions::BulkReport report;
-    std::vector<fileactions::SavedRow> saved;
-    if (mode == kBulkDelete || mode == kBulkMove)
-        saved = fileactions::SaveRowsOfMarkedFiles(target.lists, target.currentList);
-    const auto contextOn = [&](engine::SearchHost &host) {
-        return fileactions::BulkContext{host,
-                                        m_service,
-                                        target.lists,
-                                        target.currentList,
-                                        target.clearPreview,
-                                        target.setListVisible,
-                                        target.rowsChanged,
-                                        target.fuzzy};
-    };
-    target.runOperation(OperationKind::BulkFileOperation, [&](engine::SearchHost &host) {
-        fileactions::BulkContext context = contextOn(host);
-        report = fileactions::ActOnMarkedFiles(context, chosen);
-    });
-    target.runOperation(OperationKind::RemoveVanishedRows, [&](engine::SearchHost &host) {
-        fileactions::BulkContext context = contextOn(host);
-        fileactions::EndBulkOperation(context, chosen, report);
-    });
-    outcome.listsChanged = report.listsChanged;
-    if (mode == kBulkLink && !report.refused && !report.files.empty())
-        outcome.statusText = fromBytes(fileactions::LinkedLine(report));
-    if (!report.refused)
-        outcome.undo
-            = fileactions::RecordBulkOperation(chosen, report, std::move(saved), target.lists);
-    if ((mode == kBulkMove || mode == kBulkCopy) && report.result == 0 && !report.cancelled
-        && openDestinationBox->isChecked())
-        shell::ShellOpenPath(
-            m_launcher,
-            engine::NormalizeFolderText(chosen.destinationFolder, engine::CurrentFolder()), this);
-    return outcome;
+    m_target = nullptr;
+    if (!m_accepted)
+        return std::nullopt;
+    return FileOperationChoice{choice(), openDestinationBox->isChecked()};
 }
 
 void FileOperationDialog::acceptChoices()
@@ -362,10 +298,10 @@ bool FileOperationDialog::destinationAccepted()
 
 bool FileOperationDialog::lastCopiesAccepted()
 {
-    if (m_use == nullptr)
+    if (m_target == nullptr)
         return true;
-    const std::string text = fileactions::LastCopiesQuestion(
-        m_use->lists.lists[static_cast<std::size_t>(m_use->currentList)], operation, m_use->fuzzy);
+    const std::string text
+        = fileactions::LastCopiesQuestion(m_target->list(), operation, m_target->fuzzy);
     if (text.empty())
         return true;
     // Asked whatever "Yes to All" says, and nothing silences it.

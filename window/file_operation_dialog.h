@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/search_host.h"
 #include "fileactions/bulk_file_ops.h"
-#include "fileactions/undo_operation.h"
 #include "results/result_lists.h"
-#include "window/operation.h"
 
 #include <QDialog>
 #include <QString>
 
-#include <array>
-#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -21,11 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace tessary::fileops {
-class FileOperations;
-} // namespace tessary::fileops
 namespace tessary::shell {
-class DesktopLauncher;
 class MessageService;
 struct MessageRequest;
 class ShellDialogs;
@@ -33,58 +24,48 @@ class ShellDialogs;
 
 namespace tessary::window {
 
-// What one use of the dialog acts on; the window gives it at each use.
-struct FileOperationUse
+// The marked files the dialog shows and asks about: those of one list.
+struct FileOperationTarget
 {
     results::ResultLists &lists;
     int currentList = 0;
     bool fuzzy = false; // the lists were found with Simple Fuzzy Match
-    // Runs body as an operation of the window of that kind (inputs and menus
-    // off, progress shown, Cancel and Esc live when the kind is cancellable)
-    // and hands it that operation's host. A use runs the files as a
-    // BulkFileOperation, then drops the vanished rows as RemoveVanishedRows.
-    using Body = std::function<void(engine::SearchHost &)>;
-    std::function<void(OperationKind kind, const Body &body)> runOperation;
-    std::function<void()> clearPreview;        // releases the previewed file
-    std::function<void(bool)> setListVisible;  // hides (false) and shows the visible list
-    std::function<void(int list)> rowsChanged; // rows of that list were removed or changed
+
+    [[nodiscard]] results::ResultList &list() const
+    {
+        return lists.lists[static_cast<std::size_t>(currentList)];
+    }
 };
 
-// What one use did.
-struct FileOperationOutcome
+// What "&Yes" chose: the operation with its options, and whether the
+// destination opens after a move or copy.
+struct FileOperationChoice
 {
-    bool ran = false; // "&Yes" started the operation
-    std::array<bool, results::kListCount> listsChanged{};
-    // What the files acted on leave to undo; none when no file was acted on
-    // (the dialog closed, or No to the confirmation).
-    std::optional<fileactions::UndoRecord> undo;
-    QString statusText; // for the status line after the command ("" for none)
+    fileactions::BulkChoice bulk;
+    bool openDestination = false;
 };
 
 // The confirmation dialog of the bulk delete, move, copy and link. It is hidden
 // after use, not destroyed, so destinationFolder, the check boxes and the option
 // buttons keep their values from one use to the next; the close box acts
 // like "&No" and also resets them to the defaults. "&Yes" checks the
-// destination, asks about groups that would lose every copy, hides the
-// dialog and runs the operation through the file-operation service.
+// destination, asks about groups that would lose every copy and hides the
+// dialog; the dialog only asks, its caller runs what was chosen.
 class FileOperationDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    FileOperationDialog(shell::MessageService &messages, fileops::FileOperations &service,
-                        shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher,
+    FileOperationDialog(shell::MessageService &messages, shell::ShellDialogs &dialogs,
                         QWidget *parent = nullptr);
 
-    // Set up the dialog for delete (0), move (1), copy (2) or link (3), show it
-    // modally, and return when it is hidden (after the operation, if any).
-    FileOperationOutcome deleteFiles(const FileOperationUse &use);
-    FileOperationOutcome moveFiles(const FileOperationUse &use);
-    FileOperationOutcome copyFiles(const FileOperationUse &use);
-    FileOperationOutcome linkFiles(const FileOperationUse &use);
+    // Sets up the dialog for delete (0), move (1), copy (2) or link (3) of the
+    // marked files of target, shows it modally and returns, once it is
+    // hidden, what "&Yes" chose; nothing after "&No" or the close box.
+    std::optional<FileOperationChoice> ask(int mode, const FileOperationTarget &target);
 
-    // The captions, texts and controls of the mode, the marked files of the
-    // visible list of use, and destinationFolder in the destination box.
-    void prepare(int mode, const FileOperationUse &use);
+    // The captions, texts and controls of the mode, the marked files of
+    // target, and destinationFolder in the destination box.
+    void prepare(int mode, const FileOperationTarget &target);
 
     int operation = fileactions::kBulkDelete;
     QString destinationFolder; // the destination last accepted; empty at start
@@ -112,7 +93,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    FileOperationOutcome use(int mode, const FileOperationUse &target);
     void acceptChoices();
     void browse();
     [[nodiscard]] bool destinationAccepted();
@@ -122,10 +102,8 @@ private:
     void centreOnScreen();
 
     shell::MessageService &m_messages;
-    fileops::FileOperations &m_service;
     shell::ShellDialogs &m_dialogs;
-    shell::DesktopLauncher &m_launcher;
-    const FileOperationUse *m_use = nullptr;
+    const FileOperationTarget *m_target = nullptr;
     bool m_accepted = false;
 };
 

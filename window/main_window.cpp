@@ -18,7 +18,7 @@
 #include "window/reminder_box.h"
 #include "window/result_area.h"
 #include "window/search_command.h"
-#include "window/session_window.h"
+#include "window/session_commands.h"
 #include "window/single_file_commands.h"
 #include "window/tab_accessibility.h"
 #include "window/tip_of_the_day_dialog.h"
@@ -51,6 +51,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace tessary::window {
 
@@ -93,12 +95,12 @@ void MainWindow::buildCommandGroups()
     m_progress = std::make_unique<ProgressDisplay>(*m_ui.statusLabel, *m_ui.progressBar,
                                                    *m_ui.progressTimer);
     m_area = std::make_unique<ResultArea>(m_ui, m_results);
-    m_session = std::make_unique<MainWindowSession>(
-        MainSessionWindow(*this, m_ui, *m_area, *m_progress), m_services);
+    m_sessions = std::make_unique<SessionCommands>(*this, m_services.messages, m_services.dialogs,
+                                                   m_services.launcher);
     m_search = std::make_unique<SearchCommand>(
         *this, m_ui, *m_progress,
-        SearchCommand::Services{m_services.messages, m_services.reminders, m_settings,
-                                m_session->commands, m_flashWait});
+        SearchCommand::Services{m_services.messages, m_services.reminders, m_settings, *m_sessions,
+                                m_flashWait});
     m_markedFiles = std::make_unique<MarkedFileCommands>(
         *this, m_ui,
         MarkedFileCommands::Services{m_services.messages, m_services.dialogs, m_services.launcher});
@@ -148,7 +150,7 @@ void MainWindow::wireCommands()
     connectCommand(m_ui.newSearchItem, [this] { startNewSearch(); });
     // The items are off while an operation runs; a command never starts
     // inside one all the same.
-    SessionCommands &sessions = m_session->commands;
+    SessionCommands &sessions = *m_sessions;
     connectCommand(m_ui.loadSessionItem, [this, &sessions] {
         if (!isBusy())
             sessions.loadSession();
@@ -622,7 +624,7 @@ void MainWindow::init()
     m_area->refreshTabCaptions();
     m_area->showFilterOfVisibleList();
     updateResultFilesMenu();
-    m_session->commands.init();
+    m_sessions->init();
     setStatusText(QStringLiteral("Tessary is ready."));
 }
 
@@ -689,7 +691,7 @@ void MainWindow::confirmCancelSearch()
 
 void MainWindow::startNewSearch()
 {
-    if (!isBusy() && m_session->commands.confirmNewSearch())
+    if (!isBusy() && m_sessions->confirmNewSearch())
         init();
 }
 
@@ -772,7 +774,7 @@ void MainWindow::openOptions()
 
 SessionCommands &MainWindow::sessionCommands()
 {
-    return m_session->commands;
+    return *m_sessions;
 }
 
 engine::SearchOptions MainWindow::searchOptions() const
@@ -790,7 +792,7 @@ void MainWindow::loadSessionArgument(int argc, const char *const *argv)
 {
     const std::optional<std::string> file = SessionFileArgument(argc, argv);
     if (file && !isBusy())
-        runCommand([this, &file] { m_session->commands.loadSessionFile(*file); });
+        runCommand([this, &file] { m_sessions->loadSessionFile(*file); });
 }
 
 // ---- The operation state ----------------------------------------------------
@@ -894,6 +896,55 @@ void MainWindow::selectPathRow(int row)
 int MainWindow::visibleListIndex() const
 {
     return m_area->visibleListIndex();
+}
+
+fileactions::SessionContent MainWindow::searchParameters() const
+{
+    fileactions::SessionContent content;
+    content.options = SearchOptionsShown(m_ui);
+    content.pathList = m_ui.pathFrame->entries();
+    return content;
+}
+
+results::VisibleColumns MainWindow::visibleColumns() const
+{
+    return m_area->visibleColumns();
+}
+
+// The rows of the earlier lists go, so the preview of one of them goes too.
+void MainWindow::beginSessionLoad()
+{
+    init();
+    clearPreview();
+    lockResultMenus();
+}
+
+// Every list is filled hidden and shown once when the load ends.
+void MainWindow::runSessionLoad(const std::function<void(engine::SearchHost &)> &work)
+{
+    std::optional<Operation> op = beginOperation(OperationKind::SessionLoad);
+    if (!op)
+        throw std::logic_error("A search session cannot be loaded while another operation runs.");
+    for (int list = 0; list < results::kListCount; ++list)
+        setListFilling(list, true);
+    work(op->host());
+    // The ticker wrote its progress text over the status text; the load's
+    // own status text comes back.
+    setStatusText(QString::fromStdString(m_progress->state.statusText));
+}
+
+void MainWindow::applySearchParameters(const fileactions::SessionContent &content)
+{
+    m_ui.pathFrame->setEntries(content.pathList);
+    const engine::SearchOptions &options = content.options;
+    const bool types[] = {options.zeroSize, options.duplicates, options.sameName, options.portions};
+    for (int i = 0; i < m_ui.searchTypeList->count() && i < 4; ++i)
+        m_ui.searchTypeList->item(i)->setCheckState(types[i] ? Qt::Checked : Qt::Unchecked);
+    m_ui.fuzzyBox->setChecked(options.fuzzy);
+    // The loaded lists were found with this option, whatever the box says later.
+    setListsFuzzy(options.fuzzy);
+    m_ui.hiddenBox->setChecked(options.hidden);
+    m_ui.protectSystemFoldersBox->setChecked(options.protectSystemDirs);
 }
 
 void MainWindow::showNewRows()
@@ -1004,7 +1055,7 @@ bool MainWindow::mayQuit()
         return false;
     }
     bool mayClose = false;
-    runCommand([this, &mayClose] { mayClose = m_session->commands.confirmQuit(); });
+    runCommand([this, &mayClose] { mayClose = m_sessions->confirmQuit(); });
     return mayClose;
 }
 

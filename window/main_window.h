@@ -35,7 +35,6 @@ class SingleFileCommands;
 class TipOfTheDayDialog;
 class Tooltips;
 class WindowPlacement;
-struct MainWindowSession;
 
 // The main window: the path list, the search options, the five result lists,
 // the preview pane and the status bar. It lays them out, wires them to its
@@ -101,16 +100,25 @@ public:
     // The width at which every result tab and column shows (within the screen).
     [[nodiscard]] int fullWidth() const;
 
+    // SessionWindow
+    [[nodiscard]] QWidget *dialogOwner() override { return this; }
+    [[nodiscard]] fileactions::SessionContent searchParameters() const override;
+    [[nodiscard]] results::ResultLists &resultLists() override { return m_results; }
+    [[nodiscard]] int visibleListIndex() const override;
+    [[nodiscard]] results::VisibleColumns visibleColumns() const override;
+    void setStatusText(const QString &text) override;
+    void beginSessionLoad() override;
+    void runSessionLoad(const std::function<void(engine::SearchHost &)> &work) override;
+    void applySearchParameters(const fileactions::SessionContent &content) override;
+    void showResults() override;
+
     // WindowState
     [[nodiscard]] std::optional<OperationKind> runningOperation() const override
     {
         return m_operation;
     }
-    [[nodiscard]] results::ResultLists &resultLists() override { return m_results; }
-    [[nodiscard]] int visibleListIndex() const override;
     [[nodiscard]] bool listsFuzzy() const override { return m_listsFuzzy; }
     void setListsFuzzy(bool fuzzy) override { m_listsFuzzy = fuzzy; }
-    [[nodiscard]] QWidget *dialogOwner() override { return this; }
     void showNewRows() override;
     void rowsChanged(int list) override;
     void setListFilling(int list, bool filling) override;
@@ -118,12 +126,10 @@ public:
     void showCountedLists(const std::array<bool, results::kListCount> &lists, bool sorted) override;
     void showChangedMarks(int list, bool reordered) override;
     void clearPreview() override;
-    void setStatusText(const QString &text) override;
     void setUndoRecord(fileactions::UndoRecord record) override;
     void clearLists() override;
     void init() override;
     void lockResultMenus() override;
-    void showResults() override;
     void openHelpPage(const QString &page, QWidget *owner) override;
 
 protected:
@@ -183,7 +189,7 @@ private:
     results::ResultLists m_results;
     std::unique_ptr<ProgressDisplay> m_progress;
     std::unique_ptr<ResultArea> m_area;
-    std::unique_ptr<MainWindowSession> m_session;
+    std::unique_ptr<SessionCommands> m_sessions;
     std::unique_ptr<SearchCommand> m_search;
     std::unique_ptr<MarkedFileCommands> m_markedFiles;
     std::unique_ptr<MarkingCommands> m_marking;

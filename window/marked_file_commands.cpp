@@ -4,7 +4,6 @@
 #include "fileactions/undo_operation.h"
 #include "fileops/file_operation.h"
 #include "results/mark_status.h"
-#include "window/file_operation_dialog.h"
 #include "window/main_window_controls.h"
 #include "window/window_state.h"
 
@@ -26,49 +25,40 @@ MarkedFileCommands::~MarkedFileCommands() = default;
 
 void MarkedFileCommands::deleteMarkedFiles()
 {
-    run(DeleteMarkedFiles);
+    run(fileactions::kBulkDelete);
 }
 
 void MarkedFileCommands::moveMarkedFiles()
 {
-    run(MoveMarkedFiles);
+    run(fileactions::kBulkMove);
 }
 
 void MarkedFileCommands::copyMarkedFiles()
 {
-    run(CopyMarkedFiles);
+    run(fileactions::kBulkCopy);
 }
 
 void MarkedFileCommands::linkMarkedFiles()
 {
-    run(LinkMarkedFiles);
+    run(fileactions::kBulkLink);
 }
 
-void MarkedFileCommands::run(Command command)
+void MarkedFileCommands::run(int mode)
 {
     if (m_window.isBusy())
         return;
     if (m_dialog == nullptr)
-        m_dialog = new FileOperationDialog(m_services.messages, *m_fileOps, m_services.dialogs,
-                                           m_services.launcher, m_window.dialogOwner());
+        m_dialog = new FileOperationDialog(m_services.messages, m_services.dialogs,
+                                           m_window.dialogOwner());
     // The list of the command, also when another tab is shown meanwhile.
     const int list = m_window.visibleListIndex();
-    const FileOperationUse use{
-        m_window.resultLists(),
-        list,
-        m_window.listsFuzzy(),
-        [this](OperationKind kind, const FileOperationUse::Body &body) {
-            std::optional<Operation> op = m_window.beginOperation(kind);
-            if (op)
-                body(op->host());
-        },
-        [this] { m_window.clearPreview(); },
-        [this, list](bool shown) { m_window.setListFilling(list, !shown); },
-        [this](int changed) { m_window.rowsChanged(changed); },
-    };
+    const FileOperationTarget target{m_window.resultLists(), list, m_window.listsFuzzy()};
     FileOperationOutcome outcome;
     try {
-        outcome = command(*m_dialog, m_services.messages, use);
+        const std::optional<FileOperationChoice> choice
+            = AskForFileOperation(mode, *m_dialog, m_services.messages, target);
+        if (choice)
+            outcome = RunFileOperation(useOn(target), *choice);
     } catch (...) {
         // What changed before the failure is not known: every list is counted
         // anew, and no undo is offered.
@@ -82,6 +72,25 @@ void MarkedFileCommands::run(Command command)
     showListsAfter(list, outcome);
     if (!outcome.statusText.isEmpty())
         m_window.setStatusText(outcome.statusText);
+}
+
+FileOperationUse MarkedFileCommands::useOn(const FileOperationTarget &target)
+{
+    const int list = target.currentList;
+    return FileOperationUse{
+        target,
+        [this](OperationKind kind, const FileOperationUse::Body &body) {
+            std::optional<Operation> op = m_window.beginOperation(kind);
+            if (op)
+                body(op->host());
+        },
+        [this] { m_window.clearPreview(); },
+        [this, list](bool shown) { m_window.setListFilling(list, !shown); },
+        [this](int changed) { m_window.rowsChanged(changed); },
+        *m_fileOps,
+        m_services.launcher,
+        m_dialog,
+    };
 }
 
 // The list of the command is counted anew whatever happened (also after "&No"

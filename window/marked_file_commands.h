@@ -54,9 +54,8 @@ public:
     void updateUndoItem();
 
 private:
-    using Command = FileOperationOutcome (*)(FileOperationDialog &, shell::MessageService &,
-                                             const FileOperationUse &);
-    void run(Command command);
+    void run(int mode);
+    [[nodiscard]] FileOperationUse useOn(const FileOperationTarget &target);
     void showListsAfter(int list, const FileOperationOutcome &outcome);
 
     WindowState &m_window;

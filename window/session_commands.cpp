@@ -24,7 +24,7 @@ using fileactions::SaveStatus;
 const QString kSessionTitle = QStringLiteral("Tessary");
 
 // Pairs of a display name and a pattern, as ShowFileDialog takes them.
-QString FilterPairs(std::initializer_list<std::pair<const char *, const char *>> pairs)
+QString filterPairs(std::initializer_list<std::pair<const char *, const char *>> pairs)
 {
     const QChar nul(u'\0');
     QString filter;
@@ -33,29 +33,29 @@ QString FilterPairs(std::initializer_list<std::pair<const char *, const char *>>
     return filter + nul;
 }
 
-QString SessionFilter()
+QString sessionFilter()
 {
-    return FilterPairs({{"Tessary Search Session (*.Tessary)", "*.Tessary"}, {"All Files", "*.*"}});
+    return filterPairs({{"Tessary Search Session (*.Tessary)", "*.Tessary"}, {"All Files", "*.*"}});
 }
 
-QString CsvFilter()
+QString csvFilter()
 {
-    return FilterPairs({{"Comma Separated Values (*.csv)", "*.csv"}, {"All Files", "*.*"}});
+    return filterPairs({{"Comma Separated Values (*.csv)", "*.csv"}, {"All Files", "*.*"}});
 }
 
 // File names keep their bytes; only what is shown is decoded.
-QString NameText(const std::string &bytes)
+QString nameText(const std::string &bytes)
 {
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-std::string NameBytes(const QString &name)
+std::string nameBytes(const QString &name)
 {
     const QByteArray bytes = QFile::encodeName(name);
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-QString Text(const std::string &bytes)
+QString fromBytes(const std::string &bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -118,11 +118,11 @@ void SessionCommands::loadSession()
     if (!confirmLoad())
         return;
     const QString chosen = shell::ShowFileDialog(
-        m_dialogs, SessionFilter(), m_window.dialogOwner(), true,
+        m_dialogs, sessionFilter(), m_window.dialogOwner(), true,
         QStringLiteral("Tessary - load search session"), QStringLiteral("Untitled.Tessary"),
         QStringLiteral("Tessary"), QString());
     if (!chosen.isEmpty())
-        loadSessionFile(NameBytes(chosen));
+        loadSessionFile(nameBytes(chosen));
 }
 
 bool SessionCommands::loadSessionFile(const std::string &fileName)
@@ -133,7 +133,7 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
     fileactions::SessionContent content = m_window.searchParameters();
     content.includeResults = includeResults;
     fileactions::LoadOutcome outcome;
-    m_window.runOperation([&](engine::SearchHost &host) {
+    m_window.runSessionLoad([&](engine::SearchHost &host) {
         outcome = fileactions::LoadSession(fileName, content, m_window.resultLists(), host);
     });
     includeResults = content.includeResults;
@@ -141,18 +141,19 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
     m_window.showResults();
     const std::string corrections = fileactions::LoadCorrectionsText(outcome);
     if (!corrections.empty() && outcome.status != LoadStatus::Failed)
-        show(Text(corrections), kSessionTitle, shell::MsgIcon::Exclamation, shell::MsgButtons::OK);
+        show(fromBytes(corrections), kSessionTitle, shell::MsgIcon::Exclamation,
+             shell::MsgButtons::OK);
     switch (outcome.status) {
     case LoadStatus::Loaded:
         sessionFile = fileName;
         m_savedMarks = fileactions::StoredMarksDigest(m_window.resultLists());
         return true;
     case LoadStatus::UnsupportedVersion:
-        show(Text(fileactions::UnsupportedVersionText(outcome)),
+        show(fromBytes(fileactions::UnsupportedVersionText(outcome)),
              QStringLiteral("Incorrect version"), shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return false;
     case LoadStatus::Failed:
-        show(Text(fileactions::LoadFailureText(outcome)), QStringLiteral("Failed"),
+        show(fromBytes(fileactions::LoadFailureText(outcome)), QStringLiteral("Failed"),
              shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return false;
     case LoadStatus::Cancelled:
@@ -172,8 +173,8 @@ bool SessionCommands::saveSession()
 
 std::string SessionCommands::chooseSaveName()
 {
-    const QString current = NameText(sessionFile);
-    return NameBytes(shell::ShowFileDialog(m_dialogs, SessionFilter(), m_window.dialogOwner(),
+    const QString current = nameText(sessionFile);
+    return nameBytes(shell::ShowFileDialog(m_dialogs, sessionFilter(), m_window.dialogOwner(),
                                            false,
                                            QStringLiteral("Tessary - Save search session as"),
                                            current, QStringLiteral("Tessary"), current));
@@ -197,7 +198,7 @@ bool SessionCommands::saveSessionAs()
 
 bool SessionCommands::saveTo(const std::string &fileName)
 {
-    const QString shownName = NameText(fileName);
+    const QString shownName = nameText(fileName);
     m_window.setStatusText(QStringLiteral("Saving search session to ") + shownName
                            + QStringLiteral("."));
     fileactions::SessionContent content = m_window.searchParameters();
@@ -206,11 +207,11 @@ bool SessionCommands::saveTo(const std::string &fileName)
     const fileactions::SaveOutcome outcome = fileactions::SaveSession(fileName, content, lists);
     switch (outcome.status) {
     case SaveStatus::RefusedEntry:
-        show(Text(fileactions::RefusedEntryText(content.pathList[outcome.refusedEntry])),
+        show(fromBytes(fileactions::RefusedEntryText(content.pathList[outcome.refusedEntry])),
              kSessionTitle, shell::MsgIcon::Exclamation, shell::MsgButtons::OK);
         return false;
     case SaveStatus::Failed:
-        show(Text(fileactions::SaveFailureText(outcome.error)), QStringLiteral("Failed"),
+        show(fromBytes(fileactions::SaveFailureText(outcome.error)), QStringLiteral("Failed"),
              shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return false;
     case SaveStatus::Saved:
@@ -221,7 +222,7 @@ bool SessionCommands::saveTo(const std::string &fileName)
     m_window.setStatusText(QStringLiteral("Search session - ") + shownName
                            + QStringLiteral(" is saved."));
     if (outcome.leftOutRows > 0)
-        show(Text(fileactions::LeftOutRowsText(outcome.leftOutRows)), kSessionTitle,
+        show(fromBytes(fileactions::LeftOutRowsText(outcome.leftOutRows)), kSessionTitle,
              shell::MsgIcon::Information, shell::MsgButtons::OK);
     return true;
 }
@@ -231,16 +232,16 @@ bool SessionCommands::saveTo(const std::string &fileName)
 void SessionCommands::exportList()
 {
     const QString chosen = shell::ShowFileDialog(
-        m_dialogs, CsvFilter(), m_window.dialogOwner(), false,
-        QStringLiteral("Tessary - Export search result list"), NameText(lastExportFile),
-        QStringLiteral("csv"), NameText(sessionFile));
+        m_dialogs, csvFilter(), m_window.dialogOwner(), false,
+        QStringLiteral("Tessary - Export search result list"), nameText(lastExportFile),
+        QStringLiteral("csv"), nameText(sessionFile));
     if (chosen.isEmpty())
         return;
-    lastExportFile = NameBytes(chosen);
+    lastExportFile = nameBytes(chosen);
     const int error
         = fileactions::ExportCsv(lastExportFile, m_window.visibleList(), m_window.visibleColumns());
     if (error != 0) {
-        show(Text(fileactions::ExportFailureText(error)), QStringLiteral("Failed"),
+        show(fromBytes(fileactions::ExportFailureText(error)), QStringLiteral("Failed"),
              shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return;
     }

@@ -6,18 +6,12 @@
 #include "shell/desktop_launcher.h"
 #include "shell/message_service.h"
 #include "shell/shell_dialogs.h"
+#include "window/session_window.h"
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <string>
-
-class QWidget;
-
-namespace tessary::engine {
-class SearchHost;
-}
 
 namespace tessary::window {
 
@@ -26,38 +20,6 @@ namespace tessary::window {
 // argument's bytes (never decoded), a relative name put after the current
 // folder. Nothing unless there is exactly one, not empty.
 std::optional<std::string> SessionFileArgument(int argc, const char *const *argv);
-
-// What the session commands and the export need from the main window.
-class SessionWindow
-{
-public:
-    virtual ~SessionWindow() = default;
-
-    // The owner of the dialogs.
-    virtual QWidget *dialogOwner() = 0;
-    // The path list and the search options as the window shows them
-    // (includeResults is not read).
-    [[nodiscard]] virtual fileactions::SessionContent searchParameters() const = 0;
-    [[nodiscard]] virtual results::ResultLists &resultLists() = 0;
-    // The visible list (currentList) and which of its columns are shown
-    // (width greater than zero).
-    [[nodiscard]] virtual const results::ResultList &visibleList() const = 0;
-    [[nodiscard]] virtual results::VisibleColumns visibleColumns() const = 0;
-    // The text of statusLabel.
-    virtual void setStatusText(const QString &text) = 0;
-
-    // Loading, in this order: beginSessionLoad runs Init (which calls
-    // SessionCommands::Init) and lockResultMenus; runOperation runs the load
-    // in the window's operation state (inputs and menus disabled, progress
-    // display running, cancel possible, lists not redrawn row by row) and
-    // passes it the operation's host; applySearchParameters refills the path
-    // list and the search options, also after a failed load (what was read
-    // stays); showResults presents the lists and enables both menus again.
-    virtual void beginSessionLoad() = 0;
-    virtual void runOperation(const std::function<void(engine::SearchHost &)> &work) = 0;
-    virtual void applySearchParameters(const fileactions::SessionContent &content) = 0;
-    virtual void showResults() = 0;
-};
 
 // The three commands of "Search Sess&ion", the export of the visible list
 // and the question before quitting, with their dialogs and messages.

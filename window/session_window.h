@@ -1,51 +1,60 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "window/session_commands.h"
+#include "fileactions/session_file.h"
+#include "results/result_lists.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+
+class QWidget;
+
+namespace tessary::engine {
+class SearchHost;
+} // namespace tessary::engine
 
 namespace tessary::window {
 
-struct MainWindowControls;
-struct MainWindowServices;
-class ProgressDisplay;
-class ResultArea;
-class WindowState;
-
-// The main window as the session commands and the export see it: its search
-// parameters, its lists and the visible one, and the steps of a load.
-class MainSessionWindow final : public SessionWindow
+// The part of the main window that the session commands and the export see:
+// its search parameters, its lists and the visible one, the status line and
+// the steps of a load. WindowState adds what the other command groups need.
+class SessionWindow
 {
 public:
-    MainSessionWindow(WindowState &window, MainWindowControls &controls, const ResultArea &area,
-                      ProgressDisplay &progress);
+    virtual ~SessionWindow() = default;
 
-    QWidget *dialogOwner() override;
-    [[nodiscard]] fileactions::SessionContent searchParameters() const override;
-    [[nodiscard]] results::ResultLists &resultLists() override;
-    [[nodiscard]] const results::ResultList &visibleList() const override;
-    [[nodiscard]] results::VisibleColumns visibleColumns() const override;
-    void setStatusText(const QString &text) override;
+    // The owner of the dialogs of the commands.
+    [[nodiscard]] virtual QWidget *dialogOwner() = 0;
+    // The path list and the search options as the window shows them
+    // (includeResults is not read).
+    [[nodiscard]] virtual fileactions::SessionContent searchParameters() const = 0;
+    [[nodiscard]] virtual results::ResultLists &resultLists() = 0;
+    // The index of the list the result commands act on (currentList).
+    [[nodiscard]] virtual int visibleListIndex() const = 0;
+    [[nodiscard]] results::ResultList &visibleList()
+    {
+        return resultLists().lists[static_cast<std::size_t>(visibleListIndex())];
+    }
+    // Which columns of the visible list are shown (width greater than zero).
+    [[nodiscard]] virtual results::VisibleColumns visibleColumns() const = 0;
+    // The text of statusLabel.
+    virtual void setStatusText(const QString &text) = 0;
 
-    void beginSessionLoad() override;
-    void runOperation(const std::function<void(engine::SearchHost &)> &work) override;
-    void applySearchParameters(const fileactions::SessionContent &content) override;
-    void showResults() override;
-
-private:
-    WindowState &m_window;
-    MainWindowControls &m_controls;
-    const ResultArea &m_area;
-    ProgressDisplay &m_progress;
-};
-
-// What the main window owns for its sessions: the commands and the face of
-// the window they act on.
-struct MainWindowSession
-{
-    MainWindowSession(const MainSessionWindow &window, const MainWindowServices &services);
-
-    MainSessionWindow face;
-    SessionCommands commands;
+    // Loading, in this order: beginSessionLoad runs init (which calls
+    // SessionCommands::init) and lockResultMenus; runSessionLoad runs the
+    // load in the window's operation state (inputs and menus disabled,
+    // progress display running, cancel possible, lists not redrawn row by
+    // row) and passes it the operation's host; applySearchParameters refills
+    // the path list and the search options, also after a failed load (what
+    // was read stays); showResults presents the lists after a search or a
+    // load (the window made tall enough, the lists sorted and counted, the
+    // first one with rows shown) and enables both menus again.
+    virtual void beginSessionLoad() = 0;
+    virtual void runSessionLoad(const std::function<void(engine::SearchHost &)> &work) = 0;
+    virtual void applySearchParameters(const fileactions::SessionContent &content) = 0;
+    virtual void showResults() = 0;
 };
 
 } // namespace tessary::window

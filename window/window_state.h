@@ -3,6 +3,7 @@
 
 #include "results/result_lists.h"
 #include "window/operation.h"
+#include "window/session_window.h"
 
 #include <QString>
 
@@ -16,26 +17,18 @@ struct UndoRecord;
 
 namespace tessary::window {
 
-// The main window as its command groups see it: the one operation state, the
-// result lists and the visible one, and the ways changed rows, marks and
-// texts reach the screen. MainWindow implements it, so that the command
-// groups never include the window's header.
-class WindowState : public OperationState
+// The main window as its command groups see it: the one operation state, what
+// the session commands see (the lists and the visible one, the status line,
+// the steps of a load), and the ways changed rows, marks and texts reach the
+// screen. MainWindow implements it, so that the command groups never include
+// the window's header.
+class WindowState : public OperationState, public SessionWindow
 {
 public:
-    [[nodiscard]] virtual results::ResultLists &resultLists() = 0;
-    // The index of the list the result commands act on.
-    [[nodiscard]] virtual int visibleListIndex() const = 0;
-    [[nodiscard]] results::ResultList &visibleList()
-    {
-        return resultLists().lists[static_cast<std::size_t>(visibleListIndex())];
-    }
     // Whether the search that filled the lists (or the session they were
     // loaded from) used Simple Fuzzy Match, whatever the box says now.
     [[nodiscard]] virtual bool listsFuzzy() const = 0;
     virtual void setListsFuzzy(bool fuzzy) = 0;
-    // The owner of the dialogs of the commands.
-    [[nodiscard]] virtual QWidget *dialogOwner() = 0;
 
     // The one way the lists' rows reach their views. showNewRows: rows were
     // appended (every list not being filled announces them). rowsChanged:
@@ -57,7 +50,6 @@ public:
     virtual void showChangedMarks(int list, bool reordered) = 0;
     // Empties the preview pane (before files are changed, or a search starts).
     virtual void clearPreview() = 0;
-    virtual void setStatusText(const QString &text) = 0;
     // What "Undo last file operation" would undo; an empty record turns it off.
     virtual void setUndoRecord(fileactions::UndoRecord record) = 0;
 
@@ -69,9 +61,6 @@ public:
     // Disables "Search Sess&ion" and "&Result Files" with their items while a
     // session loads (showResults enables them again), and counts the lists.
     virtual void lockResultMenus() = 0;
-    // Presents the lists after a search or a load: the window made tall
-    // enough, the lists sorted and counted, the first one with rows shown.
-    virtual void showResults() = 0;
     // Opens a page of the help folder in the browser; a missing page, or no
     // program to show it, is told in a message.
     virtual void openHelpPage(const QString &page, QWidget *owner) = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace tessary::engine {
 namespace {
@@ -215,6 +216,21 @@ TEST_F(PathEntryDate, ASkippedLocalMidnightMeansTheFirstMomentOfThatDay)
     EXPECT_EQ(FormatStoredDate(firstMoment - 1), "2024-09-07 23:59:59");
     // A time of day that the change skips is still refused.
     EXPECT_FALSE(ParseDateText("2024-09-08 00:30:00").has_value());
+}
+
+TEST(IsPlainFileName, AcceptsOnlyNamesThatStayInTheirFolder)
+{
+    const struct
+    {
+        std::string name;
+        bool plain;
+    } cases[] = {
+        {"a.txt", true},        {".hidden", true}, {"...", true},   {" spaced name ", true},
+        {"\xff\xfe.bin", true}, {"", false},       {".", false},    {"..", false},
+        {"a/b", false},         {"/", false},      {"../a", false}, {std::string("a\0b", 3), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/safe_open.h"
 #include "engine/search_driver.h"
 #include "tests/fileactions/bulk_fixture.h"
+#include "tests/support/text_contains.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,14 +14,10 @@ namespace {
 
 using engine::ResultListId;
 using testing::BulkTest;
+using testing::contains;
 using testing::contentOf;
 using testing::exists;
 using testing::StatOf;
-
-bool contains(const std::string &text, const std::string &part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 void rewriteKeepingDate(const std::string &path, const std::string &bytes)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fileops/link_files.h"
 #include "tests/fileactions/bulk_fixture.h"
+#include "tests/support/text_contains.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,16 +12,12 @@ namespace {
 
 using engine::ResultListId;
 using testing::BulkTest;
+using testing::contains;
 using testing::contentOf;
 using testing::CountingService;
 using testing::exists;
 using testing::RowOf;
 using testing::TmpfsMount;
-
-bool contains(const std::string &text, const std::string &part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 TEST(MarkedFilesPreview, TenPathsThenAndMore)
 {

@@ -2,6 +2,7 @@
 #include "fileactions/csv_export.h"
 #include "tests/results/rows.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/utc_time_zone.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -24,16 +25,7 @@ constexpr VisibleColumns kAllShown = {true, true, true, true, true, true};
 class CsvExport : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    testing::UtcTimeZone utc;
 
     static ResultList TwoRows(results::ResultListId id)
     {

@@ -21,21 +21,6 @@ QString q(const std::string &utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-TEST(IsPlainFileName, AcceptsOnlyNamesThatStayInTheirFolder)
-{
-    const struct
-    {
-        std::string name;
-        bool plain;
-    } cases[] = {
-        {"a.txt", true},        {".hidden", true}, {"...", true},   {" spaced name ", true},
-        {"\xff\xfe.bin", true}, {"", false},       {".", false},    {"..", false},
-        {"a/b", false},         {"/", false},      {"../a", false}, {std::string("a\0b", 3), false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
-}
-
 class RenameFileTest : public ::testing::Test
 {
 protected:

@@ -3,6 +3,7 @@
 #include "tests/results/rows.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/utc_time_zone.h"
 
 #include <cerrno>
 #include <csignal>
@@ -113,16 +114,7 @@ std::set<std::string> NamesIn(const std::string &folder)
 class sessionFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    testing::UtcTimeZone utc;
 
     LoadOutcome load(const std::string &text)
     {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fileactions/undo_operation.h"
 #include "tests/fileactions/bulk_fixture.h"
+#include "tests/support/text_contains.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -15,15 +16,11 @@ namespace {
 
 using engine::ResultListId;
 using testing::BulkTest;
+using testing::contains;
 using testing::contentOf;
 using testing::exists;
 using testing::RowOf;
 using testing::TmpfsMount;
-
-bool contains(const std::string &text, const std::string &part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 void writeFile(const std::string &path, const std::string &bytes)
 {

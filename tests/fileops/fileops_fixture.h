@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <poll.h>
+#include <spawn.h>
 #include <string>
 #include <sys/fanotify.h>
 #include <sys/mount.h>
@@ -79,6 +80,59 @@ public:
 
 private:
     std::string m_folder;
+    bool m_mounted = false;
+};
+
+// A FUSE file system (a mergerfs pool, a bindfs view) mounted on a folder of
+// a test tree by its program for one scope, and unmounted at its end, also
+// when the test fails. It needs root, /dev/fuse and the program; missing()
+// says which is absent, and the test skips.
+class FuseMount
+{
+public:
+    FuseMount(std::vector<std::string> command, const std::string &mountPoint)
+        : m_mountPoint(mountPoint)
+    {
+        if (::getuid() != 0)
+            m_missing = "mounting a FUSE file system needs root";
+        else if (::access("/dev/fuse", R_OK | W_OK) != 0)
+            m_missing = "there is no /dev/fuse";
+        else if (!runs(command))
+            m_missing = command.front() + " is not installed or cannot mount";
+        else
+            m_mounted = true;
+    }
+    ~FuseMount()
+    {
+        if (m_mounted)
+            ::umount2(m_mountPoint.c_str(), MNT_DETACH);
+    }
+    FuseMount(const FuseMount &) = delete;
+    FuseMount &operator=(const FuseMount &) = delete;
+    [[nodiscard]] const std::string &missing() const { return m_missing; }
+
+private:
+    // The program mounts, then leaves its server in the background.
+    static bool runs(std::vector<std::string> &command)
+    {
+        std::vector<char *> argv;
+        for (std::string &part : command)
+            argv.push_back(part.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        ::posix_spawn_file_actions_init(&quiet);
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            ::posix_spawn_file_actions_addopen(&quiet, fd, "/dev/null", O_RDWR, 0);
+        pid_t pid = -1;
+        const int err = ::posix_spawnp(&pid, argv.front(), &quiet, nullptr, argv.data(), environ);
+        ::posix_spawn_file_actions_destroy(&quiet);
+        int status = 0;
+        return err == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)
+               && WEXITSTATUS(status) == 0;
+    }
+
+    std::string m_mountPoint;
+    std::string m_missing;
     bool m_mounted = false;
 };
 

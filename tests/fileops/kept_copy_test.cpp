@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/safe_open.h"
 #include "fileops/folder_access.h"
+#include "fileops/mount_table.h"
 #include "tests/fileops/fileops_fixture.h"
 
 #include <ctime>
@@ -226,6 +227,109 @@ TEST_F(KeptCopy, OneFileThroughTwoMountsIsNoCopyOfItself)
     ::umount2(merged.c_str(), MNT_DETACH);
     EXPECT_EQ(outcome, FileOutcome::LastCopy);
     EXPECT_EQ(contentOf(lower + "x.bin"), "only copy");
+}
+
+// A disk pool shows each file of its branch a second time, under device and
+// inode numbers of its own, from a FUSE server whose cache still answers for
+// a name that just went: the two are one file, never a copy of each other.
+TEST_F(KeptCopy, APoolAndItsBranchAreOneFileSeenTwice)
+{
+    struct Case
+    {
+        const char *what;
+        FileOpKind op;
+        FileOpFlags flags;
+        bool poolMarked;
+        // The pool keeps the times it saw while the branch file is touched.
+        bool touchedBehindThePool;
+    };
+    const Case cases[] = {
+        {"branch marked, deleted for good", FileOpKind::Delete, kQuiet, false, false},
+        {"branch marked, to the trash", FileOpKind::Delete, kQuietToTrash, false, false},
+        {"branch marked, moved", FileOpKind::Move, kQuiet, false, false},
+        {"pool marked, deleted for good", FileOpKind::Delete, kQuiet, true, false},
+        {"branch touched behind the pool", FileOpKind::Delete, kQuiet, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempTree t;
+        const std::string branch = t.folder("branch");
+        const std::string pool = t.folder("pool");
+        const std::string bytes = "only copy of this content";
+        t.file("branch/sub/x.bin", bytes);
+        const std::string options
+            = c.touchedBehindThePool ? "cache.attr=3600,cache.entry=3600" : "defaults";
+        const testing::FuseMount mount({"mergerfs", "-o", options, branch, pool}, pool);
+        if (!mount.missing().empty())
+            GTEST_SKIP() << mount.missing();
+        const std::string inBranch = branch + "sub/x.bin";
+        const std::string inPool = pool + "sub/x.bin";
+        ASSERT_EQ(contentOf(inPool), bytes);
+        if (c.touchedBehindThePool)
+            t.touch("branch/sub/x.bin", now() - 3600);
+        const std::string marked = c.poolMarked ? inPool : inBranch;
+        const std::string kept = c.poolMarked ? inBranch : inPool;
+        EXPECT_EQ(removeWithCopy(c.op, c.flags, StampedCheckOf(marked), marked,
+                                 StampedCheckOf(kept), kept, CopyRule::SameBytes, now() + 60,
+                                 t.folder("dest")),
+                  FileOutcome::LastCopy);
+        EXPECT_EQ(contentOf(inBranch), bytes);
+    }
+}
+
+// A program that saves by writing a new file and renaming it over the old
+// one, behind a pool that keeps the old file's attributes: a similar copy
+// is judged by its stamps alone, and only the pool's own answer shows that
+// its name now holds another file.
+TEST_F(KeptCopy, ACopyReplacedBehindAPoolsCacheIsNotCountedOn)
+{
+    for (const bool trash : {false, true}) {
+        SCOPED_TRACE(trash ? "to the trash" : "for good");
+        testing::TempTree t;
+        const std::string branch = t.folder("branch");
+        const std::string pool = t.folder("pool");
+        const std::string marked = t.file("elsewhere/a.jpg", "picture, a little noise.");
+        t.file("branch/b.jpg", "picture, other noise....");
+        t.touch("branch/b.jpg", now() - 3600);
+        const testing::FuseMount mount(
+            {"mergerfs", "-o", "cache.attr=3600,cache.entry=3600", branch, pool}, pool);
+        if (!mount.missing().empty())
+            GTEST_SKIP() << mount.missing();
+        const SourceCheck keptCheck = StampedCheckOf(pool + "b.jpg");
+        t.file("branch/b.jpg.new", "something else entirely.");
+        ASSERT_EQ(::rename((branch + "b.jpg.new").c_str(), (branch + "b.jpg").c_str()), 0);
+        EXPECT_EQ(removeWithCopy(FileOpKind::Delete, trash ? kQuietToTrash : kQuiet,
+                                 StampedCheckOf(marked), marked, keptCheck, pool + "b.jpg",
+                                 CopyRule::Similar, now() + 60),
+                  FileOutcome::CopyChanged);
+        EXPECT_EQ(contentOf(marked), "picture, a little noise.");
+    }
+}
+
+TEST(PoolSource, ShowsThePathsBelowItsFolderOrBranches)
+{
+    struct Case
+    {
+        const char *source;
+        const char *path;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"/srv/disk1", "/srv/disk1/films/a.mkv", true},
+        {"/srv/disk1/", "/srv/disk1/a.mkv", true},
+        {"/srv/disk1", "/srv/disk10/a.mkv", false},
+        {"/srv/disk1", "/srv/disk1", false},
+        {"/srv/disk1:/srv/disk2", "/srv/disk2/a.mkv", true},
+        {"/srv/disk1=RW:/srv/disk2=NC", "/srv/disk2/a.mkv", true},
+        {"/srv/disk1=RW:/srv/disk2=NC", "/srv/disk3/a.mkv", false},
+        {"/srv/odd:name", "/srv/odd:name/a.mkv", true},
+        {"/", "/home/a.mkv", true},
+        {"user@host:/srv/disk1", "/srv/disk1/a.mkv", false},
+        {"mergerfs", "/srv/disk1/a.mkv", false},
+        {"", "/srv/disk1/a.mkv", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SourceShows(c.source, c.path), c.shows) << c.source << " " << c.path;
 }
 
 // A session row holds no identity: a folder on its path swapped for a link

@@ -118,6 +118,30 @@ TEST_F(LinkFiles, HardLinksMakeEveryMarkedNameTheKeptFile)
     }
 }
 
+// Through a FUSE view the link moves the copy's change time on the server
+// before the view's cache knows it: the copy is judged by the server's answer.
+TEST_F(LinkFiles, AHardLinkThroughAFuseViewLinksToTheCopyItChecked)
+{
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchanging names" : "renaming aside first");
+        UseRenameExchange(exchange);
+        testing::TempTree group;
+        const std::string share = group.folder("share");
+        const std::string view = group.folder("view");
+        group.file("share/kept.bin", "same bytes");
+        group.touch("share/kept.bin", 1000000000);
+        group.file("share/a/copy.bin", "same bytes");
+        const testing::FuseMount mount({"bindfs", share, view}, view);
+        if (!mount.missing().empty())
+            GTEST_SKIP() << mount.missing();
+        ASSERT_EQ(link(LinkKind::Hard, {view + "a/copy.bin"}, {view + "kept.bin"}), 0);
+        EXPECT_EQ(result(0).outcome, FileOutcome::Done) << result(0).reason;
+        EXPECT_EQ(testing::IdentityOf(share + "a/copy.bin"),
+                  testing::IdentityOf(share + "kept.bin"));
+        EXPECT_EQ(contentOf(share + "a/copy.bin"), "same bytes");
+    }
+}
+
 TEST_F(LinkFiles, AFileWithAnotherLinkFreesNothing)
 {
     const std::string kept = tree.file("kept.bin", "same bytes");

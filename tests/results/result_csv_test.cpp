@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "results/result_lists.h"
 #include "tests/results/rows.h"
+#include "tests/support/utc_time_zone.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace tessary::results {
@@ -16,16 +16,7 @@ constexpr VisibleColumns kAllShown = {true, true, true, true, true, true};
 class CsvLines : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    testing::UtcTimeZone utc;
 };
 
 TEST_F(CsvLines, HeaderDropsTheOrderMarkerAndHiddenColumns)

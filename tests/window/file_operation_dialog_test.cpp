@@ -36,27 +36,27 @@ QString q(const std::string &bytes)
 class FileOperationDialogTest : public testing::BulkTest
 {
 protected:
+    FileOperationTarget target() { return {lists, frame, fuzzy}; }
     FileOperationUse use()
     {
-        return {lists,
-                frame,
-                fuzzy,
+        return {target(),
                 [this](OperationKind kind, const FileOperationUse::Body &body) {
                     operations.emplace_back(TraitsOf(kind).name);
                     body(host);
                 },
                 [this] { ++previewCleared; },
                 [this](bool shown) { visibility.push_back(shown); },
-                [this](int list) { changedLists.push_back(list); }};
+                [this](int list) { changedLists.push_back(list); },
+                service,
+                launcher};
     }
-    // Opens the dialog in a mode and lets act press its buttons.
+    // Opens the dialog in a mode and lets act press its buttons, then runs
+    // what "&Yes" chose as the marked-file commands do.
     FileOperationOutcome openAnd(int mode, const std::function<void(FileOperationDialog &)> &act)
     {
         testing::WhenModalOpens([this, act](QDialog *) { act(dialog); });
-        const FileOperationUse target = use();
-        return mode == kBulkDelete ? dialog.deleteFiles(target)
-               : mode == kBulkMove ? dialog.moveFiles(target)
-                                   : dialog.copyFiles(target);
+        const std::optional<FileOperationChoice> choice = dialog.ask(mode, target());
+        return choice ? RunFileOperation(use(), *choice) : FileOperationOutcome{};
     }
     // Marked rows of no group, so that no last-copies question comes between.
     void markFiles(int count)
@@ -69,7 +69,7 @@ protected:
     testing::ScriptedMessages messages;
     testing::ScriptedShellDialogs pickers;
     testing::RecordingLauncher launcher;
-    FileOperationDialog dialog{messages, service, pickers, launcher};
+    FileOperationDialog dialog{messages, pickers};
     bool fuzzy = false;
     std::vector<std::string> operations; // the kinds of operation run
 };
@@ -101,7 +101,7 @@ TEST_F(FileOperationDialogTest, EachModeHasItsCaptionTextsAndControls)
     dialog.show();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption);
-        dialog.prepare(c.mode, use());
+        dialog.prepare(c.mode, target());
         const bool deleting = c.mode == kBulkDelete;
         EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.caption));
         EXPECT_EQ(dialog.warningPicture->isVisible(), deleting);
@@ -150,7 +150,7 @@ TEST_F(FileOperationDialogTest, ThePreviewListsTenFilesThenAndMore)
     for (const int count : {10, 11}) {
         SCOPED_TRACE(count);
         markFiles(count);
-        dialog.prepare(kBulkCopy, use());
+        dialog.prepare(kBulkCopy, target());
         const QStringList lines = dialog.messageLabel->text().split(QLatin1Char('\n'));
         // The question, how much, the paths, "and more ..." when more, and the empty rest.
         ASSERT_EQ(lines.size(), count == 10 ? 13 : 14);
@@ -179,7 +179,7 @@ TEST_F(FileOperationDialogTest, TheAmountCountsEveryMarkedFileWithItsSize)
             visible().rows.push_back(
                 RowOf(tree.file("s/" + std::to_string(i), std::string(c.sizes[i], 'x')), -1, true));
         visible().rows.push_back(RowOf(tree.file("s/unmarked", "y"), -1, false));
-        dialog.prepare(kBulkDelete, use());
+        dialog.prepare(kBulkDelete, target());
         EXPECT_TRUE(dialog.messageLabel->text().contains(
             QStringLiteral("?\n%1\n").arg(QString::fromLatin1(c.amount))))
             << dialog.messageLabel->text().toStdString();
@@ -206,6 +206,28 @@ TEST_F(FileOperationDialogTest, YesRunsTheOperationInTheCallersOperationState)
     EXPECT_GT(previewCleared, 0);
     ASSERT_EQ(host.messages.size(), 1U);
     EXPECT_EQ(host.messages[0].text.rfind("Moved to the trash: 3 of 3 files.", 0), 0U);
+}
+
+TEST_F(FileOperationDialogTest, YesReturnsTheChoiceAndActsOnNoFile)
+{
+    markFiles(1);
+    const QString dest = q(tree.folder("dest"));
+    testing::WhenModalOpens([&](QDialog *) {
+        dialog.destinationEdit->setText(dest);
+        dialog.keepStructureBox->setChecked(true);
+        dialog.openDestinationBox->setChecked(true);
+        dialog.okButton->click();
+    });
+    const std::optional<FileOperationChoice> choice = dialog.ask(kBulkMove, target());
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->bulk.operation, kBulkMove);
+    EXPECT_EQ(choice->bulk.destinationFolder, dest.toStdString());
+    EXPECT_TRUE(choice->bulk.keepStructure);
+    EXPECT_FALSE(choice->bulk.yesToAll);
+    EXPECT_TRUE(choice->openDestination);
+    EXPECT_TRUE(exists(visible().rows[0].path()));
+    EXPECT_TRUE(operations.empty());
+    EXPECT_TRUE(launcher.urls.empty());
 }
 
 TEST_F(FileOperationDialogTest, NoAndTheCloseBoxChangeNothingOnDisk)
@@ -372,25 +394,25 @@ TEST_F(FileOperationDialogTest, TheCommandsAskForMarksFirst)
 {
     struct Case
     {
-        FileOperationOutcome (*command)(FileOperationDialog &, shell::MessageService &,
-                                        const FileOperationUse &);
+        int mode;
         const char *text;
     };
     const Case cases[] = {
-        {DeleteMarkedFiles, "Please mark files before deletion."},
-        {MoveMarkedFiles, "Please mark files before moving files."},
-        {CopyMarkedFiles, "Please mark files before copying files."},
+        {kBulkDelete, "Please mark files before deletion."},
+        {kBulkMove, "Please mark files before moving files."},
+        {kBulkCopy, "Please mark files before copying files."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         visible().rows.clear();
-        c.command(dialog, messages, use());
+        AskForFileOperation(c.mode, dialog, messages, target());
         EXPECT_TRUE(messages.shown.empty()) << "an empty list says nothing";
         markFiles(1);
         visible().rows[0].marked = false;
         messages.answers = {engine::MsgOK};
-        const FileOperationOutcome outcome = c.command(dialog, messages, use());
-        EXPECT_FALSE(outcome.ran);
+        const std::optional<FileOperationChoice> choice
+            = AskForFileOperation(c.mode, dialog, messages, target());
+        EXPECT_FALSE(choice.has_value());
         ASSERT_EQ(messages.shown.size(), 1U);
         EXPECT_EQ(messages.shown[0].text, QString::fromLatin1(c.text));
         EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::None);
@@ -401,7 +423,7 @@ TEST_F(FileOperationDialogTest, TheCommandsAskForMarksFirst)
     markFiles(1);
     testing::WhenModalOpens(
         [](QDialog *d) { qobject_cast<FileOperationDialog *>(d)->cancelButton->click(); });
-    MoveMarkedFiles(dialog, messages, use());
+    AskForFileOperation(kBulkMove, dialog, messages, target());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Move files"));
 }
 

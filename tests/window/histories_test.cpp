@@ -124,22 +124,29 @@ TEST_F(HistoryCombo, TextsOfFixedItemsAreNotRecorded)
 
 TEST_F(HistoryCombo, ChoosingAPresetPutsItsValueIntoTheBox)
 {
-    fill(presets.fileTypePresets(), {QStringLiteral("*.txt")});
     struct Case
     {
         const char *what;
+        QStringList history;
         int index;
         QString text;
     };
     const Case cases[] = {
-        {"Photos / Images", 2,
+        {"Photos / Images",
+         {QStringLiteral("*.txt")},
+         2,
          QStringLiteral("*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.webp;*.tif;*.tiff;*.heic")},
-        {"All Files", 6, QStringLiteral("*.*")},
-        {"the separator", 1, QString()},
-        {"a history entry", 0, QStringLiteral("*.txt")},
+        {"All Files", {QStringLiteral("*.txt")}, 6, QStringLiteral("*.*")},
+        {"the separator", {QStringLiteral("*.txt")}, 1, QString()},
+        {"a history entry", {QStringLiteral("*.txt")}, 0, QStringLiteral("*.txt")},
+        {"Videos, with no history",
+         {},
+         3,
+         QStringLiteral("*.mp4;*.mkv;*.webm;*.avi;*.mov;*.wmv;*.mpg;*.mpeg;*.m4v")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        fill(presets.fileTypePresets(), c.history);
         combo.setCurrentIndex(c.index);
         ApplyHistoryChoice(&combo, c.index, used);
         EXPECT_EQ(combo.currentText(), c.text);
@@ -171,15 +178,6 @@ TEST_F(HistoryCombo, HistoryLengthsDoNotDependOnHowManyUserFoldersThereAre)
         EXPECT_EQ(HistoryEntries(&combo).size(), 6);
         EXPECT_EQ(combo.count(), 6 + 1 + static_cast<int>(folders));
     }
-}
-
-TEST_F(HistoryCombo, ChoosingAPresetPutsItsValueInTheBox)
-{
-    fill(presets.fileTypePresets());
-    combo.setCurrentIndex(3);
-    ApplyHistoryChoice(&combo, 3, used);
-    EXPECT_EQ(combo.currentText(),
-              QStringLiteral("*.mp4;*.mkv;*.webm;*.avi;*.mov;*.wmv;*.mpg;*.mpeg;*.m4v"));
 }
 
 TEST_F(HistoryCombo, ClearingLeavesTheSeparatorAndThePresets)

@@ -5,6 +5,7 @@
 // visible list, and the tips and help naming only commands that are shown.
 #include "fileactions/session_file.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/utc_time_zone.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/path_list_panel.h"
 #include "window/session_commands.h"
@@ -26,7 +27,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -692,19 +692,12 @@ class WindowExport : public WindowSession
 public:
     void SetUp() override
     {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
         WindowSession::SetUp();
         for (const char *name : {"docs/a/report.txt", "docs/b/report.txt", "docs/a/caf\xe9.txt",
                                  "docs/b/caf\xe9.txt", "docs/a/empty.dat", "backup/report.txt"})
             tree.touch(name, 1000000000);
     }
-    void TearDown() override
-    {
-        WindowSession::TearDown();
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    testing::UtcTimeZone utc;
 
     // Exports the visible list through the menu, answers "Open?" and
     // returns the file's lines.

@@ -2,7 +2,11 @@
 // The main window as a whole: start-up, layout rules, menus, help, About,
 // the new-version reminder and the tool tips.
 #include "results/group_colors.h"
+#include "shell/properties_sheet.h"
+#include "tests/fileops/fileops_fixture.h"
+#include "tests/window/dialog_driver.h"
 #include "tests/window/main_window_fixture.h"
+#include "window/file_operation_dialog.h"
 #include "window/path_list_panel.h"
 #include "window/tooltips.h"
 
@@ -14,12 +18,16 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QUrl>
+
+#include <functional>
 
 namespace tessary::window {
 namespace {
@@ -27,6 +35,8 @@ namespace {
 using engine::MsgNo;
 using engine::MsgOK;
 using engine::MsgYes;
+
+constexpr int kDuplicates = 1;
 
 TEST_F(MainWindowTest, StartsReadyWithCaptionDefaultsAndHomeFolder)
 {
@@ -116,6 +126,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {w.controls().deleteItem, "&Delete marked files", "Ctrl+D"},
         {w.controls().moveItem, "&Move marked files", "Ctrl+M"},
         {w.controls().copyItem, "&Copy marked files", ""},
+        {w.controls().linkItem, "&Link marked files", ""},
+        {w.controls().undoItem, "Undo last file operation", "Ctrl+Z"},
         {w.controls().renameItem, "&Rename", "Ctrl+R"},
         {w.controls().propertiesItem, "File &Properties", "Ctrl+P"},
         {w.controls().showVersionsItem, "Show file &version", "Ctrl+V"},
@@ -123,6 +135,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
         {w.controls().markAllItem, "Mark &all", "Ctrl+G"},
         {w.controls().markSelectedItem, "Mark Selec&ted files", "Ctrl+T"},
         {w.controls().clearMarksItem, "&Clear all marks", "Ctrl+C"},
+        {w.controls().invertMarksItem, "&Invert marks", ""},
         {w.controls().exportItem, "E&xport result list (CSV format)", "Ctrl+X"},
         {w.controls().helpItem, "&Content and Index", "F1"},
         {w.controls().aboutItem, "About Tessary", ""},
@@ -136,6 +149,202 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
     EXPECT_EQ(w.controls().sessionMenu->title(), QStringLiteral("Search Sess&ion"));
     EXPECT_EQ(w.controls().resultFilesMenu->title(), QStringLiteral("&Result Files"));
     EXPECT_EQ(w.controls().helpMenu->title(), QStringLiteral("&Help"));
+}
+
+// A pressed shortcut runs the command of its item: each case arranges what
+// the command asks or needs and checks what it did.
+TEST_F(MainWindowTest, EachShortcutRunsTheCommandOfItsItem)
+{
+    tree.file("docs/a/report.txt", "numbers\n");
+    tree.file("docs/b/report.txt", "numbers\n");
+    const std::string dest = tree.folder("dest");
+    const testing::ScopedEnv dataHome{"XDG_DATA_HOME", tree.path("data")};
+    MainWindow &w = open();
+    w.show();
+    searchIn({"docs"});
+    runSearch();
+    w.controls().listTabs->setCurrentIndex(kDuplicates);
+    ASSERT_EQ(model(kDuplicates)->rowCount(), 2);
+    // The commands on one file act on the first row, which stays selected.
+    const auto select = [&] {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        selectRow(kDuplicates, 0);
+        view(kDuplicates)->setFocus();
+    };
+    const auto firstRow
+        = [&] { return model(kDuplicates)->rowAt(model(kDuplicates)->index(0, 0)); };
+    const std::string first = firstRow()->path();
+    const auto rows = [&]() -> std::vector<results::ResultRow> & {
+        return w.resultLists().lists[kDuplicates].rows;
+    };
+    const auto marks = [&] {
+        std::size_t count = 0;
+        for (const results::ResultRow &row : rows())
+            count += row.marked ? 1 : 0;
+        return count;
+    };
+    const auto lastRequestTitle = [&] {
+        return dialogs.fileRequests.empty() ? QString() : dialogs.fileRequests.back().title;
+    };
+    const auto lastText
+        = [&] { return messages.shown.empty() ? QString() : messages.shown.back().text; };
+    QString modalTitle;
+    const auto closeNextModal = [&] {
+        testing::WhenModalOpens([&modalTitle](QDialog *d) {
+            modalTitle = d->windowTitle();
+            d->reject();
+        });
+    };
+    messages.shown.clear();
+
+    struct Case
+    {
+        const char *name;
+        QAction *MainWindowControls::*item;
+        QKeySequence keys;
+        std::function<void()> arrange;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"open file",
+         &MainWindowControls::openFileItem,
+         QKeySequence(Qt::CTRL | Qt::Key_O),
+         {},
+         [&] {
+             ASSERT_FALSE(launcher.urls.empty());
+             EXPECT_EQ(launcher.urls.back(), QUrl::fromLocalFile(Q(first)));
+         }},
+        {"open with editor", &MainWindowControls::openEditorItem,
+         QKeySequence(Qt::CTRL | Qt::Key_E), [&] { launcher.starts.clear(); },
+         [&] { EXPECT_FALSE(launcher.starts.empty()); }},
+        {"open folder",
+         &MainWindowControls::openFolderItem,
+         QKeySequence(Qt::CTRL | Qt::Key_F),
+         {},
+         [&] {
+             ASSERT_FALSE(launcher.urls.empty());
+             EXPECT_EQ(launcher.urls.back(), QUrl::fromLocalFile(Q(firstRow()->folder)));
+         }},
+        {"properties",
+         &MainWindowControls::propertiesItem,
+         QKeySequence(Qt::CTRL | Qt::Key_P),
+         {},
+         [&] { EXPECT_EQ(w.findChildren<shell::PropertiesDialog *>().size(), 1); }},
+        {"versions",
+         &MainWindowControls::showVersionsItem,
+         QKeySequence(Qt::CTRL | Qt::Key_V),
+         {},
+         [&] { EXPECT_EQ(w.resultLists().lists[kDuplicates].tag, "Ver"); }},
+        {"rename", &MainWindowControls::renameItem, QKeySequence(Qt::CTRL | Qt::Key_R),
+         [&] { messages.inputAnswers = {std::nullopt}; },
+         [&] {
+             ASSERT_FALSE(messages.inputsShown.empty());
+             EXPECT_EQ(messages.inputsShown.back().title, QStringLiteral("Rename"));
+         }},
+        {"rename with F2", &MainWindowControls::renameItem, QKeySequence(Qt::Key_F2),
+         [&] { messages.inputAnswers = {std::nullopt}; },
+         [&] { EXPECT_EQ(messages.inputsShown.size(), 2U); }},
+        {"export", &MainWindowControls::exportItem, QKeySequence(Qt::CTRL | Qt::Key_X),
+         [&] { dialogs.fileAnswers = {QString()}; },
+         [&] {
+             EXPECT_EQ(lastRequestTitle(), QStringLiteral("Tessary - Export search result list"));
+         }},
+        {"load", &MainWindowControls::loadSessionItem, QKeySequence(Qt::CTRL | Qt::Key_L),
+         [&] { dialogs.fileAnswers = {QString()}; },
+         [&] { EXPECT_EQ(lastRequestTitle(), QStringLiteral("Tessary - load search session")); }},
+        {"save", &MainWindowControls::saveSessionItem, QKeySequence(Qt::CTRL | Qt::Key_S),
+         [&] { dialogs.fileAnswers = {QString()}; },
+         [&] {
+             ASSERT_EQ(dialogs.fileRequests.size(), 3U);
+             EXPECT_FALSE(dialogs.fileRequests.back().openMode);
+         }},
+        {"save as", &MainWindowControls::saveSessionAsItem, QKeySequence(Qt::CTRL | Qt::Key_A),
+         [&] { dialogs.fileAnswers = {QString()}; },
+         [&] {
+             ASSERT_EQ(dialogs.fileRequests.size(), 4U);
+             EXPECT_FALSE(dialogs.fileRequests.back().openMode);
+         }},
+        {"delete", &MainWindowControls::deleteItem, QKeySequence(Qt::CTRL | Qt::Key_D),
+         [&] { messages.answers = {MsgOK}; },
+         [&] { EXPECT_EQ(lastText(), QStringLiteral("Please mark files before deletion.")); }},
+        {"move", &MainWindowControls::moveItem, QKeySequence(Qt::CTRL | Qt::Key_M),
+         [&] { messages.answers = {MsgOK}; },
+         [&] { EXPECT_EQ(lastText(), QStringLiteral("Please mark files before moving files.")); }},
+        {"mark selected",
+         &MainWindowControls::markSelectedItem,
+         QKeySequence(Qt::CTRL | Qt::Key_T),
+         {},
+         [&] { EXPECT_EQ(marks(), 1U); }},
+        {"mark all", &MainWindowControls::markAllItem, QKeySequence(Qt::CTRL | Qt::Key_G),
+         [&] { messages.answers = {MsgOK}; },
+         [&] {
+             EXPECT_EQ(marks(), rows().size());
+             EXPECT_TRUE(lastText().startsWith(QStringLiteral("Both original and duplicate")));
+         }},
+        {"clear marks", &MainWindowControls::clearMarksItem, QKeySequence(Qt::CTRL | Qt::Key_C),
+         [&] { messages.answers = {MsgYes}; }, [&] { EXPECT_EQ(marks(), 0U); }},
+        {"smart marker", &MainWindowControls::smartMarkerItem, QKeySequence(Qt::CTRL | Qt::Key_K),
+         closeNextModal, [&] { EXPECT_EQ(modalTitle, QStringLiteral("Smart Marking")); }},
+        {"undo", &MainWindowControls::undoItem, QKeySequence(Qt::CTRL | Qt::Key_Z),
+         [&] {
+             // Something to undo: the first copy moved away.
+             model(kDuplicates)
+                 ->setData(model(kDuplicates)->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+             messages.answers = {MsgOK};
+             testing::WhenModalOpens([&](QDialog *d) {
+                 auto *fileOper = qobject_cast<FileOperationDialog *>(d);
+                 ASSERT_NE(fileOper, nullptr);
+                 fileOper->destinationEdit->setText(Q(dest));
+                 fileOper->yesToAllBox->setChecked(true);
+                 fileOper->okButton->click();
+             });
+             w.controls().moveItem->trigger();
+             ASSERT_FALSE(testing::exists(first));
+             messages.answers = {MsgOK};
+         },
+         [&] { EXPECT_TRUE(testing::exists(first)); }},
+        {"search", &MainWindowControls::searchItem, QKeySequence(Qt::Key_F5),
+         [&] {
+             // No to saving the marks the undo brought back, then the search's boxes.
+             messages.shown.clear();
+             messages.answers = {MsgNo, MsgOK, MsgOK, MsgOK};
+         },
+         [&] {
+             ASSERT_FALSE(shownTexts().isEmpty());
+             EXPECT_EQ(shownTexts().front(),
+                       QStringLiteral("Save the search session before starting a new search?"));
+             EXPECT_TRUE(w.controls().statusLabel->text().startsWith(QStringLiteral("Completed")))
+                 << w.controls().statusLabel->text().toStdString();
+         }},
+        {"help", &MainWindowControls::helpItem, QKeySequence(Qt::Key_F1),
+         [&] { messages.answers = {MsgOK}; },
+         [&] {
+             EXPECT_TRUE(
+                 lastText().startsWith(QStringLiteral("Tessary could not open the help page ")))
+                 << lastText().toStdString();
+         }},
+        {"quit",
+         &MainWindowControls::quitItem,
+         QKeySequence(Qt::CTRL | Qt::Key_Q),
+         {},
+         [&] { EXPECT_FALSE(w.isVisible()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE((w.controls().*c.item)->shortcuts().contains(c.keys));
+        select();
+        if (c.arrange)
+            c.arrange();
+        select();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view(kDuplicates)->hasFocus(); }));
+        const QKeyCombination key = c.keys[0];
+        QTest::keyClick(view(kDuplicates), key.key(), key.keyboardModifiers());
+        // The application would otherwise take the modifier as held for the next key.
+        if (key.keyboardModifiers() & Qt::ControlModifier)
+            QTest::keyRelease(view(kDuplicates), Qt::Key_Control);
+        c.check();
+    }
 }
 
 TEST_F(MainWindowTest, EveryCommandShowsAndTheWebItemsWaitForAWebSite)

@@ -6,11 +6,11 @@
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_shell.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/utc_time_zone.h"
 #include "window/session_commands.h"
 
 #include <QFile>
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -47,10 +47,7 @@ public:
     QWidget *dialogOwner() override { return nullptr; }
     SessionContent searchParameters() const override { return parameters; }
     results::ResultLists &resultLists() override { return lists; }
-    const results::ResultList &visibleList() const override
-    {
-        return lists.lists[static_cast<std::size_t>(visible)];
-    }
+    int visibleListIndex() const override { return visible; }
     results::VisibleColumns visibleColumns() const override { return columns; }
     void setStatusText(const QString &text) override { statusTexts.push_back(text); }
     void beginSessionLoad() override
@@ -62,7 +59,7 @@ public:
         parameters.options.portions = false;
         lists.clearAll();
     }
-    void runOperation(const std::function<void(engine::SearchHost &)> &work) override
+    void runSessionLoad(const std::function<void(engine::SearchHost &)> &work) override
     {
         calls.emplace_back("operation");
         work(host);
@@ -84,18 +81,10 @@ class SessionCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
         window.parameters.pathList = {engine::MakeIncludedEntry(tree.root() + "/", {})};
         window.lists.lists[1].rows
             = {testing::Row("a", 1, 5, "/d/"), testing::Row("b", 1, 5, "/d/")};
     }
-    void TearDown() override
-    {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
-
     // A session file with one marked row, written by the saver.
     std::string sessionWithMarks(const std::string &relative)
     {
@@ -116,6 +105,7 @@ protected:
 
     void mark(std::size_t row) { window.lists.lists[1].rows[row].marked = true; }
 
+    testing::UtcTimeZone utc;
     testing::TempTree tree;
     testing::ScriptedMessages messages;
     testing::ScriptedShellDialogs dialogs;
