@@ -96,12 +96,15 @@ def rebuild(master, root, age):
 
 
 def refresh(root):
-    """Moves every file's change time to now, its modification time kept."""
+    """Moves every file's change time to now, its modification time kept, and
+    writes the inodes out, so that no tool meets the file system still busy
+    with them."""
     for folder, _, names in os.walk(root):
         for name in names:
             path = os.path.join(folder, name)
             st = os.stat(path)
             os.utime(path, ns=(st.st_atime_ns, st.st_mtime_ns))
+    run(["sync", "-f", str(root)])
 
 
 def timed(command):
