@@ -103,8 +103,10 @@ int ReadUpTo(int fd, char *buffer, std::size_t length, off_t offset, std::size_t
 
 int CompareFileBytes(int a, int b, std::int64_t length)
 {
-    std::vector<char> left(kCompareChunk);
-    std::vector<char> right(kCompareChunk);
+    // One pair of buffers per thread, kept for its next comparison: a fresh
+    // pair would cost more to zero and map than reading a small file does.
+    thread_local std::vector<char> left(kCompareChunk);
+    thread_local std::vector<char> right(kCompareChunk);
     off_t offset = 0;
     for (;;) {
         std::size_t want = left.size();

@@ -82,6 +82,20 @@ private:
         return m_request.operation == FileOpKind::Delete || m_request.operation == FileOpKind::Move;
     }
     FileOpResult actOn(std::size_t index);
+    // Opens the folder of a source below its root and finds the source there
+    // as its check expects; a result when it is left alone or fails.
+    std::optional<FileOpResult> reach(std::size_t index, UniqueFd &parent, std::string &name,
+                                      struct stat &st) const;
+    [[nodiscard]] bool sharesBlocks() const
+    {
+        return m_request.operation == FileOpKind::Link && m_request.link == LinkKind::Reflink;
+    }
+    // The end of the sources from begin on that count on the same copies:
+    // the marked files of one group.
+    [[nodiscard]] std::size_t groupEnd(std::size_t begin) const;
+    // Replaces the sources from begin to end by reflinks, as many at once as
+    // the kernel takes; false when cancelled before all were checked.
+    bool reflinkGroup(std::size_t begin, std::size_t end);
     [[nodiscard]] bool passesCheck(std::size_t index, int parent, const std::string &name,
                                    const struct stat &st) const;
     [[nodiscard]] bool liesInSystemFolder(int parent, const std::string &name,
@@ -218,20 +232,66 @@ int RequestRun::run()
     }
     if (m_request.flags.leaveSystemFolders && m_request.operation != FileOpKind::Copy)
         m_systemFolders.emplace();
+    // A link request walks to each searched folder once; what lies below it
+    // is still resolved afresh for every file.
+    std::optional<HeldRoots> roots;
+    if (m_request.operation == FileOpKind::Link)
+        roots.emplace();
     int lastError = 0;
-    for (std::size_t i = 0; i < m_sources.size(); ++i) {
+    for (std::size_t i = 0; i < m_sources.size();) {
         // Between two files, never inside one.
         if (m_host.cancelRequested()) {
             m_request.aborted = true;
             return ECANCELED;
         }
-        showProgress(m_sources[i]);
-        m_request.results[i] = actOn(i);
-        if (m_request.results[i].outcome == FileOutcome::Failed)
-            lastError = m_request.results[i].error;
-        m_host.yieldToUi();
+        const std::size_t end = sharesBlocks() ? groupEnd(i) : i + 1;
+        if (!sharesBlocks()) {
+            showProgress(m_sources[i]);
+            m_request.results[i] = actOn(i);
+            m_host.yieldToUi();
+        } else if (!reflinkGroup(i, end)) {
+            m_request.aborted = true;
+            return ECANCELED;
+        }
+        for (; i < end; ++i)
+            if (m_request.results[i].outcome == FileOutcome::Failed)
+                lastError = m_request.results[i].error;
     }
     return lastError;
+}
+
+std::size_t RequestRun::groupEnd(std::size_t begin) const
+{
+    const KeptCopies &copies = checkOf(begin).copies;
+    std::size_t end = begin + 1;
+    while (copies && end < m_sources.size() && checkOf(end).copies == copies)
+        ++end;
+    return end;
+}
+
+bool RequestRun::reflinkGroup(std::size_t begin, std::size_t end)
+{
+    ReflinkBatch batch;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (i > begin && m_host.cancelRequested())
+            return false; // those checked since the last share() were not touched
+        showProgress(m_sources[i]);
+        UniqueFd parent;
+        std::string name;
+        struct stat st
+        {
+        };
+        std::optional<FileOpResult> stays = reach(i, parent, name, st);
+        if (!stays)
+            stays = batch.add(i, checkOf(i), parent.get(), name, st, m_request.stampsTakenAfter);
+        if (stays)
+            m_request.results[i] = std::move(*stays);
+        if (batch.full())
+            batch.share(m_request.results);
+        m_host.yieldToUi();
+    }
+    batch.share(m_request.results);
+    return true;
 }
 
 bool RequestRun::passesCheck(std::size_t index, int parent, const std::string &name,
@@ -265,23 +325,20 @@ bool RequestRun::liesInSystemFolder(int parent, const std::string &name, const s
     return !m_systemFolders->folderHolding(folder).empty();
 }
 
-FileOpResult RequestRun::actOn(std::size_t index)
+std::optional<FileOpResult> RequestRun::reach(std::size_t index, UniqueFd &parent,
+                                              std::string &name, struct stat &st) const
 {
     const std::string &path = m_sources[index];
     if (path.empty() || path.front() != '/')
         return FailedResult(EINVAL, "its path is not absolute");
     const SourceCheck &check = checkOf(index);
-    std::string name;
-    const UniqueFd parent = OpenParentBelow(check.root.empty() ? "/" : check.root, path, name);
+    parent = OpenParentBelow(check.root.empty() ? "/" : check.root, path, name);
     if (!parent.valid()) {
         const int err = errno;
         if (err == ENOENT || err == ELOOP || err == ENOTDIR)
             return OutcomeResult(FileOutcome::Changed); // gone, or a folder swapped for a link
         return FailedResult(err, err == EXDEV ? "it lies outside its searched folder" : "");
     }
-    struct stat st
-    {
-    };
     if (::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         const int err = errno;
         return err == ENOENT ? OutcomeResult(FileOutcome::Changed) : FailedResult(err);
@@ -293,6 +350,19 @@ FileOpResult RequestRun::actOn(std::size_t index)
     }
     if (liesInSystemFolder(parent.get(), name, path, st))
         return OutcomeResult(FileOutcome::InSystemFolder, engine::IdentityOf(st));
+    return std::nullopt;
+}
+
+FileOpResult RequestRun::actOn(std::size_t index)
+{
+    const SourceCheck &check = checkOf(index);
+    UniqueFd parent;
+    std::string name;
+    struct stat st
+    {
+    };
+    if (std::optional<FileOpResult> stays = reach(index, parent, name, st))
+        return *stays;
     m_held.reset();
     if (m_request.operation == FileOpKind::Link)
         return LinkFile(m_request.link, check, parent.get(), sourceFolder(index), name, st,
@@ -301,7 +371,7 @@ FileOpResult RequestRun::actOn(std::size_t index)
         if (std::optional<FileOpResult> stays = holdCopy(index, parent.get(), name, st))
             return *stays;
     if (m_request.operation == FileOpKind::Delete)
-        return deleteFile(index, parent.get(), name, path, st);
+        return deleteFile(index, parent.get(), name, m_sources[index], st);
     return moveOrCopy(index, parent.get(), name, st);
 }
 

@@ -39,6 +39,11 @@ bool renameFlagUnsupported(int err)
 
 std::atomic<bool> g_useOpenat2{true};
 
+thread_local HeldRoots *t_heldRoots = nullptr;
+
+// Roots a request keeps open at most: the searched folders it works below.
+constexpr std::size_t kMaxHeldRoots = 64;
+
 int systemRenameNoReplace(int fromFd, const char *from, int toFd, const char *to)
 {
     return ::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE);
@@ -150,19 +155,44 @@ UniqueFd OpenFolderBelow(const std::string &root, const std::string &path)
     std::string relative = path.substr(root.size());
     while (!relative.empty() && relative.back() == '/')
         relative.pop_back();
-    const UniqueFd rootFd = OpenFolder(root);
-    if (!rootFd.valid() || relative.empty())
-        return rootFd.valid() ? UniqueFd(::fcntl(rootFd.get(), F_DUPFD_CLOEXEC, 0)) : UniqueFd();
+    UniqueFd opened;
+    const int rootFd = t_heldRoots != nullptr ? t_heldRoots->fdOf(root, opened)
+                                              : (opened = OpenFolder(root)).get();
+    if (rootFd < 0 || relative.empty())
+        return rootFd >= 0 ? UniqueFd(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0)) : UniqueFd();
     if (hasDotParts(relative)) {
         errno = EINVAL;
         return {};
     }
     if (g_useOpenat2 && relative.size() < PATH_MAX) {
-        const int fd = openNoSymlinks(rootFd.get(), relative);
+        const int fd = openNoSymlinks(rootFd, relative);
         if (fd >= 0 || !openat2Unusable(errno))
             return UniqueFd(fd);
     }
-    return openEachPart(rootFd.get(), relative, {.skipEmpty = true});
+    return openEachPart(rootFd, relative, {.skipEmpty = true});
+}
+
+HeldRoots::HeldRoots()
+    : m_outer(t_heldRoots)
+{
+    t_heldRoots = this;
+}
+
+HeldRoots::~HeldRoots()
+{
+    t_heldRoots = m_outer;
+}
+
+int HeldRoots::fdOf(const std::string &root, UniqueFd &opened)
+{
+    for (const auto &[path, fd] : m_roots)
+        if (path == root)
+            return fd.get();
+    opened = OpenFolder(root);
+    if (!opened.valid() || m_roots.size() >= kMaxHeldRoots)
+        return opened.get();
+    m_roots.emplace_back(root, std::move(opened));
+    return m_roots.back().second.get();
 }
 
 UniqueFd OpenParentBelow(const std::string &root, const std::string &path, std::string &name)

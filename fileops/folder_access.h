@@ -5,6 +5,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace tessary::fileops {
@@ -30,6 +31,28 @@ UniqueFd OpenParent(const std::string &path, std::string &name);
 UniqueFd OpenParentBelow(const std::string &root, const std::string &path, std::string &name);
 // Opens the folder path (ending with "/" or not) below root in the same way.
 UniqueFd OpenFolderBelow(const std::string &root, const std::string &path);
+
+// While one lives, OpenParentBelow and OpenFolderBelow on its thread open
+// each root once and keep it open, so that many files below one searched
+// folder do not walk its path every time; the parts below the root are still
+// resolved afresh on every call.
+class HeldRoots
+{
+public:
+    HeldRoots();
+    ~HeldRoots();
+    HeldRoots(const HeldRoots &) = delete;
+    HeldRoots &operator=(const HeldRoots &) = delete;
+
+    // The descriptor of root: held since an earlier call or from now on, or,
+    // once many roots are held, opened into opened for this call alone; -1
+    // with errno set when it cannot be opened.
+    int fdOf(const std::string &root, UniqueFd &opened);
+
+private:
+    std::vector<std::pair<std::string, UniqueFd>> m_roots;
+    HeldRoots *m_outer;
+};
 // Tests force the part-by-part resolution with false.
 void UseOpenat2(bool use);
 

@@ -197,12 +197,12 @@ bool MatchesExpected(const ExpectedFile &expected, const struct stat &st)
 }
 
 std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &file,
-                                     std::int64_t stampsTakenAfter, FileOutcome &outcome)
+                                     std::int64_t stampsTakenAfter, FileOutcome &outcome,
+                                     ByteCheck bytes)
 {
     outcome = FileOutcome::LastCopy;
     FileSystemKind markedKind(file.fd.get());
     const SeenFile marked{file, markedKind};
-    const bool fileUnproven = stampsCannotProve(source, markedKind, stampsTakenAfter);
     for (std::size_t i = 0; i < source.copies->size(); ++i) {
         const KeptCopy &copy = (*source.copies)[i];
         OpenFile kept = openCopy(copy);
@@ -226,12 +226,14 @@ std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &
             note(outcome, FileOutcome::CopyChanged);
             continue;
         }
-        if (source.copyRule != CopyRule::Similar
-            && (fileUnproven || !stampHolds
-                || stampsCannotProve(copy.file, keptKind, stampsTakenAfter))) {
-            const std::int64_t length
-                = source.copyRule == CopyRule::BeginsWith ? file.st.st_size : -1;
-            const int err = engine::CompareFileBytes(file.fd.get(), kept.fd.get(), length);
+        const bool compare = !stampHolds
+                             || (bytes == ByteCheck::Compare
+                                 && (stampsCannotProve(source, markedKind, stampsTakenAfter)
+                                     || stampsCannotProve(copy.file, keptKind, stampsTakenAfter)));
+        if (source.copyRule != CopyRule::Similar && compare) {
+            // The file's bytes, no further (a copy has at least as many): a
+            // size that changes meanwhile shows in the fstat that follows.
+            const int err = engine::CompareFileBytes(file.fd.get(), kept.fd.get(), file.st.st_size);
             struct stat after
             {
             };

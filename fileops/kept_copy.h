@@ -45,6 +45,11 @@ struct HeldCopy
     UniqueFd fd;
 };
 
+// Who compares the bytes of a copy whose stamps still hold but cannot prove
+// them: FindKeptCopy itself, or the kernel as it shares blocks (a reflink
+// shares only the ranges it found equal under its lock).
+enum class ByteCheck { Compare, ByTheKernel };
+
 // Looks for a copy of file (open, checked against source) among
 // source.copies that is another file, is unchanged and, unless the stamps of
 // both prove it, holds its bytes by the source's rule (compared through both
@@ -52,7 +57,8 @@ struct HeldCopy
 // branch, another mount of one share) is no copy, even under other device
 // and inode numbers. Returns the copy, or in outcome why the file must stay.
 std::optional<HeldCopy> FindKeptCopy(const SourceCheck &source, const OpenFile &file,
-                                     std::int64_t stampsTakenAfter, FileOutcome &outcome);
+                                     std::int64_t stampsTakenAfter, FileOutcome &outcome,
+                                     ByteCheck bytes = ByteCheck::Compare);
 
 // After the file left its name: the copy is still there by its name, the
 // same file with the same stamp as when it was checked, as its file system

@@ -93,6 +93,18 @@ FileOpResult alreadyLinked(const OpenFile &file)
 
 // --- reflinks ---
 
+// The most destinations one FIDEDUPERANGE call takes: its request must fit
+// in one page, and no page is smaller than 4 KiB.
+constexpr std::size_t kMaxDestinations
+    = (4096 - sizeof(file_dedupe_range)) / sizeof(file_dedupe_range_info);
+
+int systemDedupe(int source, file_dedupe_range *range)
+{
+    return ::ioctl(source, FIDEDUPERANGE, range);
+}
+
+std::atomic<DedupeCall> g_dedupe{systemDedupe};
+
 // Why no range could be shared, for a file system or a file that cannot share.
 bool cannotShare(int err)
 {
@@ -100,73 +112,14 @@ bool cannotShare(int err)
            || err == ENOTTY || err == ETXTBSY;
 }
 
-// Shares the bytes from offset of the copy (source) with the file: the bytes
-// shared, 0 with outcome CopyChanged when the range differs, or -1 with
-// errno set.
-std::int64_t shareRange(int source, int file, std::int64_t offset, std::int64_t length,
-                        FileOutcome &outcome)
+// A file stops sharing where it is: why, with what it shared so far.
+void stopSharing(std::optional<FileOpResult> &slot, FileOpResult result, std::int64_t shared)
 {
-    auto request
-        = std::make_unique<std::byte[]>(sizeof(file_dedupe_range) + sizeof(file_dedupe_range_info));
-    auto *range = reinterpret_cast<file_dedupe_range *>(request.get());
-    range->src_offset = static_cast<std::uint64_t>(offset);
-    range->src_length = static_cast<std::uint64_t>(length);
-    range->dest_count = 1;
-    file_dedupe_range_info &info = range->info[0];
-    info.dest_fd = file;
-    info.dest_offset = static_cast<std::uint64_t>(offset);
-    if (::ioctl(source, FIDEDUPERANGE, range) != 0)
-        return -1;
-    if (info.status < 0) {
-        errno = -info.status;
-        return -1;
-    }
-    if (info.status == FILE_DEDUPE_RANGE_DIFFERS) {
-        outcome = FileOutcome::CopyChanged;
-        return 0;
-    }
-    if (info.bytes_deduped == 0) {
-        errno = EIO;
-        return -1;
-    }
-    return static_cast<std::int64_t>(info.bytes_deduped);
-}
-
-FileOpResult reflink(const OpenFile &file, const HeldCopy &held)
-{
-    const engine::FileIdentity id = engine::IdentityOf(file.st);
-    const std::int64_t size = file.st.st_size;
-    std::int64_t shared = 0;
-    while (shared < size) {
-        FileOutcome differs = FileOutcome::Done;
-        const std::int64_t length = std::min(kRangeBytes, size - shared);
-        const std::int64_t done = shareRange(held.fd.get(), file.fd.get(), shared, length, differs);
-        if (done < 0 || differs != FileOutcome::Done) {
-            const int err = errno;
-            FileOpResult result
-                = differs != FileOutcome::Done ? OutcomeResult(differs, id)
-                  : shared == 0 && cannotShare(err)
-                      ? cannotLink(err, {}, id)
-                      : failedFor(err, "its copy's blocks cannot be shared with it", id);
-            if (shared > 0)
-                result.reason = "only its first " + std::to_string(shared)
-                                + " bytes share their blocks with its copy";
-            result.freed = shared;
-            return result;
-        }
-        shared += done;
-    }
-    FileOpResult result = OutcomeResult(FileOutcome::Done, id);
-    struct stat now
-    {
-    };
-    if (::fstat(file.fd.get(), &now) == 0) {
-        result.newId = engine::IdentityOf(now);
-        result.newStamp = engine::PackedStampOf(now);
-        result.newSize = now.st_size;
-    }
+    if (shared > 0)
+        result.reason = "only its first " + std::to_string(shared)
+                        + " bytes share their blocks with its copy";
     result.freed = shared;
-    return result;
+    slot = std::move(result);
 }
 
 // --- hard links ---
@@ -371,29 +324,192 @@ FileOpResult hardLink(const SourceCheck &source, const Place &place, const OpenF
     return swapIn(source, place, hidden, file, held);
 }
 
+// The file opened and checked, and the copy found for it; a result when the
+// file stays or is one of its copies already.
+std::optional<FileOpResult> findCopy(const SourceCheck &source, int parent, const std::string &name,
+                                     const struct stat &st, std::int64_t stampsTakenAfter,
+                                     ByteCheck bytes, OpenFile &file, std::optional<HeldCopy> &held)
+{
+    const engine::FileIdentity id = engine::IdentityOf(st);
+    if (source.copyRule != CopyRule::SameBytes)
+        return failedFor(EINVAL, "only a copy with the same bytes can stand in for it", id);
+    if (!source.copies || source.copies->empty())
+        return OutcomeResult(FileOutcome::LastCopy, id);
+    file = OpenChecked(parent, name, st);
+    if (!file.valid())
+        return OutcomeResult(FileOutcome::Changed, id);
+    FileOutcome why = FileOutcome::LastCopy;
+    held = FindKeptCopy(source, file, stampsTakenAfter, why, bytes);
+    if (!held && why == FileOutcome::LastCopy && isOneOf(source, file))
+        return alreadyLinked(file);
+    if (!held)
+        return OutcomeResult(why, id);
+    return std::nullopt;
+}
+
 } // namespace
+
+struct ReflinkBatch::Shared
+{
+    struct File
+    {
+        std::size_t index = 0;
+        OpenFile file;
+        std::size_t copy = 0; // into copies
+        std::int64_t shared = 0;
+        std::optional<FileOpResult> result; // once no more of it is shared
+    };
+    // Each copy once, however many files found it.
+    std::vector<HeldCopy> copies;
+    std::vector<File> files;
+
+    std::size_t copyOf(HeldCopy held);
+    void shareWith(std::size_t copy);
+    void shareRange(int source, const std::vector<File *> &files, std::int64_t offset,
+                    std::int64_t length);
+};
+
+std::size_t ReflinkBatch::Shared::copyOf(HeldCopy held)
+{
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (SameState(copies[i].st, held.st))
+            return i;
+    copies.push_back(std::move(held));
+    return copies.size() - 1;
+}
+
+void ReflinkBatch::Shared::shareRange(int source, const std::vector<File *> &slice,
+                                      std::int64_t offset, std::int64_t length)
+{
+    const std::size_t count = slice.size();
+    auto request = std::make_unique<std::byte[]>(sizeof(file_dedupe_range)
+                                                 + count * sizeof(file_dedupe_range_info));
+    auto *range = reinterpret_cast<file_dedupe_range *>(request.get());
+    range->src_offset = static_cast<std::uint64_t>(offset);
+    range->src_length = static_cast<std::uint64_t>(length);
+    range->dest_count = static_cast<std::uint16_t>(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        range->info[k].dest_fd = slice[k]->file.fd.get();
+        range->info[k].dest_offset = static_cast<std::uint64_t>(offset);
+    }
+    const int callError = g_dedupe.load()(source, range) == 0 ? 0 : errno;
+    for (std::size_t k = 0; k < count; ++k) {
+        File &file = *slice[k];
+        const file_dedupe_range_info &info = range->info[k];
+        const engine::FileIdentity id = engine::IdentityOf(file.file.st);
+        int err = callError != 0 ? callError : info.status < 0 ? -info.status : 0;
+        if (err == 0 && info.status == FILE_DEDUPE_RANGE_DIFFERS) {
+            stopSharing(file.result, OutcomeResult(FileOutcome::CopyChanged, id), file.shared);
+            continue;
+        }
+        if (err == 0 && info.bytes_deduped == 0)
+            err = EIO;
+        if (err != 0) {
+            stopSharing(file.result,
+                        file.shared == 0 && cannotShare(err)
+                            ? cannotLink(err, {}, id)
+                            : failedFor(err, "its copy's blocks cannot be shared with it", id),
+                        file.shared);
+            continue;
+        }
+        file.shared += std::min(static_cast<std::int64_t>(info.bytes_deduped), length);
+    }
+}
+
+// Shares the copy's blocks with the files that found it, range by range,
+// those furthest behind first, as many files a call as the kernel takes.
+void ReflinkBatch::Shared::shareWith(std::size_t copy)
+{
+    const int source = copies[copy].fd.get();
+    const std::int64_t size = copies[copy].st.st_size;
+    for (;;) {
+        std::vector<File *> behind;
+        std::int64_t offset = size;
+        for (File &file : files)
+            if (file.copy == copy && !file.result && file.shared < size)
+                offset = std::min(offset, file.shared);
+        if (offset == size)
+            return;
+        for (File &file : files)
+            if (file.copy == copy && !file.result && file.shared == offset
+                && behind.size() < kMaxDestinations)
+                behind.push_back(&file);
+        shareRange(source, behind, offset, std::min(kRangeBytes, size - offset));
+    }
+}
+
+ReflinkBatch::ReflinkBatch()
+    : m_shared(std::make_unique<Shared>())
+{
+}
+
+ReflinkBatch::~ReflinkBatch() = default;
+
+std::optional<FileOpResult> ReflinkBatch::add(std::size_t index, const SourceCheck &check,
+                                              int parent, const std::string &name,
+                                              const struct stat &st, std::int64_t stampsTakenAfter)
+{
+    OpenFile file;
+    std::optional<HeldCopy> held;
+    if (std::optional<FileOpResult> stays
+        = findCopy(check, parent, name, st, stampsTakenAfter, ByteCheck::ByTheKernel, file, held))
+        return stays;
+    const std::size_t copy = m_shared->copyOf(std::move(*held));
+    m_shared->files.push_back({index, std::move(file), copy, 0, std::nullopt});
+    return std::nullopt;
+}
+
+bool ReflinkBatch::full() const
+{
+    return m_shared->files.size() >= kMaxDestinations;
+}
+
+void ReflinkBatch::share(std::vector<FileOpResult> &results)
+{
+    for (std::size_t copy = 0; copy < m_shared->copies.size(); ++copy)
+        m_shared->shareWith(copy);
+    for (Shared::File &file : m_shared->files) {
+        FileOpResult result;
+        if (file.result) {
+            result = std::move(*file.result);
+        } else {
+            result = OutcomeResult(FileOutcome::Done, engine::IdentityOf(file.file.st));
+            struct stat now
+            {
+            };
+            if (::fstat(file.file.fd.get(), &now) == 0) {
+                result.newId = engine::IdentityOf(now);
+                result.newStamp = engine::PackedStampOf(now);
+                result.newSize = now.st_size;
+            }
+            result.freed = file.shared;
+        }
+        if (file.index < results.size())
+            results[file.index] = std::move(result);
+    }
+    m_shared->files.clear();
+    m_shared->copies.clear();
+}
 
 FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent,
                       const std::string &folderPath, const std::string &name, const struct stat &st,
                       std::int64_t stampsTakenAfter, RelinkedCopies &relinked)
 {
-    const engine::FileIdentity id = engine::IdentityOf(st);
-    if (check.copyRule != CopyRule::SameBytes)
-        return failedFor(EINVAL, "only a copy with the same bytes can stand in for it", id);
-    if (!check.copies || check.copies->empty())
-        return OutcomeResult(FileOutcome::LastCopy, id);
+    if (kind == LinkKind::Reflink) {
+        ReflinkBatch batch;
+        if (std::optional<FileOpResult> stays
+            = batch.add(0, check, parent, name, st, stampsTakenAfter))
+            return *stays;
+        std::vector<FileOpResult> results(1);
+        batch.share(results);
+        return results.front();
+    }
     const SourceCheck source = restamped(check, relinked);
-    const OpenFile file = OpenChecked(parent, name, st);
-    if (!file.valid())
-        return OutcomeResult(FileOutcome::Changed, id);
-    FileOutcome why = FileOutcome::LastCopy;
-    std::optional<HeldCopy> held = FindKeptCopy(source, file, stampsTakenAfter, why);
-    if (!held && why == FileOutcome::LastCopy && isOneOf(source, file))
-        return alreadyLinked(file);
-    if (!held)
-        return OutcomeResult(why, id);
-    if (kind == LinkKind::Reflink)
-        return reflink(file, *held);
+    OpenFile file;
+    std::optional<HeldCopy> held;
+    if (std::optional<FileOpResult> stays
+        = findCopy(source, parent, name, st, stampsTakenAfter, ByteCheck::Compare, file, held))
+        return *stays;
     const struct stat checked = held->st;
     FileOpResult result = hardLink(source, {parent, folderPath, name}, file, *held);
     struct stat after
@@ -403,6 +519,11 @@ FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent,
         && engine::PackedStampOf(after) != engine::PackedStampOf(checked))
         relinked[engine::IdentityOf(after)] = engine::PackedStampOf(after);
     return result;
+}
+
+void UseDedupeCall(DedupeCall call)
+{
+    g_dedupe = call != nullptr ? call : systemDedupe;
 }
 
 void UseRenameExchange(bool use)

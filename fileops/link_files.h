@@ -3,10 +3,16 @@
 
 #include "fileops/file_operation.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
+
+struct file_dedupe_range;
 
 namespace tessary::fileops {
 
@@ -21,7 +27,8 @@ using RelinkedCopies = decltype(FileOpCommand::relinked);
 // A reflink asks the kernel to share the copy's blocks with the file, range
 // by range; the kernel compares each range under its lock and shares only
 // equal ones, so the file keeps its inode, links, owner, mode, extended
-// attributes and times, and its bytes whatever happens meanwhile.
+// attributes and times, and its bytes whatever happens meanwhile. (The
+// request links a whole group's files at once through ReflinkBatch.)
 //
 // A hard link is made only between files of the same owner, group and
 // mode: a link to the checked copy is made under a hidden name in the
@@ -41,6 +48,41 @@ using RelinkedCopies = decltype(FileOpCommand::relinked);
 FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent,
                       const std::string &folderPath, const std::string &name, const struct stat &st,
                       std::int64_t stampsTakenAfter, RelinkedCopies &relinked);
+
+// The reflinks of the marked files of one group: each file is checked and
+// opened as it is added, and its copy found (ByteCheck::ByTheKernel); share()
+// then asks the kernel to share the copy's blocks with all of them at once,
+// as many files a call as the kernel takes and as many bytes as it shares in
+// one go, and gives each file its result.
+class ReflinkBatch
+{
+public:
+    ReflinkBatch();
+    ~ReflinkBatch();
+    ReflinkBatch(const ReflinkBatch &) = delete;
+    ReflinkBatch &operator=(const ReflinkBatch &) = delete;
+
+    // Adds the regular file name of parent, which lstat found as st just now,
+    // as source index of its request; a result when it is not added: it stays,
+    // or it is one of its copies already.
+    std::optional<FileOpResult> add(std::size_t index, const SourceCheck &check, int parent,
+                                    const std::string &name, const struct stat &st,
+                                    std::int64_t stampsTakenAfter);
+    // Whether the next file would not fit the kernel's call.
+    [[nodiscard]] bool full() const;
+    // Shares the blocks of the files added, sets results[index] of each and
+    // leaves the batch empty.
+    void share(std::vector<FileOpResult> &results);
+
+private:
+    struct Shared;
+    std::unique_ptr<Shared> m_shared;
+};
+
+// The FIDEDUPERANGE call: 0, or -1 with errno set.
+using DedupeCall = int (*)(int source, struct file_dedupe_range *range);
+// Tests put their own call in place, and {} back at the end.
+void UseDedupeCall(DedupeCall call);
 
 // Tests force the rename-aside way with false.
 void UseRenameExchange(bool use);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "engine/safe_open.h"
+#include "fileops/folder_access.h"
 #include "fileops/kept_copy.h"
 #include "fileops/link_files.h"
 #include "tests/fileops/fileops_fixture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,6 +17,8 @@
 #include <sys/ioctl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace tessary::fileops {
 namespace {
@@ -395,6 +400,288 @@ TEST_F(LinkFiles, TheQuestionCountsTheFiles)
               "Are you sure you want to replace these 2 files by links to their copies?");
     EXPECT_EQ(result(0).outcome, FileOutcome::NotReached);
     EXPECT_NE(testing::IdentityOf(a), testing::IdentityOf(kept));
+}
+
+// --- reflinks of a group ---
+
+// The kernel's FIDEDUPERANGE as these tests see it: each call recorded, and
+// each destination's range compared with the source's, as the kernel does,
+// with the faults a test asks of one destination; nothing is shared.
+struct DedupeCallSeen
+{
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    std::vector<ino_t> destinations;
+};
+
+struct FakeKernel
+{
+    std::vector<DedupeCallSeen> calls;
+    ino_t faulty = 0;             // the destination the fault concerns
+    std::int32_t faultStatus = 0; // its status instead of the comparison (0: none)
+    std::uint64_t shortenTo = 0;  // the most bytes one call shares of it (0: no limit)
+    std::function<void()> onCall; // before the first call is answered
+};
+FakeKernel g_kernel;
+
+bool sameRange(int a, int b, std::uint64_t offset, std::uint64_t length)
+{
+    std::string left(length, '\0');
+    std::string right(length, '\0');
+    const auto at = static_cast<off_t>(offset);
+    return ::pread(a, left.data(), length, at) == static_cast<ssize_t>(length)
+           && ::pread(b, right.data(), length, at) == static_cast<ssize_t>(length) && left == right;
+}
+
+int fakeDedupe(int source, file_dedupe_range *range)
+{
+    if (g_kernel.onCall) {
+        g_kernel.onCall();
+        g_kernel.onCall = {};
+    }
+    DedupeCallSeen seen{range->src_offset, range->src_length, {}};
+    for (std::uint16_t k = 0; k < range->dest_count; ++k) {
+        file_dedupe_range_info &info = range->info[k];
+        struct stat st
+        {
+        };
+        ::fstat(static_cast<int>(info.dest_fd), &st);
+        seen.destinations.push_back(st.st_ino);
+        std::uint64_t length = range->src_length;
+        if (st.st_ino == g_kernel.faulty && g_kernel.shortenTo != 0)
+            length = std::min(length, g_kernel.shortenTo);
+        info.bytes_deduped = 0;
+        if (st.st_ino == g_kernel.faulty && g_kernel.faultStatus != 0)
+            info.status = g_kernel.faultStatus;
+        else if (!sameRange(source, static_cast<int>(info.dest_fd), info.dest_offset, length))
+            info.status = FILE_DEDUPE_RANGE_DIFFERS;
+        else {
+            info.status = FILE_DEDUPE_RANGE_SAME;
+            info.bytes_deduped = length;
+        }
+    }
+    g_kernel.calls.push_back(std::move(seen));
+    return 0;
+}
+
+class ReflinkGroups : public LinkFiles
+{
+protected:
+    ReflinkGroups()
+    {
+        g_kernel = FakeKernel{};
+        UseDedupeCall(fakeDedupe);
+    }
+    ~ReflinkGroups() override { UseDedupeCall({}); }
+
+    // Reflinks the marked files of one group (one list of copies, as the
+    // bulk command gives them) to kept.
+    int reflinkGroup(const std::vector<std::string> &marked, const std::string &kept)
+    {
+        request = FileOpRequest{};
+        request.operation = FileOpKind::Link;
+        request.link = LinkKind::Reflink;
+        request.flags = testing::kQuiet;
+        request.sources = marked;
+        const SourceCheck group = markedCheckOf(kept, {kept});
+        for (const std::string &path : marked) {
+            SourceCheck check = markedCheckOf(path, {});
+            check.copies = group.copies;
+            request.checks.push_back(std::move(check));
+        }
+        return service.run(request, command);
+    }
+};
+
+// A file of size bytes, holes but for a mark at its start and its end.
+std::string sparseFile(testing::TempTree &tree, const std::string &name, std::int64_t size,
+                       char mark)
+{
+    const std::string path = tree.file(name, std::string(1, mark));
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, &mark, 1, size - 1), 1);
+    ::close(fd);
+    return path;
+}
+
+TEST_F(ReflinkGroups, AGroupGoesToTheKernelInCallsOfAsManyFilesAsAPageHolds)
+{
+    const std::string kept = tree.file("kept.bin", "group bytes");
+    std::vector<std::string> marked;
+    for (int i = 0; i < 300; ++i)
+        marked.push_back(tree.file("m/" + std::to_string(i) + ".bin", "group bytes"));
+
+    ASSERT_EQ(reflinkGroup(marked, kept), 0);
+
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        EXPECT_EQ(result(i).outcome, FileOutcome::Done) << i << " " << result(i).reason;
+    ASSERT_EQ(g_kernel.calls.size(), 3U);
+    std::size_t destinations = 0;
+    for (const DedupeCallSeen &call : g_kernel.calls) {
+        EXPECT_LE(call.destinations.size(), 127U);
+        EXPECT_EQ(call.length, 11U);
+        destinations += call.destinations.size();
+    }
+    EXPECT_EQ(destinations, marked.size());
+}
+
+TEST_F(ReflinkGroups, ALargeGroupIsSharedRangeByRangeWithinTheKernelsCap)
+{
+    constexpr std::int64_t kRange = std::int64_t{16} * 1024 * 1024;
+    constexpr std::int64_t kSize = 2 * kRange + 1234;
+    const std::string kept = sparseFile(tree, "kept.bin", kSize, 'k');
+    const std::string a = sparseFile(tree, "a.bin", kSize, 'k');
+    const std::string b = sparseFile(tree, "b.bin", kSize, 'k');
+    const std::string c = sparseFile(tree, "c.bin", kSize, 'k');
+    const char other = 'x';
+    const int fd = ::open(b.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::pwrite(fd, &other, 1, kRange + 4096), 1); // in b's second range
+    ::close(fd);
+
+    ASSERT_EQ(reflinkGroup({a, b, c}, kept), 0);
+
+    EXPECT_EQ(result(0).outcome, FileOutcome::Done);
+    EXPECT_EQ(result(0).freed, kSize);
+    EXPECT_EQ(result(1).outcome, FileOutcome::CopyChanged);
+    EXPECT_EQ(result(1).freed, kRange);
+    EXPECT_EQ(result(1).reason, "only its first " + std::to_string(kRange)
+                                    + " bytes share their blocks with its copy");
+    EXPECT_EQ(result(2).outcome, FileOutcome::Done);
+    EXPECT_EQ(result(2).freed, kSize);
+    ASSERT_EQ(g_kernel.calls.size(), 3U);
+    const std::uint64_t offsets[] = {0, kRange, 2 * kRange};
+    const std::size_t counts[] = {3, 3, 2};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(g_kernel.calls[i].offset, offsets[i]);
+        EXPECT_EQ(g_kernel.calls[i].length, std::min<std::uint64_t>(kRange, kSize - offsets[i]));
+        EXPECT_EQ(g_kernel.calls[i].destinations.size(), counts[i]);
+    }
+}
+
+TEST_F(ReflinkGroups, AFileTheKernelTurnsDownLeavesTheRestOfItsGroupLinked)
+{
+    struct Case
+    {
+        const char *what;
+        std::int32_t status;
+        std::uint64_t shortenTo;
+        FileOutcome outcome;
+        int error;
+    };
+    const Case cases[] = {
+        {"its range differs", FILE_DEDUPE_RANGE_DIFFERS, 0, FileOutcome::CopyChanged, 0},
+        {"it lies on another mount", -EXDEV, 0, FileOutcome::CannotLink, EXDEV},
+        {"it cannot be read", -EIO, 0, FileOutcome::Failed, EIO},
+        {"the kernel shares less than asked", 0, 4096, FileOutcome::Done, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempTree group;
+        const std::string bytes(20000, 'g');
+        const std::string kept = group.file("kept.bin", bytes);
+        const std::string a = group.file("a.bin", bytes);
+        const std::string b = group.file("b.bin", bytes);
+        const std::string d = group.file("d.bin", bytes);
+        g_kernel = FakeKernel{};
+        g_kernel.faulty = StatOf(b).st_ino;
+        g_kernel.faultStatus = c.status;
+        g_kernel.shortenTo = c.shortenTo;
+        const struct stat before = StatOf(b);
+
+        reflinkGroup({a, b, d}, kept);
+
+        EXPECT_EQ(result(0).outcome, FileOutcome::Done);
+        EXPECT_EQ(result(2).outcome, FileOutcome::Done);
+        EXPECT_EQ(result(1).outcome, c.outcome) << result(1).reason;
+        EXPECT_EQ(result(1).error, c.error);
+        EXPECT_EQ(result(1).freed, c.outcome == FileOutcome::Done ? 20000 : 0);
+        EXPECT_TRUE(SameState(StatOf(b), before));
+        EXPECT_EQ(contentOf(b), bytes);
+        EXPECT_EQ(g_kernel.calls.front().destinations.size(), 3U);
+    }
+}
+
+// A folder of the group swapped for a link to a look-alike while the group is
+// replaced: no file of the look-alike is touched, none of the group is lost.
+TEST_F(ReflinkGroups, AFolderSwappedForALinkWhileItsGroupIsReplacedLeadsNowhere)
+{
+    struct Case
+    {
+        const char *what;
+        LinkKind kind;
+        bool inTheKernelCall; // else once the first file was checked
+        FileOutcome second;   // of the file in the swapped folder
+    };
+    const Case cases[] = {
+        {"reflinks, between two files", LinkKind::Reflink, false, FileOutcome::Changed},
+        {"reflinks, in the kernel's call", LinkKind::Reflink, true, FileOutcome::Done},
+        {"hard links, between two files", LinkKind::Hard, false, FileOutcome::Changed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempTree group;
+        const std::string kept = group.file("kept/k.bin", "group bytes");
+        const std::string first = group.file("one/m.bin", "group bytes");
+        const std::string second = group.file("two/m.bin", "group bytes");
+        const std::string lookalike = group.file("elsewhere/m.bin", "group bytes");
+        const engine::FileIdentity secondId = testing::IdentityOf(second);
+        const engine::FileIdentity lookalikeId = testing::IdentityOf(lookalike);
+        const auto swap = [&] {
+            ASSERT_EQ(::rename(group.path("two").c_str(), group.path("moved").c_str()), 0);
+            ASSERT_EQ(::symlink(group.path("elsewhere").c_str(), group.path("two").c_str()), 0);
+        };
+        g_kernel = FakeKernel{};
+        bool swapped = false;
+        if (c.inTheKernelCall)
+            g_kernel.onCall = swap;
+        else
+            host.onYield = [&](testing::RecordingHost &) {
+                if (!std::exchange(swapped, true))
+                    swap();
+            };
+        if (c.kind == LinkKind::Reflink)
+            ASSERT_EQ(reflinkGroup({first, second}, kept), 0);
+        else
+            ASSERT_EQ(link(LinkKind::Hard, {first, second}, {kept}), 0);
+        host.onYield = {};
+
+        EXPECT_EQ(result(0).outcome, FileOutcome::Done);
+        EXPECT_EQ(result(1).outcome, c.second);
+        EXPECT_EQ(testing::IdentityOf(lookalike), lookalikeId);
+        EXPECT_EQ(StatOf(lookalike).st_nlink, 1U);
+        EXPECT_EQ(testing::IdentityOf(group.path("moved/m.bin")), secondId);
+        for (const std::string &path : {kept, first, lookalike, group.path("moved/m.bin")})
+            EXPECT_EQ(contentOf(path), "group bytes") << path;
+        for (const DedupeCallSeen &call : g_kernel.calls)
+            for (const ino_t destination : call.destinations)
+                EXPECT_NE(destination, lookalikeId.inode);
+    }
+}
+
+// A request holds its searched folders open: each is walked to once, while
+// a folder below it swapped for a link still leads nowhere.
+TEST(HeldRootsTest, ARootIsOpenedOnceAndWhatLiesBelowItAfreshEveryTime)
+{
+    for (const bool withOpenat2 : {true, false}) {
+        SCOPED_TRACE(withOpenat2 ? "openat2" : "part by part");
+        UseOpenat2(withOpenat2);
+        testing::TempTree t;
+        const std::string root = t.folder("searched") + "/";
+        t.file("searched/sub/a.bin", "a");
+        t.file("outside/a.bin", "else");
+        std::string name;
+        const HeldRoots held;
+        EXPECT_TRUE(OpenParentBelow(root, root + "sub/a.bin", name).valid());
+        ASSERT_EQ(::rename(t.path("searched").c_str(), t.path("renamed").c_str()), 0);
+        EXPECT_TRUE(OpenParentBelow(root, root + "sub/a.bin", name).valid())
+            << "the root held is the folder opened first";
+        ASSERT_EQ(::rename(t.path("renamed/sub").c_str(), t.path("moved").c_str()), 0);
+        t.symlink("../outside", "renamed/sub");
+        EXPECT_FALSE(OpenParentBelow(root, root + "sub/a.bin", name).valid());
+        EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;
+    }
+    UseOpenat2(true);
 }
 
 // --- two instances ---

@@ -155,7 +155,7 @@ std::vector<Extent> extentsOf(const std::string &path)
 class ReflinkImages : public testing::FileOpsTest
 {
 protected:
-    // Replaces each marked file by a reflink to kept.
+    // Replaces each marked file, all of one group, by a reflink to kept.
     void reflink(const std::vector<std::string> &marked, const std::string &kept,
                  std::int64_t stampsTakenAfter = 0)
     {
@@ -164,11 +164,12 @@ protected:
         request.link = LinkKind::Reflink;
         request.flags = testing::kQuiet;
         request.sources = marked;
+        const auto copies = std::make_shared<const std::vector<KeptCopy>>(
+            std::vector<KeptCopy>{{kept, "/", testing::StampedCheckOf(kept)}});
         for (const std::string &path : marked) {
             SourceCheck check = testing::StampedCheckOf(path);
             check.copyRule = CopyRule::SameBytes;
-            check.copies = std::make_shared<const std::vector<KeptCopy>>(
-                std::vector<KeptCopy>{{kept, "/", testing::StampedCheckOf(kept)}});
+            check.copies = copies;
             request.checks.push_back(std::move(check));
         }
         request.stampsTakenAfter = stampsTakenAfter;
@@ -265,6 +266,46 @@ TEST_P(SharingImages, ARangeThatDiffersIsNeverShared)
     EXPECT_EQ(request.results[0].freed, static_cast<std::int64_t>(kFirstRange));
     EXPECT_EQ(contentOf(marked), markedBytes);
     EXPECT_EQ(contentOf(kept), keptBytes);
+}
+
+TEST_P(SharingImages, AGroupOfMoreFilesThanOneCallTakesSharesAllButTheOneThatDiffers)
+{
+    testing::TempTree images;
+    const LoopImage fs(images, GetParam().tool, GetParam().options);
+    if (!fs.why().empty())
+        GTEST_SKIP() << fs.why();
+    constexpr std::size_t kFiles = 130; // one kernel call takes 127
+    constexpr std::size_t kDiffers = 128;
+    const std::string bytes = bytesOfSeed(5).substr(0, 64 * 1024);
+    std::string otherBytes = bytes;
+    otherBytes[40000] ^= 0x11;
+    const std::string kept = fs.path("kept.bin");
+    writeFile(kept, bytes);
+    std::vector<std::string> marked;
+    for (std::size_t i = 0; i < kFiles; ++i) {
+        marked.push_back(fs.path("m" + std::to_string(i) + ".bin"));
+        writeFile(marked.back(), i == kDiffers ? otherBytes : bytes);
+    }
+    // Stamps taken long after the files were written prove them equal, so
+    // only the kernel compares the files.
+    reflink(marked, kept, static_cast<std::int64_t>(std::time(nullptr)) + 60);
+
+    const std::vector<Extent> keptExtents = extentsOf(kept);
+    ASSERT_FALSE(keptExtents.empty());
+    for (std::size_t i = 0; i < kFiles; ++i) {
+        SCOPED_TRACE(marked[i]);
+        if (i == kDiffers) {
+            EXPECT_EQ(request.results[i].outcome, FileOutcome::CopyChanged);
+            EXPECT_EQ(request.results[i].freed, 0);
+            EXPECT_NE(extentsOf(marked[i]), keptExtents);
+            EXPECT_EQ(contentOf(marked[i]), otherBytes);
+            continue;
+        }
+        EXPECT_EQ(request.results[i].outcome, FileOutcome::Done) << request.results[i].reason;
+        EXPECT_EQ(request.results[i].freed, static_cast<std::int64_t>(bytes.size()));
+        EXPECT_EQ(extentsOf(marked[i]), keptExtents);
+        EXPECT_EQ(contentOf(marked[i]), bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LoopMounted, SharingImages,
