@@ -362,10 +362,10 @@ void collectFiles(const std::string &folder, const std::string &prefix,
     ::closedir(dir);
 }
 
-// The README and the manual page give one example that removes every copy
-// but the oldest, and it does so, as written, on names a script easily gets
-// wrong: spaces, line feeds (one at the end), leading dashes, bytes that are
-// not UTF-8, quotes, a backslash, a glob.
+// The scanner's page and the manual page give one example that removes
+// every copy but the oldest, and it does so, as written, on names a script
+// easily gets wrong: spaces, line feeds (one at the end), leading dashes,
+// bytes that are not UTF-8, quotes, a backslash, a glob.
 TEST(ScanExample, RemovesAllButTheOldestOfEachGroupWhateverTheNames)
 {
     const std::string removal = "rm -f -- ";
