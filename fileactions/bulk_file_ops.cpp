@@ -134,10 +134,17 @@ std::string MarkedFilesPreview(const results::ResultList &list)
     return text;
 }
 
-std::string MapToDestination(const std::string &destinationFolder, const std::string &source)
+std::string MapToDestination(const std::string &destinationFolder,
+                             const std::string &searchedFolder, const std::string &source)
 {
-    const std::string below = !source.empty() && source.front() == '/' ? source.substr(1) : source;
-    return engine::AppendIfMissing(destinationFolder, "/") + below;
+    std::size_t start = 0;
+    if (!searchedFolder.empty() && searchedFolder.back() == '/'
+        && source.size() > searchedFolder.size()
+        && source.compare(0, searchedFolder.size(), searchedFolder) == 0)
+        start = searchedFolder.size();
+    else if (!source.empty() && source.front() == '/')
+        start = 1;
+    return engine::AppendIfMissing(destinationFolder, "/") + source.substr(start);
 }
 
 int RunFileOpRequest(fileops::FileOperations &service, fileops::FileOpCommand &command,
@@ -193,10 +200,10 @@ int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allo
         fileops::FileOpRequest request;
         for (std::size_t i = start; i < end; ++i) {
             from.push_back(list.rows[marked[i]].path());
+            std::string root = SearchedFolderOf(context.lists, from.back());
             if (multiDest)
-                to.push_back(MapToDestination(destination, from.back()));
-            fileops::SourceCheck check
-                = checkOf(list.rows[marked[i]], SearchedFolderOf(context.lists, from.back()));
+                to.push_back(MapToDestination(destination, root, from.back()));
+            fileops::SourceCheck check = checkOf(list.rows[marked[i]], std::move(root));
             if (const auto found = kept.find(list.rows[marked[i]].groupNumber);
                 found != kept.end()) {
                 check.copyRule = rule;

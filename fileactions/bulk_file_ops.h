@@ -30,9 +30,13 @@ constexpr std::size_t kFileOpBatch = 2000;
 std::string MarkedFilesPreview(const results::ResultList &list);
 
 // The target of source when the folder structure is kept: destinationFolder, with a
-// "/" appended when it does not end in one, followed by source without its
-// leading "/". /home/ann/a.jpg kept under /backup is /backup/home/ann/a.jpg.
-std::string MapToDestination(const std::string &destinationFolder, const std::string &source);
+// "/" appended when it does not end in one, followed by the part of source below
+// searchedFolder, the searched folder it was found under (ending with "/"; see
+// SearchedFolderOf). /home/ann/Pictures/a.jpg found under /home/ann/ and kept under
+// /backup is /backup/Pictures/a.jpg. A source that does not lie below
+// searchedFolder keeps all of its path without the leading "/".
+std::string MapToDestination(const std::string &destinationFolder,
+                             const std::string &searchedFolder, const std::string &source);
 
 // What the dialog asked for.
 struct BulkChoice

@@ -231,6 +231,10 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
         toTrashButton->setChecked(true);
         yesToAllBox->setChecked(false);
     }
+    if (mode == kBulkMove)
+        keepStructureBox->setChecked(m_keepStructureOnMove);
+    else if (mode == kBulkCopy)
+        keepStructureBox->setChecked(m_keepStructureOnCopy);
     warningPicture->setVisible(deleting);
     notesLabel->setVisible(deleting);
     deleteGroup->setVisible(deleting);
@@ -262,6 +266,10 @@ std::optional<FileOperationChoice> FileOperationDialog::ask(int mode,
     centreOnScreen();
     exec();
     m_target = nullptr;
+    if (mode == kBulkMove)
+        m_keepStructureOnMove = keepStructureBox->isChecked();
+    else if (mode == kBulkCopy)
+        m_keepStructureOnCopy = keepStructureBox->isChecked();
     if (!m_accepted)
         return std::nullopt;
     return FileOperationChoice{choice(), openDestinationBox->isChecked()};
@@ -358,6 +366,8 @@ void FileOperationDialog::resetToDefaults()
         box->setChecked(false);
     toTrashButton->setChecked(true);
     reflinkButton->setChecked(true);
+    m_keepStructureOnMove = false;
+    m_keepStructureOnCopy = false;
 }
 
 void FileOperationDialog::centreOnScreen()

@@ -105,6 +105,10 @@ private:
     shell::ShellDialogs &m_dialogs;
     const FileOperationTarget *m_target = nullptr;
     bool m_accepted = false;
+    // "... with directory structure" as the last move and the last copy left it:
+    // a move's choice is not carried into a copy, nor the other way round.
+    bool m_keepStructureOnMove = false;
+    bool m_keepStructureOnCopy = false;
 };
 
 // Asks a Yes/No question whose default answer is No (Enter and Esc give No).

@@ -40,22 +40,32 @@ TEST(MarkedFilesPreview, TenPathsThenAndMore)
     }
 }
 
-TEST(MapToDestination, PutsTheSourceWithoutItsLeadingSlashBelowTheDestination)
+// The folders below the searched folder a file was found under are rebuilt
+// under the destination; a source below no searched folder keeps its whole path.
+TEST(MapToDestination, PutsThePartBelowTheSearchedFolderBelowTheDestination)
 {
     struct Case
     {
         const char *dest;
+        const char *searched;
         const char *source;
         const char *target;
     };
     const Case cases[] = {
-        {"/backup", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
-        {"/backup/", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
-        {"/", "/e/a/b.txt", "/e/a/b.txt"},
-        {"/media/usb stick", "/\xff/x", "/media/usb stick/\xff/x"},
+        {"/backup", "/", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
+        {"/backup/", "/", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
+        {"/", "/", "/e/a/b.txt", "/e/a/b.txt"},
+        {"/media/usb stick", "/", "/\xff/x", "/media/usb stick/\xff/x"},
+        {"/home/ann/Sorted/Phone dupes", "/home/ann/", "/home/ann/Pictures/Phone dump/a.jpg",
+         "/home/ann/Sorted/Phone dupes/Pictures/Phone dump/a.jpg"},
+        {"/backup/", "/home/ann/Pictures/", "/home/ann/Pictures/a.jpg", "/backup/a.jpg"},
+        // Not below it (a name that only begins like it): the whole path.
+        {"/backup", "/home/ann/", "/home/anna/a.jpg", "/backup/home/anna/a.jpg"},
+        {"/backup", "/home/ann", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MapToDestination(c.dest, c.source), c.target) << c.dest << " " << c.source;
+        EXPECT_EQ(MapToDestination(c.dest, c.searched, c.source), c.target)
+            << c.dest << " " << c.searched << " " << c.source;
 }
 
 class Bulk : public BulkTest
@@ -92,12 +102,11 @@ TEST_F(Bulk, EachModeActsOnTheMarkedFilesAndTheRowsFollowTheDisk)
         const std::string marked = t.file("src/b.txt", "same");
         const std::string dest = t.folder("dest");
         lists.clearAll();
+        lists.searchedFolders = {t.root() + "/"};
         visible().rows = {RowOf(kept, 1, false), RowOf(marked, 1, true)};
         BulkChoice choice = c.choice;
         choice.destinationFolder = dest;
-        const std::string relative = std::string(c.arrives) == "src/b.txt"
-                                         ? MapToDestination(dest, marked).substr(dest.size())
-                                         : std::string(c.arrives);
+        const std::string relative = c.arrives;
         runCommand(choice);
         EXPECT_EQ(contentOf(kept), "same");
         EXPECT_EQ(exists(marked), c.rowsStay);

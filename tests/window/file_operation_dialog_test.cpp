@@ -287,7 +287,7 @@ TEST_F(FileOperationDialogTest, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsTh
         d.okButton->click();
     });
     EXPECT_TRUE(exists(tree.path("dest") + visible().rows[0].path()));
-    openAnd(kBulkMove, [](FileOperationDialog &d) { d.cancelButton->click(); });
+    openAnd(kBulkCopy, [](FileOperationDialog &d) { d.cancelButton->click(); });
     EXPECT_EQ(dialog.destinationEdit->text(), dest);
     EXPECT_TRUE(dialog.keepStructureBox->isChecked());
     EXPECT_TRUE(dialog.deletePermanentlyButton->isChecked());
@@ -296,6 +296,29 @@ TEST_F(FileOperationDialogTest, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsTh
     EXPECT_FALSE(dialog.keepStructureBox->isChecked());
     EXPECT_FALSE(dialog.yesToAllBox->isChecked());
     EXPECT_TRUE(dialog.toTrashButton->isChecked());
+}
+
+// The folder structure is chosen for a move and for a copy on its own: the
+// box a move left ticked is not ticked in the next copy, nor the other way round.
+TEST_F(FileOperationDialogTest, MoveAndCopyEachKeepTheirOwnFolderStructureChoice)
+{
+    markFiles(1);
+    const auto ticked = [this](int mode, bool tick) {
+        bool shown = false;
+        openAnd(mode, [&](FileOperationDialog &d) {
+            shown = d.keepStructureBox->isChecked();
+            d.keepStructureBox->setChecked(tick);
+            d.cancelButton->click();
+        });
+        return shown;
+    };
+    EXPECT_FALSE(ticked(kBulkMove, true));
+    EXPECT_FALSE(ticked(kBulkCopy, false)) << "not carried from the move";
+    EXPECT_TRUE(ticked(kBulkMove, false)) << "the move keeps its own";
+    EXPECT_FALSE(ticked(kBulkMove, false));
+    EXPECT_FALSE(ticked(kBulkCopy, true));
+    EXPECT_FALSE(ticked(kBulkMove, false)) << "not carried from the copy";
+    EXPECT_TRUE(ticked(kBulkCopy, true));
 }
 
 // After a permanent delete with "Yes to All", the next delete starts again

@@ -338,7 +338,8 @@ TEST_P(WindowMove, MovesTheFilesAndTheRowsOfOtherListsFollow)
         d.okButton->click();
     });
     const std::string source = tree.path("docs/b/report.txt");
-    const std::string target = keepStructure ? dest + source.substr(1) : dest + "report.txt";
+    // The folders below the searched folder "docs" are rebuilt under the destination.
+    const std::string target = keepStructure ? dest + "b/report.txt" : dest + "report.txt";
     EXPECT_FALSE(exists(source));
     EXPECT_EQ(contentOf(target), "quarterly numbers\n");
     EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(2/1)"));
