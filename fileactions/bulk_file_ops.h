@@ -38,6 +38,37 @@ std::string MarkedFilesPreview(const results::ResultList &list);
 std::string MapToDestination(const std::string &destinationFolder,
                              const std::string &searchedFolder, const std::string &source);
 
+// What a typed destination folder is.
+struct DestinationCheck
+{
+    enum State {
+        Empty,      // nothing typed
+        Relative,   // not a full path
+        Folder,     // an existing folder
+        Missing,    // nothing there yet: it can be made
+        NotAFolder, // it, or a folder above it, is a file
+        Unusable,   // it cannot be opened (error)
+    };
+    State state = Empty;
+    std::string folder; // made normal, ending with "/"
+    int error = 0;      // of Unusable
+};
+[[nodiscard]] DestinationCheck CheckDestination(const std::string &typed);
+
+// The folder as a message names it: without its closing "/" ("/" itself keeps it).
+std::string ShownFolder(const std::string &folder);
+
+// Why the destination cannot be used, for a state other than Folder and
+// Missing: "Please choose a destination folder.", "Please type a full folder
+// path.", or what is wrong with it.
+std::string DestinationProblemText(const DestinationCheck &check);
+
+// Makes the folder (normal, ending with "/") and the folders above it that
+// are missing; none of the folders made follows a link. "" when it is
+// there, else why not: "/x/notes.txt is a file, not a folder", or the errno
+// text ("Permission denied").
+std::string MakeDestinationFolder(const std::string &folder);
+
 // What the dialog asked for.
 struct BulkChoice
 {

@@ -4,11 +4,13 @@
 #include "engine/folders.h"
 #include "results/mark_totals.h"
 #include "results/row_filter.h"
+#include "shell/file_dialogs.h"
 #include "shell/folder_browser.h"
 #include "shell/message_service.h"
 #include "window/form_helpers.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -280,6 +282,8 @@ void FileOperationDialog::acceptChoices()
     destinationFolder = destinationEdit->text();
     if (!destinationAccepted() || !lastCopiesAccepted())
         return;
+    if (operation == kBulkMove || operation == kBulkCopy)
+        m_lastDestination = destinationFolder;
     m_accepted = true;
     accept();
 }
@@ -288,18 +292,34 @@ bool FileOperationDialog::destinationAccepted()
 {
     if (operation == kBulkDelete || operation == kBulkLink)
         return true;
-    if (!destinationFolder.isEmpty()
-        && engine::PathExists(QFile::encodeName(destinationFolder).toStdString()))
+    const fileactions::DestinationCheck check
+        = fileactions::CheckDestination(QFile::encodeName(destinationFolder).toStdString());
+    if (check.state == fileactions::DestinationCheck::Folder)
         return true;
-    shell::MessageRequest warning;
-    warning.text = operation == kBulkMove
-                       ? QStringLiteral("Destination path does not exist, please select a "
-                                        "destination folder by clicking Browse button.")
-                       : QStringLiteral("Please select a destination folder by clicking Browse "
-                                        "button.");
-    warning.icon = shell::MsgIcon::Exclamation;
-    warning.buttons = shell::MsgButtons::OK;
-    m_messages.show(warning);
+    std::string problem;
+    if (check.state == fileactions::DestinationCheck::Missing) {
+        shell::MessageRequest question;
+        question.text = QStringLiteral("Create %1?")
+                            .arg(QFile::decodeName(
+                                QByteArray::fromStdString(fileactions::ShownFolder(check.folder))));
+        question.icon = shell::MsgIcon::Question;
+        question.buttons = shell::MsgButtons::YesNo;
+        if (m_messages.show(question) == engine::MsgYes) {
+            const std::string why = fileactions::MakeDestinationFolder(check.folder);
+            if (why.empty())
+                return true;
+            problem = "Cannot create " + fileactions::ShownFolder(check.folder) + ": " + why + ".";
+        }
+    } else {
+        problem = fileactions::DestinationProblemText(check);
+    }
+    if (!problem.empty()) {
+        shell::MessageRequest warning;
+        warning.text = QFile::decodeName(QByteArray::fromStdString(problem));
+        warning.icon = shell::MsgIcon::Exclamation;
+        warning.buttons = shell::MsgButtons::OK;
+        m_messages.show(warning);
+    }
     destinationEdit->setFocus();
     return false;
 }
@@ -340,12 +360,16 @@ fileactions::BulkChoice FileOperationDialog::choice() const
 
 void FileOperationDialog::browse()
 {
-    if (destinationFolder.isEmpty())
-        destinationFolder = QDir::homePath() + QLatin1Char('/');
+    // The folder typed when it is there, else the last destination of this run.
+    QString start = destinationEdit->text();
+    if (fileactions::CheckDestination(QFile::encodeName(start).toStdString()).state
+        != fileactions::DestinationCheck::Folder)
+        start = shell::StartFolder(m_lastDestination);
     const QString chosen = shell::BrowseForFolder(
-        m_dialogs, this, QStringLiteral("Select destination folder"), destinationFolder);
+        m_dialogs, this, QStringLiteral("Select destination folder"), start);
     if (chosen.isEmpty())
         return;
+    m_lastDestination = chosen;
     destinationFolder = chosen;
     destinationEdit->setText(chosen);
 }

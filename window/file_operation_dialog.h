@@ -107,6 +107,8 @@ private:
     bool m_accepted = false;
     // "... with directory structure" as the last move and the last copy left it:
     // a move's choice is not carried into a copy, nor the other way round.
+    // Where "&Browse..." starts when no folder is typed; the close box keeps it.
+    QString m_lastDestination;
     bool m_keepStructureOnMove = false;
     bool m_keepStructureOnCopy = false;
 };

@@ -247,31 +247,96 @@ TEST_F(FileOperationDialogTest, NoAndTheCloseBoxChangeNothingOnDisk)
     EXPECT_TRUE(operations.empty());
 }
 
-TEST_F(FileOperationDialogTest, AMissingDestinationKeepsTheDialogOpen)
+// A destination that cannot be used keeps the dialog open and says why;
+// a missing one is made when the user agrees.
+TEST_F(FileOperationDialogTest, ADestinationThatCannotBeUsedKeepsTheDialogOpen)
+{
+    const std::string file = tree.file("notes.txt", "x");
+    struct Case
+    {
+        std::string typed;
+        std::vector<int> answers;
+        QString question; // "" for none
+        QString warning;  // "" for none
+    };
+    const Case cases[] = {
+        {"", {engine::MsgOK}, {}, QStringLiteral("Please choose a destination folder.")},
+        {"Sorted", {engine::MsgOK}, {}, QStringLiteral("Please type a full folder path.")},
+        {tree.path("missing"), {engine::MsgNo}, q("Create " + tree.path("missing") + "?"), {}},
+        {file + "/sub",
+         {engine::MsgOK},
+         {},
+         q("Cannot use " + file + "/sub as the destination: " + file
+           + " is a file, not a folder.")},
+    };
+    for (const int mode : {kBulkMove, kBulkCopy}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed + (mode == kBulkMove ? " move" : " copy"));
+            markFiles(1);
+            messages.answers = {c.answers.begin(), c.answers.end()};
+            bool stillOpen = false;
+            openAnd(mode, [&](FileOperationDialog &d) {
+                d.destinationEdit->setText(q(c.typed));
+                d.okButton->click();
+                stillOpen = d.isVisible();
+                d.cancelButton->click();
+            });
+            EXPECT_TRUE(stillOpen);
+            ASSERT_EQ(messages.shown.size(), 1U);
+            const shell::MessageRequest &shown = messages.shown[0];
+            if (!c.question.isEmpty()) {
+                EXPECT_EQ(shown.text, c.question);
+                EXPECT_EQ(shown.buttons, shell::MsgButtons::YesNo);
+            } else {
+                EXPECT_EQ(shown.text, c.warning);
+                EXPECT_EQ(shown.icon, shell::MsgIcon::Exclamation);
+                EXPECT_EQ(shown.title, QString());
+            }
+            EXPECT_FALSE(exists(tree.path("missing")));
+            EXPECT_TRUE(exists(visible().rows[0].path()));
+            messages.shown.clear();
+        }
+    }
+    EXPECT_TRUE(operations.empty());
+}
+
+TEST_F(FileOperationDialogTest, AMissingDestinationIsMadeWhenTheUserAgrees)
 {
     markFiles(1);
-    for (const int mode : {kBulkMove, kBulkCopy}) {
-        SCOPED_TRACE(mode);
-        messages.answers = {engine::MsgOK};
-        bool stillOpen = false;
-        openAnd(mode, [&](FileOperationDialog &d) {
-            d.destinationEdit->setText(q(tree.path("missing")));
-            d.okButton->click();
-            stillOpen = d.isVisible();
-            d.cancelButton->click();
-        });
-        EXPECT_TRUE(stillOpen);
-        ASSERT_EQ(messages.shown.size(), 1U);
-        EXPECT_EQ(messages.shown[0].text,
-                  mode == kBulkMove
-                      ? QStringLiteral("Destination path does not exist, please select a "
-                                       "destination folder by clicking Browse button.")
-                      : QStringLiteral("Please select a destination folder by clicking Browse "
-                                       "button."));
-        EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
-        EXPECT_EQ(messages.shown[0].title, QString());
-        messages.shown.clear();
-    }
+    const std::string source = visible().rows[0].path();
+    const std::string dest = tree.path("Sorted/Phone dupes");
+    messages.answers = {engine::MsgYes};
+    openAnd(kBulkMove, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(q(dest));
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
+    });
+    ASSERT_GE(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text, q("Create " + dest + "?"));
+    EXPECT_FALSE(exists(source));
+    EXPECT_EQ(contentOf(dest + "/0"), "x");
+}
+
+TEST_F(FileOperationDialogTest, AFolderThatCannotBeMadeSaysWhyAndNothingMoves)
+{
+    markFiles(1);
+    // A link that leads nowhere: the folder would be made through it.
+    tree.symlink(tree.path("nowhere"), "dangling");
+    messages.answers = {engine::MsgYes, engine::MsgOK};
+    bool stillOpen = false;
+    openAnd(kBulkMove, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(q(tree.path("dangling/sub")));
+        d.okButton->click();
+        stillOpen = d.isVisible();
+        d.cancelButton->click();
+    });
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(messages.shown.size(), 2U);
+    EXPECT_TRUE(
+        messages.shown[1].text.startsWith(q("Cannot create " + tree.path("dangling/sub") + ": ")))
+        << messages.shown[1].text.toStdString();
+    EXPECT_FALSE(exists(tree.path("nowhere")));
+    EXPECT_TRUE(exists(visible().rows[0].path()));
     EXPECT_TRUE(operations.empty());
 }
 
@@ -369,6 +434,35 @@ TEST_F(FileOperationDialogTest, BrowseStartsAtTheHomeFolderWhenNoDestinationIsKn
     EXPECT_EQ(pickers.folderRequests[0].initialFolder, QDir::homePath() + QStringLiteral("/"));
     EXPECT_EQ(pickers.folderRequests[1].initialFolder, chosen.chopped(1));
     EXPECT_EQ(dialog.destinationEdit->text(), chosen.chopped(1));
+}
+
+// "&Browse..." starts at the folder typed when it is there, else at the last
+// destination of this run, which the close box does not forget.
+TEST_F(FileOperationDialogTest, BrowseStartsAtTheTypedOrTheLastDestinationOfTheRun)
+{
+    markFiles(1);
+    const std::string used = tree.folder("used");
+    const std::string typed = tree.folder("typed");
+    openAnd(kBulkCopy, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(q(used));
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
+    });
+    openAnd(kBulkMove, [](FileOperationDialog &d) { d.close(); });
+    ASSERT_TRUE(dialog.destinationEdit->text().isEmpty());
+    pickers.folderAnswers = {QString(), QString(), QString()};
+    openAnd(kBulkMove, [&](FileOperationDialog &d) {
+        d.browseButton->click();
+        d.destinationEdit->setText(q(typed));
+        d.browseButton->click();
+        d.destinationEdit->setText(q(tree.path("not there")));
+        d.browseButton->click();
+        d.cancelButton->click();
+    });
+    ASSERT_EQ(pickers.folderRequests.size(), 3U);
+    EXPECT_EQ(pickers.folderRequests[0].initialFolder, q(used));
+    EXPECT_EQ(pickers.folderRequests[1].initialFolder, q(typed));
+    EXPECT_EQ(pickers.folderRequests[2].initialFolder, q(used));
 }
 
 TEST_F(FileOperationDialogTest, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAllSays)
