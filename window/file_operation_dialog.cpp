@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -40,6 +42,10 @@ const QString kWarning = QStringLiteral(
 const QString kNotes
     = QStringLiteral("RECOMMENDATION: It is recommended you move files to a temporary folder for "
                      "keeping some time before deletion.");
+const QString kTrashNotes
+    = QStringLiteral("The files go to the trash: \"Undo last file operation\" brings them back.");
+// The width the paths are elided to: that of the message above them.
+constexpr int kMessageWidth = 480;
 
 struct ModeTexts
 {
@@ -127,6 +133,7 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , warningPicture(new QLabel(this))
     , messageLabel(makeLabel(this, "lblMsg"))
+    , pathsLabel(makeLabel(this, "lblPaths"))
     , notesLabel(makeLabel(this, "lblNotes"))
     , destinationGroup(new QGroupBox(QStringLiteral("Destination"), this))
     , destinationEdit(new QLineEdit(destinationGroup))
@@ -155,10 +162,8 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     warningPicture->setObjectName(QStringLiteral("imgWarning"));
     warningPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     warningPicture->setAccessibleName(QStringLiteral("Warning"));
-    QFont bold = notesLabel->font();
-    bold.setBold(true);
-    notesLabel->setFont(bold);
-    notesLabel->setText(kNotes);
+    pathsLabel->setWordWrap(false); // a path never breaks inside its name
+    pathsLabel->setAccessibleName(QStringLiteral("Marked files"));
     destinationGroup->setObjectName(QStringLiteral("fraDest"));
     destinationEdit->setObjectName(QStringLiteral("txtDestination"));
     destinationEdit->setAccessibleName(QStringLiteral("Destination"));
@@ -193,7 +198,10 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     linkColumn->addWidget(hardLinkButton);
     auto *messageRow = new QHBoxLayout;
     messageRow->addWidget(warningPicture, 0, Qt::AlignTop);
-    messageRow->addWidget(messageLabel, 1);
+    auto *messageColumn = new QVBoxLayout;
+    messageColumn->addWidget(messageLabel);
+    messageColumn->addWidget(pathsLabel);
+    messageRow->addLayout(messageColumn, 1);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     buttonRow->addWidget(okButton);
@@ -210,11 +218,15 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     layout->addWidget(deleteGroup);
     layout->addWidget(linkGroup);
     layout->addLayout(buttonRow);
-    messageLabel->setMinimumWidth(480);
+    messageLabel->setMinimumWidth(kMessageWidth);
 
     connect(okButton, &QPushButton::clicked, this, &FileOperationDialog::acceptChoices);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(browseButton, &QPushButton::clicked, this, &FileOperationDialog::browse);
+    connect(deletePermanentlyButton, &QRadioButton::toggled, this, [this] {
+        if (operation == kBulkDelete)
+            showDeleteWarning();
+    });
     resetToDefaults();
 }
 
@@ -237,7 +249,6 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
         keepStructureBox->setChecked(m_keepStructureOnMove);
     else if (mode == kBulkCopy)
         keepStructureBox->setChecked(m_keepStructureOnCopy);
-    warningPicture->setVisible(deleting);
     notesLabel->setVisible(deleting);
     deleteGroup->setVisible(deleting);
     linkGroup->setVisible(linking);
@@ -251,11 +262,31 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
     removeEmptyFoldersBox->setText(QString::fromLatin1(texts.removeEmptyDir));
     const results::ResultList &list = target.list();
     const QString crlf = QStringLiteral("\r\n");
-    const QString preview = markedAmount(list) + crlf + hiddenMarkedNote(list)
-                            + fromBytes(fileactions::MarkedFilesPreview(list));
-    const QString question = QString::fromLatin1(texts.question);
-    messageLabel->setText(shownLines(deleting ? kWarning + crlf + crlf + question + crlf + preview
-                                              : question + crlf + preview));
+    m_message = QString::fromLatin1(texts.question) + crlf + markedAmount(list) + crlf
+                + hiddenMarkedNote(list);
+    m_message.chop(crlf.size());
+    const QStringList paths = shownLines(fromBytes(fileactions::MarkedFilesPreview(list)))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QFontMetrics metrics(pathsLabel->font());
+    QStringList shown;
+    for (const QString &path : paths)
+        shown << metrics.elidedText(path, Qt::ElideMiddle, kMessageWidth);
+    pathsLabel->setText(shown.join(QLatin1Char('\n')));
+    pathsLabel->setAccessibleDescription(paths.join(QLatin1Char('\n')));
+    showDeleteWarning();
+}
+
+void FileOperationDialog::showDeleteWarning()
+{
+    const bool deleting = operation == kBulkDelete;
+    const bool warn = deleting && deletePermanentlyButton->isChecked();
+    const QString crlf = QStringLiteral("\r\n");
+    warningPicture->setVisible(warn);
+    notesLabel->setText(warn ? kNotes : kTrashNotes);
+    QFont font = notesLabel->font();
+    font.setBold(warn);
+    notesLabel->setFont(font);
+    messageLabel->setText(shownLines(warn ? kWarning + crlf + crlf + m_message : m_message));
     adjustSize();
 }
 

@@ -96,15 +96,15 @@ TEST_F(FileOperationDialogTest, EachModeHasItsCaptionTextsAndControls)
          "Are you sure to copy the marked files to destination folder?"},
     };
     markFiles(2);
-    const QString preview = QStringLiteral("2 files, 2 Bytes\n")
-                            + q(visible().rows[0].path() + "\n" + visible().rows[1].path() + "\n");
+    const QString amount = QStringLiteral("2 files, 2 Bytes");
+    const QString paths = q(visible().rows[0].path() + "\n" + visible().rows[1].path());
     dialog.show();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption);
         dialog.prepare(c.mode, target());
         const bool deleting = c.mode == kBulkDelete;
         EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.caption));
-        EXPECT_EQ(dialog.warningPicture->isVisible(), deleting);
+        EXPECT_FALSE(dialog.warningPicture->isVisible()) << "the trash is chosen";
         EXPECT_EQ(dialog.notesLabel->isVisible(), deleting);
         EXPECT_EQ(dialog.deleteGroup->isVisible(), deleting);
         EXPECT_EQ(dialog.destinationGroup->isVisible(), !deleting);
@@ -120,17 +120,10 @@ TEST_F(FileOperationDialogTest, EachModeHasItsCaptionTextsAndControls)
             EXPECT_EQ(dialog.removeEmptyFoldersBox->text(), QString::fromLatin1(c.removeEmptyDir));
         }
         const QString question = QString::fromLatin1(c.question) + QStringLiteral("\n");
-        const QString warning = QStringLiteral(
-            "WARNING: Delete files at your own risk. You should make sure those files can be "
-            "deleted safely, if you are not sure, just leave it here by clicking 'No'.\n\n");
-        EXPECT_EQ(dialog.messageLabel->text(),
-                  (deleting ? warning : QString()) + question + preview);
+        EXPECT_EQ(dialog.messageLabel->text(), question + amount);
+        EXPECT_EQ(dialog.pathsLabel->text(), paths);
     }
     dialog.hide();
-    EXPECT_EQ(dialog.notesLabel->text(),
-              QStringLiteral("RECOMMENDATION: It is recommended you move files to a temporary "
-                             "folder for keeping some time before deletion."));
-    EXPECT_TRUE(dialog.notesLabel->font().bold());
     EXPECT_EQ(dialog.yesToAllBox->text(),
               QStringLiteral("Respond with Yes to All for any dialog box that is displayed. "));
     EXPECT_EQ(dialog.toTrashButton->text(),
@@ -145,13 +138,64 @@ TEST_F(FileOperationDialogTest, EachModeHasItsCaptionTextsAndControls)
     EXPECT_FALSE(dialog.destinationEdit->accessibleName().isEmpty());
 }
 
+// Only a permanent delete warns and recommends a temporary folder; a move to
+// the trash says how the files come back. The texts follow the choice.
+TEST_F(FileOperationDialogTest, TheDeleteWarningFollowsTheChosenWay)
+{
+    markFiles(1);
+    const QString question
+        = QStringLiteral("Are you sure to delete the marked files?\n1 file, 1 Bytes");
+    const QString warning = QStringLiteral(
+        "WARNING: Delete files at your own risk. You should make sure those files can be "
+        "deleted safely, if you are not sure, just leave it here by clicking 'No'.\n\n");
+    const QString recommendation
+        = QStringLiteral("RECOMMENDATION: It is recommended you move files to a temporary "
+                         "folder for keeping some time before deletion.");
+    const QString trash = QStringLiteral(
+        "The files go to the trash: \"Undo last file operation\" brings them back.");
+    dialog.show();
+    dialog.prepare(kBulkDelete, target());
+    for (const bool permanently : {false, true, false}) {
+        SCOPED_TRACE(permanently ? "Delete permanently" : "Move to trash");
+        (permanently ? dialog.deletePermanentlyButton : dialog.toTrashButton)->setChecked(true);
+        EXPECT_EQ(dialog.warningPicture->isVisible(), permanently);
+        EXPECT_EQ(dialog.messageLabel->text(), (permanently ? warning : QString()) + question);
+        EXPECT_EQ(dialog.notesLabel->text(), permanently ? recommendation : trash);
+        EXPECT_EQ(dialog.notesLabel->font().bold(), permanently);
+        EXPECT_TRUE(dialog.notesLabel->isVisible());
+    }
+    dialog.hide();
+}
+
+// A long path stays on one line, elided in the middle; its accessible
+// description holds it whole.
+TEST_F(FileOperationDialogTest, ALongPathIsOneLineElidedInTheMiddle)
+{
+    const std::string deep = std::string(120, 'd') + "/" + std::string(120, 'e');
+    const std::string path = tree.file(deep + "/the end.jpg", "x");
+    visible().rows = {RowOf(path, -1, true), RowOf(tree.file("short.txt", "y"), -1, true)};
+    dialog.prepare(kBulkMove, target());
+    const QStringList lines = dialog.pathsLabel->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_NE(lines[0], q(path));
+    EXPECT_TRUE(lines[0].contains(QChar(0x2026))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(q(tree.root()).left(5)));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("the end.jpg"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], q(tree.path("short.txt")));
+    EXPECT_FALSE(dialog.pathsLabel->wordWrap());
+    EXPECT_EQ(dialog.pathsLabel->accessibleDescription(), q(path + "\n" + tree.path("short.txt")));
+    EXPECT_FALSE(dialog.pathsLabel->accessibleName().isEmpty());
+}
+
 TEST_F(FileOperationDialogTest, ThePreviewListsTenFilesThenAndMore)
 {
     for (const int count : {10, 11}) {
         SCOPED_TRACE(count);
         markFiles(count);
         dialog.prepare(kBulkCopy, target());
-        const QStringList lines = dialog.messageLabel->text().split(QLatin1Char('\n'));
+        const QStringList lines = (dialog.messageLabel->text() + QStringLiteral("\n")
+                                   + dialog.pathsLabel->text() + QStringLiteral("\n"))
+                                      .split(QLatin1Char('\n'));
         // The question, how much, the paths, "and more ..." when more, and the empty rest.
         ASSERT_EQ(lines.size(), count == 10 ? 13 : 14);
         EXPECT_EQ(lines[1], QStringLiteral("%1 files, %1 Bytes").arg(count));
@@ -180,8 +224,9 @@ TEST_F(FileOperationDialogTest, TheAmountCountsEveryMarkedFileWithItsSize)
                 RowOf(tree.file("s/" + std::to_string(i), std::string(c.sizes[i], 'x')), -1, true));
         visible().rows.push_back(RowOf(tree.file("s/unmarked", "y"), -1, false));
         dialog.prepare(kBulkDelete, target());
-        EXPECT_TRUE(dialog.messageLabel->text().contains(
-            QStringLiteral("?\n%1\n").arg(QString::fromLatin1(c.amount))))
+        // The amount closes the message; the paths follow below it.
+        EXPECT_TRUE(dialog.messageLabel->text().endsWith(
+            QStringLiteral("?\n%1").arg(QString::fromLatin1(c.amount))))
             << dialog.messageLabel->text().toStdString();
     }
 }

@@ -196,7 +196,7 @@ TEST_F(WindowFileOps, TheDialogCountsTheMarkedFilesTheFilterHides)
     ASSERT_EQ(model(kDuplicates)->rowCount(), 1);
     QString text;
     command(window->controls().deleteItem, [&](FileOperationDialog &d) {
-        text = d.messageLabel->text();
+        text = d.messageLabel->text() + QStringLiteral("\n") + d.pathsLabel->text();
         d.cancelButton->click();
     });
     EXPECT_TRUE(text.contains(QStringLiteral("2 files, ")));
