@@ -44,6 +44,7 @@ const QString kNotes
                      "keeping some time before deletion.");
 const QString kTrashNotes
     = QStringLiteral("The files go to the trash: \"Undo last file operation\" brings them back.");
+const QString kLinkNotes = QStringLiteral("Linking cannot be undone.");
 // The width the paths are elided to: that of the message above them.
 constexpr int kMessageWidth = 480;
 
@@ -249,7 +250,7 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
         keepStructureBox->setChecked(m_keepStructureOnMove);
     else if (mode == kBulkCopy)
         keepStructureBox->setChecked(m_keepStructureOnCopy);
-    notesLabel->setVisible(deleting);
+    notesLabel->setVisible(deleting || linking);
     deleteGroup->setVisible(deleting);
     linkGroup->setVisible(linking);
     destinationGroup->setVisible(elsewhere);
@@ -279,12 +280,13 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
 void FileOperationDialog::showDeleteWarning()
 {
     const bool deleting = operation == kBulkDelete;
+    const bool linking = operation == kBulkLink;
     const bool warn = deleting && deletePermanentlyButton->isChecked();
     const QString crlf = QStringLiteral("\r\n");
     warningPicture->setVisible(warn);
-    notesLabel->setText(warn ? kNotes : kTrashNotes);
+    notesLabel->setText(linking ? kLinkNotes : warn ? kNotes : kTrashNotes);
     QFont font = notesLabel->font();
-    font.setBold(warn);
+    font.setBold(warn || linking);
     notesLabel->setFont(font);
     messageLabel->setText(shownLines(warn ? kWarning + crlf + crlf + m_message : m_message));
     adjustSize();

@@ -99,7 +99,7 @@ private:
     void acceptChoices();
     // The warning and the note of a delete follow the chosen way: only a
     // permanent delete warns; a move to the trash says that an undo brings
-    // the files back.
+    // the files back. A link says that it is final.
     void showDeleteWarning();
     void browse();
     [[nodiscard]] bool destinationAccepted();
