@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "window/file_operation_dialog.h"
 
-#include "engine/folders.h"
 #include "results/mark_totals.h"
 #include "results/row_filter.h"
 #include "shell/file_dialogs.h"
@@ -13,7 +12,6 @@
 #include <QByteArray>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
