@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fileactions/bulk_file_ops.h"
 
+#include "engine/folders.h"
 #include "engine/lib.h"
 #include "engine/path_entry.h"
 #include "fileops/folder_access.h"
@@ -103,6 +104,26 @@ results::ResultList &visibleList(BulkContext &context)
     return context.lists.lists[static_cast<std::size_t>(context.currentList)];
 }
 
+// The first folder of path, from the top, that is a file: "" when none is.
+std::string fileInTheWay(const std::string &path)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        if (engine::FolderError(path.substr(0, slash)) == ENOTDIR)
+            return path.substr(0, slash);
+    return {};
+}
+
+std::string whyNotAFolder(int error, const std::string &folder)
+{
+    if (error == ENOTDIR || error == EEXIST) {
+        const std::string file = fileInTheWay(folder);
+        if (!file.empty())
+            return file + " is a file, not a folder";
+    }
+    return std::strerror(error);
+}
+
 } // namespace
 
 bool CanLinkMarkedFiles(const results::ResultList &list, bool fuzzy)
@@ -120,6 +141,77 @@ std::string SearchedFolderOf(const results::ResultLists &lists, const std::strin
     return best != nullptr ? *best : std::string("/");
 }
 
+DestinationCheck CheckDestination(const std::string &typed)
+{
+    DestinationCheck check;
+    if (typed.empty())
+        return check;
+    if (typed.front() != '/') {
+        check.state = DestinationCheck::Relative;
+        return check;
+    }
+    check.folder = engine::NormalizeFolderText(typed, "/");
+    check.error = engine::FolderError(check.folder);
+    switch (check.error) {
+    case 0:
+        check.state = DestinationCheck::Folder;
+        break;
+    case ENOENT:
+        check.state = DestinationCheck::Missing;
+        break;
+    case ENOTDIR:
+        check.state = DestinationCheck::NotAFolder;
+        break;
+    default:
+        check.state = DestinationCheck::Unusable;
+        break;
+    }
+    return check;
+}
+
+std::string ShownFolder(const std::string &folder)
+{
+    return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+std::string DestinationProblemText(const DestinationCheck &check)
+{
+    switch (check.state) {
+    case DestinationCheck::Empty:
+        return "Please choose a destination folder.";
+    case DestinationCheck::Relative:
+        return "Please type a full folder path.";
+    case DestinationCheck::NotAFolder:
+    case DestinationCheck::Unusable:
+        return "Cannot use " + ShownFolder(check.folder)
+               + " as the destination: " + whyNotAFolder(check.error, check.folder) + ".";
+    case DestinationCheck::Folder:
+    case DestinationCheck::Missing:
+        break;
+    }
+    return {};
+}
+
+std::string MakeDestinationFolder(const std::string &folder)
+{
+    // The nearest folder above that is there, opened as typed; the rest is
+    // made below it.
+    std::string above = folder;
+    fileops::UniqueFd base;
+    while (!base.valid()) {
+        if (above.size() <= 1)
+            return std::strerror(ENOENT);
+        above.resize(above.rfind('/', above.size() - 2) + 1);
+        base = fileops::OpenFolder(above);
+        if (!base.valid() && errno != ENOENT)
+            return whyNotAFolder(errno, folder);
+    }
+    const std::string rest = folder.substr(above.size(), folder.size() - above.size() - 1);
+    if (!fileops::OpenOrMakeBelow(base.get(), rest).valid())
+        return whyNotAFolder(errno, folder);
+    return {};
+}
+
 std::string MarkedFilesPreview(const results::ResultList &list)
 {
     std::string text;
@@ -134,10 +226,17 @@ std::string MarkedFilesPreview(const results::ResultList &list)
     return text;
 }
 
-std::string MapToDestination(const std::string &destinationFolder, const std::string &source)
+std::string MapToDestination(const std::string &destinationFolder,
+                             const std::string &searchedFolder, const std::string &source)
 {
-    const std::string below = !source.empty() && source.front() == '/' ? source.substr(1) : source;
-    return engine::AppendIfMissing(destinationFolder, "/") + below;
+    std::size_t start = 0;
+    if (!searchedFolder.empty() && searchedFolder.back() == '/'
+        && source.size() > searchedFolder.size()
+        && source.compare(0, searchedFolder.size(), searchedFolder) == 0)
+        start = searchedFolder.size();
+    else if (!source.empty() && source.front() == '/')
+        start = 1;
+    return engine::AppendIfMissing(destinationFolder, "/") + source.substr(start);
 }
 
 int RunFileOpRequest(fileops::FileOperations &service, fileops::FileOpCommand &command,
@@ -193,10 +292,10 @@ int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allo
         fileops::FileOpRequest request;
         for (std::size_t i = start; i < end; ++i) {
             from.push_back(list.rows[marked[i]].path());
+            std::string root = SearchedFolderOf(context.lists, from.back());
             if (multiDest)
-                to.push_back(MapToDestination(destination, from.back()));
-            fileops::SourceCheck check
-                = checkOf(list.rows[marked[i]], SearchedFolderOf(context.lists, from.back()));
+                to.push_back(MapToDestination(destination, root, from.back()));
+            fileops::SourceCheck check = checkOf(list.rows[marked[i]], std::move(root));
             if (const auto found = kept.find(list.rows[marked[i]].groupNumber);
                 found != kept.end()) {
                 check.copyRule = rule;

@@ -30,9 +30,44 @@ constexpr std::size_t kFileOpBatch = 2000;
 std::string MarkedFilesPreview(const results::ResultList &list);
 
 // The target of source when the folder structure is kept: destinationFolder, with a
-// "/" appended when it does not end in one, followed by source without its
-// leading "/". /home/ann/a.jpg kept under /backup is /backup/home/ann/a.jpg.
-std::string MapToDestination(const std::string &destinationFolder, const std::string &source);
+// "/" appended when it does not end in one, followed by the part of source below
+// searchedFolder, the searched folder it was found under (ending with "/"; see
+// SearchedFolderOf). /home/ann/Pictures/a.jpg found under /home/ann/ and kept under
+// /backup is /backup/Pictures/a.jpg. A source that does not lie below
+// searchedFolder keeps all of its path without the leading "/".
+std::string MapToDestination(const std::string &destinationFolder,
+                             const std::string &searchedFolder, const std::string &source);
+
+// What a typed destination folder is.
+struct DestinationCheck
+{
+    enum State {
+        Empty,      // nothing typed
+        Relative,   // not a full path
+        Folder,     // an existing folder
+        Missing,    // nothing there yet: it can be made
+        NotAFolder, // it, or a folder above it, is a file
+        Unusable,   // it cannot be opened (error)
+    };
+    State state = Empty;
+    std::string folder; // made normal, ending with "/"
+    int error = 0;      // of Unusable
+};
+[[nodiscard]] DestinationCheck CheckDestination(const std::string &typed);
+
+// The folder as a message names it: without its closing "/" ("/" itself keeps it).
+std::string ShownFolder(const std::string &folder);
+
+// Why the destination cannot be used, for a state other than Folder and
+// Missing: "Please choose a destination folder.", "Please type a full folder
+// path.", or what is wrong with it.
+std::string DestinationProblemText(const DestinationCheck &check);
+
+// Makes the folder (normal, ending with "/") and the folders above it that
+// are missing; none of the folders made follows a link. "" when it is
+// there, else why not: "/x/notes.txt is a file, not a folder", or the errno
+// text ("Permission denied").
+std::string MakeDestinationFolder(const std::string &folder);
 
 // What the dialog asked for.
 struct BulkChoice

@@ -3,6 +3,7 @@
 
 #include "shell/shell_dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -108,6 +109,11 @@ bool hasExtension(const QString &path)
 }
 
 } // namespace
+
+QString StartFolder(const QString &lastUsed)
+{
+    return lastUsed.isEmpty() ? QDir::homePath() + kSlash : lastUsed;
+}
 
 QString NextToken(QString &text, QChar separator)
 {

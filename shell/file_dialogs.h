@@ -21,6 +21,11 @@ QString ShowFileDialog(ShellDialogs &dialogs, const QString &filter, QWidget *ow
                        const QString &title, const QString &initialFileName,
                        const QString &defaultExtension, const QString &initialFolder);
 
+// Where a picker opens: lastUsed (a folder, or a file in it) when there is
+// one, else the user's home folder ("/" appended), never the folder the
+// program was started in.
+QString StartFolder(const QString &lastUsed);
+
 // Returns the part of text before the first separator and leaves in text what
 // follows it; when the separator does not occur, returns "" and leaves text
 // as it is.

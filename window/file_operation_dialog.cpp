@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "window/file_operation_dialog.h"
 
-#include "engine/folders.h"
 #include "results/mark_totals.h"
 #include "results/row_filter.h"
+#include "shell/file_dialogs.h"
 #include "shell/folder_browser.h"
 #include "shell/message_service.h"
 #include "window/form_helpers.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -38,6 +40,11 @@ const QString kWarning = QStringLiteral(
 const QString kNotes
     = QStringLiteral("RECOMMENDATION: It is recommended you move files to a temporary folder for "
                      "keeping some time before deletion.");
+const QString kTrashNotes
+    = QStringLiteral("The files go to the trash: \"Undo last file operation\" brings them back.");
+const QString kLinkNotes = QStringLiteral("Linking cannot be undone.");
+// The width the paths are elided to: that of the message above them.
+constexpr int kMessageWidth = 480;
 
 struct ModeTexts
 {
@@ -125,6 +132,7 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , warningPicture(new QLabel(this))
     , messageLabel(makeLabel(this, "lblMsg"))
+    , pathsLabel(makeLabel(this, "lblPaths"))
     , notesLabel(makeLabel(this, "lblNotes"))
     , destinationGroup(new QGroupBox(QStringLiteral("Destination"), this))
     , destinationEdit(new QLineEdit(destinationGroup))
@@ -153,10 +161,8 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     warningPicture->setObjectName(QStringLiteral("imgWarning"));
     warningPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     warningPicture->setAccessibleName(QStringLiteral("Warning"));
-    QFont bold = notesLabel->font();
-    bold.setBold(true);
-    notesLabel->setFont(bold);
-    notesLabel->setText(kNotes);
+    pathsLabel->setWordWrap(false); // a path never breaks inside its name
+    pathsLabel->setAccessibleName(QStringLiteral("Marked files"));
     destinationGroup->setObjectName(QStringLiteral("fraDest"));
     destinationEdit->setObjectName(QStringLiteral("txtDestination"));
     destinationEdit->setAccessibleName(QStringLiteral("Destination"));
@@ -191,7 +197,10 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     linkColumn->addWidget(hardLinkButton);
     auto *messageRow = new QHBoxLayout;
     messageRow->addWidget(warningPicture, 0, Qt::AlignTop);
-    messageRow->addWidget(messageLabel, 1);
+    auto *messageColumn = new QVBoxLayout;
+    messageColumn->addWidget(messageLabel);
+    messageColumn->addWidget(pathsLabel);
+    messageRow->addLayout(messageColumn, 1);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     buttonRow->addWidget(okButton);
@@ -208,11 +217,15 @@ FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
     layout->addWidget(deleteGroup);
     layout->addWidget(linkGroup);
     layout->addLayout(buttonRow);
-    messageLabel->setMinimumWidth(480);
+    messageLabel->setMinimumWidth(kMessageWidth);
 
     connect(okButton, &QPushButton::clicked, this, &FileOperationDialog::acceptChoices);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(browseButton, &QPushButton::clicked, this, &FileOperationDialog::browse);
+    connect(deletePermanentlyButton, &QRadioButton::toggled, this, [this] {
+        if (operation == kBulkDelete)
+            showDeleteWarning();
+    });
     resetToDefaults();
 }
 
@@ -231,8 +244,11 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
         toTrashButton->setChecked(true);
         yesToAllBox->setChecked(false);
     }
-    warningPicture->setVisible(deleting);
-    notesLabel->setVisible(deleting);
+    if (mode == kBulkMove)
+        keepStructureBox->setChecked(m_keepStructureOnMove);
+    else if (mode == kBulkCopy)
+        keepStructureBox->setChecked(m_keepStructureOnCopy);
+    notesLabel->setVisible(deleting || linking);
     deleteGroup->setVisible(deleting);
     linkGroup->setVisible(linking);
     destinationGroup->setVisible(elsewhere);
@@ -245,11 +261,32 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
     removeEmptyFoldersBox->setText(QString::fromLatin1(texts.removeEmptyDir));
     const results::ResultList &list = target.list();
     const QString crlf = QStringLiteral("\r\n");
-    const QString preview = markedAmount(list) + crlf + hiddenMarkedNote(list)
-                            + fromBytes(fileactions::MarkedFilesPreview(list));
-    const QString question = QString::fromLatin1(texts.question);
-    messageLabel->setText(shownLines(deleting ? kWarning + crlf + crlf + question + crlf + preview
-                                              : question + crlf + preview));
+    m_message = QString::fromLatin1(texts.question) + crlf + markedAmount(list) + crlf
+                + hiddenMarkedNote(list);
+    m_message.chop(crlf.size());
+    const QStringList paths = shownLines(fromBytes(fileactions::MarkedFilesPreview(list)))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QFontMetrics metrics(pathsLabel->font());
+    QStringList shown;
+    for (const QString &path : paths)
+        shown << metrics.elidedText(path, Qt::ElideMiddle, kMessageWidth);
+    pathsLabel->setText(shown.join(QLatin1Char('\n')));
+    pathsLabel->setAccessibleDescription(paths.join(QLatin1Char('\n')));
+    showDeleteWarning();
+}
+
+void FileOperationDialog::showDeleteWarning()
+{
+    const bool deleting = operation == kBulkDelete;
+    const bool linking = operation == kBulkLink;
+    const bool warn = deleting && deletePermanentlyButton->isChecked();
+    const QString crlf = QStringLiteral("\r\n");
+    warningPicture->setVisible(warn);
+    notesLabel->setText(linking ? kLinkNotes : warn ? kNotes : kTrashNotes);
+    QFont font = notesLabel->font();
+    font.setBold(warn || linking);
+    notesLabel->setFont(font);
+    messageLabel->setText(shownLines(warn ? kWarning + crlf + crlf + m_message : m_message));
     adjustSize();
 }
 
@@ -262,6 +299,10 @@ std::optional<FileOperationChoice> FileOperationDialog::ask(int mode,
     centreOnScreen();
     exec();
     m_target = nullptr;
+    if (mode == kBulkMove)
+        m_keepStructureOnMove = keepStructureBox->isChecked();
+    else if (mode == kBulkCopy)
+        m_keepStructureOnCopy = keepStructureBox->isChecked();
     if (!m_accepted)
         return std::nullopt;
     return FileOperationChoice{choice(), openDestinationBox->isChecked()};
@@ -272,6 +313,8 @@ void FileOperationDialog::acceptChoices()
     destinationFolder = destinationEdit->text();
     if (!destinationAccepted() || !lastCopiesAccepted())
         return;
+    if (operation == kBulkMove || operation == kBulkCopy)
+        m_lastDestination = destinationFolder;
     m_accepted = true;
     accept();
 }
@@ -280,18 +323,34 @@ bool FileOperationDialog::destinationAccepted()
 {
     if (operation == kBulkDelete || operation == kBulkLink)
         return true;
-    if (!destinationFolder.isEmpty()
-        && engine::PathExists(QFile::encodeName(destinationFolder).toStdString()))
+    const fileactions::DestinationCheck check
+        = fileactions::CheckDestination(QFile::encodeName(destinationFolder).toStdString());
+    if (check.state == fileactions::DestinationCheck::Folder)
         return true;
-    shell::MessageRequest warning;
-    warning.text = operation == kBulkMove
-                       ? QStringLiteral("Destination path does not exist, please select a "
-                                        "destination folder by clicking Browse button.")
-                       : QStringLiteral("Please select a destination folder by clicking Browse "
-                                        "button.");
-    warning.icon = shell::MsgIcon::Exclamation;
-    warning.buttons = shell::MsgButtons::OK;
-    m_messages.show(warning);
+    std::string problem;
+    if (check.state == fileactions::DestinationCheck::Missing) {
+        shell::MessageRequest question;
+        question.text = QStringLiteral("Create %1?")
+                            .arg(QFile::decodeName(
+                                QByteArray::fromStdString(fileactions::ShownFolder(check.folder))));
+        question.icon = shell::MsgIcon::Question;
+        question.buttons = shell::MsgButtons::YesNo;
+        if (m_messages.show(question) == engine::MsgYes) {
+            const std::string why = fileactions::MakeDestinationFolder(check.folder);
+            if (why.empty())
+                return true;
+            problem = "Cannot create " + fileactions::ShownFolder(check.folder) + ": " + why + ".";
+        }
+    } else {
+        problem = fileactions::DestinationProblemText(check);
+    }
+    if (!problem.empty()) {
+        shell::MessageRequest warning;
+        warning.text = QFile::decodeName(QByteArray::fromStdString(problem));
+        warning.icon = shell::MsgIcon::Exclamation;
+        warning.buttons = shell::MsgButtons::OK;
+        m_messages.show(warning);
+    }
     destinationEdit->setFocus();
     return false;
 }
@@ -332,12 +391,16 @@ fileactions::BulkChoice FileOperationDialog::choice() const
 
 void FileOperationDialog::browse()
 {
-    if (destinationFolder.isEmpty())
-        destinationFolder = QDir::homePath() + QLatin1Char('/');
+    // The folder typed when it is there, else the last destination of this run.
+    QString start = destinationEdit->text();
+    if (fileactions::CheckDestination(QFile::encodeName(start).toStdString()).state
+        != fileactions::DestinationCheck::Folder)
+        start = shell::StartFolder(m_lastDestination);
     const QString chosen = shell::BrowseForFolder(
-        m_dialogs, this, QStringLiteral("Select destination folder"), destinationFolder);
+        m_dialogs, this, QStringLiteral("Select destination folder"), start);
     if (chosen.isEmpty())
         return;
+    m_lastDestination = chosen;
     destinationFolder = chosen;
     destinationEdit->setText(chosen);
 }
@@ -358,6 +421,8 @@ void FileOperationDialog::resetToDefaults()
         box->setChecked(false);
     toTrashButton->setChecked(true);
     reflinkButton->setChecked(true);
+    m_keepStructureOnMove = false;
+    m_keepStructureOnCopy = false;
 }
 
 void FileOperationDialog::centreOnScreen()

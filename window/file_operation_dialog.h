@@ -72,6 +72,9 @@ public:
 
     QLabel *warningPicture;
     QLabel *messageLabel;
+    // The marked files, one path a line, elided in the middle; the full
+    // paths are its accessible description.
+    QLabel *pathsLabel;
     QLabel *notesLabel;
     QGroupBox *destinationGroup;
     QLineEdit *destinationEdit;
@@ -94,6 +97,10 @@ protected:
 
 private:
     void acceptChoices();
+    // The warning and the note of a delete follow the chosen way: only a
+    // permanent delete warns; a move to the trash says that an undo brings
+    // the files back. A link says that it is final.
+    void showDeleteWarning();
     void browse();
     [[nodiscard]] bool destinationAccepted();
     [[nodiscard]] bool lastCopiesAccepted();
@@ -105,6 +112,13 @@ private:
     shell::ShellDialogs &m_dialogs;
     const FileOperationTarget *m_target = nullptr;
     bool m_accepted = false;
+    QString m_message; // the question and the amount, below the warning
+    // "... with directory structure" as the last move and the last copy left it:
+    // a move's choice is not carried into a copy, nor the other way round.
+    // Where "&Browse..." starts when no folder is typed; the close box keeps it.
+    QString m_lastDestination;
+    bool m_keepStructureOnMove = false;
+    bool m_keepStructureOnCopy = false;
 };
 
 // Asks a Yes/No question whose default answer is No (Enter and Esc give No).

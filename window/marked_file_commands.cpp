@@ -5,6 +5,7 @@
 #include "fileops/file_operation.h"
 #include "results/mark_status.h"
 #include "window/main_window_controls.h"
+#include "window/menu_item_descriptions.h"
 #include "window/window_state.h"
 
 #include <QAction>
@@ -19,6 +20,9 @@ MarkedFileCommands::MarkedFileCommands(WindowState &window, MainWindowControls &
     , m_fileOps(std::make_unique<fileops::LocalFileOperations>())
     , m_undo(std::make_unique<fileactions::UndoRecord>())
 {
+    // Its tooltip says what an undo does or why there is none; a screen
+    // reader tells it too.
+    DescribeByToolTip(m_controls.undoItem);
 }
 
 MarkedFileCommands::~MarkedFileCommands() = default;

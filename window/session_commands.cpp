@@ -137,9 +137,11 @@ void SessionCommands::loadSession()
     const QString chosen = shell::ShowFileDialog(
         m_dialogs, sessionFilter(), m_window.dialogOwner(), true,
         QStringLiteral("Tessary - load search session"), QStringLiteral("Untitled.Tessary"),
-        QStringLiteral("Tessary"), QString());
-    if (!chosen.isEmpty())
-        loadSessionFile(nameBytes(chosen));
+        QStringLiteral("Tessary"), sessionStartFolder());
+    if (chosen.isEmpty())
+        return;
+    m_lastSessionFile = chosen;
+    loadSessionFile(nameBytes(chosen));
 }
 
 bool SessionCommands::loadSessionFile(const std::string &fileName)
@@ -192,10 +194,17 @@ bool SessionCommands::saveSession()
 std::string SessionCommands::chooseSaveName()
 {
     const QString current = nameText(sessionFile);
-    return nameBytes(shell::ShowFileDialog(m_dialogs, sessionFilter(), m_window.dialogOwner(),
-                                           false,
-                                           QStringLiteral("Tessary - Save search session as"),
-                                           current, QStringLiteral("Tessary"), current));
+    return nameBytes(
+        shell::ShowFileDialog(m_dialogs, sessionFilter(), m_window.dialogOwner(), false,
+                              QStringLiteral("Tessary - Save search session as"), current,
+                              QStringLiteral("Tessary"), sessionStartFolder()));
+}
+
+QString SessionCommands::sessionStartFolder() const
+{
+    if (!m_lastSessionFile.isEmpty())
+        return m_lastSessionFile;
+    return shell::StartFolder(nameText(sessionFile));
 }
 
 bool SessionCommands::saveSessionAs()
@@ -203,6 +212,7 @@ bool SessionCommands::saveSessionAs()
     const std::string name = chooseSaveName();
     if (name.empty())
         return false;
+    m_lastSessionFile = nameText(name);
     includeResults
         = show(QStringLiteral(
                    "Do you want to include your search result in addition to search parameters?"),
@@ -252,7 +262,7 @@ void SessionCommands::exportList()
     const QString chosen = shell::ShowFileDialog(
         m_dialogs, csvFilter(), m_window.dialogOwner(), false,
         QStringLiteral("Tessary - Export search result list"), nameText(lastExportFile),
-        QStringLiteral("csv"), nameText(sessionFile));
+        QStringLiteral("csv"), shell::StartFolder(nameText(sessionFile)));
     if (chosen.isEmpty())
         return;
     lastExportFile = nameBytes(chosen);

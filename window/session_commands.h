@@ -70,6 +70,10 @@ public:
 private:
     bool querySave(const QString &question, const QString &title);
     std::string chooseSaveName();
+    // Where the open and save dialogs of session files start: the file last
+    // chosen in one of them in this run, else the current session file's
+    // folder, else the home folder.
+    [[nodiscard]] QString sessionStartFolder() const;
     bool saveTo(const std::string &fileName);
     int show(const QString &text, const QString &title, shell::MsgIcon icon,
              shell::MsgButtons buttons);
@@ -79,6 +83,7 @@ private:
     shell::ShellDialogs &m_dialogs;
     shell::DesktopLauncher &m_launcher;
     fileactions::MarksDigest m_savedMarks;
+    QString m_lastSessionFile; // chosen in a session file dialog in this run
 };
 
 } // namespace tessary::window

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "engine/folders.h"
 #include "fileops/link_files.h"
 #include "tests/fileactions/bulk_fixture.h"
 #include "tests/support/text_contains.h"
@@ -40,22 +41,95 @@ TEST(MarkedFilesPreview, TenPathsThenAndMore)
     }
 }
 
-TEST(MapToDestination, PutsTheSourceWithoutItsLeadingSlashBelowTheDestination)
+// The folders below the searched folder a file was found under are rebuilt
+// under the destination; a source below no searched folder keeps its whole path.
+TEST(MapToDestination, PutsThePartBelowTheSearchedFolderBelowTheDestination)
 {
     struct Case
     {
         const char *dest;
+        const char *searched;
         const char *source;
         const char *target;
     };
     const Case cases[] = {
-        {"/backup", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
-        {"/backup/", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
-        {"/", "/e/a/b.txt", "/e/a/b.txt"},
-        {"/media/usb stick", "/\xff/x", "/media/usb stick/\xff/x"},
+        {"/backup", "/", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
+        {"/backup/", "/", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
+        {"/", "/", "/e/a/b.txt", "/e/a/b.txt"},
+        {"/media/usb stick", "/", "/\xff/x", "/media/usb stick/\xff/x"},
+        {"/home/ann/Sorted/Phone dupes", "/home/ann/", "/home/ann/Pictures/Phone dump/a.jpg",
+         "/home/ann/Sorted/Phone dupes/Pictures/Phone dump/a.jpg"},
+        {"/backup/", "/home/ann/Pictures/", "/home/ann/Pictures/a.jpg", "/backup/a.jpg"},
+        // Not below it (a name that only begins like it): the whole path.
+        {"/backup", "/home/ann/", "/home/anna/a.jpg", "/backup/home/anna/a.jpg"},
+        {"/backup", "/home/ann", "/home/ann/a.jpg", "/backup/home/ann/a.jpg"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(MapToDestination(c.dest, c.source), c.target) << c.dest << " " << c.source;
+        EXPECT_EQ(MapToDestination(c.dest, c.searched, c.source), c.target)
+            << c.dest << " " << c.searched << " " << c.source;
+}
+
+TEST(CheckDestination, TellsWhatTheTypedFolderIs)
+{
+    testing::TempTree t;
+    const std::string folder = t.folder("dest");
+    const std::string file = t.file("notes.txt", "x");
+    struct Case
+    {
+        std::string typed;
+        DestinationCheck::State state;
+        std::string folder;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"", DestinationCheck::Empty, "", "Please choose a destination folder."},
+        {"Sorted/Phone dupes", DestinationCheck::Relative, "", "Please type a full folder path."},
+        {"~/Sorted", DestinationCheck::Relative, "", "Please type a full folder path."},
+        {folder, DestinationCheck::Folder, folder, ""},
+        {t.path("dest/../dest"), DestinationCheck::Folder, folder, ""},
+        {t.path("new/deeper"), DestinationCheck::Missing, t.path("new/deeper/"), ""},
+        {file, DestinationCheck::NotAFolder, file + "/",
+         "Cannot use " + file + " as the destination: " + file + " is a file, not a folder."},
+        {file + "/sub", DestinationCheck::NotAFolder, file + "/sub/",
+         "Cannot use " + file + "/sub as the destination: " + file + " is a file, not a folder."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const DestinationCheck check = CheckDestination(c.typed);
+        EXPECT_EQ(check.state, c.state);
+        EXPECT_EQ(check.folder, c.folder);
+        EXPECT_EQ(DestinationProblemText(check), c.problem);
+    }
+}
+
+TEST(MakeDestinationFolder, MakesTheMissingFoldersOrSaysWhyNot)
+{
+    testing::TempTree t;
+    const std::string file = t.file("notes.txt", "x");
+    EXPECT_EQ(MakeDestinationFolder(t.path("Sorted/Phone dupes/")), "");
+    EXPECT_TRUE(engine::PathExists(t.path("Sorted/Phone dupes")));
+    EXPECT_EQ(MakeDestinationFolder(t.path("Sorted/")), "") << "already there";
+    EXPECT_EQ(MakeDestinationFolder(file + "/sub/deeper/"), file + " is a file, not a folder");
+    EXPECT_EQ(contentOf(file), "x");
+    t.symlink(t.path("nowhere"), "dangling");
+    EXPECT_NE(MakeDestinationFolder(t.path("dangling/sub/")), "");
+    EXPECT_FALSE(exists(t.path("nowhere")));
+}
+
+TEST(MakeDestinationFolder, AFolderThatRefusesNewFoldersSaysWhy)
+{
+    testing::TempTree t;
+    const std::string locked = t.folder("locked");
+    TmpfsMount mount(locked, "size=1m");
+    if (mount.mounted())
+        ASSERT_TRUE(mount.makeReadOnly());
+    else if (::geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder needs a tmpfs mount (root that cannot mount)";
+    else
+        ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    EXPECT_EQ(MakeDestinationFolder(locked + "new/"),
+              mount.mounted() ? "Read-only file system" : "Permission denied");
+    EXPECT_FALSE(exists(locked + "new"));
 }
 
 class Bulk : public BulkTest
@@ -92,12 +166,11 @@ TEST_F(Bulk, EachModeActsOnTheMarkedFilesAndTheRowsFollowTheDisk)
         const std::string marked = t.file("src/b.txt", "same");
         const std::string dest = t.folder("dest");
         lists.clearAll();
+        lists.searchedFolders = {t.root() + "/"};
         visible().rows = {RowOf(kept, 1, false), RowOf(marked, 1, true)};
         BulkChoice choice = c.choice;
         choice.destinationFolder = dest;
-        const std::string relative = std::string(c.arrives) == "src/b.txt"
-                                         ? MapToDestination(dest, marked).substr(dest.size())
-                                         : std::string(c.arrives);
+        const std::string relative = c.arrives;
         runCommand(choice);
         EXPECT_EQ(contentOf(kept), "same");
         EXPECT_EQ(exists(marked), c.rowsStay);

@@ -346,7 +346,7 @@ TEST_F(Undo, TheFoldersAMoveMadeGoWhenItsUndoLeavesThemEmpty)
         SCOPED_TRACE(somethingElse ? "another file arrived in one" : "all empty again");
         SetUp();
         const std::string dest = tree.folder("dest");
-        const std::string target = MapToDestination(dest, b);
+        const std::string target = MapToDestination(dest, SearchedFolderOf(lists, b), b);
         const std::string first = target.substr(0, target.find('/', dest.size()));
         const std::string second = target.substr(0, target.find('/', first.size() + 1));
         ASSERT_EQ(::mkdir(first.c_str(), 0755), 0) << "there before the move";
@@ -366,6 +366,31 @@ TEST_F(Undo, TheFoldersAMoveMadeGoWhenItsUndoLeavesThemEmpty)
         std::filesystem::remove_all(first);
         host.messages.clear();
     }
+}
+
+// Below two searched folders the same folders meet at one target: the
+// second file gets a free name, nothing is replaced, and the undo brings
+// both back and removes the folders the move made for them.
+TEST_F(Undo, FilesOfTwoSearchedFoldersMeetBelowTheDestinationAndComeBack)
+{
+    const std::string first = tree.file("one/Pictures/x.jpg", "first");
+    const std::string second = tree.file("two/Pictures/x.jpg", "second");
+    lists.searchedFolders = {tree.path("one/"), tree.path("two/")};
+    listOf(ResultListId::Duplicates).rows = {RowOf(first, -1, true), RowOf(second, -1, true)};
+    listOf(ResultListId::SameName).rows.clear();
+    const std::string dest = tree.folder("dest");
+    act({kBulkMove, true, true, true, false, dest});
+    EXPECT_EQ(contentOf(dest + "Pictures/x.jpg"), "first");
+    EXPECT_EQ(contentOf(dest + "Pictures/x (2).jpg"), "second");
+    EXPECT_FALSE(exists(dest + "one"));
+    EXPECT_FALSE(exists(dest + "two"));
+    EXPECT_FALSE(exists(first));
+    undo();
+    EXPECT_EQ(contentOf(first), "first");
+    EXPECT_EQ(contentOf(second), "second");
+    EXPECT_FALSE(exists(dest + "Pictures")) << summary();
+    EXPECT_TRUE(exists(dest));
+    EXPECT_TRUE(contains(summary(), "Empty folders the move had made, removed: 1")) << summary();
 }
 
 TEST_F(Undo, TheEmptiedFoldersComeBackBeforeTheirFiles)

@@ -96,15 +96,15 @@ TEST_F(FileOperationDialogTest, EachModeHasItsCaptionTextsAndControls)
          "Are you sure to copy the marked files to destination folder?"},
     };
     markFiles(2);
-    const QString preview = QStringLiteral("2 files, 2 Bytes\n")
-                            + q(visible().rows[0].path() + "\n" + visible().rows[1].path() + "\n");
+    const QString amount = QStringLiteral("2 files, 2 Bytes");
+    const QString paths = q(visible().rows[0].path() + "\n" + visible().rows[1].path());
     dialog.show();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption);
         dialog.prepare(c.mode, target());
         const bool deleting = c.mode == kBulkDelete;
         EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.caption));
-        EXPECT_EQ(dialog.warningPicture->isVisible(), deleting);
+        EXPECT_FALSE(dialog.warningPicture->isVisible()) << "the trash is chosen";
         EXPECT_EQ(dialog.notesLabel->isVisible(), deleting);
         EXPECT_EQ(dialog.deleteGroup->isVisible(), deleting);
         EXPECT_EQ(dialog.destinationGroup->isVisible(), !deleting);
@@ -120,17 +120,10 @@ TEST_F(FileOperationDialogTest, EachModeHasItsCaptionTextsAndControls)
             EXPECT_EQ(dialog.removeEmptyFoldersBox->text(), QString::fromLatin1(c.removeEmptyDir));
         }
         const QString question = QString::fromLatin1(c.question) + QStringLiteral("\n");
-        const QString warning = QStringLiteral(
-            "WARNING: Delete files at your own risk. You should make sure those files can be "
-            "deleted safely, if you are not sure, just leave it here by clicking 'No'.\n\n");
-        EXPECT_EQ(dialog.messageLabel->text(),
-                  (deleting ? warning : QString()) + question + preview);
+        EXPECT_EQ(dialog.messageLabel->text(), question + amount);
+        EXPECT_EQ(dialog.pathsLabel->text(), paths);
     }
     dialog.hide();
-    EXPECT_EQ(dialog.notesLabel->text(),
-              QStringLiteral("RECOMMENDATION: It is recommended you move files to a temporary "
-                             "folder for keeping some time before deletion."));
-    EXPECT_TRUE(dialog.notesLabel->font().bold());
     EXPECT_EQ(dialog.yesToAllBox->text(),
               QStringLiteral("Respond with Yes to All for any dialog box that is displayed. "));
     EXPECT_EQ(dialog.toTrashButton->text(),
@@ -145,13 +138,64 @@ TEST_F(FileOperationDialogTest, EachModeHasItsCaptionTextsAndControls)
     EXPECT_FALSE(dialog.destinationEdit->accessibleName().isEmpty());
 }
 
+// Only a permanent delete warns and recommends a temporary folder; a move to
+// the trash says how the files come back. The texts follow the choice.
+TEST_F(FileOperationDialogTest, TheDeleteWarningFollowsTheChosenWay)
+{
+    markFiles(1);
+    const QString question
+        = QStringLiteral("Are you sure to delete the marked files?\n1 file, 1 Bytes");
+    const QString warning = QStringLiteral(
+        "WARNING: Delete files at your own risk. You should make sure those files can be "
+        "deleted safely, if you are not sure, just leave it here by clicking 'No'.\n\n");
+    const QString recommendation
+        = QStringLiteral("RECOMMENDATION: It is recommended you move files to a temporary "
+                         "folder for keeping some time before deletion.");
+    const QString trash = QStringLiteral(
+        "The files go to the trash: \"Undo last file operation\" brings them back.");
+    dialog.show();
+    dialog.prepare(kBulkDelete, target());
+    for (const bool permanently : {false, true, false}) {
+        SCOPED_TRACE(permanently ? "Delete permanently" : "Move to trash");
+        (permanently ? dialog.deletePermanentlyButton : dialog.toTrashButton)->setChecked(true);
+        EXPECT_EQ(dialog.warningPicture->isVisible(), permanently);
+        EXPECT_EQ(dialog.messageLabel->text(), (permanently ? warning : QString()) + question);
+        EXPECT_EQ(dialog.notesLabel->text(), permanently ? recommendation : trash);
+        EXPECT_EQ(dialog.notesLabel->font().bold(), permanently);
+        EXPECT_TRUE(dialog.notesLabel->isVisible());
+    }
+    dialog.hide();
+}
+
+// A long path stays on one line, elided in the middle; its accessible
+// description holds it whole.
+TEST_F(FileOperationDialogTest, ALongPathIsOneLineElidedInTheMiddle)
+{
+    const std::string deep = std::string(120, 'd') + "/" + std::string(120, 'e');
+    const std::string path = tree.file(deep + "/the end.jpg", "x");
+    visible().rows = {RowOf(path, -1, true), RowOf(tree.file("short.txt", "y"), -1, true)};
+    dialog.prepare(kBulkMove, target());
+    const QStringList lines = dialog.pathsLabel->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_NE(lines[0], q(path));
+    EXPECT_TRUE(lines[0].contains(QChar(0x2026))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(q(tree.root()).left(5)));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("the end.jpg"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], q(tree.path("short.txt")));
+    EXPECT_FALSE(dialog.pathsLabel->wordWrap());
+    EXPECT_EQ(dialog.pathsLabel->accessibleDescription(), q(path + "\n" + tree.path("short.txt")));
+    EXPECT_FALSE(dialog.pathsLabel->accessibleName().isEmpty());
+}
+
 TEST_F(FileOperationDialogTest, ThePreviewListsTenFilesThenAndMore)
 {
     for (const int count : {10, 11}) {
         SCOPED_TRACE(count);
         markFiles(count);
         dialog.prepare(kBulkCopy, target());
-        const QStringList lines = dialog.messageLabel->text().split(QLatin1Char('\n'));
+        const QStringList lines = (dialog.messageLabel->text() + QStringLiteral("\n")
+                                   + dialog.pathsLabel->text() + QStringLiteral("\n"))
+                                      .split(QLatin1Char('\n'));
         // The question, how much, the paths, "and more ..." when more, and the empty rest.
         ASSERT_EQ(lines.size(), count == 10 ? 13 : 14);
         EXPECT_EQ(lines[1], QStringLiteral("%1 files, %1 Bytes").arg(count));
@@ -180,8 +224,9 @@ TEST_F(FileOperationDialogTest, TheAmountCountsEveryMarkedFileWithItsSize)
                 RowOf(tree.file("s/" + std::to_string(i), std::string(c.sizes[i], 'x')), -1, true));
         visible().rows.push_back(RowOf(tree.file("s/unmarked", "y"), -1, false));
         dialog.prepare(kBulkDelete, target());
-        EXPECT_TRUE(dialog.messageLabel->text().contains(
-            QStringLiteral("?\n%1\n").arg(QString::fromLatin1(c.amount))))
+        // The amount closes the message; the paths follow below it.
+        EXPECT_TRUE(dialog.messageLabel->text().endsWith(
+            QStringLiteral("?\n%1").arg(QString::fromLatin1(c.amount))))
             << dialog.messageLabel->text().toStdString();
     }
 }
@@ -247,31 +292,96 @@ TEST_F(FileOperationDialogTest, NoAndTheCloseBoxChangeNothingOnDisk)
     EXPECT_TRUE(operations.empty());
 }
 
-TEST_F(FileOperationDialogTest, AMissingDestinationKeepsTheDialogOpen)
+// A destination that cannot be used keeps the dialog open and says why;
+// a missing one is made when the user agrees.
+TEST_F(FileOperationDialogTest, ADestinationThatCannotBeUsedKeepsTheDialogOpen)
+{
+    const std::string file = tree.file("notes.txt", "x");
+    struct Case
+    {
+        std::string typed;
+        std::vector<int> answers;
+        QString question; // "" for none
+        QString warning;  // "" for none
+    };
+    const Case cases[] = {
+        {"", {engine::MsgOK}, {}, QStringLiteral("Please choose a destination folder.")},
+        {"Sorted", {engine::MsgOK}, {}, QStringLiteral("Please type a full folder path.")},
+        {tree.path("missing"), {engine::MsgNo}, q("Create " + tree.path("missing") + "?"), {}},
+        {file + "/sub",
+         {engine::MsgOK},
+         {},
+         q("Cannot use " + file + "/sub as the destination: " + file
+           + " is a file, not a folder.")},
+    };
+    for (const int mode : {kBulkMove, kBulkCopy}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed + (mode == kBulkMove ? " move" : " copy"));
+            markFiles(1);
+            messages.answers = {c.answers.begin(), c.answers.end()};
+            bool stillOpen = false;
+            openAnd(mode, [&](FileOperationDialog &d) {
+                d.destinationEdit->setText(q(c.typed));
+                d.okButton->click();
+                stillOpen = d.isVisible();
+                d.cancelButton->click();
+            });
+            EXPECT_TRUE(stillOpen);
+            ASSERT_EQ(messages.shown.size(), 1U);
+            const shell::MessageRequest &shown = messages.shown[0];
+            if (!c.question.isEmpty()) {
+                EXPECT_EQ(shown.text, c.question);
+                EXPECT_EQ(shown.buttons, shell::MsgButtons::YesNo);
+            } else {
+                EXPECT_EQ(shown.text, c.warning);
+                EXPECT_EQ(shown.icon, shell::MsgIcon::Exclamation);
+                EXPECT_EQ(shown.title, QString());
+            }
+            EXPECT_FALSE(exists(tree.path("missing")));
+            EXPECT_TRUE(exists(visible().rows[0].path()));
+            messages.shown.clear();
+        }
+    }
+    EXPECT_TRUE(operations.empty());
+}
+
+TEST_F(FileOperationDialogTest, AMissingDestinationIsMadeWhenTheUserAgrees)
 {
     markFiles(1);
-    for (const int mode : {kBulkMove, kBulkCopy}) {
-        SCOPED_TRACE(mode);
-        messages.answers = {engine::MsgOK};
-        bool stillOpen = false;
-        openAnd(mode, [&](FileOperationDialog &d) {
-            d.destinationEdit->setText(q(tree.path("missing")));
-            d.okButton->click();
-            stillOpen = d.isVisible();
-            d.cancelButton->click();
-        });
-        EXPECT_TRUE(stillOpen);
-        ASSERT_EQ(messages.shown.size(), 1U);
-        EXPECT_EQ(messages.shown[0].text,
-                  mode == kBulkMove
-                      ? QStringLiteral("Destination path does not exist, please select a "
-                                       "destination folder by clicking Browse button.")
-                      : QStringLiteral("Please select a destination folder by clicking Browse "
-                                       "button."));
-        EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
-        EXPECT_EQ(messages.shown[0].title, QString());
-        messages.shown.clear();
-    }
+    const std::string source = visible().rows[0].path();
+    const std::string dest = tree.path("Sorted/Phone dupes");
+    messages.answers = {engine::MsgYes};
+    openAnd(kBulkMove, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(q(dest));
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
+    });
+    ASSERT_GE(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].text, q("Create " + dest + "?"));
+    EXPECT_FALSE(exists(source));
+    EXPECT_EQ(contentOf(dest + "/0"), "x");
+}
+
+TEST_F(FileOperationDialogTest, AFolderThatCannotBeMadeSaysWhyAndNothingMoves)
+{
+    markFiles(1);
+    // A link that leads nowhere: the folder would be made through it.
+    tree.symlink(tree.path("nowhere"), "dangling");
+    messages.answers = {engine::MsgYes, engine::MsgOK};
+    bool stillOpen = false;
+    openAnd(kBulkMove, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(q(tree.path("dangling/sub")));
+        d.okButton->click();
+        stillOpen = d.isVisible();
+        d.cancelButton->click();
+    });
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(messages.shown.size(), 2U);
+    EXPECT_TRUE(
+        messages.shown[1].text.startsWith(q("Cannot create " + tree.path("dangling/sub") + ": ")))
+        << messages.shown[1].text.toStdString();
+    EXPECT_FALSE(exists(tree.path("nowhere")));
+    EXPECT_TRUE(exists(visible().rows[0].path()));
     EXPECT_TRUE(operations.empty());
 }
 
@@ -287,7 +397,7 @@ TEST_F(FileOperationDialogTest, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsTh
         d.okButton->click();
     });
     EXPECT_TRUE(exists(tree.path("dest") + visible().rows[0].path()));
-    openAnd(kBulkMove, [](FileOperationDialog &d) { d.cancelButton->click(); });
+    openAnd(kBulkCopy, [](FileOperationDialog &d) { d.cancelButton->click(); });
     EXPECT_EQ(dialog.destinationEdit->text(), dest);
     EXPECT_TRUE(dialog.keepStructureBox->isChecked());
     EXPECT_TRUE(dialog.deletePermanentlyButton->isChecked());
@@ -296,6 +406,29 @@ TEST_F(FileOperationDialogTest, ValuesSurviveBetweenUsesUntilTheCloseBoxResetsTh
     EXPECT_FALSE(dialog.keepStructureBox->isChecked());
     EXPECT_FALSE(dialog.yesToAllBox->isChecked());
     EXPECT_TRUE(dialog.toTrashButton->isChecked());
+}
+
+// The folder structure is chosen for a move and for a copy on its own: the
+// box a move left ticked is not ticked in the next copy, nor the other way round.
+TEST_F(FileOperationDialogTest, MoveAndCopyEachKeepTheirOwnFolderStructureChoice)
+{
+    markFiles(1);
+    const auto ticked = [this](int mode, bool tick) {
+        bool shown = false;
+        openAnd(mode, [&](FileOperationDialog &d) {
+            shown = d.keepStructureBox->isChecked();
+            d.keepStructureBox->setChecked(tick);
+            d.cancelButton->click();
+        });
+        return shown;
+    };
+    EXPECT_FALSE(ticked(kBulkMove, true));
+    EXPECT_FALSE(ticked(kBulkCopy, false)) << "not carried from the move";
+    EXPECT_TRUE(ticked(kBulkMove, false)) << "the move keeps its own";
+    EXPECT_FALSE(ticked(kBulkMove, false));
+    EXPECT_FALSE(ticked(kBulkCopy, true));
+    EXPECT_FALSE(ticked(kBulkMove, false)) << "not carried from the copy";
+    EXPECT_TRUE(ticked(kBulkCopy, true));
 }
 
 // After a permanent delete with "Yes to All", the next delete starts again
@@ -346,6 +479,35 @@ TEST_F(FileOperationDialogTest, BrowseStartsAtTheHomeFolderWhenNoDestinationIsKn
     EXPECT_EQ(pickers.folderRequests[0].initialFolder, QDir::homePath() + QStringLiteral("/"));
     EXPECT_EQ(pickers.folderRequests[1].initialFolder, chosen.chopped(1));
     EXPECT_EQ(dialog.destinationEdit->text(), chosen.chopped(1));
+}
+
+// "&Browse..." starts at the folder typed when it is there, else at the last
+// destination of this run, which the close box does not forget.
+TEST_F(FileOperationDialogTest, BrowseStartsAtTheTypedOrTheLastDestinationOfTheRun)
+{
+    markFiles(1);
+    const std::string used = tree.folder("used");
+    const std::string typed = tree.folder("typed");
+    openAnd(kBulkCopy, [&](FileOperationDialog &d) {
+        d.destinationEdit->setText(q(used));
+        d.yesToAllBox->setChecked(true);
+        d.okButton->click();
+    });
+    openAnd(kBulkMove, [](FileOperationDialog &d) { d.close(); });
+    ASSERT_TRUE(dialog.destinationEdit->text().isEmpty());
+    pickers.folderAnswers = {QString(), QString(), QString()};
+    openAnd(kBulkMove, [&](FileOperationDialog &d) {
+        d.browseButton->click();
+        d.destinationEdit->setText(q(typed));
+        d.browseButton->click();
+        d.destinationEdit->setText(q(tree.path("not there")));
+        d.browseButton->click();
+        d.cancelButton->click();
+    });
+    ASSERT_EQ(pickers.folderRequests.size(), 3U);
+    EXPECT_EQ(pickers.folderRequests[0].initialFolder, q(used));
+    EXPECT_EQ(pickers.folderRequests[1].initialFolder, q(typed));
+    EXPECT_EQ(pickers.folderRequests[2].initialFolder, q(used));
 }
 
 TEST_F(FileOperationDialogTest, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateverYesToAllSays)

@@ -11,6 +11,8 @@
 #include "window/path_list_panel.h"
 #include "window/session_commands.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,7 +198,7 @@ TEST_F(WindowFileOps, TheDialogCountsTheMarkedFilesTheFilterHides)
     ASSERT_EQ(model(kDuplicates)->rowCount(), 1);
     QString text;
     command(window->controls().deleteItem, [&](FileOperationDialog &d) {
-        text = d.messageLabel->text();
+        text = d.messageLabel->text() + QStringLiteral("\n") + d.pathsLabel->text();
         d.cancelButton->click();
     });
     EXPECT_TRUE(text.contains(QStringLiteral("2 files, ")));
@@ -338,7 +340,8 @@ TEST_P(WindowMove, MovesTheFilesAndTheRowsOfOtherListsFollow)
         d.okButton->click();
     });
     const std::string source = tree.path("docs/b/report.txt");
-    const std::string target = keepStructure ? dest + source.substr(1) : dest + "report.txt";
+    // The folders below the searched folder "docs" are rebuilt under the destination.
+    const std::string target = keepStructure ? dest + "b/report.txt" : dest + "report.txt";
     EXPECT_FALSE(exists(source));
     EXPECT_EQ(contentOf(target), "quarterly numbers\n");
     EXPECT_EQ(caption(kDuplicates), QStringLiteral("Duplicates(2/1)"));
@@ -389,6 +392,48 @@ TEST_F(WindowFileOps, UndoBringsBackATrashedFileAndItsRows)
     EXPECT_TRUE(back->marked) << "the row comes back as it was";
     expectListsMatchTheDisk();
     EXPECT_FALSE(window->controls().undoItem->isEnabled()) << "used up";
+}
+
+// A screen reader hears why the undo is off, and what it would do, as the
+// menu item's description; the item keeps its caption as its name.
+TEST_F(WindowFileOps, TheUndoItemsDescriptionIsItsTooltip)
+{
+    search();
+    const auto undoItem = [this]() -> QAccessibleInterface * {
+        QAccessibleInterface *menu
+            = QAccessible::queryAccessibleInterface(window->controls().resultFilesMenu);
+        if (menu == nullptr)
+            return nullptr;
+        for (int i = 0; i < menu->childCount(); ++i)
+            if (QAccessibleInterface *item = menu->child(i);
+                item != nullptr
+                && item->text(QAccessible::Name) == QStringLiteral("Undo last file operation"))
+                return item;
+        return nullptr;
+    };
+    QAccessibleInterface *item = undoItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_TRUE(item->state().disabled);
+    EXPECT_EQ(item->text(QAccessible::Description),
+              QStringLiteral("There is no file operation to undo."));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window->controls().resultFilesMenu)
+                  ->text(QAccessible::Name),
+              window->controls().resultFilesMenu->title().remove(QLatin1Char('&')));
+
+    mark(kDuplicates, "docs/b/report.txt");
+    messages.answers = {MsgYes, MsgOK};
+    command(window->controls().deleteItem, [](FileOperationDialog &d) { d.okButton->click(); });
+    item = undoItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->state().disabled);
+    EXPECT_EQ(item->text(QAccessible::Description),
+              QStringLiteral("Brings back the 1 file moved to the trash."));
+    QAccessibleActionInterface *press = item->actionInterface();
+    ASSERT_NE(press, nullptr);
+    messages.answers = {MsgOK}; // the summary
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(contentOf(tree.path("docs/b/report.txt")), "quarterly numbers\n");
 }
 
 // Ctrl+Z in a text box is the box's own undo; elsewhere in the window it
@@ -480,6 +525,9 @@ TEST_F(WindowFileOps, LinkReplacesTheMarkedFileByAHardLinkAndKeepsItsRow)
                                  "one changes all)"));
         EXPECT_TRUE(d.messageLabel->text().contains(QStringLiteral("1 file, 18 Bytes")))
             << d.messageLabel->text().toStdString();
+        EXPECT_TRUE(d.notesLabel->isVisible());
+        EXPECT_EQ(d.notesLabel->text(), QStringLiteral("Linking cannot be undone."));
+        EXPECT_FALSE(d.warningPicture->isVisible());
         d.hardLinkButton->setChecked(true);
         d.okButton->click();
     });

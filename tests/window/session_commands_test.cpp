@@ -9,6 +9,7 @@
 #include "tests/support/utc_time_zone.h"
 #include "window/session_commands.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <filesystem>
@@ -129,7 +130,7 @@ TEST_F(SessionCommandsTest, LoadAsksForAFileAndFillsTheWindow)
     EXPECT_EQ(request.nameFilters,
               QStringLiteral("Tessary Search Session (*.Tessary);;All Files (*)"));
     EXPECT_EQ(request.initialName, QStringLiteral("Untitled.Tessary"));
-    EXPECT_EQ(request.initialFolder, QString());
+    EXPECT_EQ(request.initialFolder, QDir::homePath() + QStringLiteral("/"));
 
     EXPECT_EQ(window.calls, (std::vector<std::string>{"Init, LockResultMenus", "operation", "apply",
                                                       "ShowResults"}));
@@ -149,6 +150,32 @@ TEST_F(SessionCommandsTest, LoadAsksForAFileAndFillsTheWindow)
     commands.loadSession();
     EXPECT_TRUE(window.calls.empty());
     EXPECT_EQ(commands.sessionFile, file);
+}
+
+// Without a session file the session and export dialogs start at the home
+// folder, never where the program was started; a session dialog then starts
+// where the last one chose a file, also after that file failed to load.
+TEST_F(SessionCommandsTest, TheFileDialogsStartAtHomeThenWhereTheLastOneChose)
+{
+    const QString home = QDir::homePath() + QStringLiteral("/");
+    dialogs.fileAnswers = {QString(), QString(), QString()};
+    commands.saveSessionAs();
+    commands.exportList();
+    commands.loadSession();
+    ASSERT_EQ(dialogs.fileRequests.size(), 3U);
+    for (const shell::FileRequest &request : dialogs.fileRequests)
+        EXPECT_EQ(request.initialFolder, home) << request.title.toStdString();
+
+    const std::string damaged = tree.file("kept/damaged.Tessary", "3.0.0\r\nTrue\r\nYes\r\n");
+    dialogs.fileAnswers = {q(damaged), QString(), QString()};
+    messages.answers = {engine::MsgOK};
+    commands.loadSession();
+    ASSERT_EQ(commands.sessionFile, "");
+    commands.loadSession();
+    commands.saveSessionAs();
+    ASSERT_EQ(dialogs.fileRequests.size(), 6U);
+    EXPECT_EQ(dialogs.fileRequests[4].initialFolder, q(tree.path("kept")));
+    EXPECT_EQ(dialogs.fileRequests[5].initialFolder, q(tree.path("kept")));
 }
 
 TEST_F(SessionCommandsTest, LoadSaysOnceWhatItLeftOutAndWhichMarksItDropped)
