@@ -11,7 +11,7 @@
 //   cmake --build build-rel --target tessary_results
 //   g++ -O2 -std=c++20 -fPIC -I. bench/list_fill_bench.cpp build-rel/results/libtessary_results.a
 //       build-rel/results/libtessary_results_core.a build-rel/engine/libtessary_engine.a
-//       $(pkg-config --cflags --libs Qt6Widgets Qt6DBus Qt6MultimediaWidgets)
+//       $(pkg-config --cflags --libs Qt6Widgets Qt6DBus)
 //       -o /tmp/list_fill_bench
 // and run under a display with an accessibility bus, e.g.
 //   xvfb-run -a dbus-run-session -- sh -c '/usr/libexec/at-spi-bus-launcher --launch-immediately &

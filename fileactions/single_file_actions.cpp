@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "fileactions/single_file_actions.h"
 
+#include "engine/file_version.h"
 #include "fileactions/bulk_file_ops.h"
 #include "fileactions/desktop_editor.h"
 #include "fileactions/rename_file.h"
 #include "shell/desktop_launcher.h"
-#include "shell/file_version.h"
 #include "shell/message_service.h"
 #include "shell/properties_sheet.h"
 #include "shell/shell_open.h"
@@ -197,7 +197,7 @@ void ShowFileVersions(engine::SearchHost &host, results::ResultList &list,
     progress.ticking = true;
 
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        const std::string version = shell::FileVersionText(list.rows[i].path());
+        const std::string version = engine::ReadFileVersion(list.rows[i].path());
         results::ResultRow &row = list.rows[i];
         row.hasVersion = true;
         row.version = version;

@@ -5,7 +5,6 @@
 #include "fileactions/undo_operation.h"
 #include "results/folder_delegate.h"
 #include "results/mark_status.h"
-#include "results/preview_pane.h"
 #include "results/result_list_model.h"
 #include "shell/message_service.h"
 #include "window/combo_accessibility.h"
@@ -16,6 +15,7 @@
 #include "window/marking_commands.h"
 #include "window/options_dialog.h"
 #include "window/path_list_panel.h"
+#include "window/preview_pane.h"
 #include "window/progress_display.h"
 #include "window/reminder_box.h"
 #include "window/result_area.h"
@@ -485,7 +485,7 @@ QWidget *MainWindow::buildFileOpFrame()
     auto *layout = new QVBoxLayout(m_ui.fileOpGroup);
     m_ui.taskButton = new QPushButton(QStringLiteral("&Task"), m_ui.fileOpGroup);
     m_ui.taskButton->setObjectName(QStringLiteral("cmdTask"));
-    m_ui.preview = new results::PreviewPane(m_ui.fileOpGroup);
+    m_ui.preview = new PreviewPane(m_ui.fileOpGroup);
     m_ui.preview->setErrorPicturePath(m_services.programFolder + QStringLiteral("/err_read.bmp"));
     layout->addWidget(m_ui.taskButton);
     layout->addWidget(m_ui.preview, 1);

@@ -23,13 +23,13 @@ class QTimer;
 
 namespace tessary::results {
 class MarkStatusLine;
-class PreviewPane;
 class ResultListModel;
 } // namespace tessary::results
 
 namespace tessary::window {
 
 class PathListPanel;
+class PreviewPane;
 
 // The controls of the main window, named for their role. The window builds
 // them as its Qt children; its command groups reach them here, and tests
@@ -55,7 +55,7 @@ struct MainWindowControls
     std::array<results::ResultListModel *, results::kListCount> resultModels{};
     QGroupBox *fileOpGroup = nullptr;
     QPushButton *taskButton = nullptr;
-    results::PreviewPane *preview = nullptr;
+    PreviewPane *preview = nullptr;
     QProgressBar *progressBar = nullptr;
     QLabel *statusLabel = nullptr;
     QLineEdit *filterEdit = nullptr;

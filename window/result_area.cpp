@@ -2,10 +2,10 @@
 #include "window/result_area.h"
 
 #include "results/mark_status.h"
-#include "results/preview_pane.h"
 #include "results/result_list_model.h"
 #include "results/row_filter.h"
 #include "window/main_window_controls.h"
+#include "window/preview_pane.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/file_version.h"
-#include "engine/pe_version.h"
+#include "engine/file_version_p.h"
 #include "tests/support/temp_tree.h"
 
 #include <algorithm>
@@ -144,6 +144,20 @@ TEST(FileVersionText, FormatsTheFourWordsOfTheFileVersion)
         const std::uint32_t ls = (std::uint32_t{c.build} << 16) | c.revision;
         EXPECT_EQ(pe::FormatFileVersion(ms, ls), c.text);
     }
+}
+
+TEST(FileVersionText, FilesWithoutAVersionResourceGiveNothing)
+{
+    TempTree tree;
+    const std::string cases[] = {
+        tree.file("notes.txt", "just text\n"),
+        tree.file("empty.exe", ""),
+        tree.file("fake.exe", "MZ but nothing more"),
+        tree.path("missing.dll"),
+        tree.folder("folder.exe"),
+    };
+    for (const std::string &path : cases)
+        EXPECT_EQ(ReadFileVersion(path), "") << path;
 }
 
 TEST(FileVersionOfExecutables, ReadsTheFileVersionOfRealImages)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "engine/file_version.h"
 #include "fileactions/single_file_actions.h"
 #include "fileops/folder_access.h"
-#include "shell/file_version.h"
 #include "shell/properties_sheet.h"
 #include "shell/shell_open.h"
 #include "tests/support/recording_host.h"
@@ -519,7 +519,7 @@ TEST_F(ShowVersions, StoresTheVersionOfAnExecutableWithItsKey)
     list.rows.push_back(row);
     addFile("dir", "notes.txt");
     showVersions();
-    const std::string version = shell::FileVersionText(sample);
+    const std::string version = engine::ReadFileVersion(sample);
     ASSERT_FALSE(version.empty());
     EXPECT_EQ(list.rows[0].version, version);
     EXPECT_EQ(list.rows[0].verKey(), results::VersionSortKey(version));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/pe_version.h"
+#include "engine/file_version_p.h"
 
 #include <cstddef>
 #include <cstdint>

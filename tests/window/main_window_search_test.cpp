@@ -6,10 +6,10 @@
 #include "engine/search_host.h"
 #include "results/folder_delegate.h"
 #include "results/mark_status.h"
-#include "results/preview_pane.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/form_helpers.h"
 #include "window/path_list_panel.h"
+#include "window/preview_pane.h"
 #include "window/reminder_box.h"
 
 #include <QAction>
@@ -739,7 +739,7 @@ protected:
 TEST_F(WindowResults, RowClickPreviewsPictureErrorPictureOrNothing)
 {
     ASSERT_EQ(model(1)->rowCount(), 6);
-    results::PreviewPane &pane = *window->controls().preview;
+    PreviewPane &pane = *window->controls().preview;
     click(rowNamed(1, "photo.BMP"));
     EXPECT_EQ(pane.picture().size(), QSize(8, 6));
     const QSize shown = pane.pictureLabel->pixmap().size();
@@ -756,7 +756,7 @@ TEST_F(WindowResults, RowClickPreviewsPictureErrorPictureOrNothing)
 
 TEST_F(WindowResults, AnotherListEmptiesThePreview)
 {
-    results::PreviewPane &pane = *window->controls().preview;
+    PreviewPane &pane = *window->controls().preview;
     click(rowNamed(1, "photo.BMP"));
     ASSERT_FALSE(pane.shownPath().empty());
     window->controls().listTabs->setCurrentIndex(2);

@@ -5,9 +5,9 @@
 // it and remembers it, the preview follows the keyboard, the mark line
 // follows the tab, and lists being filled are announced once.
 #include "results/mark_status.h"
-#include "results/preview_pane.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/path_list_panel.h"
+#include "window/preview_pane.h"
 
 #include <QAction>
 #include <QApplication>

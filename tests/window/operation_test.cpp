@@ -3,9 +3,9 @@
 // what is off while it runs, and that all of it comes back after it ends
 // normally, after a cancel and after an exception. The kinds whose commands
 // do not exist yet are driven through the guard itself.
-#include "results/preview_pane.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/path_list_panel.h"
+#include "window/preview_pane.h"
 
 #include <QAction>
 #include <QApplication>

@@ -23,7 +23,7 @@ class QToolButton;
 class QUrl;
 class QVideoWidget;
 
-namespace tessary::results {
+namespace tessary::window {
 
 // The text of the name box when no media backend works.
 extern const char *const kNoMediaPlayerText;
@@ -71,7 +71,7 @@ public:
     // Shows the row's file; nothing for nullptr or while previewBox is clear,
     // and nothing new when the pane already shows that file (so that a
     // playing file does not start again when its row is clicked once more).
-    void preview(const ResultRow *row);
+    void preview(const results::ResultRow *row);
     // Empties the picture, stops the player and clears the name box.
     void clearPreview();
     // The full path of the file the pane shows ("" when it was cleared).
@@ -100,7 +100,7 @@ private:
     void showScaledPicture();
     void showPicture(const std::string &path);
     void showMedia(const std::string &path);
-    void showName(const ResultRow &row);
+    void showName(const results::ResultRow &row);
     void createPlayer();
     void togglePlayback();
 
@@ -119,4 +119,4 @@ private:
     bool m_autoPlay = true;
 };
 
-} // namespace tessary::results
+} // namespace tessary::window

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "results/preview_pane.h"
+#include "window/preview_pane.h"
 
 #include "engine/case_fold.h"
 #include "engine/lib.h"
@@ -31,7 +31,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tessary::results {
+namespace tessary::window {
 
 const char *const kNoMediaPlayerText = "Media player not installed, no media preview.";
 
@@ -201,7 +201,7 @@ PreviewPane::~PreviewPane()
     m_player = nullptr;
 }
 
-void PreviewPane::preview(const ResultRow *row)
+void PreviewPane::preview(const results::ResultRow *row)
 {
     if (row == nullptr)
         return;
@@ -290,7 +290,7 @@ void PreviewPane::showMedia(const std::string &path)
         m_player->play();
 }
 
-void PreviewPane::showName(const ResultRow &row)
+void PreviewPane::showName(const results::ResultRow &row)
 {
     nameText->setPlainText(QString::fromUtf8(row.name.data(), qsizetype(row.name.size())));
     const std::string path = row.path();
@@ -346,4 +346,4 @@ void PreviewPane::togglePlayback()
         m_player->play();
 }
 
-} // namespace tessary::results
+} // namespace tessary::window

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The parser behind ReadFileVersion, kept apart from the file so that tests
-// and the fuzzer can feed it bytes from memory. Private to the engine.
+// The parser behind ReadFileVersion, declared apart from the file so that
+// tests and the fuzzer can feed it bytes from memory. Private to the engine.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "results/preview_pane.h"
+#include "window/preview_pane.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 using namespace tessary::results;
+using namespace tessary::window;
 
 namespace {
 
@@ -277,7 +278,7 @@ TEST_F(PreviewPaneTest, MissingErrorPictureLeavesThePictureEmpty)
 TEST(PreviewErrorPicture, ShippedBitmapIsAPicture)
 {
     const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
-                           + QStringLiteral("/../../results/err_read.bmp");
+                           + QStringLiteral("/../../window/err_read.bmp");
     const QImage image = LoadPicture(source);
     EXPECT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 16);
