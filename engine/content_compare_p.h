@@ -6,6 +6,8 @@
 #include "engine/read_share_p.h"
 #include "engine/search_host.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +21,59 @@ inline constexpr std::size_t kComparisonBufferBytes = std::size_t{64} << 20;
 // many (most files of one size differ early).
 inline constexpr std::int64_t kFirstChunk = 4096;
 inline constexpr std::int64_t kLargestChunk = std::int64_t{1} << 20;
+// The chunks the readers read at once, together: one reader gets the
+// largest chunk, many share this.
+inline constexpr std::int64_t kChunksOfAllReaders = std::int64_t{1} << 20;
+inline constexpr std::int64_t kSmallestLargeChunk = std::int64_t{64} << 10;
+
+inline std::int64_t ChunkForReaders(unsigned readers)
+{
+    return std::clamp<std::int64_t>(kChunksOfAllReaders / std::max(1U, readers),
+                                    kSmallestLargeChunk, kLargestChunk);
+}
+
+// How many workers read file content at this moment. Each chunk is sized
+// by it when it is read, so that a worker left alone with a long run reads
+// the largest chunks while many readers share the same bytes in flight.
+class ReadingNow
+{
+public:
+    void enter() { m_count.fetch_add(1, std::memory_order_relaxed); }
+    void leave() { m_count.fetch_sub(1, std::memory_order_relaxed); }
+    [[nodiscard]] std::int64_t chunk() const
+    {
+        return ChunkForReaders(m_count.load(std::memory_order_relaxed));
+    }
+
+    // Counts the calling worker as reading for as long as it lives.
+    class Turn
+    {
+    public:
+        explicit Turn(ReadingNow *reading)
+            : m_reading(reading)
+        {
+            if (m_reading != nullptr)
+                m_reading->enter();
+        }
+        ~Turn()
+        {
+            if (m_reading != nullptr)
+                m_reading->leave();
+        }
+        Turn(const Turn &) = delete;
+        Turn &operator=(const Turn &) = delete;
+
+    private:
+        ReadingNow *m_reading;
+    };
+
+private:
+    std::atomic<unsigned> m_count{0};
+};
+
+// True when the file reports a hole over all of [offset, offset + length):
+// those bytes read as zeros without being read.
+bool HoleOver(int fd, std::int64_t offset, std::size_t length);
 
 // What one run's comparison may hold at once, and the hash it sorts by. The
 // comparisons of a search share their slots of open files, their budget of
@@ -28,20 +83,32 @@ struct CompareLimits
 {
     std::size_t maxOpenFiles = kMaxOpenComparisonFiles;
     std::size_t bufferBudget = kComparisonBufferBytes; // bytes of file content held
-    std::int64_t maxChunk = kLargestChunk;             // bytes of one read at most
+    // The most members of a class compared in one pass, each with its file open.
+    std::size_t onePassMembers = kMaxOpenComparisonFiles;
+    std::int64_t maxChunk = kLargestChunk; // bytes of one read at most
+    const ReadingNow *reading = nullptr;   // when given, it sizes the chunks below maxChunk
+    // Asks where a file has holes; nullptr reads every byte.
+    bool (*holeOver)(int fd, std::int64_t offset, std::size_t length) = HoleOver;
     std::uint64_t (*hash)(const char *data, std::size_t length) = ContentHash;
     OpenFileSlots *openSlots = nullptr;
     BufferBudget *budget = nullptr;
     const ReaderGates *gates = nullptr;
+
+    [[nodiscard]] std::int64_t chunkCap() const
+    {
+        return reading != nullptr ? std::min(maxChunk, reading->chunk()) : maxChunk;
+    }
 };
 
-// The hashes (by CompareLimits::hash) of the first chunk of the records
-// from table index first on, read before the comparison: the exact
-// comparison then splits by them instead of reading that chunk again.
+// Hashes (made with CompareLimits::hash) of the first bytes, up to covered,
+// of the records from table index first on, read before the comparison:
+// the exact comparison then splits by them instead of reading those bytes
+// again to find candidates.
 struct FirstChunkHashes
 {
     std::int32_t first = 0;
     const std::uint64_t *hashes = nullptr;
+    std::int64_t covered = kFirstChunk;
     [[nodiscard]] std::uint64_t of(std::int32_t index) const
     {
         return hashes[static_cast<std::size_t>(index - first)];

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ using Head = std::array<char, static_cast<std::size_t>(kHeadLength)>;
 
 // Heads read by one worker at a time, taken in ascending order.
 constexpr std::size_t kHeadsPerItem = 64;
+// A run of exact duplicates of at least this many files whose first chunks
+// are read has its next kSpreadLength bytes hashed by the whole pool, and
+// is split by those hashes, so that its reading is parallel.
+constexpr std::int32_t kSpreadFrom = 64;
+constexpr std::int64_t kSpreadLength = std::int64_t{256} << 10;
+constexpr std::size_t kSpreadPerItem = 8;
 
 // Where the heads of a range go: the first bytes of each file, and for the
 // exact comparison the hash of its first chunk, read in the same read.
@@ -89,8 +96,8 @@ void ReadHeadsInParallel(FileTable &table, std::int32_t first, HeadsOf &into, Se
 {
     const std::size_t count = into.heads.size();
     const std::size_t items = (count + kHeadsPerItem - 1) / kHeadsPerItem;
-    ExamineInParallel(
-        workers.pool, workers.readers, items,
+    ReadInParallel(
+        workers, items,
         [&](std::size_t item, SearchHost &) {
             const std::size_t end = std::min(count, (item + 1) * kHeadsPerItem);
             for (std::size_t i = item * kHeadsPerItem; i < end; ++i)
@@ -155,6 +162,89 @@ void compareRunOnTable(FileTable &table, const Run &run, bool fuzzy, bool sameSi
         DissolveGroupsWithoutTarget(table, run.first, run.last);
 }
 
+// The hashes of the first chunks, and, for the records of each run worth
+// spreading, that hash combined with the hash of the kSpreadLength bytes
+// after the first chunk, read by the pool.
+class SpreadHashes
+{
+public:
+    SpreadHashes(FileTable &table, const std::vector<Run> &runs, const FirstChunkHashes &first,
+                 const CompareLimits &limits)
+        : m_table(table)
+        , m_first(first)
+        , m_limits(limits)
+        , m_spread(runs.size(), false)
+    {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const Run &run = runs[r];
+            if (run.last - run.first + 1 < kSpreadFrom || table[static_cast<std::size_t>(run.first)].size <= kFirstChunk)
+                continue;
+            m_spread[r] = true;
+            for (std::int32_t i = run.first; i <= run.last; ++i)
+                m_records.push_back(i);
+        }
+        if (!m_records.empty())
+            m_hashes.assign(first.hashes, first.hashes + (runs.back().last - first.first + 1));
+    }
+
+    [[nodiscard]] bool empty() const { return m_records.empty(); }
+
+    // Reads the bytes of the runs to spread; false when cancelled.
+    bool read(SearchHost &host, const SearchWorkers &workers)
+    {
+        const std::size_t items = (m_records.size() + kSpreadPerItem - 1) / kSpreadPerItem;
+        return ReadInParallel(
+            workers, items,
+            [&](std::size_t item, SearchHost &) {
+                std::vector<char> bytes;
+                const std::size_t end = std::min(m_records.size(), (item + 1) * kSpreadPerItem);
+                for (std::size_t i = item * kSpreadPerItem; i < end; ++i)
+                    hashNextBytes(m_records[i], bytes);
+            },
+            host, [](std::size_t) {});
+    }
+
+    // What the comparison of the r-th run knows of its records.
+    [[nodiscard]] FirstChunkHashes of(std::size_t r) const
+    {
+        if (!m_spread[r])
+            return m_first;
+        return {m_first.first, m_hashes.data(), kFirstChunk + kSpreadLength};
+    }
+
+private:
+    void hashNextBytes(std::int32_t index, std::vector<char> &bytes)
+    {
+        FileRecord &record = m_table[static_cast<std::size_t>(index)];
+        if (record.groupNumber == kReadError || record.size <= 0)
+            return;
+        const auto length
+            = static_cast<std::size_t>(std::min(record.size - kFirstChunk, kSpreadLength));
+        bytes.resize(length);
+        errno = 0;
+        const int fd = OpenVerified(record.path, record.id, record.size);
+        const UniqueFd guard(fd);
+        if (fd < 0
+            || !ReadInTurn(fd, kFirstChunk, bytes.data(), length, m_limits.gates,
+                           record.id.device)) {
+            record.groupNumber = kReadError;
+            record.readErrno = ReadErrnoOf(errno);
+            return;
+        }
+        std::uint64_t &hash = m_hashes[static_cast<std::size_t>(index - m_first.first)];
+        hash = hash * kCombineHashes + m_limits.hash(bytes.data(), length);
+    }
+
+    static constexpr std::uint64_t kCombineHashes = 0x9E3779B185EBCA87ULL;
+
+    FileTable &m_table;
+    FirstChunkHashes m_first;
+    const CompareLimits &m_limits;
+    std::vector<bool> m_spread;
+    std::vector<std::int32_t> m_records;
+    std::vector<std::uint64_t> m_hashes;
+};
+
 } // namespace
 
 bool CompareRunsInParallel(FileTable &table, const std::vector<Run> &runs, bool fuzzy,
@@ -162,11 +252,19 @@ bool CompareRunsInParallel(FileTable &table, const std::vector<Run> &runs, bool 
                            const SearchWorkers &workers, const FirstChunkHashes *known)
 {
     const CompareLimits limits = workers.limits();
-    return ExamineInParallel(
-        workers.pool, workers.readers, runs.size(),
+    std::optional<SpreadHashes> spread;
+    if (known != nullptr && !runs.empty()) {
+        spread.emplace(table, runs, *known, limits);
+        if (!spread->empty() && !spread->read(host, workers))
+            return false;
+    }
+    return ReadInParallel(
+        workers, runs.size(),
         [&](std::size_t item, SearchHost &workerHost) {
+            const std::optional<FirstChunkHashes> runKnown
+                = spread ? std::optional(spread->of(item)) : std::nullopt;
             compareRunOnTable(table, runs[item], fuzzy, sameSizeOnly, allAreTargets, workerHost,
-                              limits, known);
+                              limits, runKnown ? &*runKnown : nullptr);
         },
         host,
         [&](std::size_t finished) {

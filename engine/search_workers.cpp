@@ -46,7 +46,8 @@ private:
 
 bool ExamineInParallel(WorkerPool &pool, unsigned workers, std::size_t count,
                        const std::function<void(std::size_t item, SearchHost &host)> &examine,
-                       SearchHost &host, const std::function<void(std::size_t finished)> &done)
+                       SearchHost &host, const std::function<void(std::size_t finished)> &done,
+                       ReadingNow *reading)
 {
     if (count == 0)
         return !host.cancelRequested();
@@ -59,6 +60,7 @@ bool ExamineInParallel(WorkerPool &pool, unsigned workers, std::size_t count,
             const std::size_t item = next.fetch_add(1, std::memory_order_relaxed);
             if (item >= count)
                 return;
+            const ReadingNow::Turn turn(reading);
             examine(item, workerHost);
             finished[item].store(true, std::memory_order_release);
         }
@@ -87,6 +89,14 @@ bool ExamineInParallel(WorkerPool &pool, unsigned workers, std::size_t count,
         }
     }
     return !cancelled && prefix == count;
+}
+
+bool ReadInParallel(const SearchWorkers &workers, std::size_t count,
+                    const std::function<void(std::size_t item, SearchHost &host)> &examine,
+                    SearchHost &host, const std::function<void(std::size_t finished)> &done)
+{
+    return ExamineInParallel(workers.pool, workers.readers, count, examine, host, done,
+                             &workers.reading);
 }
 
 } // namespace tessary::engine

@@ -290,7 +290,8 @@ protected:
     OpenFileSlots slots{64};
     BufferBudget budget{kComparisonBufferBytes};
     ReaderGates gates;
-    SearchWorkers workers{pool, slots, budget, gates, 4};
+    ReadingNow reading;
+    SearchWorkers workers{pool, slots, budget, gates, 4, reading, slots.count()};
 };
 
 // A cancel the host gets reaches the workers as the pool's stop, and the
@@ -349,7 +350,7 @@ TEST_F(ParallelCompare, SharedBeginningsUnderASmallBudgetGiveThePairsOfOneThread
             pairs.push_back(run.first + (k - run.first) % kPairs);
     WorkerPool many(8);
     BufferBudget small(12 << 10); // less than the four tails of one run
-    SearchWorkers tight{many, slots, small, gates, 8};
+    SearchWorkers tight{many, slots, small, gates, 8, reading, slots.count()};
     const CompareLimits limits = tight.limits();
     for (int attempt = 0; attempt < 10; ++attempt) {
         for (FileRecord &record : table)
