@@ -366,6 +366,61 @@ TEST_F(ParallelCompare, SharedBeginningsUnderASmallBudgetGiveThePairsOfOneThread
     }
 }
 
+// A long run of one size whose heads are all equal is spread over the pool
+// by the hashes of its next bytes: the groups are those of one thread, for
+// files that differ inside the spread bytes, after them, or not at all.
+TEST_F(ParallelCompare, ALongRunOfEqualHeadsSpreadOverThePoolGivesTheGroupsOfOneThread)
+{
+    constexpr std::int64_t kSize = 600 << 10;
+    constexpr int kFiles = 80;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::int32_t k = add("s" + std::to_string(i), "");
+        const std::string path(table[static_cast<std::size_t>(k)].path);
+        ASSERT_EQ(::truncate(path.c_str(), kSize), 0);
+        table[static_cast<std::size_t>(k)].size = kSize;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        const std::string head = RandomBytes(9, 5000);
+        ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+        // Pairs that differ in the spread bytes, pairs that differ after them,
+        // and one group that differs nowhere.
+        const char mark = static_cast<char>(i < 40 ? 1 + i / 2 : (i < 60 ? 1 + (i - 40) / 2 : 99));
+        const off_t at = i < 40 ? 100 << 10 : (500 << 10);
+        ASSERT_EQ(::pwrite(fd, &mark, 1, at), 1);
+        ::close(fd);
+    }
+    std::set<std::set<int>> expected;
+    for (int i = 0; i < 60; i += 2)
+        expected.insert({i, i + 1});
+    std::set<int> same;
+    for (int i = 60; i < kFiles; ++i)
+        same.insert(i);
+    expected.insert(same);
+    std::vector<std::pair<std::string, std::int32_t>> oneThread;
+    for (const bool pooled : {false, true}) {
+        SCOPED_TRACE(pooled ? "pool" : "one thread");
+        FileTable sorted = table;
+        SearchPortionsWith(sorted, 0, last(), kFiles, true, true, false, host, workers.limits(),
+                           pooled ? &workers : nullptr);
+        std::vector<std::pair<std::string, std::int32_t>> rows;
+        std::map<std::int32_t, std::set<int>> groupsByNumber;
+        for (const FileRecord &record : sorted) {
+            const std::string path(record.path);
+            rows.emplace_back(path, record.groupNumber);
+            if (record.groupNumber >= 0)
+                groupsByNumber[record.groupNumber].insert(
+                    std::stoi(path.substr(path.rfind('s') + 1)));
+        }
+        std::set<std::set<int>> found;
+        for (const auto &[number, files] : groupsByNumber)
+            found.insert(files);
+        EXPECT_EQ(found, expected);
+        if (pooled) {
+            EXPECT_EQ(rows, oneThread);
+        }
+        oneThread = rows;
+    }
+}
+
 // A stop while runs are compared: the run being compared is left ungrouped,
 // a run compared to its end keeps its groups, a run not begun stays as it
 // was; no group holds files that differ.
