@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -244,7 +245,8 @@ RunContext::RunContext(FileTable &table, std::int32_t first, std::int32_t last, 
     , m_host(host)
     , m_limits(limits)
     , m_known(known)
-    , m_files(table, first, last - first + 1, *limits.openSlots, limits.gates, limits.holeOver)
+    , m_files(table, first, last - first + 1, *limits.openSlots, limits.gates, limits.holeOver,
+              limits.reading)
     , m_verdict(static_cast<std::size_t>(last - first + 1), kNoGroup)
     , m_errno(m_verdict.size(), 0)
 {
@@ -831,6 +833,68 @@ std::uint64_t MixWord(std::uint64_t accumulator, std::uint64_t word)
 }
 
 } // namespace
+
+namespace {
+
+// While the page cache serves the reads, this many readers read.
+constexpr unsigned kReadersFromCache = 4;
+// Reads are judged once this many are counted; from kReadsRemembered on,
+// the counts are halved, so that they follow what reading does now.
+constexpr std::uint32_t kReadsToJudge = 64;
+constexpr std::uint32_t kReadsRemembered = 4096;
+// Reading waits for the device when at least one read in this many did.
+constexpr std::uint32_t kWaitingShare = 16;
+constexpr std::chrono::milliseconds kTurnCheck(20);
+
+} // namespace
+
+void ReadingNow::enter(const std::function<bool()> &stopped)
+{
+    std::unique_lock lock(m_mutex);
+    while (m_count >= allowed() && !stopped())
+        m_turn.wait_for(lock, kTurnCheck);
+    m_reading.store(++m_count, std::memory_order_relaxed);
+}
+
+void ReadingNow::leave()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_reading.store(--m_count, std::memory_order_relaxed);
+    }
+    m_turn.notify_one();
+}
+
+unsigned ReadingNow::allowed() const
+{
+    const std::uint32_t reads = m_reads.load(std::memory_order_relaxed);
+    const std::uint32_t waits = m_waits.load(std::memory_order_relaxed);
+    if (reads < kReadsToJudge || waits * kWaitingShare >= reads)
+        return m_workers;
+    return std::min(m_workers, kReadersFromCache);
+}
+
+void ReadingNow::noteRead(bool cached)
+{
+    if (!cached)
+        m_waits.fetch_add(1, std::memory_order_relaxed);
+    if (m_reads.fetch_add(1, std::memory_order_relaxed) + 1 >= kReadsRemembered) {
+        m_reads.store(kReadsRemembered / 2, std::memory_order_relaxed);
+        m_waits.store(m_waits.load(std::memory_order_relaxed) / 2, std::memory_order_relaxed);
+    }
+}
+
+bool ReadNoted(int fd, std::int64_t offset, char *buffer, std::size_t length,
+               const ReaderGates *gates, std::uint64_t dev, ReadingNow *reading)
+{
+    if (reading == nullptr)
+        return ReadInTurn(fd, offset, buffer, length, gates, dev);
+    const std::size_t cached = ReadCached(fd, offset, buffer, length);
+    reading->noteRead(cached == length);
+    return cached == length
+           || ReadInTurn(fd, offset + static_cast<std::int64_t>(cached), buffer + cached,
+                         length - cached, gates, dev);
+}
 
 bool HoleOver(int fd, std::int64_t offset, std::size_t length)
 {

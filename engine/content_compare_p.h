@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <mutex>
 
 namespace tessary::engine {
 
@@ -32,44 +36,46 @@ inline std::int64_t ChunkForReaders(unsigned readers)
                                     kSmallestLargeChunk, kLargestChunk);
 }
 
-// How many workers read file content at this moment. Each chunk is sized
-// by it when it is read, so that a worker left alone with a long run reads
-// the largest chunks while many readers share the same bytes in flight.
+// The workers that read file content: how many read at this moment, and
+// how many may. Each chunk is sized by the first when it is read, so that a
+// worker left alone with a long run reads the largest chunks while many
+// readers share the same bytes in flight. While the page cache serves the
+// reads, a few readers read as fast as all, and more only contend for the
+// process's table of open files; once reads wait for the device, every
+// worker reads, so that the device has many requests at once.
 class ReadingNow
 {
 public:
-    void enter() { m_count.fetch_add(1, std::memory_order_relaxed); }
-    void leave() { m_count.fetch_sub(1, std::memory_order_relaxed); }
-    [[nodiscard]] std::int64_t chunk() const
+    explicit ReadingNow(unsigned workers = std::numeric_limits<unsigned>::max())
+        : m_workers(std::max(1U, workers))
     {
-        return ChunkForReaders(m_count.load(std::memory_order_relaxed));
     }
 
-    // Counts the calling worker as reading for as long as it lives.
-    class Turn
+    // Waits until the caller may read (or stopped() turns true), then counts it.
+    void enter(const std::function<bool()> &stopped);
+    void leave();
+    [[nodiscard]] std::int64_t chunk() const
     {
-    public:
-        explicit Turn(ReadingNow *reading)
-            : m_reading(reading)
-        {
-            if (m_reading != nullptr)
-                m_reading->enter();
-        }
-        ~Turn()
-        {
-            if (m_reading != nullptr)
-                m_reading->leave();
-        }
-        Turn(const Turn &) = delete;
-        Turn &operator=(const Turn &) = delete;
-
-    private:
-        ReadingNow *m_reading;
-    };
+        return ChunkForReaders(m_reading.load(std::memory_order_relaxed));
+    }
+    // Tells whether a read was served by the page cache alone.
+    void noteRead(bool cached);
+    [[nodiscard]] unsigned allowed() const;
 
 private:
-    std::atomic<unsigned> m_count{0};
+    unsigned m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_turn;
+    unsigned m_count = 0; // by m_mutex
+    std::atomic<unsigned> m_reading{0};
+    std::atomic<std::uint32_t> m_reads{0};
+    std::atomic<std::uint32_t> m_waits{0};
 };
+
+// Reads exactly length bytes at offset as ReadInTurn does, and tells
+// reading (when given) whether the page cache held them.
+bool ReadNoted(int fd, std::int64_t offset, char *buffer, std::size_t length,
+               const ReaderGates *gates, std::uint64_t dev, ReadingNow *reading);
 
 // True when the file reports a hole over all of [offset, offset + length):
 // those bytes read as zeros without being read.
@@ -86,7 +92,7 @@ struct CompareLimits
     // The most members of a class compared in one pass, each with its file open.
     std::size_t onePassMembers = kMaxOpenComparisonFiles;
     std::int64_t maxChunk = kLargestChunk; // bytes of one read at most
-    const ReadingNow *reading = nullptr;   // when given, it sizes the chunks below maxChunk
+    ReadingNow *reading = nullptr;         // when given, it sizes the chunks below maxChunk
     // Asks where a file has holes; nullptr reads every byte.
     bool (*holeOver)(int fd, std::int64_t offset, std::size_t length) = HoleOver;
     std::uint64_t (*hash)(const char *data, std::size_t length) = ContentHash;

@@ -40,6 +40,7 @@ struct HeadsOf
     std::vector<std::uint64_t> firstHashes; // empty unless hashed
     std::uint64_t (*hash)(const char *data, std::size_t length) = nullptr;
     const ReaderGates *gates = nullptr;
+    ReadingNow *reading = nullptr;
 };
 
 // The first bytes of the file; a file shorter than a head leaves zeros.
@@ -53,12 +54,12 @@ bool ReadHead(const FileRecord &record, HeadsOf &into, std::size_t i)
     if (into.hash == nullptr) {
         const auto length
             = static_cast<std::size_t>(std::clamp<std::int64_t>(record.size, 0, kHeadLength));
-        return ReadInTurn(fd, 0, head.data(), length, into.gates, record.id.device);
+        return ReadNoted(fd, 0, head.data(), length, into.gates, record.id.device, into.reading);
     }
     std::array<char, static_cast<std::size_t>(kFirstChunk)> chunk; // overwritten by the read
     const auto length
         = static_cast<std::size_t>(std::clamp<std::int64_t>(record.size, 0, kFirstChunk));
-    if (!ReadInTurn(fd, 0, chunk.data(), length, into.gates, record.id.device))
+    if (!ReadNoted(fd, 0, chunk.data(), length, into.gates, record.id.device, into.reading))
         return false;
     std::copy_n(chunk.begin(), std::min(length, head.size()), head.begin());
     into.firstHashes[i] = into.hash(chunk.data(), length);
@@ -177,7 +178,8 @@ public:
     {
         for (std::size_t r = 0; r < runs.size(); ++r) {
             const Run &run = runs[r];
-            if (run.last - run.first + 1 < kSpreadFrom || table[static_cast<std::size_t>(run.first)].size <= kFirstChunk)
+            if (run.last - run.first + 1 < kSpreadFrom
+                || table[static_cast<std::size_t>(run.first)].size <= kFirstChunk)
                 continue;
             m_spread[r] = true;
             for (std::int32_t i = run.first; i <= run.last; ++i)
@@ -225,8 +227,8 @@ private:
         const int fd = OpenVerified(record.path, record.id, record.size);
         const UniqueFd guard(fd);
         if (fd < 0
-            || !ReadInTurn(fd, kFirstChunk, bytes.data(), length, m_limits.gates,
-                           record.id.device)) {
+            || !ReadNoted(fd, kFirstChunk, bytes.data(), length, m_limits.gates, record.id.device,
+                          m_limits.reading)) {
             record.groupNumber = kReadError;
             record.readErrno = ReadErrnoOf(errno);
             return;
@@ -284,6 +286,7 @@ void SearchPortionsWith(FileTable &table, std::int32_t rangeStart, std::int32_t 
     HeadsOf into;
     into.heads.assign(count, Head{});
     into.gates = workers != nullptr ? &workers->gates : limits.gates;
+    into.reading = limits.reading;
     if (sameSizeOnly && !fuzzy) {
         // The exact comparison's first chunk is read with the head, once.
         into.firstHashes.assign(count, 0);

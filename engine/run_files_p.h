@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/content_compare_p.h"
 #include "engine/file_table.h"
 #include "engine/read_share_p.h"
 #include "engine/safe_open.h"
@@ -34,12 +35,13 @@ class RunFiles
 {
 public:
     RunFiles(const FileTable &table, std::int32_t first, std::int32_t count, OpenFileSlots &slots,
-             const ReaderGates *gates, HoleQuery holes = nullptr)
+             const ReaderGates *gates, HoleQuery holes = nullptr, ReadingNow *reading = nullptr)
         : m_table(table)
         , m_first(first)
         , m_slots(slots)
         , m_gates(gates)
         , m_holes(holes)
+        , m_reading(reading)
         , m_fds(static_cast<std::size_t>(count), -1)
         , m_stamps(static_cast<std::size_t>(count))
         , m_changed(static_cast<std::size_t>(count), false)
@@ -84,7 +86,8 @@ public:
                           && m_holes(fd, offset, length);
         if (zeros != nullptr)
             *zeros = hole;
-        bool ok = hole || ReadInTurn(fd, offset, buffer, length, m_gates, record(k).id.device);
+        bool ok = hole
+                  || ReadNoted(fd, offset, buffer, length, m_gates, record(k).id.device, m_reading);
         if (!kept) {
             ok = keepsStamp(k, fd) && ok;
             ::close(fd);
@@ -181,6 +184,7 @@ private:
     OpenFileSlots &m_slots;
     const ReaderGates *m_gates;
     HoleQuery m_holes;
+    ReadingNow *m_reading;
     std::size_t m_open = 0;
     std::vector<int> m_fds;
     std::vector<std::optional<FileStamp>> m_stamps;

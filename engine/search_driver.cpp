@@ -504,7 +504,7 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
     OpenFileSlots openSlots(pool ? cap - std::min<std::size_t>(cap, readers) : cap);
     BufferBudget budget(kComparisonBufferBytes);
     const ReaderGates gates = pool ? ReaderGates(table, options.rotationalReaders) : ReaderGates();
-    ReadingNow reading;
+    ReadingNow reading(readers);
     std::optional<SearchWorkers> workers;
     if (pool)
         workers.emplace(

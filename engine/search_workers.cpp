@@ -42,6 +42,28 @@ private:
     bool m_finished = false;
 };
 
+// Counts the worker as reading while it lives, once it may read.
+class ReadTurn
+{
+public:
+    ReadTurn(ReadingNow *reading, const WorkerPool &pool)
+        : m_reading(reading)
+    {
+        if (m_reading != nullptr)
+            m_reading->enter([&pool] { return pool.stopRequested(); });
+    }
+    ~ReadTurn()
+    {
+        if (m_reading != nullptr)
+            m_reading->leave();
+    }
+    ReadTurn(const ReadTurn &) = delete;
+    ReadTurn &operator=(const ReadTurn &) = delete;
+
+private:
+    ReadingNow *m_reading;
+};
+
 } // namespace
 
 bool ExamineInParallel(WorkerPool &pool, unsigned workers, std::size_t count,
@@ -57,10 +79,12 @@ bool ExamineInParallel(WorkerPool &pool, unsigned workers, std::size_t count,
     pool.start(workers, [&](unsigned) {
         WorkerHost workerHost(pool);
         while (!pool.stopRequested()) {
+            const ReadTurn turn(reading, pool);
+            if (pool.stopRequested())
+                return;
             const std::size_t item = next.fetch_add(1, std::memory_order_relaxed);
             if (item >= count)
                 return;
-            const ReadingNow::Turn turn(reading);
             examine(item, workerHost);
             finished[item].store(true, std::memory_order_release);
         }

@@ -574,6 +574,69 @@ TEST(ParallelWalkLimits, KeepsFewDescriptorsOpenUnderALowLimit)
 
 // ---- The pool
 
+// Readers read alone in the largest chunks, many together in small ones;
+// while the page cache serves the reads a few readers read, and all of them
+// once reads wait for the device.
+TEST(ReadingNow, ChunksFollowTheReadersAndReadersFollowTheCache)
+{
+    ReadingNow reading(16);
+    const auto never = [] { return false; };
+    EXPECT_EQ(reading.chunk(), kLargestChunk);
+    reading.enter(never);
+    EXPECT_EQ(reading.chunk(), kLargestChunk);
+    for (int i = 1; i < 16; ++i)
+        reading.enter(never);
+    EXPECT_EQ(reading.chunk(), kSmallestLargeChunk);
+    for (int i = 0; i < 16; ++i)
+        reading.leave();
+    EXPECT_EQ(reading.chunk(), kLargestChunk);
+
+    struct Case
+    {
+        int cached;
+        int waited;
+        unsigned allowed;
+    };
+    for (const Case &c : {Case{10, 0, 15}, Case{200, 0, 4}, Case{150, 10, 15}, Case{5000, 0, 4},
+                          Case{5000, 400, 15}}) {
+        SCOPED_TRACE(std::to_string(c.cached) + " cached, " + std::to_string(c.waited) + " waited");
+        ReadingNow judged(15);
+        for (int i = 0; i < c.cached; ++i)
+            judged.noteRead(true);
+        for (int i = 0; i < c.waited; ++i)
+            judged.noteRead(false);
+        EXPECT_EQ(judged.allowed(), c.allowed);
+    }
+}
+
+// While reads come from the cache, a fifth reader waits for a turn, and a
+// stop ends its wait.
+TEST(ReadingNow, AReaderBeyondTheAllowedWaitsUntilOneLeavesOrAStop)
+{
+    ReadingNow reading(8);
+    for (int i = 0; i < 100; ++i)
+        reading.noteRead(true);
+    const auto never = [] { return false; };
+    for (int i = 0; i < 4; ++i)
+        reading.enter(never);
+    std::atomic<bool> entered{false};
+    std::thread fifth([&] {
+        reading.enter(never);
+        entered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(entered.load());
+    reading.leave();
+    fifth.join();
+    EXPECT_TRUE(entered.load());
+    std::atomic<bool> stop{false};
+    std::thread stopped([&] { reading.enter([&] { return stop.load(); }); });
+    stop = true;
+    stopped.join();
+    for (int i = 0; i < 5; ++i)
+        reading.leave();
+}
+
 TEST(WorkerPool, TheDefaultIsOneThreadPerCoreTheProcessMayUse)
 {
     const std::string seen = testing::InChild([] {
