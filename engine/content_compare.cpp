@@ -848,21 +848,22 @@ constexpr std::chrono::milliseconds kTurnCheck(20);
 
 } // namespace
 
-void ReadingNow::enter(const std::function<bool()> &stopped)
+void ReadingNow::enter(unsigned worker, const std::function<bool()> &giveUp)
 {
-    std::unique_lock lock(m_mutex);
-    while (m_count >= allowed() && !stopped())
-        m_turn.wait_for(lock, kTurnCheck);
-    m_reading.store(++m_count, std::memory_order_relaxed);
+    if (worker >= allowed()) {
+        std::unique_lock lock(m_mutex);
+        while (worker >= allowed() && !giveUp())
+            m_turn.wait_for(lock, kTurnCheck);
+    }
+    m_reading.fetch_add(1, std::memory_order_relaxed);
 }
 
-void ReadingNow::leave()
+void ReadingNow::wakeAll()
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_reading.store(--m_count, std::memory_order_relaxed);
+        const std::lock_guard lock(m_mutex); // a worker between its check and its wait hears this
     }
-    m_turn.notify_one();
+    m_turn.notify_all();
 }
 
 unsigned ReadingNow::allowed() const

@@ -42,7 +42,9 @@ inline std::int64_t ChunkForReaders(unsigned readers)
 // readers share the same bytes in flight. While the page cache serves the
 // reads, a few readers read as fast as all, and more only contend for the
 // process's table of open files; once reads wait for the device, every
-// worker reads, so that the device has many requests at once.
+// worker reads, so that the device has many requests at once. The workers
+// that may read are the first ones, always the same, so that the buffers
+// of the others are not filled too.
 class ReadingNow
 {
 public:
@@ -51,9 +53,11 @@ public:
     {
     }
 
-    // Waits until the caller may read (or stopped() turns true), then counts it.
-    void enter(const std::function<bool()> &stopped);
-    void leave();
+    // Waits until worker may read (or giveUp() turns true), then counts it.
+    void enter(unsigned worker, const std::function<bool()> &giveUp);
+    void leave() { m_reading.fetch_sub(1, std::memory_order_relaxed); }
+    // Wakes the workers waiting to read, to look at giveUp() again.
+    void wakeAll();
     [[nodiscard]] std::int64_t chunk() const
     {
         return ChunkForReaders(m_reading.load(std::memory_order_relaxed));
@@ -66,7 +70,6 @@ private:
     unsigned m_workers;
     std::mutex m_mutex;
     std::condition_variable m_turn;
-    unsigned m_count = 0; // by m_mutex
     std::atomic<unsigned> m_reading{0};
     std::atomic<std::uint32_t> m_reads{0};
     std::atomic<std::uint32_t> m_waits{0};

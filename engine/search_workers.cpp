@@ -42,15 +42,16 @@ private:
     bool m_finished = false;
 };
 
-// Counts the worker as reading while it lives, once it may read.
+// Counts the worker as reading while it lives, once it may read or has
+// nothing left to wait for.
 class ReadTurn
 {
 public:
-    ReadTurn(ReadingNow *reading, const WorkerPool &pool)
+    ReadTurn(ReadingNow *reading, unsigned worker, const std::function<bool()> &giveUp)
         : m_reading(reading)
     {
         if (m_reading != nullptr)
-            m_reading->enter([&pool] { return pool.stopRequested(); });
+            m_reading->enter(worker, giveUp);
     }
     ~ReadTurn()
     {
@@ -76,15 +77,20 @@ bool ExamineInParallel(WorkerPool &pool, unsigned workers, std::size_t count,
     std::atomic<std::size_t> next{0};
     const auto finished = std::make_unique<std::atomic<bool>[]>(count);
     BatchGuard guard(pool);
-    pool.start(workers, [&](unsigned) {
+    const auto giveUp
+        = [&] { return pool.stopRequested() || next.load(std::memory_order_relaxed) >= count; };
+    pool.start(workers, [&](unsigned worker) {
         WorkerHost workerHost(pool);
         while (!pool.stopRequested()) {
-            const ReadTurn turn(reading, pool);
+            const ReadTurn turn(reading, worker, giveUp);
             if (pool.stopRequested())
                 return;
             const std::size_t item = next.fetch_add(1, std::memory_order_relaxed);
-            if (item >= count)
+            if (item >= count) {
+                if (reading != nullptr)
+                    reading->wakeAll();
                 return;
+            }
             examine(item, workerHost);
             finished[item].store(true, std::memory_order_release);
         }
@@ -110,6 +116,8 @@ bool ExamineInParallel(WorkerPool &pool, unsigned workers, std::size_t count,
         if (!cancelled && host.cancelRequested()) {
             cancelled = true;
             pool.requestStop();
+            if (reading != nullptr)
+                reading->wakeAll();
         }
     }
     return !cancelled && prefix == count;

@@ -582,10 +582,10 @@ TEST(ReadingNow, ChunksFollowTheReadersAndReadersFollowTheCache)
     ReadingNow reading(16);
     const auto never = [] { return false; };
     EXPECT_EQ(reading.chunk(), kLargestChunk);
-    reading.enter(never);
+    reading.enter(0, never);
     EXPECT_EQ(reading.chunk(), kLargestChunk);
-    for (int i = 1; i < 16; ++i)
-        reading.enter(never);
+    for (unsigned worker = 1; worker < 16; ++worker)
+        reading.enter(worker, never);
     EXPECT_EQ(reading.chunk(), kSmallestLargeChunk);
     for (int i = 0; i < 16; ++i)
         reading.leave();
@@ -609,32 +609,34 @@ TEST(ReadingNow, ChunksFollowTheReadersAndReadersFollowTheCache)
     }
 }
 
-// While reads come from the cache, a fifth reader waits for a turn, and a
-// stop ends its wait.
-TEST(ReadingNow, AReaderBeyondTheAllowedWaitsUntilOneLeavesOrAStop)
+// While reads come from the cache, the fifth worker waits for its turn
+// until reads wait for the device, or until it gives up.
+TEST(ReadingNow, AWorkerBeyondTheAllowedWaitsUntilReadsWaitOrItGivesUp)
 {
     ReadingNow reading(8);
     for (int i = 0; i < 100; ++i)
         reading.noteRead(true);
-    const auto never = [] { return false; };
-    for (int i = 0; i < 4; ++i)
-        reading.enter(never);
+    ASSERT_EQ(reading.allowed(), 4u);
     std::atomic<bool> entered{false};
     std::thread fifth([&] {
-        reading.enter(never);
+        reading.enter(4, [] { return false; });
         entered = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(entered.load());
-    reading.leave();
+    for (int i = 0; i < 100; ++i)
+        reading.noteRead(false);
     fifth.join();
     EXPECT_TRUE(entered.load());
-    std::atomic<bool> stop{false};
-    std::thread stopped([&] { reading.enter([&] { return stop.load(); }); });
-    stop = true;
-    stopped.join();
-    for (int i = 0; i < 5; ++i)
-        reading.leave();
+
+    ReadingNow cached(8);
+    for (int i = 0; i < 100; ++i)
+        cached.noteRead(true);
+    std::atomic<bool> giveUp{false};
+    std::thread waiting([&] { cached.enter(6, [&] { return giveUp.load(); }); });
+    giveUp = true;
+    cached.wakeAll();
+    waiting.join();
+    reading.leave();
+    cached.leave();
 }
 
 TEST(WorkerPool, TheDefaultIsOneThreadPerCoreTheProcessMayUse)
