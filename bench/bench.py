@@ -6,7 +6,9 @@
                                       times the duplicate search, warm or from a cold cache
   bench.py memory  [--files N] [--threads 1,16]   peak memory on many small files
   bench.py window  [--rows N]         memory of the window holding N result rows
-  bench.py gen     [--kind mixed|small|deep|tails|head|large] [--files N] [--dir D]   only generates a tree
+  bench.py gen     [--kind mixed|small|deep|tails|head|large|T1..T7] [--files N] [--dir D]   only generates a tree
+  bench.py shapes  [--shapes T1,T2,...] [--cache warm|cold|both] [--baseline SCANNER] [--skip TOOL]
+                                      the named shapes T1..T7 against the peers (see README.md)
 
 The deep kind is a chain of DEEP_LEVELS nested folders with the files spread
 along it (300 unless --files says otherwise).
