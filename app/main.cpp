@@ -48,13 +48,11 @@ std::optional<int> AnswerWithoutWindow(const tessary::app::WindowCommandLine &li
 
 int main(int argc, char **argv)
 {
-    // --help and --version answer before Qt starts: they need no display.
-    if (const tessary::app::WindowCommandLine early
-        = tessary::app::ParseWindowCommandLine(argc, argv);
-        early.action != tessary::app::WindowAction::BadUsage) {
-        if (const std::optional<int> status = AnswerWithoutWindow(early))
-            return *status;
-    }
+    // --help, --version and a bad command line are answered before Qt starts:
+    // they need no display. Qt's own options pass here with their values.
+    if (const std::optional<int> status
+        = AnswerWithoutWindow(tessary::app::ParseWindowCommandLine(argc, argv)))
+        return *status;
 #ifdef __GLIBC__
     // Blocks above 2 MiB are mapped and returned when freed (see tessary-scan).
     mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);

@@ -17,10 +17,12 @@ struct WindowCommandLine
     std::string error; // for BadUsage
 };
 
-// Reads the window's arguments: -h/--help and -V/--version are answered
-// wherever they stand before "--", so that they work before Qt has removed
-// its own options (-platform, -style, ...) and without a display. Otherwise
-// at most one session file, which follows "--" when its name begins with '-'.
+// Reads the window's arguments, before or after Qt has removed its own
+// options (-platform NAME, -style NAME, ...): those are passed over with
+// their values, so that help, version and a bad command line are answered
+// without a display. -h/--help and -V/--version are answered wherever they
+// stand before "--". Otherwise at most one session file, which follows "--"
+// when its name begins with '-'.
 WindowCommandLine ParseWindowCommandLine(int argc, const char *const *argv);
 
 std::string WindowHelpText();

@@ -37,6 +37,10 @@ _tessary_scan()
             COMPREPLY=($(compgen -W 'hard reflink' -- "$cur"))
             return
             ;;
+        --keep)
+            COMPREPLY=($(compgen -W 'first oldest newest' -- "$cur"))
+            return
+            ;;
     esac
     $split && return
 
@@ -44,7 +48,7 @@ _tessary_scan()
         COMPREPLY=($(compgen -W '--type= --no-subfolders --min-kb= --max-kb=
             --min-size= --max-size= --since= --area= --exclude= --stdin --search=
             --fuzzy --hidden --no-protect --versions --format= --null --session=
-            --quiet --link= --dry-run --threads= --rotational-readers= --help --version
+            --quiet --link= --keep= --dry-run --threads= --rotational-readers= --help --version
             -0 -q -h -V' \
             -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 namespace tessary::engine {
@@ -73,6 +74,33 @@ std::pair<std::int64_t, std::int64_t> CompareProgress::doneAt(std::int64_t posit
     return {std::prev(after)->bytes, std::prev(after)->files};
 }
 
+std::int64_t CompareProgress::bytesShownAt(std::int64_t position) const
+{
+    const std::int64_t inFlight
+        = m_bytesInFlight != nullptr ? m_bytesInFlight->load(std::memory_order_relaxed) : 0;
+    const std::int64_t bytes
+        = std::clamp<std::int64_t>(doneAt(position).first + inFlight, 0, m_bytesTotal);
+    m_bytesShown = std::max(m_bytesShown, bytes);
+    return m_bytesShown;
+}
+
+std::optional<std::chrono::seconds>
+CompareProgress::timeLeft(std::int64_t bytes, std::chrono::steady_clock::time_point now) const
+{
+    using Seconds = std::chrono::duration<double>;
+    const Seconds elapsed = now - m_start;
+    // Less than this says little about the rate of the whole.
+    if (bytes <= 0 || bytes * 100 < m_bytesTotal || elapsed < std::chrono::seconds(3))
+        return std::nullopt;
+    const double remaining = static_cast<double>(m_bytesTotal - bytes);
+    Seconds left = elapsed * (remaining / static_cast<double>(bytes));
+    if (m_lastLeft)
+        left = std::min(left, *m_lastLeft + Seconds(now - m_lastLeftAt));
+    m_lastLeft = left;
+    m_lastLeftAt = now;
+    return std::chrono::seconds(std::llround(left.count()));
+}
+
 std::string CompareProgressText(std::int64_t bytesDone, std::int64_t bytesTotal,
                                 std::int64_t filesDone, std::int64_t filesTotal,
                                 std::optional<std::chrono::seconds> left)
@@ -91,21 +119,15 @@ std::string CompareProgressLine(const ProgressState &state,
     const CompareProgress &compare = state.compare;
     if (!compare.active())
         return {};
-    const auto [bytes, files] = compare.doneAt(state.position);
-    const auto elapsed = std::chrono::duration<double>(now - compare.startTime()).count();
-    std::optional<std::chrono::seconds> left;
-    // An estimate from less than a second of reading says little.
-    if (bytes > 0 && elapsed >= 1) {
-        const double remaining = static_cast<double>(compare.bytesTotal() - bytes);
-        left = std::chrono::seconds(
-            static_cast<long long>(elapsed * remaining / static_cast<double>(bytes) + 0.5));
-    }
-    return CompareProgressText(bytes, compare.bytesTotal(), files, compare.filesTotal(), left);
+    const std::int64_t bytes = compare.bytesShownAt(state.position);
+    const std::int64_t files = compare.doneAt(state.position).second;
+    return CompareProgressText(bytes, compare.bytesTotal(), files, compare.filesTotal(),
+                               compare.timeLeft(bytes, now));
 }
 
 int CompareProgressPercent(const ProgressState &state)
 {
-    return percentOf(state.compare.doneAt(state.position).first, state.compare.bytesTotal());
+    return percentOf(state.compare.bytesShownAt(state.position), state.compare.bytesTotal());
 }
 
 } // namespace tessary::engine

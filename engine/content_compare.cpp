@@ -219,6 +219,7 @@ public:
 
 private:
     static std::size_t at(std::int32_t k) { return static_cast<std::size_t>(k); }
+    void countRead(std::int64_t bytes);
     [[nodiscard]] const FileRecord &record(std::int32_t k) const
     {
         return m_table[static_cast<std::size_t>(m_first + k)];
@@ -236,6 +237,7 @@ private:
     std::vector<std::int16_t> m_errno; // of each failed read, for the record's readErrno
     int m_readsSinceYield = 0;
     bool m_cancelled = false;
+    std::int64_t m_bytesRead = 0; // added to CompareLimits::bytesInFlight
 };
 
 RunContext::RunContext(FileTable &table, std::int32_t first, std::int32_t last, SearchHost &host,
@@ -264,6 +266,8 @@ bool RunContext::read(std::int32_t k, std::int64_t offset, std::size_t length, B
     const bool ok = m_files.read(k, offset, bytes.data(), length, holes ? &zeros : nullptr);
     if (ok && zeros)
         bytes.markZeros();
+    if (ok)
+        countRead(static_cast<std::int64_t>(length));
     if (!ok) {
         m_verdict[at(k)] = kReadError;
         m_errno[at(k)] = ReadErrnoOf(errno);
@@ -324,8 +328,18 @@ void RunContext::dropChangedFiles(bool membersMatchedAlike)
     }
 }
 
+void RunContext::countRead(std::int64_t bytes)
+{
+    if (m_limits.bytesInFlight == nullptr)
+        return;
+    m_bytesRead += bytes;
+    m_limits.bytesInFlight->fetch_add(bytes, std::memory_order_relaxed);
+}
+
 void RunContext::commit(bool membersMatchedAlike)
 {
+    if (m_limits.bytesInFlight != nullptr)
+        m_limits.bytesInFlight->fetch_sub(m_bytesRead, std::memory_order_relaxed);
     dropChangedFiles(membersMatchedAlike);
     for (std::int32_t k = 0; k < count(); ++k) {
         if (m_keep[at(k)])

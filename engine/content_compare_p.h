@@ -102,6 +102,9 @@ struct CompareLimits
     OpenFileSlots *openSlots = nullptr;
     BufferBudget *budget = nullptr;
     const ReaderGates *gates = nullptr;
+    // Where a run adds the bytes it reads, and takes them away again when it
+    // ends: the progress of the comparison (nullptr: not counted).
+    std::atomic<std::int64_t> *bytesInFlight = nullptr;
 
     [[nodiscard]] std::int64_t chunkCap() const
     {

@@ -21,6 +21,7 @@
 #include "engine/lib.h"
 #include "engine/open_file_limit.h"
 #include "engine/path_entry.h"
+#include "engine/protected_folders.h"
 #include "engine/walk_common_p.h"
 #include "engine/worker_pool.h"
 
@@ -188,7 +189,9 @@ private:
     [[nodiscard]] int open(Node &node, const std::string &path) const;
     void listChildren(Node &node, std::string &path, const Level &level);
     void handOver(Node &node, std::string path, UniqueFd fd);
-    static bool inItsParent(const Node &node, int fd);
+    [[nodiscard]] bool protectsRoot(const std::string &path, int fd);
+    [[nodiscard]] bool isProtectedBelowRoot(std::string_view path) const;
+    static int placeOf(const Node &node, int fd);
     void dropIfItContainsItself(Node &node);
     void statFiles(Node &node, int fd, const Level &level);
     [[nodiscard]] Node *finished(Node &node, bool byCaller);
@@ -211,6 +214,11 @@ private:
     std::unique_ptr<Node> m_root;
     std::string m_path; // the calling thread's folder, ending with "/"
     bool m_started = false;
+    // The system folders below the entry's real folder, relative to it: set
+    // by the calling thread when it lists the entry's folder, before any
+    // worker starts.
+    std::vector<std::string> m_protectedBelow;
+    std::size_t m_rootLength = 0; // of the entry's folder as typed
 
     std::mutex m_mutex;
     std::condition_variable m_queued;
@@ -307,10 +315,13 @@ void Walk::list(Node &node)
         return;
     }
     node.id = IdentityOf(info);
-    // Not in the folder that was listed: a folder on its path was swapped for
-    // a link since.
-    if (!inItsParent(node, fd.get())) {
+    if (node.parent == nullptr && protectsRoot(path, fd.get())) {
         node.skipped = true;
+        return;
+    }
+    if (const int placement = placeOf(node, fd.get()); placement != 0) {
+        node.skipped = placement < 0;
+        node.error = placement > 0 ? placement : 0;
         return;
     }
     Level level;
@@ -357,16 +368,47 @@ void Walk::dropIfItContainsItself(Node &node)
     }
 }
 
-// The folder's ".." is its parent: also through a mount point, whose root
-// has the folder above the mount as "..".
-bool Walk::inItsParent(const Node &node, int fd)
+// With "Protect System Folder", an entry's folder is judged by what it
+// really is: a link into a system folder does not open it to the walk.
+// Below it no link is followed, so the real path of a sub-folder is the
+// entry's real folder followed by the names walked.
+bool Walk::protectsRoot(const std::string &path, int fd)
 {
-    if (node.parent == nullptr)
+    m_rootLength = path.size();
+    const SystemFolderRule *rule = m_ctx.systemFolders;
+    if (rule == nullptr)
+        return false;
+    const std::string real = RealFolderOf(fd, path);
+    if (!rule->folderHolding(real).empty())
         return true;
+    m_protectedBelow = rule->foldersBelow(real);
+    return false;
+}
+
+bool Walk::isProtectedBelowRoot(std::string_view path) const
+{
+    const std::string_view relative = path.substr(m_rootLength);
+    return std::find(m_protectedBelow.begin(), m_protectedBelow.end(), relative)
+           != m_protectedBelow.end();
+}
+
+// 0 when the folder's ".." is its parent: also through a mount point, whose
+// root has the folder above the mount as "..". -1 when it is not: a folder
+// on its way was swapped for a link since it was listed. EACCES when the
+// folder can be opened but not entered (no search permission): none of its
+// files or sub-folders can be reached, so it is told as a folder that
+// cannot be read, not taken for a swapped one.
+int Walk::placeOf(const Node &node, int fd)
+{
     struct stat above
     {
     };
-    return ::fstatat(fd, "..", &above, 0) == 0 && IdentityOf(above) == node.parent->id;
+    if (::fstatat(fd, "..", &above, 0) != 0) {
+        if (errno == EACCES)
+            return EACCES;
+        return node.parent == nullptr ? 0 : -1;
+    }
+    return node.parent == nullptr || IdentityOf(above) == node.parent->id ? 0 : -1;
 }
 
 // path is the folder's; it ends as it began.
@@ -377,7 +419,7 @@ void Walk::listChildren(Node &node, std::string &path, const Level &level)
         path.resize(length);
         path.append(level.name(sub));
         path.push_back('/');
-        if (m_protect.contains(path))
+        if (m_protect.contains(path) || (!m_protectedBelow.empty() && isProtectedBelowRoot(path)))
             continue;
         auto child = std::make_unique<Node>();
         child->name = level.name(sub);

@@ -2,6 +2,7 @@
 #include "engine/fd.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -123,6 +124,16 @@ int CompareFileBytes(int a, int b, std::int64_t length)
             return length < 0 ? 0 : EIO;
         offset += static_cast<off_t>(gotLeft);
     }
+}
+
+std::string PathOfFd(int fd)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
+        return {};
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 } // namespace tessary::engine

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -80,6 +81,10 @@ int ReadUpTo(int fd, char *buffer, std::size_t length, off_t offset, std::size_t
 // with a negative length every byte of both. 0 when they are the same, EIO
 // when they differ or one ends early, else the errno of a failed read.
 int CompareFileBytes(int a, int b, std::int64_t length);
+
+// The path of an open file or folder, as the kernel names it (every link on
+// the way resolved); "" when unknown (no /proc, or PATH_MAX bytes or more).
+std::string PathOfFd(int fd);
 
 // The identity (device and inode) of what a stat described.
 FileIdentity IdentityOf(const struct stat &st);

@@ -15,6 +15,7 @@
 namespace tessary::engine {
 
 struct PathEntry;
+class SystemFolderRule;
 class WorkerPool;
 
 // What names a file on Linux: two paths with the same device and inode are
@@ -148,6 +149,10 @@ struct WalkContext
     bool dateInvalid = false;        // set when modifiedSince did not convert
     std::int64_t foldersSkipped = 0; // each folder counted once per search
     std::unordered_set<std::string> unreadableFolders{};
+    // With "Protect System Folder", an entry's folder that really is (through a
+    // link) or lies in a system folder is not walked, nor a system folder
+    // below it. nullptr: not protected.
+    const SystemFolderRule *systemFolders = nullptr;
 };
 
 // The file collection: insertion-ordered, keyed by path (exact) and by file

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <optional>
+#include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -123,6 +124,15 @@ bool IsLocalFolder(const std::string &folder)
         return false;
     const std::string device = BlockDeviceFolder(*mount);
     return !device.empty() && !IsRemovableBlockDevice(device);
+}
+
+std::string HomeFolder()
+{
+    const char *home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return home;
+    const passwd *entry = ::getpwuid(::getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
 }
 
 } // namespace tessary::engine

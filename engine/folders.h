@@ -18,4 +18,9 @@ int FolderError(const std::string &folder);
 // network, FUSE or memory file system, and not a bind mount of a sub-folder.
 bool IsLocalFolder(const std::string &folder);
 
+// The user's home folder as the environment names it: $HOME when it is an
+// absolute path, else the user's entry in the password database; "" when
+// neither gives one.
+std::string HomeFolder();
+
 } // namespace tessary::engine

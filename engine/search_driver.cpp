@@ -7,6 +7,7 @@
 #include "engine/open_file_limit.h"
 #include "engine/portion_search.h"
 #include "engine/portion_search_p.h"
+#include "engine/protected_folders.h"
 #include "engine/safe_open.h"
 #include "engine/search_workers_p.h"
 #include "engine/table_sort.h"
@@ -33,13 +34,11 @@ std::string countText(std::int64_t n)
     return std::to_string(n);
 }
 
-ProtectDirSet BuildProtectedFolders(const std::vector<PathEntry> &pathList, bool protectSystemDirs)
+// The exclusions, judged by their text. The system folders are judged by
+// what each walked folder really is (WalkContext::systemFolders).
+ProtectDirSet BuildExcludedFolders(const std::vector<PathEntry> &pathList)
 {
     ProtectDirSet protectedFolders;
-    if (protectSystemDirs) {
-        for (const std::string &folder : GetSystemFolders())
-            protectedFolders.add(AppendIfMissing(folder, "/"));
-    }
     for (const PathEntry &entry : pathList) {
         if (entry.isExclusion())
             protectedFolders.add(entry.text);
@@ -88,14 +87,34 @@ struct Passes
     const SearchWorkers *workers; // nullptr: everything on the calling thread
 };
 
+// The host of a listing: what a cancelled search found is listed all the
+// same, so only a repeated cancel stops it.
+class ListingHost final : public SearchHost
+{
+public:
+    explicit ListingHost(SearchHost &host)
+        : m_host(host)
+    {
+    }
+    ProgressState &progress() override { return m_host.progress(); }
+    [[nodiscard]] bool cancelRequested() const override { return m_host.cancelRepeated(); }
+    [[nodiscard]] bool cancelRepeated() const override { return m_host.cancelRepeated(); }
+    void yieldToUi() override { m_host.yieldToUi(); }
+    int message(const MsgRequest &request) override { return m_host.message(request); }
+
+private:
+    SearchHost &m_host;
+};
+
 // The dates of the records at rows, read on the pool. Returns how many rows
-// from the first on have theirs (all unless cancelled).
+// from the first on have theirs (all unless a cancel was repeated).
 std::size_t ReadDates(const Passes &passes, const std::vector<std::int32_t> &rows,
                       std::vector<std::int64_t> &dates)
 {
     dates.assign(rows.size(), kNoModifiedTime);
     const std::size_t items = (rows.size() + kDatesPerItem - 1) / kDatesPerItem;
     std::size_t dated = 0;
+    ListingHost listing(passes.host);
     ExamineInParallel(
         passes.workers->pool, passes.workers->pool.size(), items,
         [&](std::size_t item, SearchHost &) {
@@ -103,7 +122,7 @@ std::size_t ReadDates(const Passes &passes, const std::vector<std::int32_t> &row
             for (std::size_t r = item * kDatesPerItem; r < end; ++r)
                 dates[r] = DateOf(at(passes.table, rows[r]));
         },
-        passes.host,
+        listing,
         [&](std::size_t finished) { dated = std::min(rows.size(), finished * kDatesPerItem); });
     return dated;
 }
@@ -129,8 +148,9 @@ public:
     {
         m_dated = passes.workers != nullptr ? ReadDates(passes, m_rows, m_dates) : m_rows.size();
     }
-    // Rows that may be added: all, or those dated before a cancel.
+    // Rows that may be added: all, or those dated before a repeated cancel.
     [[nodiscard]] std::size_t count() const { return m_dated; }
+    [[nodiscard]] std::size_t size() const { return m_rows.size(); }
     [[nodiscard]] std::int32_t index(std::size_t n) const { return m_rows[n]; }
     void add(ResultListId list, std::size_t n) const
     {
@@ -163,6 +183,7 @@ void SearchSameName(const Passes &passes)
     const auto worthListing = [&](std::int32_t first, std::int32_t last) {
         return RunHoldsSearchTarget(table, first, last, passes.allAreTargets);
     };
+    ListingHost listing(host);
     if (passes.workers == nullptr) {
         ScanRuns(
             0, lastIndex(table), sameName,
@@ -173,7 +194,7 @@ void SearchSameName(const Passes &passes)
                     passes.sink.addResultItem(ResultListId::SameName, at(table, k),
                                               DateOf(at(table, k)));
             },
-            host);
+            listing);
     } else {
         std::vector<std::int32_t> rows;
         for (const Run &run : CollectRuns(0, lastIndex(table), sameName))
@@ -181,10 +202,17 @@ void SearchSameName(const Passes &passes)
                 for (std::int32_t k = run.first; k <= run.last; ++k)
                     rows.push_back(k);
         const DatedRows dated(passes, std::move(rows));
-        for (std::size_t n = 0; n < dated.count() && !host.cancelRequested(); ++n) {
+        // A repeated cancel ends the listing once the name it is at is done
+        // (before the first name when it came while the dates were read).
+        const bool allDated = dated.count() == dated.size();
+        for (std::size_t n = 0; allDated && n < dated.size(); ++n) {
             dated.add(ResultListId::SameName, n);
             progress.position = dated.index(n);
             host.yieldToUi();
+            const bool groupEnds
+                = n + 1 == dated.size() || !sameName(dated.index(n + 1), dated.index(n));
+            if (groupEnds && host.cancelRepeated())
+                break;
         }
     }
     passes.sink.setListVisible(ResultListId::SameName, true);
@@ -290,6 +318,16 @@ void SearchDuplicates(const Passes &passes, std::int32_t s)
 // still -3 when the portion display runs, and is not listed a second time.
 using ListedFiles = std::unordered_set<FileIdentity, FileIdentityHash>;
 
+// The numbers of the groups with a record at or before last.
+std::unordered_set<std::int32_t> GroupsUpTo(const FileTable &table, std::size_t last)
+{
+    std::unordered_set<std::int32_t> groups;
+    for (std::size_t i = 0; i <= last; ++i)
+        if (table[i].groupNumber >= 0)
+            groups.insert(table[i].groupNumber);
+    return groups;
+}
+
 // Hands every grouped record to groupList and every unreadable one that is
 // not listed yet to the read-error list; with clearGroups the group numbers
 // are reset afterwards (the portion pass starts afresh).
@@ -313,24 +351,36 @@ void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, L
     sink.setListVisible(groupList, false);
     const DatedRows dated(passes, std::move(rows));
     RestWorkers(passes);
+    // Every row is listed, also after a cancel: the groups in the table are
+    // those whose comparison finished. A repeated cancel lists only the rest
+    // of the groups already begun.
+    std::optional<std::unordered_set<std::int32_t>> begun;
+    if (dated.count() < dated.size())
+        begun.emplace();
     std::size_t next = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        FileRecord &record = table[i];
-        const bool shown
-            = next < dated.count() && dated.index(next) == static_cast<std::int32_t>(i);
-        if (shown && record.groupNumber == kReadError) {
-            dated.add(ResultListId::ReadErrors, next++);
-            listed.insert(record.id);
-        } else if (shown) {
-            dated.add(groupList, next++);
-            if (clearGroups)
-                record.groupNumber = kNoGroup;
+        const FileRecord &record = table[i];
+        const bool row = next < dated.size() && dated.index(next) == static_cast<std::int32_t>(i);
+        if (row && record.groupNumber == kReadError) {
+            if (!begun) {
+                dated.add(ResultListId::ReadErrors, next);
+                listed.insert(record.id);
+            }
+            ++next;
+        } else if (row) {
+            if (!begun || begun->count(record.groupNumber) != 0)
+                dated.add(groupList, next);
+            ++next;
         }
         host.progress().position = static_cast<std::int64_t>(i);
         host.yieldToUi();
-        if (host.cancelRequested())
-            break;
+        if (!begun && host.cancelRepeated())
+            begun = GroupsUpTo(table, i);
     }
+    if (clearGroups)
+        for (FileRecord &record : table)
+            if (record.groupNumber >= 0)
+                record.groupNumber = kNoGroup;
     sink.setListVisible(groupList, true);
 }
 
@@ -385,6 +435,7 @@ CompareProgress ComparisonAhead(const Passes &passes, std::int32_t s)
         const std::int64_t files = run.last - run.first + 1;
         ahead.addRun(run.last + 1, files * at(table, run.first).size, files);
     }
+    ahead.countReadsIn(passes.limits.bytesInFlight);
     ahead.start(std::chrono::steady_clock::now());
     return ahead;
 }
@@ -410,6 +461,7 @@ void CompareContents(const Passes &passes, std::int32_t s)
     if (!passes.options.duplicates)
         return;
     progress.compare = ComparisonAhead(passes, s);
+    progress.position = s; // nothing compared yet, whatever the stage before left
     SearchDuplicates(passes, s);
     progress.compare = {};
 }
@@ -443,10 +495,13 @@ bool RunPasses(const Passes &passes, ListedFiles &listed)
 void WalkFolders(const std::vector<PathEntry> &pathList, const SearchOptions &options,
                  WalkContext &ctx, FileCollection &files)
 {
-    const ProtectDirSet protectedFolders
-        = BuildProtectedFolders(pathList, options.protectSystemDirs);
+    const ProtectDirSet protectedFolders = BuildExcludedFolders(pathList);
+    std::optional<SystemFolderRule> systemFolders;
+    if (options.protectSystemDirs)
+        ctx.systemFolders = &systemFolders.emplace();
     LoadPathList(files, pathList, protectedFolders, true, options.hidden, ctx);
     LoadPathList(files, pathList, protectedFolders, false, options.hidden, ctx);
+    ctx.systemFolders = nullptr;
     if (ctx.workers != nullptr) {
         ctx.workers->rest();
         ReturnFreeMemory();
@@ -505,15 +560,17 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
     BufferBudget budget(kComparisonBufferBytes);
     const ReaderGates gates = pool ? ReaderGates(table, options.rotationalReaders) : ReaderGates();
     ReadingNow reading(readers);
+    std::atomic<std::int64_t> bytesInFlight{0};
     std::optional<SearchWorkers> workers;
     if (pool)
-        workers.emplace(
-            SearchWorkers{*pool, openSlots, budget, gates, readers, reading, openSlots.count()});
+        workers.emplace(SearchWorkers{*pool, openSlots, budget, gates, readers, reading,
+                                      openSlots.count(), &bytesInFlight});
     CompareLimits limits;
     limits.openSlots = &openSlots;
     limits.budget = &budget;
     limits.gates = &gates;
     limits.onePassMembers = openSlots.count();
+    limits.bytesInFlight = &bytesInFlight;
     if (workers)
         limits = workers->limits();
     ListedFiles listed;

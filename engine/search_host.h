@@ -65,6 +65,10 @@ public:
 
     virtual ProgressState &progress() = 0;
     [[nodiscard]] virtual bool cancelRequested() const = 0;
+    // A cancel asked for again after the first. A cancelled search still
+    // lists every group it finished; this stops that listing after the
+    // group it is at.
+    [[nodiscard]] virtual bool cancelRepeated() const { return false; }
     // Called at every yield point of a long loop. The window lets pending
     // events run here (throttled); the scanner does nothing.
     virtual void yieldToUi() = 0;

@@ -23,6 +23,7 @@ struct SearchWorkers
     unsigned readers;
     ReadingNow &reading;
     std::size_t onePassMembers;
+    std::atomic<std::int64_t> *bytesInFlight = nullptr; // CompareLimits::bytesInFlight
 
     [[nodiscard]] CompareLimits limits() const
     {
@@ -32,6 +33,7 @@ struct SearchWorkers
         shared.gates = &gates;
         shared.reading = &reading;
         shared.onePassMembers = onePassMembers;
+        shared.bytesInFlight = bytesInFlight;
         return shared;
     }
 };

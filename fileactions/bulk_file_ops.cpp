@@ -213,9 +213,12 @@ int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allo
         request.flags.toTrash = allowUndo;
         request.flags.keepStructure = multiDest;
         request.flags.noConfirmation = yesToAll;
+        request.flags.leaveSystemFolders = context.lists.systemFoldersProtected;
         request.destRoot = destination;
         request.stampsTakenAfter = context.lists.searchStarted;
         result = RunFileOpRequest(context.service, command, request);
+        report.foldersMade.insert(report.foldersMade.end(), request.foldersMade.begin(),
+                                  request.foldersMade.end());
         for (std::size_t i = start; i < end; ++i)
             report.files.push_back({marked[i], from[i - start], request.results[i - start]});
         if (command.refused || context.host.cancelRequested())
@@ -223,6 +226,7 @@ int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allo
     }
     for (std::size_t i = std::min(marked.size(), start + kFileOpBatch); i < marked.size(); ++i)
         report.files.push_back({marked[i], list.rows[marked[i]].path(), {}});
+    report.relinked = command.relinked;
     report.refused = command.refused;
     report.cancelled = !command.refused && context.host.cancelRequested();
     progress.ticking = false;

@@ -3,6 +3,7 @@
 
 #include "engine/search_host.h"
 #include "fileops/file_operation.h"
+#include "fileops/link_files.h"
 #include "results/result_lists.h"
 
 #include <array>
@@ -88,10 +89,16 @@ struct BulkReport
     std::int64_t foldersRemoved = 0;
     // The emptied folders that went to the trash, with what became of them (row unused).
     std::vector<ActedFile> foldersTrashed;
-    std::size_t groupsResolved = 0;      // groups left with one row, taken off their lists
+    // Per list: the groups left with one row, taken off that list.
+    std::array<std::size_t, results::kListCount> groupsResolved{};
     std::vector<SeenFolder> foldersSeen; // of the marked rows, before the command acted
-    bool refused = false;                // the user said No to the confirmation
-    bool cancelled = false;              // the user cancelled while it ran
+    // The folders a move or copy with the folder structure made for its targets.
+    std::vector<fileops::MadeFolder> foldersMade;
+    // The kept copies whose change time the command's own hard links moved,
+    // with their stamp after the last of them.
+    fileops::RelinkedCopies relinked;
+    bool refused = false;   // the user said No to the confirmation
+    bool cancelled = false; // the user cancelled while it ran
     std::array<bool, results::kListCount> listsChanged{};
 };
 
@@ -139,12 +146,15 @@ std::string EmptiedFoldersQuestion(const std::vector<std::string> &folders,
 // (by identity where the row has one, else by path): the row acted on goes;
 // other rows of a deleted file go, those of a moved file follow it. After a
 // link every row of a linked file stays, unmarked, with its new identity
-// and stamp.
+// and stamp, and every row of a kept copy that a hard link touched takes
+// the stamp it has after the link (report.relinked) while the row's own
+// stamp differs from it only in its change time.
 void UpdateRowsOfActedFiles(BulkContext &context, int operation, BulkReport &report);
 
 // After a delete or move: takes the groups of Duplicates, Portions and Same
 // Name that are left with one row off their lists (that file is no longer a
-// duplicate of anything listed) and counts them in report.groupsResolved.
+// duplicate of anything listed) and counts them per list in
+// report.groupsResolved.
 void RemoveResolvedGroups(BulkContext &context, BulkReport &report);
 
 // Drops the marked rows of the visible list whose files are truly gone: the

@@ -151,6 +151,22 @@ void followFile(results::ResultLists &lists, results::ResultRow &row,
         row.size = result.newSize;
 }
 
+// The rows of the copies that the command's own hard links touched take
+// their stamp of after the link, so that only a change by someone else
+// shows as one; a row whose modification time is another is left alone.
+void restampRelinkedCopies(results::ResultLists &lists, const fileops::RelinkedCopies &relinked)
+{
+    if (relinked.empty())
+        return;
+    for (results::ResultList &list : lists.lists)
+        for (results::ResultRow &row : list.rows) {
+            const auto found = relinked.find(row.id);
+            if (engine::IsKnown(row.id) && found != relinked.end() && row.stamp.known()
+                && row.stamp.modifiedNs == found->second.modifiedNs)
+                row.stamp = found->second;
+        }
+}
+
 void noteChanged(BulkContext &context, BulkReport &report, int list)
 {
     report.listsChanged[static_cast<std::size_t>(list)] = true;
@@ -222,6 +238,7 @@ void RemoveEmptiedFolders(BulkContext &context, bool yesToAll, bool filesDeleted
     request.flags.freeNameOnCollision = true;
     request.flags.toTrash = true;
     request.flags.noConfirmation = true;
+    request.flags.leaveSystemFolders = context.lists.systemFoldersProtected;
     request.checks = std::move(checks);
     RunFileOpRequest(context.service, command, request);
     for (std::size_t i = 0; i < request.results.size(); ++i) {
@@ -246,9 +263,7 @@ void UpdateRowsOfActedFiles(BulkContext &context, int operation, BulkReport &rep
         byIdentity.emplace(file.result.id, i);
         byPath.emplace(file.path, i);
     }
-    if (byPath.empty())
-        return;
-    for (int l = 0; l < results::kListCount; ++l) {
+    for (int l = 0; l < results::kListCount && !byPath.empty(); ++l) {
         std::vector<results::ResultRow> &rows
             = context.lists.lists[static_cast<std::size_t>(l)].rows;
         bool changed = false;
@@ -280,6 +295,10 @@ void UpdateRowsOfActedFiles(BulkContext &context, int operation, BulkReport &rep
         if (removed || changed)
             noteChanged(context, report, l);
     }
+    // After the rows of the linked files took their own stamps: a later link
+    // to the same copy moved its change time again.
+    if (operation == kBulkLink)
+        restampRelinkedCopies(context.lists, report.relinked);
 }
 
 void RemoveResolvedGroups(BulkContext &context, BulkReport &report)
@@ -289,7 +308,7 @@ void RemoveResolvedGroups(BulkContext &context, BulkReport &report)
         const std::size_t resolved = results::RemoveLoneGroups(context.lists.list(id));
         if (resolved == 0)
             continue;
-        report.groupsResolved += resolved;
+        report.groupsResolved[static_cast<std::size_t>(id)] += resolved;
         noteChanged(context, report, static_cast<int>(id));
     }
 }

@@ -42,6 +42,14 @@ std::string failureText(const fileops::FileOpResult &result)
     return text;
 }
 
+// Where a file left alone is now when it came back under another name.
+std::string newPlace(const fileops::FileOpResult &result)
+{
+    if (!result.putBack || result.newPath.empty())
+        return {};
+    return "; it is now " + result.newPath + ", as another file took its name meanwhile";
+}
+
 // Up to ten lines "path: what", then "and more ...".
 std::string listed(const std::vector<std::string> &lines)
 {
@@ -69,6 +77,22 @@ std::string unreadFilesQuestion(const results::ResultList &list, int operation)
            + listed(lines) + "\r\n"
            + (operation == kBulkMove ? "Move the marked files anyway?"
                                      : "Delete the marked files anyway?");
+}
+
+// "Groups resolved (...): 298 in Duplicates, 243 in Same Name.", naming
+// only the lists that lost groups; "" when none did.
+std::string resolvedLine(const std::array<std::size_t, results::kListCount> &resolved)
+{
+    std::string counts;
+    for (std::size_t list = 0; list < resolved.size(); ++list) {
+        if (resolved[list] == 0)
+            continue;
+        counts += (counts.empty() ? "" : ", ") + std::to_string(resolved[list]) + " in "
+                  + results::kTabCaptions[list];
+    }
+    if (counts.empty())
+        return {};
+    return "Groups resolved (left with one file, so taken off the lists): " + counts + ".\r\n";
 }
 
 } // namespace
@@ -125,32 +149,36 @@ std::string BulkSummary(const BulkChoice &choice, const BulkReport &report)
     std::vector<std::string> skipped;
     std::vector<std::string> failed;
     for (const ActedFile &file : report.files) {
+        const std::string place = newPlace(file.result);
         switch (file.result.outcome) {
         case fileops::FileOutcome::Done:
             ++done;
             break;
         case fileops::FileOutcome::Changed:
-            skipped.push_back(file.path + ": changed since the search");
+            skipped.push_back(file.path + ": changed since the search" + place);
             break;
         case fileops::FileOutcome::LastCopy:
-            skipped.push_back(file.path + ": its last copy");
+            skipped.push_back(file.path + ": its last copy" + place);
             break;
         case fileops::FileOutcome::CopyChanged:
-            skipped.push_back(file.path + ": its copy changed");
+            skipped.push_back(file.path + ": its copy changed" + place);
             break;
         case fileops::FileOutcome::CopyUnreadable:
-            skipped.push_back(file.path + ": its copy cannot be read");
+            skipped.push_back(file.path + ": its copy cannot be read" + place);
             break;
         case fileops::FileOutcome::CopyDiffers:
-            skipped.push_back(file.path + ": differs from its copy");
+            skipped.push_back(file.path + ": differs from its copy" + place);
+            break;
+        case fileops::FileOutcome::InSystemFolder:
+            skipped.push_back(file.path + ": in a protected system folder");
             break;
         case fileops::FileOutcome::CannotLink:
             skipped.push_back(
                 file.path + ": "
-                + (file.result.error != 0 ? failureText(file.result) : file.result.reason));
+                + (file.result.error != 0 ? failureText(file.result) : file.result.reason) + place);
             break;
         case fileops::FileOutcome::Failed:
-            failed.push_back(file.path + ": " + failureText(file.result));
+            failed.push_back(file.path + ": " + failureText(file.result) + place);
             break;
         case fileops::FileOutcome::NotReached:
             ++notReached;
@@ -168,9 +196,7 @@ std::string BulkSummary(const BulkChoice &choice, const BulkReport &report)
     if (notReached > 0)
         text += "Not done" + std::string(report.cancelled ? " (cancelled)" : "") + ": "
                 + files(notReached) + ".\r\n";
-    if (report.groupsResolved > 0)
-        text += "Groups resolved (left with one file, so taken off the lists): "
-                + std::to_string(report.groupsResolved) + ".\r\n";
+    text += resolvedLine(report.groupsResolved);
     if (report.foldersRemoved > 0)
         text += "Empty folders moved to the trash: " + std::to_string(report.foldersRemoved)
                 + ".\r\n";

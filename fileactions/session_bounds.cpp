@@ -42,15 +42,12 @@ SessionBounds::SessionBounds(const std::vector<engine::PathEntry> &entries, bool
         }
         Inclusion inclusion;
         inclusion.folder = std::string(engine::FolderOf(entry.text));
+        inclusion.realFolder = engine::RealPathOfFolder(inclusion.folder);
         inclusion.patterns = engine::FileTypePatterns(engine::FileNameOf(entry.text));
         inclusion.subFolders = entry.subItem(1) == "Yes";
         m_inclusions.push_back(std::move(inclusion));
     }
 }
-
-namespace {
-
-} // namespace
 
 bool SessionBounds::admits(const std::string &folder, std::string_view name) const
 {
@@ -83,15 +80,16 @@ bool SessionBounds::matchesFileType(const Inclusion &entry, std::string_view nam
     return false;
 }
 
-SystemFolderSet::SystemFolderSet()
+bool SessionBounds::liesInSystemFolder(const std::string &folder, std::string_view name) const
 {
-    for (const std::string &folder : engine::GetSystemFolders())
-        m_folders.add(folder);
-}
-
-bool SystemFolderSet::holds(const std::string &folder) const
-{
-    return m_folders.protectsPrefixOf(folder);
+    for (const Inclusion &entry : m_inclusions) {
+        if (!reaches(entry, folder) || !matchesFileType(entry, name))
+            continue;
+        const std::string real = entry.realFolder + folder.substr(entry.folder.size());
+        if (!m_systemFolders.folderHolding(real).empty())
+            return true;
+    }
+    return false;
 }
 
 } // namespace tessary::fileactions

@@ -3,6 +3,7 @@
 
 #include "engine/file_table.h"
 #include "engine/path_entry.h"
+#include "engine/protected_folders.h"
 
 #include <string>
 #include <string_view>
@@ -30,10 +31,18 @@ public:
     // hidden unless Hidden is on; and no excluded folder holds it.
     [[nodiscard]] bool admits(const std::string &folder, std::string_view name) const;
 
+    // True when the file lies in a protected system folder where some entry
+    // that admits it would reach it: below the entry's real folder, read when
+    // the bounds were made from the folder opened as the walk opens it (an
+    // entry's folder that cannot be opened here is judged by its text). The
+    // user's home folder is never protected (SystemFolderRule).
+    [[nodiscard]] bool liesInSystemFolder(const std::string &folder, std::string_view name) const;
+
 private:
     struct Inclusion
     {
         std::string folder;
+        std::string realFolder;
         std::vector<std::string> patterns;
         bool subFolders = false;
     };
@@ -44,18 +53,7 @@ private:
     std::vector<Inclusion> m_inclusions;
     engine::ProtectDirSet m_exclusions;
     bool m_hidden = false;
-};
-
-// The protected system folders, looked up once for all rows of a load.
-class SystemFolderSet
-{
-public:
-    SystemFolderSet();
-    // True when folder (ending with "/") is a system folder or lies in one.
-    [[nodiscard]] bool holds(const std::string &folder) const;
-
-private:
-    engine::ProtectDirSet m_folders;
+    engine::SystemFolderRule m_systemFolders;
 };
 
 } // namespace tessary::fileactions

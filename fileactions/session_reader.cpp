@@ -249,16 +249,17 @@ private:
     }
 
     // A row that no search of the session's own path entries could have
-    // found is left out. A row in a system folder keeps no mark, whatever
-    // the session's "Protect System Folder" says: the file sets that switch
-    // itself, and system files are often identical bytes.
+    // found is left out. A row in a system folder, judged by the real folder
+    // an entry reaches it in, keeps no mark, whatever the session's "Protect
+    // System Folder" says: the file sets that switch itself, and system files
+    // are often identical bytes.
     bool admit(ResultRow &row)
     {
         if (!m_bounds->admits(row.folder, row.name)) {
             ++m_leftOutRows;
             return false;
         }
-        if (row.marked && m_systemFolders.holds(row.folder)) {
+        if (row.marked && m_bounds->liesInSystemFolder(row.folder, row.name)) {
             row.marked = false;
             ++m_droppedMarks;
         }
@@ -274,7 +275,6 @@ private:
     std::int64_t m_linesLeft = 0; // complete lines after the cursor
     LocalTimes m_localTimes;
     std::optional<SessionBounds> m_bounds; // from the path entries, once they are read
-    SystemFolderSet m_systemFolders;
     std::size_t m_leftOutRows = 0;
     std::size_t m_droppedMarks = 0;
 };
@@ -336,6 +336,7 @@ LoadOutcome LoadSessionText(std::string_view text, SessionContent &content, Resu
     }
     LoadOutcome outcome = SessionReader(text, content, lists, host).run();
     lists.rememberSearchedFolders(content.pathList);
+    lists.systemFoldersProtected = true;
     return outcome;
 }
 

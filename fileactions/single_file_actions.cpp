@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fileactions/single_file_actions.h"
 
+#include "fileactions/bulk_file_ops.h"
 #include "fileactions/desktop_editor.h"
 #include "fileactions/rename_file.h"
 #include "shell/desktop_launcher.h"
@@ -9,7 +10,6 @@
 #include "shell/properties_sheet.h"
 #include "shell/shell_open.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -24,12 +24,6 @@ namespace {
 QString fromBytes(const std::string &bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string toBytes(const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return {utf8.constData(), static_cast<std::size_t>(utf8.size())};
 }
 
 void showBox(FileActionContext &context, const char *text, const char *title)
@@ -150,25 +144,35 @@ bool RenameSelectedFile(FileActionContext &context)
         return false;
     const results::ResultRow file = *selected;
 
+    const ShownName shown = ShowName(file.name);
     shell::InputRequest request;
     request.prompt
-        = QStringLiteral("Please type a new file name for \r\n") + fromBytes(file.path());
+        = QStringLiteral("Please type a new file name for \r\n") + ShowName(file.path()).text;
+    if (!shown.exact)
+        request.prompt += QStringLiteral("\r\nSome characters of this name cannot be shown; the "
+                                         "parts you leave unchanged keep them.");
     request.title = QStringLiteral("Rename");
-    request.defaultText = fromBytes(file.name);
+    request.defaultText = shown.text;
     const std::optional<QString> answer = context.messages.input(request);
-    // The default answer shows a name that is not UTF-8 with replacement
-    // characters; taken back unchanged it still means the file's own bytes,
-    // and renames nothing.
-    if (!answer || answer->isEmpty() || *answer == request.defaultText)
+    if (!answer || answer->isEmpty())
         return false;
-    const std::string newName = toBytes(*answer);
-    if (newName == file.name)
+    const EditedName edited = EditName(file.name, *answer);
+    if (edited.keepsUnknownByte) {
+        showBox(context,
+                "The new name still holds a character that stands for a byte Tessary cannot "
+                "show. Type that part of the name again.",
+                "Rename");
         return false;
-    if (sameRow(context, file) == nullptr || RenameFile(file.folder, file.name, newName)) {
+    }
+    if (edited.bytes == file.name)
+        return false;
+    if (sameRow(context, file) == nullptr
+        || RenameFile(SearchedFolderOf(context.lists, file.folder), file.folder, file.name,
+                      edited.bytes)) {
         showBox(context, "File can't be renamed.", "Can't rename");
         return false;
     }
-    RenameRowsOfFile(context.lists, file.folder, file.name, newName);
+    RenameRowsOfFile(context.lists, file.folder, file.name, edited.bytes);
     return true;
 }
 

@@ -50,13 +50,19 @@ void OpenFolder(FileActionContext &context);
 void ShowFileProperties(FileActionContext &context);
 
 // Asks for a new name in the input box and renames the selected file in its
-// folder, never replacing another file. An empty answer, Cancel or the
-// unchanged name changes nothing and says nothing. A name that would leave
-// the folder ("a/b", ".", ".."), a name that is taken and any refusal of the
-// file system show "File can't be renamed." (title "Can't rename", OK, no
-// icon) and change nothing. On success the name changes in every row of that
-// file in the five lists, and nothing else; the caller repaints the lists.
-// Returns true when the file was renamed.
+// folder, reached below its searched folder without following a link, never
+// replacing another file. The box shows the name as ShowName does; for a
+// name with bytes it cannot show, the prompt says that the unchanged parts
+// keep them, and the new name is EditName of the answer. An empty answer,
+// Cancel or the unchanged name changes nothing and says nothing. An answer
+// whose changed part still holds a replacement character shows "The new name
+// still holds a character that stands for a byte Tessary cannot show. Type
+// that part of the name again." (title "Rename") and changes nothing. A name
+// that would leave the folder ("a/b", ".", ".."), a name that is taken and
+// any refusal of the file system show "File can't be renamed." (title "Can't
+// rename", OK, no icon) and change nothing. On success the name changes in
+// every row of that file in the five lists, and nothing else; the caller
+// repaints the lists. Returns true when the file was renamed.
 bool RenameSelectedFile(FileActionContext &context);
 
 // Gives every row of the five lists that shows the file folder + oldName the

@@ -129,17 +129,36 @@ UndoItem itemOf(const ActedFile &file, bool trashed, const results::ResultLists 
     return item;
 }
 
-// The identity of what path (below root) is now, {0, 0} when nothing is there.
-engine::FileIdentity identityAt(const std::string &root, const std::string &path)
+// lstat of path, reached below root without following a link.
+bool statBelow(const std::string &root, const std::string &path, struct stat &st)
 {
     std::string name;
     const fileops::UniqueFd parent = fileops::OpenParentBelow(root, path, name);
-    struct stat st
-    {
-    };
-    if (!parent.valid() || ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return {};
-    return engine::IdentityOf(st);
+    return parent.valid() && ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The moved file is what st describes: its identity, size and modification
+// time (its change time moves with any rename, also one that put it back).
+bool isMovedFile(const struct stat &st, const UndoItem &item)
+{
+    return engine::IdentityOf(st) == item.id && st.st_size == item.nowSize
+           && engine::PackedStampOf(st).modifiedNs == item.nowStamp.modifiedNs;
+}
+
+// path with its longest folder among moved (old folder, where it is now;
+// both without the closing "/") replaced by where that folder is now.
+std::string placeOf(const std::vector<std::pair<std::string, std::string>> &moved,
+                    const std::string &path)
+{
+    const std::pair<std::string, std::string> *best = nullptr;
+    for (const auto &folder : moved) {
+        const std::string &old = folder.first;
+        const bool below = path.compare(0, old.size(), old) == 0
+                           && (path.size() == old.size() || path[old.size()] == '/');
+        if (below && (best == nullptr || old.size() > best->first.size()))
+            best = &folder;
+    }
+    return best == nullptr ? path : best->second + path.substr(best->first.size());
 }
 
 class UndoRun
@@ -162,6 +181,11 @@ private:
         m_report.items.push_back({item.oldPath, {}, false, UndoOutcome::NotReached, {}});
     }
     void moveBack();
+    void removeMadeFolders();
+    [[nodiscard]] std::string placeOf(const std::string &path) const
+    {
+        return fileactions::placeOf(m_movedFolders, path);
+    }
     void moveBackBelow(fileops::FileOpCommand &command, const std::string &root,
                        const std::vector<const UndoItem *> &items);
     void restoreRows();
@@ -180,6 +204,8 @@ private:
     std::unordered_map<engine::FileIdentity, std::size_t, engine::FileIdentityHash> m_backById;
     std::unordered_map<std::string, std::size_t> m_backByPath;
     FileSet m_acted; // every file the command moved, back or not
+    // Folders that came back from the trash under another name: old path, new path.
+    std::vector<std::pair<std::string, std::string>> m_movedFolders;
     std::int64_t m_position = 0;
 };
 
@@ -208,7 +234,7 @@ void UndoRun::restoreTrashed(const UndoItem &item, bool folder)
     }
     showProgress(item.oldPath);
     const fileops::RestoreResult restored
-        = fileops::RestoreFromTrash(item.entry, item.root, item.oldPath);
+        = fileops::RestoreFromTrash(item.entry, placeOf(item.root), placeOf(item.oldPath));
     switch (restored.outcome) {
     case fileops::RestoreOutcome::Restored:
     case fileops::RestoreOutcome::AlreadyBack:
@@ -216,6 +242,8 @@ void UndoRun::restoreTrashed(const UndoItem &item, bool folder)
                            ? UndoOutcome::Back
                            : UndoOutcome::AlreadyBack;
         done.path = restored.restoredPath;
+        if (folder && done.path != item.oldPath)
+            m_movedFolders.emplace_back(item.oldPath, done.path);
         if (!folder)
             noteBack(item, done.path, engine::IdentityOf(restored.st), restored.st.st_size,
                      restored.st.st_mtime);
@@ -242,14 +270,27 @@ void UndoRun::moveBack()
     std::map<std::string, std::vector<const UndoItem *>> byRoot;
     std::int64_t total = 0;
     for (const UndoItem &item : m_record.files) {
-        if (engine::IsKnown(item.id) && identityAt(item.root, item.oldPath) == item.id) {
-            m_report.items.push_back(
-                {item.oldPath, item.oldPath, false, UndoOutcome::AlreadyBack, {}});
-            noteBack(item, item.oldPath, item.id, item.nowSize,
-                     secondsOf(item.nowStamp.modifiedNs));
+        const std::string root = placeOf(item.root);
+        const std::string oldPlace = placeOf(item.oldPath);
+        struct stat st
+        {
+        };
+        if (engine::IsKnown(item.id) && statBelow(root, oldPlace, st)
+            && engine::IdentityOf(st) == item.id) {
+            if (!isMovedFile(st, item)) {
+                // A move within one file system keeps the inode: it is the
+                // moved file, written since. Otherwise a new file got the
+                // inode number that the move freed.
+                const char *why = item.nowId == item.id ? "gone or changed since it was moved"
+                                                        : "its old place is taken";
+                m_report.items.push_back({item.oldPath, {}, false, UndoOutcome::Skipped, why});
+                continue;
+            }
+            m_report.items.push_back({item.oldPath, oldPlace, false, UndoOutcome::AlreadyBack, {}});
+            noteBack(item, oldPlace, item.id, item.nowSize, secondsOf(item.nowStamp.modifiedNs));
             continue;
         }
-        byRoot[item.root].push_back(&item);
+        byRoot[root].push_back(&item);
         ++total;
     }
     fileops::FileOpCommand command(m_context.host);
@@ -274,7 +315,7 @@ void UndoRun::moveBackBelow(fileops::FileOpCommand &command, const std::string &
     fileops::FileOpRequest request;
     for (const UndoItem *item : items) {
         from.push_back(item->nowPath);
-        to.push_back(item->oldPath);
+        to.push_back(placeOf(item->oldPath));
         fileops::SourceCheck check;
         check.kind = fileops::SourceCheck::SameFile;
         check.id = item->nowId;
@@ -315,6 +356,24 @@ void UndoRun::moveBackBelow(fileops::FileOpCommand &command, const std::string &
             done.why = "gone or changed since it was moved";
             break;
         }
+    }
+}
+
+// Children before their parents; a folder goes only while it is the one
+// the move made and is empty (rmdir refuses any other).
+void UndoRun::removeMadeFolders()
+{
+    for (auto made = m_record.foldersMade.rbegin(); made != m_record.foldersMade.rend(); ++made) {
+        std::string name;
+        const fileops::UniqueFd parent
+            = fileops::OpenParentBelow(m_record.moveDestination, made->path, name);
+        struct stat st
+        {
+        };
+        if (parent.valid() && ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(st.st_mode) && engine::IdentityOf(st) == made->id
+            && ::unlinkat(parent.get(), name.c_str(), AT_REMOVEDIR) == 0)
+            ++m_report.foldersMadeRemoved;
     }
 }
 
@@ -496,6 +555,7 @@ UndoReport UndoRun::run()
         }
     } else {
         moveBack();
+        removeMadeFolders();
     }
     m_report.cancelled = m_context.host.cancelRequested();
     restoreRows();
@@ -594,9 +654,11 @@ UndoRecord RecordBulkOperation(const BulkChoice &choice, const BulkReport &repor
     }
     record.kind = trashed ? UndoKind::Trash : UndoKind::Move;
     record.whyNot.clear();
-    if (!trashed)
+    if (!trashed) {
         record.moveDestination
             = engine::NormalizeFolderText(choice.destinationFolder, engine::CurrentFolder());
+        record.foldersMade = report.foldersMade;
+    }
     record.rows = std::move(rows);
     return record;
 }
@@ -633,8 +695,11 @@ std::string UndoSummary(const UndoReport &report)
         case UndoOutcome::Back:
             back.add(item, {});
             if (item.path != item.oldPath)
-                renamed.add(item, item.oldPath + ": came back as " + item.path
-                                      + ", as its name was taken");
+                renamed.add(item,
+                            item.oldPath + ": came back as " + item.path
+                                + (engine::FolderOf(item.path) == engine::FolderOf(item.oldPath)
+                                       ? ", as its name was taken"
+                                       : ", as its folder's name was taken"));
             break;
         case UndoOutcome::AlreadyBack:
             back.add(item, {});
@@ -663,7 +728,11 @@ std::string UndoSummary(const UndoReport &report)
     text += failed.text("Failed: ");
     text += notReached.text(report.cancelled ? "Not done (cancelled): " : "Not done: ");
     if (report.rowsBack > 0)
-        text += "Rows back in the lists: " + std::to_string(report.rowsBack) + ".\r\n";
+        text += "Files back: " + std::to_string(back.files) + " ("
+                + count(report.rowsBack, "row", "rows") + " in the lists).\r\n";
+    if (report.foldersMadeRemoved > 0)
+        text += "Empty folders the move had made, removed: "
+                + std::to_string(report.foldersMadeRemoved) + ".\r\n";
     return text;
 }
 

@@ -58,6 +58,9 @@ struct UndoRecord
     std::vector<UndoItem> folders; // the emptied folders that went to the trash
     std::vector<UndoItem> files;
     std::string moveDestination; // of a move: the folder the files went below
+    // Of a move with the folder structure: the folders it made below the
+    // destination, parents first.
+    std::vector<fileops::MadeFolder> foldersMade;
     std::vector<SavedRow> rows;
 
     [[nodiscard]] bool canUndo() const { return kind != UndoKind::None; }
@@ -97,9 +100,10 @@ struct UndoneItem
 struct UndoReport
 {
     UndoKind kind = UndoKind::None;
-    std::vector<UndoneItem> items; // the folders first, then the files
-    std::size_t rowsBack = 0;      // rows put back into the lists
-    bool cancelled = false;        // the user cancelled while it ran
+    std::vector<UndoneItem> items;      // the folders first, then the files
+    std::size_t rowsBack = 0;           // rows put back into the lists
+    std::size_t foldersMadeRemoved = 0; // folders the move had made, empty again and removed
+    bool cancelled = false;             // the user cancelled while it ran
     std::array<bool, results::kListCount> listsChanged{};
 };
 
@@ -108,10 +112,17 @@ struct UndoReport
 // old paths by the service's move (a move between file systems is undone by
 // its checked copy-then-remove). A file whose old path is taken meanwhile
 // comes back under a free name ("name (2).ext"); an entry gone or changed is
-// skipped. The rows of the files that came back return to every list they
-// left, with their marks and group numbers, and without a stamp, so that the
-// next removal compares their bytes. The record is used up; the summary is
-// shown through the host. The caller counts the lists in
+// skipped. A moved file counts as already back when its old path holds its
+// identity with the size and modification time it was moved with; a file
+// there of its identity but not these leaves it where it is: the moved file
+// written since, or after a move between file systems a new file that got
+// the inode number the move freed ("its old place is taken"). A file
+// whose folder came back from the trash under a free name comes back into
+// that folder. The folders that a move made at its destination go again
+// when they are empty. The rows of the files that came back return to every
+// list they left, with their marks and group numbers, and without a stamp,
+// so that the next removal compares their bytes. The record is used up; the
+// summary is shown through the host. The caller counts the lists in
 // report.listsChanged anew (ResultLists::updateCount), as after a bulk
 // command.
 UndoReport UndoLastOperation(BulkContext &context, UndoRecord &record);

@@ -53,7 +53,8 @@ std::string AsideName()
     return name;
 }
 
-std::optional<FileOpResult> RenameAside(int parent, const std::string &name, const struct stat &st,
+std::optional<FileOpResult> RenameAside(int parent, const std::string &folderPath,
+                                        const std::string &name, const struct stat &st,
                                         std::string &aside)
 {
     aside = AsideName();
@@ -74,7 +75,8 @@ std::optional<FileOpResult> RenameAside(int parent, const std::string &name, con
         return std::nullopt;
     // The name led to another file by the time it was renamed, or the file
     // was written after its check.
-    return PutBack(parent, aside, parent, {}, name, FileOutcome::Changed, engine::IdentityOf(st));
+    return PutBack(parent, aside, parent, folderPath, name, FileOutcome::Changed,
+                   engine::IdentityOf(st));
 }
 
 bool NoteCameBack(FileOpResult &result, int folder, const std::string &name)

@@ -23,10 +23,12 @@ bool RenameUnsupported(int err);
 // recognisable after a crash and never longer than a name may be.
 std::string AsideName();
 
-// Takes name out of its folder under a hidden name (AsideName) and checks
-// that it is the inode of st; the hidden name, or a result when it is not
-// done (the file is then under its own name again).
-std::optional<FileOpResult> RenameAside(int parent, const std::string &name, const struct stat &st,
+// Takes name out of its folder (parent, whose path folderPath ends with
+// "/") under a hidden name (AsideName) and checks that it is the inode of
+// st; the hidden name, or a result when it is not done (the file is then
+// under its own name again, or under a free one, given in newPath).
+std::optional<FileOpResult> RenameAside(int parent, const std::string &folderPath,
+                                        const std::string &name, const struct stat &st,
                                         std::string &aside);
 
 // The file came back under name in folder: the result takes its identity,

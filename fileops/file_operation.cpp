@@ -3,6 +3,7 @@
 
 #include "engine/lib.h"
 #include "engine/path_entry.h"
+#include "engine/protected_folders.h"
 #include "engine/safe_open.h"
 #include "fileops/aside_rename.h"
 #include "fileops/file_copy.h"
@@ -71,6 +72,11 @@ private:
         static const SourceCheck kAnyRegularFile;
         return index < m_request.checks.size() ? m_request.checks[index] : kAnyRegularFile;
     }
+    // The folder of the source, ending with "/": where a put-back file is.
+    [[nodiscard]] std::string sourceFolder(std::size_t index) const
+    {
+        return std::string(engine::FolderOf(m_sources[index]));
+    }
     [[nodiscard]] bool removes() const
     {
         return m_request.operation == FileOpKind::Delete || m_request.operation == FileOpKind::Move;
@@ -78,6 +84,8 @@ private:
     FileOpResult actOn(std::size_t index);
     [[nodiscard]] bool passesCheck(std::size_t index, int parent, const std::string &name,
                                    const struct stat &st) const;
+    [[nodiscard]] bool liesInSystemFolder(int parent, const std::string &name,
+                                          const std::string &path, const struct stat &st) const;
     // Opens the file and finds the copy its removal counts on; an outcome
     // when it must stay.
     std::optional<FileOpResult> holdCopy(std::size_t index, int parent, const std::string &name,
@@ -93,6 +101,8 @@ private:
     FileOpResult copyThenRemove(std::size_t index, int parent, const std::string &name,
                                 const struct stat &st, int folder, const std::string &folderPath,
                                 const std::string &wanted);
+    // Adds the folders made below the destination (relative) to foldersMade.
+    void noteMade(const std::vector<std::string> &made);
     // The folder a source goes to, its path (ending with "/") and the name it asks for.
     bool targetOf(std::size_t index, const std::string &name, int &folder, std::string &folderPath,
                   std::string &wanted, FileOpResult &failure);
@@ -108,6 +118,7 @@ private:
     UniqueFd m_lastFolderFd;
     TrashCans m_trash;
     std::optional<HeldCopy> m_held; // the copy the current removal counts on
+    std::optional<engine::SystemFolderRule> m_systemFolders; // with leaveSystemFolders
 };
 
 int RequestRun::openDestination()
@@ -184,6 +195,7 @@ void RequestRun::showProgress(const std::string &path)
 int RequestRun::run()
 {
     m_request.results.assign(m_sources.size(), FileOpResult{});
+    m_request.foldersMade.clear();
     m_request.aborted = false;
     if (m_request.operation < FileOpKind::Move || m_request.operation > FileOpKind::Link)
         return EINVAL;
@@ -204,6 +216,8 @@ int RequestRun::run()
         m_request.aborted = true;
         return ECANCELED;
     }
+    if (m_request.flags.leaveSystemFolders && m_request.operation != FileOpKind::Copy)
+        m_systemFolders.emplace();
     int lastError = 0;
     for (std::size_t i = 0; i < m_sources.size(); ++i) {
         // Between two files, never inside one.
@@ -237,6 +251,20 @@ bool RequestRun::passesCheck(std::size_t index, int parent, const std::string &n
     return S_ISREG(st.st_mode);
 }
 
+// Judged by the folder the file was just found in, whatever links its path
+// took (by its path where the kernel does not name that folder): a folder
+// is judged as itself, a file by the folder that holds it.
+bool RequestRun::liesInSystemFolder(int parent, const std::string &name, const std::string &path,
+                                    const struct stat &st) const
+{
+    if (!m_systemFolders)
+        return false;
+    std::string folder = engine::RealFolderOf(parent, engine::FolderOf(path));
+    if (S_ISDIR(st.st_mode))
+        folder += name + "/";
+    return !m_systemFolders->folderHolding(folder).empty();
+}
+
 FileOpResult RequestRun::actOn(std::size_t index)
 {
     const std::string &path = m_sources[index];
@@ -263,10 +291,12 @@ FileOpResult RequestRun::actOn(std::size_t index)
         return expected ? OutcomeResult(FileOutcome::Changed)
                         : FailedResult(EINVAL, "it is not a regular file");
     }
+    if (liesInSystemFolder(parent.get(), name, path, st))
+        return OutcomeResult(FileOutcome::InSystemFolder, engine::IdentityOf(st));
     m_held.reset();
     if (m_request.operation == FileOpKind::Link)
-        return LinkFile(m_request.link, check, parent.get(), name, st, m_request.stampsTakenAfter,
-                        m_command.relinked);
+        return LinkFile(m_request.link, check, parent.get(), sourceFolder(index), name, st,
+                        m_request.stampsTakenAfter, m_command.relinked);
     if (removes() && check.copyRule != CopyRule::None && check.copies && !check.copies->empty())
         if (std::optional<FileOpResult> stays = holdCopy(index, parent.get(), name, st))
             return *stays;
@@ -330,19 +360,32 @@ FileOpResult RequestRun::deletePermanently(std::size_t index, int parent, const 
                                            const struct stat &st)
 {
     const engine::FileIdentity id = engine::IdentityOf(st);
+    const std::string folderPath = sourceFolder(index);
     std::string aside;
-    if (std::optional<FileOpResult> notAside = RenameAside(parent, name, st, aside))
+    if (std::optional<FileOpResult> notAside = RenameAside(parent, folderPath, name, st, aside))
         return *notAside;
     if (!copyStillThere(index))
-        return PutBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
+        return PutBack(parent, aside, parent, folderPath, name, FileOutcome::CopyChanged, id);
     if (::unlinkat(parent, aside.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
         const int err = errno;
-        FileOpResult failure = PutBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
+        FileOpResult failure
+            = PutBack(parent, aside, parent, folderPath, name, FileOutcome::Failed, id);
         if (failure.putBack)
             failure.error = err;
         return failure;
     }
     return done(id, {}, {});
+}
+
+void RequestRun::noteMade(const std::vector<std::string> &made)
+{
+    for (const std::string &relative : made) {
+        struct stat st
+        {
+        };
+        if (::fstatat(m_destination.get(), relative.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            m_request.foldersMade.push_back({m_destinationPath + relative, engine::IdentityOf(st)});
+    }
 }
 
 bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folder,
@@ -368,9 +411,12 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
         return false;
     }
     if (!m_lastFolderFd.valid() || relativeFolder != m_lastFolder) {
-        m_lastFolderFd = OpenOrMakeBelow(m_destination.get(), relativeFolder);
+        std::vector<std::string> made;
+        m_lastFolderFd = OpenOrMakeBelow(m_destination.get(), relativeFolder, &made);
+        const int err = errno;
+        noteMade(made);
         if (!m_lastFolderFd.valid()) {
-            failure = FailedResult(errno, "its target folder cannot be made");
+            failure = FailedResult(err, "its target folder cannot be made");
             return false;
         }
         m_lastFolder = relativeFolder;
@@ -430,7 +476,7 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
         }
         // Another file took the name between the check and the rename, or
         // the copy went meanwhile: put it back.
-        return PutBack(folder, candidate, parent, {}, name,
+        return PutBack(folder, candidate, parent, sourceFolder(index), name,
                        same ? FileOutcome::CopyChanged : FileOutcome::Changed, id);
     }
     return FailedResult(EEXIST, "no free name is left at the destination");
@@ -449,8 +495,10 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
     const auto dropCopy = [&] { ::unlinkat(folder, copy.name.c_str(), 0); };
     // The original leaves its name first, so that what is removed is the
     // very file that was copied.
+    const std::string sourceFolderPath = sourceFolder(index);
     std::string aside;
-    if (std::optional<FileOpResult> notAside = RenameAside(parent, name, copy.source, aside)) {
+    if (std::optional<FileOpResult> notAside
+        = RenameAside(parent, sourceFolderPath, name, copy.source, aside)) {
         dropCopy(); // the original is still there, under its name or the hidden one
         return *notAside;
     }
@@ -463,16 +511,17 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
         || now.st_size != copy.source.st_size
         || engine::PackedStampOf(now).modifiedNs != engine::PackedStampOf(copy.source).modifiedNs) {
         dropCopy();
-        return PutBack(parent, aside, parent, {}, name, FileOutcome::Changed, id);
+        return PutBack(parent, aside, parent, sourceFolderPath, name, FileOutcome::Changed, id);
     }
     if (!copyStillThere(index)) {
         dropCopy();
-        return PutBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
+        return PutBack(parent, aside, parent, sourceFolderPath, name, FileOutcome::CopyChanged, id);
     }
     if (::unlinkat(parent, aside.c_str(), 0) != 0) {
         // Both stay: the copy is complete, the original could not be removed.
         const int err = errno;
-        FileOpResult failure = PutBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
+        FileOpResult failure
+            = PutBack(parent, aside, parent, sourceFolderPath, name, FileOutcome::Failed, id);
         if (failure.putBack) {
             failure.error = err;
             failure.reason = "it was copied to " + folderPath + copy.name

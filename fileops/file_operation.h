@@ -39,6 +39,10 @@ struct FileOpFlags
     bool freeNameOnCollision = false;
     // No confirmation is asked.
     bool noConfirmation = false;
+    // A delete, move or link leaves alone a file that really lies in a
+    // protected system folder (SystemFolderRule), judged by the folder it is
+    // found in right before it is acted on.
+    bool leaveSystemFolders = false;
 };
 
 // What a file must still be right before it is acted on: the identity the
@@ -100,6 +104,7 @@ enum class FileOutcome {
     CopyUnreadable, // its copy cannot be read to compare: left alone
     CopyDiffers,    // a row without a stamp whose copy holds other bytes: left alone
     CannotLink,     // the file system or the files refuse the link: left alone (error, reason)
+    InSystemFolder, // it lies in a protected system folder: left alone
     Failed,
 };
 
@@ -117,6 +122,13 @@ struct FileOpResult
     // A link: the bytes it freed, counting a file whose last link went, or
     // (for a reflink, "up to") the ranges shared with its copy.
     std::int64_t freed = 0;
+};
+
+// A folder that a request made for its targets (flags.keepStructure).
+struct MadeFolder
+{
+    std::string path; // absolute, without the closing "/"
+    engine::FileIdentity id;
 };
 
 // One request: the operation, its sources and targets, its flags, and what
@@ -141,6 +153,8 @@ struct FileOpRequest
     // rewritten within one clock tick of its stamp.
     std::int64_t stampsTakenAfter = 0;
     std::vector<FileOpResult> results; // out: one per source
+    // out: the folders below destRoot that it made, parents first.
+    std::vector<MadeFolder> foldersMade;
     // FileOpKind::Link: each source (with CopyRule::SameBytes) is replaced by a link to
     // the first of its copies that still holds its bytes.
     LinkKind link = LinkKind::Reflink;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fileops/folder_access.h"
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -38,6 +37,24 @@ bool renameFlagUnsupported(int err)
 
 std::atomic<bool> g_useOpenat2{true};
 
+int systemRenameNoReplace(int fromFd, const char *from, int toFd, const char *to)
+{
+    return ::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE);
+}
+
+int systemLink(int fromFd, const char *from, int toFd, const char *to)
+{
+    return ::linkat(fromFd, from, toFd, to, 0);
+}
+
+int systemUnlink(int fd, const char *name)
+{
+    return ::unlinkat(fd, name, 0);
+}
+
+// The calls tests put in place; nullptr for the system's.
+std::atomic<const RenameAtCalls *> g_renameCalls{nullptr};
+
 int openNoSymlinks(int dirFd, const std::string &relative)
 {
     open_how how{};
@@ -61,6 +78,7 @@ struct PartRules
 {
     bool skipEmpty = false;
     bool makeMissing = false;
+    std::vector<std::string> *made = nullptr; // gets the folders made, relative, parents first
 };
 
 // Opens relative below dirFd part by part, none of them followed when it is
@@ -84,8 +102,12 @@ UniqueFd openEachPart(int dirFd, const std::string &relative, PartRules rules)
         }
         int fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
         if (fd < 0 && errno == ENOENT && rules.makeMissing) {
-            if (::mkdirat(current.get(), part.c_str(), 0777) != 0 && errno != EEXIST)
+            if (::mkdirat(current.get(), part.c_str(), 0777) == 0) {
+                if (rules.made != nullptr)
+                    rules.made->push_back(relative.substr(0, end));
+            } else if (errno != EEXIST) {
                 return {};
+            }
             fd = retryOpenAt(current.get(), part.c_str(), engine::kFolderBelowToList);
         }
         current = UniqueFd(fd);
@@ -191,9 +213,9 @@ int StatNoFollow(const std::string &path, struct stat &st)
     return ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative)
+UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative, std::vector<std::string> *made)
 {
-    return openEachPart(rootFd, relative, {.makeMissing = true});
+    return openEachPart(rootFd, relative, {.makeMissing = true, .made = made});
 }
 
 int FolderEmptiness(int parentFd, const std::string &name)
@@ -222,15 +244,28 @@ int FolderEmptiness(int parentFd, const std::string &name)
     return result;
 }
 
+const RenameAtCalls &SystemRenameAtCalls()
+{
+    static const RenameAtCalls calls{systemRenameNoReplace, systemLink, systemUnlink};
+    return calls;
+}
+
+void UseRenameAtCalls(const RenameAtCalls &calls)
+{
+    g_renameCalls = &calls;
+}
+
 int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::string &to)
 {
-    if (::renameat2(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0)
+    const RenameAtCalls *inPlace = g_renameCalls.load();
+    const RenameAtCalls &calls = inPlace != nullptr ? *inPlace : SystemRenameAtCalls();
+    if (calls.renameNoReplace(fromFd, from.c_str(), toFd, to.c_str()) == 0)
         return 0;
     const int err = errno;
     if (!renameFlagUnsupported(err))
         return err;
     // link fails with EEXIST when the new name is taken, so nothing is replaced.
-    if (::linkat(fromFd, from.c_str(), toFd, to.c_str(), 0) != 0)
+    if (calls.link(fromFd, from.c_str(), toFd, to.c_str()) != 0)
         return errno;
     // The old name goes only while it still holds the file just linked. A
     // file saved under it meanwhile is another one and stays: the file is
@@ -247,22 +282,13 @@ int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::
         return errno == ENOENT ? 0 : errno;
     if (!SameInode(linked, old))
         return 0;
-    if (::unlinkat(fromFd, from.c_str(), 0) != 0) {
+    if (calls.unlink(fromFd, from.c_str()) != 0) {
         const int unlinkError = errno;
-        ::unlinkat(toFd, to.c_str(), 0);
+        // Both names hold the file; dropping the new one leaves it as it was.
+        (void)calls.unlink(toFd, to.c_str());
         return unlinkError;
     }
     return 0;
-}
-
-std::string PathOfFd(int fd)
-{
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    std::array<char, PATH_MAX> buffer{};
-    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
-        return {};
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 } // namespace tessary::fileops

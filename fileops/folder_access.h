@@ -5,6 +5,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace tessary::fileops {
 
@@ -38,8 +39,10 @@ int StatNoFollow(const std::string &path, struct stat &st);
 // Opens the folder relative (parts separated by "/", "" for root itself)
 // below rootFd, creating the parts that are missing. No link is followed: a
 // part that is a link or no folder fails (ELOOP or ENOTDIR).
-// Empty, "." and ".." parts are refused with EINVAL.
-UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative);
+// Empty, "." and ".." parts are refused with EINVAL. The folders it made
+// are added to made (relative, parents first) when it is given.
+UniqueFd OpenOrMakeBelow(int rootFd, const std::string &relative,
+                         std::vector<std::string> *made = nullptr);
 
 // 0 when the folder name in parentFd has no entries at all (hidden ones
 // included), ENOTEMPTY when it has some, else the errno (ENOTDIR or ELOOP
@@ -48,12 +51,26 @@ int FolderEmptiness(int parentFd, const std::string &name);
 
 // Renames without ever replacing what is at the new name: renameat2 with
 // RENAME_NOREPLACE, or where the file system lacks it, a hard link under the
-// new name and the removal of the old one. 0, or the errno (EEXIST when the
-// new name is taken).
+// new name and the removal of the old one while it still holds the file just
+// linked. 0, or the errno (EEXIST when the new name is taken; the file
+// system's refusal of hard links, such as EPERM, where it has neither).
 int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::string &to);
 
-// The path of an open folder, as the kernel names it; "" when unknown.
-std::string PathOfFd(int fd);
+// The system calls RenameNoReplaceAt goes through. Each returns 0, or -1
+// with errno set.
+struct RenameAtCalls
+{
+    int (*renameNoReplace)(int fromFd, const char *from, int toFd, const char *to);
+    int (*link)(int fromFd, const char *from, int toFd, const char *to);
+    int (*unlink)(int fd, const char *name);
+};
+// renameat2 with RENAME_NOREPLACE, linkat and unlinkat.
+const RenameAtCalls &SystemRenameAtCalls();
+// Tests put their own calls in place to take the roads a file system may
+// force, and SystemRenameAtCalls() back at the end; calls must outlive its use.
+void UseRenameAtCalls(const RenameAtCalls &calls);
+
+using engine::PathOfFd;
 
 // The identity of what lstat described equals that of other.
 inline bool SameInode(const struct stat &a, const struct stat &b)

@@ -171,6 +171,14 @@ FileOpResult reflink(const OpenFile &file, const HeldCopy &held)
 
 // --- hard links ---
 
+// The name of the file to link, in its folder.
+struct Place
+{
+    int parent = -1;
+    const std::string &folderPath; // ends with "/"
+    const std::string &name;
+};
+
 // Links the inode of the open file fd under name in folder: through its
 // /proc/self/fd entry, or where /proc is missing through AT_EMPTY_PATH.
 // 0, or the errno (ENOENT when the inode has no name left).
@@ -272,22 +280,26 @@ FileOpResult exchangeBack(int parent, const std::string &name, const std::string
 
 // Where the file system refuses the exchange: the file leaves its name for
 // a hidden one first, and the link takes the name.
-FileOpResult swapByAside(const SourceCheck &source, int parent, const std::string &name,
-                         const std::string &hidden, const OpenFile &file, HeldCopy &held)
+FileOpResult swapByAside(const SourceCheck &source, const Place &place, const std::string &hidden,
+                         const OpenFile &file, HeldCopy &held)
 {
+    const int parent = place.parent;
+    const std::string &name = place.name;
     const engine::FileIdentity id = engine::IdentityOf(file.st);
     std::string aside;
-    if (std::optional<FileOpResult> notAside = RenameAside(parent, name, file.st, aside)) {
+    if (std::optional<FileOpResult> notAside
+        = RenameAside(parent, place.folderPath, name, file.st, aside)) {
         dropLink(parent, hidden, held, file);
         return *notAside;
     }
     if (!copyStillThere(source, held)) {
         dropLink(parent, hidden, held, file);
-        return PutBack(parent, aside, parent, {}, name, FileOutcome::CopyChanged, id);
+        return PutBack(parent, aside, parent, place.folderPath, name, FileOutcome::CopyChanged, id);
     }
     if (const int err = RenameNoReplaceAt(parent, hidden, parent, name)) {
         dropLink(parent, hidden, held, file);
-        FileOpResult failure = PutBack(parent, aside, parent, {}, name, FileOutcome::Failed, id);
+        FileOpResult failure
+            = PutBack(parent, aside, parent, place.folderPath, name, FileOutcome::Failed, id);
         if (failure.putBack)
             failure.error = err;
         return failure;
@@ -297,14 +309,16 @@ FileOpResult swapByAside(const SourceCheck &source, int parent, const std::strin
     return linked(parent, name, file);
 }
 
-FileOpResult swapIn(const SourceCheck &source, int parent, const std::string &name,
-                    const std::string &hidden, const OpenFile &file, HeldCopy &held)
+FileOpResult swapIn(const SourceCheck &source, const Place &place, const std::string &hidden,
+                    const OpenFile &file, HeldCopy &held)
 {
+    const int parent = place.parent;
+    const std::string &name = place.name;
     const engine::FileIdentity id = engine::IdentityOf(file.st);
     if (!g_useRenameExchange || !exchange(parent, hidden, name)) {
         const int err = g_useRenameExchange ? errno : EINVAL;
         if (RenameUnsupported(err) && err != EPERM)
-            return swapByAside(source, parent, name, hidden, file, held);
+            return swapByAside(source, place, hidden, file, held);
         dropLink(parent, hidden, held, file);
         return failedFor(err, {}, id);
     }
@@ -326,9 +340,10 @@ FileOpResult swapIn(const SourceCheck &source, int parent, const std::string &na
     return linked(parent, name, file);
 }
 
-FileOpResult hardLink(const SourceCheck &source, int parent, const std::string &name,
-                      const OpenFile &file, HeldCopy &held)
+FileOpResult hardLink(const SourceCheck &source, const Place &place, const OpenFile &file,
+                      HeldCopy &held)
 {
+    const int parent = place.parent;
     const engine::FileIdentity id = engine::IdentityOf(file.st);
     if (file.st.st_uid != held.st.st_uid || file.st.st_gid != held.st.st_gid
         || file.st.st_mode != held.st.st_mode)
@@ -352,14 +367,14 @@ FileOpResult hardLink(const SourceCheck &source, int parent, const std::string &
     }
     if (g_beforeSwap)
         g_beforeSwap();
-    return swapIn(source, parent, name, hidden, file, held);
+    return swapIn(source, place, hidden, file, held);
 }
 
 } // namespace
 
-FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent, const std::string &name,
-                      const struct stat &st, std::int64_t stampsTakenAfter,
-                      RelinkedCopies &relinked)
+FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent,
+                      const std::string &folderPath, const std::string &name, const struct stat &st,
+                      std::int64_t stampsTakenAfter, RelinkedCopies &relinked)
 {
     const engine::FileIdentity id = engine::IdentityOf(st);
     if (check.copyRule != CopyRule::SameBytes)
@@ -378,12 +393,13 @@ FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent, const
         return OutcomeResult(why, id);
     if (kind == LinkKind::Reflink)
         return reflink(file, *held);
-    const engine::PackedStamp before = engine::PackedStampOf(held->st);
-    FileOpResult result = hardLink(source, parent, name, file, *held);
+    const struct stat checked = held->st;
+    FileOpResult result = hardLink(source, {parent, folderPath, name}, file, *held);
     struct stat after
     {
     };
-    if (::fstat(held->fd.get(), &after) == 0 && engine::PackedStampOf(after) != before)
+    if (::fstat(held->fd.get(), &after) == 0 && SameContentState(after, checked)
+        && engine::PackedStampOf(after) != engine::PackedStampOf(checked))
         relinked[engine::IdentityOf(after)] = engine::PackedStampOf(after);
     return result;
 }

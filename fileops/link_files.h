@@ -14,9 +14,9 @@ namespace tessary::fileops {
 
 using RelinkedCopies = decltype(FileOpCommand::relinked);
 
-// Replaces the regular file name of parent, which lstat found as st just
-// now, by a link of the given kind to the first of check.copies that is
-// another file and still holds its bytes (CopyRule::SameBytes only).
+// Replaces the regular file name of parent (whose path folderPath ends with
+// "/"), which lstat found as st just now, by a link of the given kind to the first of check.copies
+// that is another file and still holds its bytes (CopyRule::SameBytes only).
 //
 // A reflink asks the kernel to share the copy's blocks with the file, range
 // by range; the kernel compares each range under its lock and shares only
@@ -32,11 +32,15 @@ using RelinkedCopies = decltype(FileOpCommand::relinked);
 // renamed aside first instead, as a delete does.
 //
 // A file that is one of its copies already counts as linked, freeing nothing.
+// A file put back under a free name has it in newPath.
 //
-// relinked holds the stamps this command's hard links gave the copies.
-FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent, const std::string &name,
-                      const struct stat &st, std::int64_t stampsTakenAfter,
-                      RelinkedCopies &relinked);
+// relinked holds the stamps this command's hard links gave the copies, read
+// through the descriptor of the copy right after the link, and only while
+// the copy keeps the size and modification time it was checked with: so
+// only a change by someone else shows as one.
+FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent,
+                      const std::string &folderPath, const std::string &name, const struct stat &st,
+                      std::int64_t stampsTakenAfter, RelinkedCopies &relinked);
 
 // Tests force the rename-aside way with false.
 void UseRenameExchange(bool use);

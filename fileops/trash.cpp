@@ -2,6 +2,7 @@
 #include "fileops/trash.h"
 
 #include "engine/fd.h"
+#include "engine/folders.h"
 #include "engine/safe_open.h"
 #include "fileops/free_name.h"
 #include "fileops/mount_table.h"
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace tessary::fileops {
@@ -18,15 +18,6 @@ namespace tessary::fileops {
 namespace {
 
 constexpr std::string_view kInfoSuffix = ".trashinfo";
-
-std::string homeFolder()
-{
-    const char *home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/')
-        return home;
-    const passwd *entry = ::getpwuid(::getuid());
-    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
-}
 
 bool isUnreserved(unsigned char c)
 {
@@ -259,7 +250,7 @@ std::string HomeTrashPath()
     const char *dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome != nullptr && dataHome[0] == '/')
         return std::string(dataHome) + "/Trash";
-    const std::string home = homeFolder();
+    const std::string home = engine::HomeFolder();
     return home.empty() ? std::string() : home + "/.local/share/Trash";
 }
 

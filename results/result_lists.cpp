@@ -188,6 +188,7 @@ void ResultLists::clearAll()
     folderTexts.clear();
     searchedFolders.clear();
     searchStarted = static_cast<std::int64_t>(std::time(nullptr));
+    systemFoldersProtected = true;
     for (ResultList &target : lists) {
         target.clear();
         target.filter = RowFilter();

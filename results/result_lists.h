@@ -119,6 +119,10 @@ public:
     // later). clearAll() empties the folders and sets the moment to now.
     std::vector<std::string> searchedFolders;
     std::int64_t searchStarted = 0;
+    // The search ran with "Protect System Folder": a file command leaves a
+    // file in a protected system folder alone. Rows from a session count as
+    // protected whatever the session says. clearAll() sets it.
+    bool systemFoldersProtected = true;
 
     ResultList &list(ResultListId id) { return lists[static_cast<std::size_t>(id)]; }
     [[nodiscard]] const ResultList &list(ResultListId id) const

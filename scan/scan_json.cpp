@@ -97,17 +97,6 @@ private:
 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 
-// Seconds and nanoseconds of the row's modification time: from its stamp
-// when it has one, else its whole seconds.
-std::pair<std::int64_t, std::int64_t> modificationTime(const results::ResultRow &row)
-{
-    if (!row.stamp.known())
-        return {row.modified, 0};
-    const std::int64_t ns = row.stamp.modifiedNs;
-    const std::int64_t seconds = ns / kNsPerSecond - (ns % kNsPerSecond < 0 ? 1 : 0);
-    return {seconds, ns - seconds * kNsPerSecond};
-}
-
 std::string summaryObject(const results::ResultLists &lists, const JsonSummary &summary)
 {
     const double seconds = std::chrono::duration<double>(summary.elapsed).count();
@@ -135,6 +124,15 @@ std::string summaryObject(const results::ResultLists &lists, const JsonSummary &
 }
 
 } // namespace
+
+std::pair<std::int64_t, std::int64_t> ModificationTime(const results::ResultRow &row)
+{
+    if (!row.stamp.known())
+        return {row.modified, 0};
+    const std::int64_t ns = row.stamp.modifiedNs;
+    const std::int64_t seconds = ns / kNsPerSecond - (ns % kNsPerSecond < 0 ? 1 : 0);
+    return {seconds, ns - seconds * kNsPerSecond};
+}
 
 std::string JsonString(std::string_view bytes)
 {
@@ -187,7 +185,7 @@ std::string JsonRowObject(ResultListId list, std::int32_t group, const results::
                           const int *reason)
 {
     const bool dated = row.modified != results::kNoDate;
-    const auto [seconds, nanoseconds] = modificationTime(row);
+    const auto [seconds, nanoseconds] = ModificationTime(row);
     std::string text
         = "{\"list\":" + JsonString(results::kTabCaptions[static_cast<std::size_t>(list)])
           + ",\"id\":\"" + JsonListId(list) + "\""

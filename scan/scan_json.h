@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace tessary::scan {
 
@@ -33,6 +34,10 @@ const char *JsonListId(results::ResultListId id);
 // written as the lone surrogate \udcXX, XX being the byte (the
 // "surrogateescape" form), so that any name reads back to its exact bytes.
 std::string JsonString(std::string_view bytes);
+
+// Seconds and nanoseconds of the row's modification time: from the stamp its
+// bytes were compared under when it has one, else its whole seconds.
+std::pair<std::int64_t, std::int64_t> ModificationTime(const results::ResultRow &row);
 
 // A modification time as ISO 8601 local time with its offset from UTC,
 // e.g. "2003-07-02T14:30:00+05:30"; kNoDate gives "null".

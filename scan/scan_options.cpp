@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "scan/scan_options.h"
 
+#include "scan/quoted_name.h"
+
 #include <array>
 #include <cstdint>
 #include <getopt.h>
@@ -26,11 +28,6 @@ struct OptionSpec
     char shortName = 0; // 0: long form only
 };
 
-std::string quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
-
 bool applyType(ScanRequest &request, const std::string &value, std::string &error)
 {
     if (value.empty()) {
@@ -38,7 +35,7 @@ bool applyType(ScanRequest &request, const std::string &value, std::string &erro
         return false;
     }
     if (!engine::IsValidFileTypeText(value)) {
-        error = "--type " + quoted(value) + ": a file type text must not contain '/'";
+        error = "--type " + QuotedName(value) + ": a file type text must not contain '/'";
         return false;
     }
     request.criteria.fileTypeText = value;
@@ -51,11 +48,12 @@ bool checkSize(const std::string &option, const std::string &value, std::string 
 {
     std::int32_t converted = 0;
     if (!engine::ConvertSizeText(value, converted)) {
-        error = option + " " + quoted(value) + ": Invalid file size.";
+        error = option + " " + QuotedName(value) + ": Invalid file size.";
         return false;
     }
     if (converted < 0) {
-        error = option + " " + quoted(value) + ": Invalid file size. A size cannot be negative.";
+        error
+            = option + " " + QuotedName(value) + ": Invalid file size. A size cannot be negative.";
         return false;
     }
     return true;
@@ -82,7 +80,7 @@ bool applySizeWithUnit(const std::string &option, const std::string &value, std:
 {
     const std::optional<std::int32_t> kb = SizeInKb(value);
     if (!kb) {
-        error = option + " " + quoted(value)
+        error = option + " " + QuotedName(value)
                 + ": Invalid file size. Use a whole number of KB, at most 2147483647 KB: bytes "
                   "in multiples of 1024, or a number with K, M, G or T.";
         return false;
@@ -105,7 +103,7 @@ bool applySince(ScanRequest &request, const std::string &value, std::string &err
 {
     const std::optional<std::time_t> moment = engine::ParseDateText(value);
     if (!moment) {
-        error = "--since " + quoted(value)
+        error = "--since " + QuotedName(value)
                 + ": not a valid date (use yyyy-MM-dd or yyyy-MM-dd hh:mm:ss)";
         return false;
     }
@@ -138,11 +136,12 @@ bool applySearch(ScanRequest &request, const std::string &value, std::string &er
         const std::size_t comma = rest.find(',');
         const std::string_view name = rest.substr(0, comma);
         if (name.empty()) {
-            error = "--search " + quoted(value) + ": empty search type" + hint;
+            error = "--search " + QuotedName(value) + ": empty search type" + hint;
             return false;
         }
         if (!applySearchType(options, name)) {
-            error = "--search " + quoted(value) + ": unknown search type " + quoted(name) + hint;
+            error = "--search " + QuotedName(value) + ": unknown search type " + QuotedName(name)
+                    + hint;
             return false;
         }
         if (comma == std::string_view::npos)
@@ -160,7 +159,7 @@ bool applyFormat(ScanRequest &request, const std::string &value, std::string &er
     else if (value == "paths")
         request.format = OutputFormat::Paths;
     else {
-        error = "--format " + quoted(value) + ": unknown format (use csv, json or paths)";
+        error = "--format " + QuotedName(value) + ": unknown format (use csv, json or paths)";
         return false;
     }
     return true;
@@ -180,7 +179,7 @@ bool readCount(const std::string &option, const std::string &value, unsigned &co
             parsed = parsed * 10 + static_cast<unsigned>(c - '0');
     }
     if (!digits || parsed < 1 || parsed > kMaxThreads) {
-        error = option + " " + quoted(value) + ": a whole number from 1 to "
+        error = option + " " + QuotedName(value) + ": a whole number from 1 to "
                 + std::to_string(kMaxThreads) + " is expected";
         return false;
     }
@@ -227,17 +226,38 @@ bool applyLink(ScanRequest &request, const std::string &value, std::string &erro
     else if (value == "reflink")
         request.link = LinkMode::Reflink;
     else {
-        error = "--link " + quoted(value) + ": use hard or reflink";
+        error = "--link " + QuotedName(value) + ": use hard or reflink";
         return false;
     }
     return true;
 }
 
-// --link needs identical files, found by the duplicate search.
-bool checkLink(const ScanRequest &request, std::string &error)
+bool applyKeep(ScanRequest &request, const std::string &value, std::string &error)
+{
+    if (value == "first")
+        request.keep = KeepRule::First;
+    else if (value == "oldest")
+        request.keep = KeepRule::Oldest;
+    else if (value == "newest")
+        request.keep = KeepRule::Newest;
+    else {
+        error = "--keep " + QuotedName(value) + ": use first, oldest or newest";
+        return false;
+    }
+    return true;
+}
+
+// --link needs identical files, found by the duplicate search. The plan of
+// --dry-run has one form, which --format cannot change.
+bool checkLink(const ScanRequest &request, bool formatGiven, bool keepGiven, std::string &error)
 {
     if (request.dryRun && request.link == LinkMode::None)
         error = "--dry-run goes with --link";
+    else if (keepGiven && request.link == LinkMode::None)
+        error = "--keep goes with --link";
+    else if (request.dryRun && formatGiven && request.format != OutputFormat::Paths)
+        error = "--dry-run writes its plan in one form: --format csv and --format json cannot be "
+                "used with it";
     else if (request.link != LinkMode::None && request.options.fuzzy)
         error = "--link cannot be used with --fuzzy: similar files are not copies";
     else if (request.link != LinkMode::None && !request.options.duplicates)
@@ -300,6 +320,7 @@ constexpr std::array kOptions = {
                    return true;
                }},
     OptionSpec{"link", true, applyLink},
+    OptionSpec{"keep", true, applyKeep},
     OptionSpec{"dry-run", false,
                [](ScanRequest &r, const std::string &, std::string &) {
                    r.dryRun = true;
@@ -360,19 +381,19 @@ std::size_t indexOf(std::string_view name)
 std::string refusalText(int returned, int failedOption, const std::string &typed)
 {
     if (failedOption >= kLongValue) {
-        const std::string name = quoted(std::string("--") + optionOf(failedOption)->name);
+        const std::string name = QuotedName(std::string("--") + optionOf(failedOption)->name);
         return "option " + name + (returned == ':' ? " requires a value" : " takes no value");
     }
     if (failedOption != 0)
-        return "unknown option " + quoted(std::string("-") + static_cast<char>(failedOption));
+        return "unknown option " + QuotedName(std::string("-") + static_cast<char>(failedOption));
     const std::string name = typed.substr(2, typed.find('=') - 2);
     std::string candidates;
     for (const OptionSpec &candidate : kOptions)
         if (std::string_view(candidate.name).rfind(name, 0) == 0)
-            candidates += " " + quoted(std::string("--") + candidate.name);
+            candidates += " " + QuotedName(std::string("--") + candidate.name);
     if (!name.empty() && candidates.find(' ', 1) != std::string::npos)
-        return "option " + quoted("--" + name) + " is ambiguous; possibilities:" + candidates;
-    return "unknown option " + quoted("--" + name);
+        return "option " + QuotedName("--" + name) + " is ambiguous; possibilities:" + candidates;
+    return "unknown option " + QuotedName("--" + name);
 }
 
 // The minimum may equal the maximum; only a smaller maximum is refused.
@@ -470,7 +491,8 @@ ParseOutcome ParseScanArgs(const std::vector<std::string> &args)
         if (given[indexOf(kb)] && given[indexOf(withUnit)])
             return fail(std::string("--") + kb + " and --" + withUnit
                         + " cannot be given together");
-    if (!checkSizeRange(request.criteria, outcome.error) || !checkLink(request, outcome.error))
+    if (!checkSizeRange(request.criteria, outcome.error)
+        || !checkLink(request, given[indexOf("format")], given[indexOf("keep")], outcome.error))
         return fail(outcome.error);
     if (request.targets.empty() && !request.readStdin) {
         outcome.action = ParseAction::NoFolder;
@@ -520,17 +542,23 @@ std::string UsageText()
            "  -0, --null         with --format paths: end each path with NUL and each\n"
            "                     group with one more; with --stdin: read NUL-separated\n"
            "  --session FILE     also write the search (folders, options and results) as\n"
-           "                     a session file; 'tessary FILE' opens it in the window\n"
+           "                     a session file; 'tessary FILE' opens it in the window;\n"
+           "                     with --link it is written before any file is linked\n"
            "  -q, --quiet        no progress and no summary; with --session, write only\n"
            "                     the session file\n"
            "Replacing copies (the Duplicates list of an exact search):\n"
            "  --link hard|reflink\n"
-           "                     keep the first file of each group in path order and\n"
-           "                     replace the others by hard links or reflinks to it,\n"
-           "                     each checked as a delete is; each replacement is\n"
-           "                     reported on standard error\n"
+           "                     keep one file of each group and replace the others by\n"
+           "                     hard links or reflinks to it, each checked as a delete\n"
+           "                     is; each replacement is reported on standard error\n"
+           "                     (with -q only the files whose link failed)\n"
+           "  --keep first|oldest|newest\n"
+           "                     the file kept: the first in path order (default), or\n"
+           "                     the one modified first or last (equal times: the first\n"
+           "                     in path order)\n"
            "  --dry-run          with --link: print what would be replaced, a line\n"
-           "                     \"FILE<TAB>COPY\" each, and change nothing\n"
+           "                     \"FILE<TAB>COPY\" each (with -0: FILE NUL COPY NUL),\n"
+           "                     and change nothing; not with --format csv or json\n"
            "Speed:\n"
            "  --threads N        threads that read folders and files (default: one\n"
            "                     per core; 1 does everything on one thread); the\n"
@@ -543,10 +571,10 @@ std::string UsageText()
            "  -V, --version      show the version and exit\n"
            "\n"
            "Exit status: 0 when the search was complete; 1 when the results were written\n"
-           "but some files or folders could not be read; 2 for bad usage; 3 when the\n"
-           "output or the session file could not be written or the search failed;\n"
-           "130 after SIGINT (Ctrl-C), 143 after SIGTERM, 141 when the reader of the\n"
-           "output went away (SIGPIPE).\n";
+           "but some files or folders could not be read, or --link left a file as it\n"
+           "was; 2 for bad usage; 3 when the output or the session file could not be\n"
+           "written or the search failed; 130 after SIGINT (Ctrl-C), 143 after SIGTERM,\n"
+           "141 when the reader of the output went away (SIGPIPE).\n";
 }
 
 std::string VersionText()

@@ -29,6 +29,11 @@ enum class OutputFormat { Csv, Json, Paths };
 // What --link replaces each extra copy of a Duplicates group by.
 enum class LinkMode { None, Hard, Reflink };
 
+// Which file of a Duplicates group --link keeps (--keep): the first in path
+// order, or the one modified first or last, equal times to the nanosecond
+// falling back to path order.
+enum class KeepRule { First, Oldest, Newest };
+
 struct ScanRequest
 {
     std::vector<std::string> targets;    // FOLDER operands, in the order given
@@ -46,7 +51,8 @@ struct ScanRequest
     bool nulSeparated = false;      // -0: NUL-ended paths in and (with --format paths) out
     bool readStdin = false;         // --stdin: more folders from standard input
     LinkMode link = LinkMode::None; // --link: replace the extra copies by links
-    bool dryRun = false;            // --dry-run: with --link, print the plan only
+    KeepRule keep = KeepRule::First; // --keep: the file of each group that --link keeps
+    bool dryRun = false;             // --dry-run: with --link, print the plan only
 };
 
 enum class ParseAction {

@@ -6,7 +6,9 @@
 #include "engine/search_driver.h"
 #include "fileactions/bulk_file_ops.h"
 #include "fileops/file_operation.h"
+#include "scan/quoted_name.h"
 #include "scan/scan_json.h"
+#include "scan/scan_seams_p.h"
 #include "scan/scan_session.h"
 
 #include <algorithm>
@@ -24,6 +26,9 @@ namespace tessary::scan {
 using engine::ResultListId;
 
 volatile std::sig_atomic_t interruptRequested = 0;
+volatile std::sig_atomic_t interruptRepeated = 0;
+
+engine::TestSeam<void(ScanHost &host)> atScanYield;
 
 namespace {
 
@@ -37,12 +42,14 @@ constexpr const char *kWholeDriveAdvice
 
 extern "C" void onCancelSignal(int signalNumber)
 {
-    if (interruptRequested != 0) {
+    if (interruptRequested == 0) {
+        interruptRequested = signalNumber;
+    } else if (interruptRepeated == 0) {
+        interruptRepeated = 1;
+    } else {
         std::signal(signalNumber, SIG_DFL);
         std::raise(signalNumber);
-        return;
     }
-    interruptRequested = signalNumber;
 }
 
 // Keeps the errno of every read-error row, for the rows' reason.
@@ -104,7 +111,7 @@ struct PathListBuilder
         const int error = engine::FolderError(folder);
         if (error == 0)
             return folder;
-        build.error = "Path '" + typed + "' ";
+        build.error = "Path " + QuotedName(typed) + " ";
         if (error == ENOENT)
             build.error += "does not exist and is not added.";
         else if (error == ENOTDIR)
@@ -117,12 +124,13 @@ struct PathListBuilder
     void noteIncluded(const std::string &folder)
     {
         const std::string systemFolder = request.options.protectSystemDirs
-                                             ? engine::ProtectedSystemFolderOf(folder)
+                                             ? engine::ProtectedSystemFolderOfEntry(folder)
                                              : std::string();
         if (!systemFolder.empty())
-            build.notes.push_back("note: '" + folder + "' lies in the protected system folder '"
-                                  + systemFolder
-                                  + "' and is not searched; use --no-protect to search it.");
+            build.notes.push_back("note: " + QuotedName(folder)
+                                  + " lies in the protected system folder "
+                                  + QuotedName(systemFolder)
+                                  + " and is not searched; use --no-protect to search it.");
         if (!advised && IsLocalFolder(folder)) {
             build.notes.push_back(std::string("note: ") + kWholeDriveAdvice);
             advised = true;
@@ -170,6 +178,13 @@ void writeLine(std::FILE *stream, const std::string &line)
     std::fputs((line + "\n").c_str(), stream);
 }
 
+// A line of standard error: whatever text of a name it holds reaches the
+// terminal escaped.
+void tell(std::FILE *err, const std::string &line)
+{
+    writeLine(err, EscapedMessage(line));
+}
+
 // Texts built for message boxes use CR LF; a terminal wants LF.
 std::string withUnixLineEnds(std::string text)
 {
@@ -185,19 +200,6 @@ std::size_t terminalWidth(std::FILE *stream)
     if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 1)
         return size.ws_col - 1u;
     return 79;
-}
-
-long long signalYieldFromEnvironment()
-{
-    const char *value = std::getenv("TESSARY_SCAN_TEST_SIGINT_AT_YIELD");
-    return value == nullptr ? 0 : std::atoll(value);
-}
-
-// The signal of the test hook: SIGINT unless TESSARY_SCAN_TEST_SIGNAL names another.
-int signalFromEnvironment()
-{
-    const char *value = std::getenv("TESSARY_SCAN_TEST_SIGNAL");
-    return value == nullptr ? SIGINT : std::atoi(value);
 }
 
 class BufferedWriter
@@ -231,9 +233,16 @@ private:
     std::string m_buffer;
 };
 
+// After a write to standard output failed, with errno from it.
+void tellUnwritten(std::FILE *err)
+{
+    tell(err, std::string(kProgramPrefix)
+                  + "cannot write the results: " + std::strerror(errno != 0 ? errno : EIO));
+}
+
 void printUsageError(std::FILE *err, const std::string &error)
 {
-    writeLine(err, kProgramPrefix + error);
+    tell(err, kProgramPrefix + error);
     writeLine(err, "Try 'tessary-scan --help'.");
 }
 
@@ -302,8 +311,7 @@ bool writeResults(const ScanRequest &request, const results::ResultLists &lists,
     }
     const bool written = std::fflush(out) == 0 && std::ferror(out) == 0;
     if (!written)
-        writeLine(err, std::string(kProgramPrefix) + "cannot write the results: "
-                           + std::strerror(errno != 0 ? errno : EIO));
+        tellUnwritten(err);
     return written;
 }
 
@@ -313,40 +321,99 @@ bool searchComplete(const results::ResultLists &lists, const engine::SearchOutco
            && outcome.foldersSkipped == 0;
 }
 
-// Marks in each Duplicates group every file but the first in path order
-// (bytewise) and returns the replacements, each file with the copy it keeps.
-std::vector<std::pair<std::string, std::string>> PlanLinks(results::ResultList &duplicates)
+// Whether a is kept rather than b under the rule: path order, or first the
+// modification time to the nanosecond.
+bool keptBefore(KeepRule keep, const results::ResultRow *a, const results::ResultRow *b)
+{
+    if (keep != KeepRule::First) {
+        const auto timeA = ModificationTime(*a);
+        const auto timeB = ModificationTime(*b);
+        if (timeA != timeB)
+            return keep == KeepRule::Oldest ? timeA < timeB : timeA > timeB;
+    }
+    return a->path() < b->path();
+}
+
+using LinkPlan = std::vector<std::pair<std::string, std::string>>;
+
+// Marks in each Duplicates group every file but the one kept under the rule
+// and returns the replacements in path order (bytewise), each file with the
+// copy it keeps.
+LinkPlan PlanLinks(results::ResultList &duplicates, KeepRule keep)
 {
     std::map<std::int32_t, std::vector<results::ResultRow *>> groups;
     for (results::ResultRow &row : duplicates.rows)
         if (row.groupNumber >= 0)
             groups[row.groupNumber].push_back(&row);
-    std::vector<std::pair<std::string, std::string>> plan;
+    LinkPlan plan;
     for (auto &[group, rows] : groups) {
         std::sort(rows.begin(), rows.end(),
                   [](const results::ResultRow *a, const results::ResultRow *b) {
                       return a->path() < b->path();
                   });
-        for (std::size_t i = 1; i < rows.size(); ++i) {
-            rows[i]->marked = true;
-            plan.emplace_back(rows[i]->path(), rows.front()->path());
+        const results::ResultRow *kept
+            = *std::min_element(rows.begin(), rows.end(), [keep](const auto *a, const auto *b) {
+                  return keptBefore(keep, a, b);
+              });
+        for (results::ResultRow *row : rows) {
+            if (row == kept)
+                continue;
+            row->marked = true;
+            plan.emplace_back(row->path(), kept->path());
         }
     }
     return plan;
 }
 
-// --link: the extra copies replaced by links to the copy kept, through the
-// same checked operation as the window's; each replacement told on err.
-int linkDuplicates(const ScanRequest &request, results::ResultLists &lists, std::FILE *out,
-                   std::FILE *err)
+// --dry-run: "FILE<TAB>COPY" a line, or with -0 FILE NUL COPY NUL.
+bool writePlan(const LinkPlan &plan, bool nulSeparated, std::FILE *out, std::FILE *err)
 {
-    results::ResultList &duplicates = lists.list(ResultListId::Duplicates);
-    const auto plan = PlanLinks(duplicates);
-    if (request.dryRun) {
+    const std::string between = nulSeparated ? std::string(1, '\0') : "\t";
+    const std::string end = nulSeparated ? std::string(1, '\0') : "\n";
+    errno = 0;
+    {
+        BufferedWriter writer(out);
         for (const auto &[file, copy] : plan)
-            writeLine(out, file + "\t" + copy);
-        return std::fflush(out) == 0 ? kExitOk : kExitFailure;
+            writer.append(file + between + copy + end);
     }
+    if (std::fflush(out) == 0 && std::ferror(out) == 0)
+        return true;
+    tellUnwritten(err);
+    return false;
+}
+
+// Why a link failed, as the summary says it.
+std::string failureReason(const fileops::FileOpResult &result)
+{
+    if (result.error == 0)
+        return result.reason;
+    std::string text = std::strerror(result.error);
+    if (!result.reason.empty())
+        text += " (" + result.reason + ")";
+    return text;
+}
+
+// Each file linked; under -q only the files whose link failed. Files left
+// alone (changed since the search, their last copy, ...) are told by the
+// summary, and under -q only by the exit status.
+void tellLinks(bool quiet, const fileactions::BulkReport &report, std::FILE *err)
+{
+    for (const fileactions::ActedFile &file : report.files) {
+        const fileops::FileOutcome outcome = file.result.outcome;
+        if (outcome == fileops::FileOutcome::Done && !quiet)
+            tell(err, std::string(kProgramPrefix) + "linked " + QuotedName(file.path));
+        const bool failed = outcome == fileops::FileOutcome::Failed
+                            || outcome == fileops::FileOutcome::CannotLink;
+        if (failed && quiet)
+            tell(err, std::string(kProgramPrefix) + "cannot link " + QuotedName(file.path) + ": "
+                          + failureReason(file.result));
+    }
+}
+
+// The extra copies replaced by links to the copy kept, through the same
+// checked operation as the window's. True when every one was.
+bool replaceByLinks(const ScanRequest &request, results::ResultLists &lists, std::FILE *err)
+{
     ScanHost host(err, false);
     fileops::LocalFileOperations service;
     fileactions::BulkContext context{
@@ -357,17 +424,46 @@ int linkDuplicates(const ScanRequest &request, results::ResultLists &lists, std:
     choice.link
         = request.link == LinkMode::Hard ? fileops::LinkKind::Hard : fileops::LinkKind::Reflink;
     fileactions::BulkReport report = fileactions::ActOnMarkedFiles(context, choice);
+    tellLinks(request.quiet, report, err);
+    std::vector<std::string> names;
     bool allDone = true;
     for (const fileactions::ActedFile &file : report.files) {
-        const bool done = file.result.outcome == fileops::FileOutcome::Done;
-        allDone = allDone && done;
-        if (done)
-            writeLine(err, std::string(kProgramPrefix) + "linked '" + file.path + "'");
+        allDone = allDone && file.result.outcome == fileops::FileOutcome::Done;
+        names.push_back(file.path);
     }
-    fileactions::EndBulkOperation(context, choice, report);
+    // The summary is all that step adds here: the lists are not used after.
+    if (!request.quiet) {
+        host.quoteNames(std::move(names));
+        fileactions::EndBulkOperation(context, choice, report);
+    }
+    return allDone;
+}
+
+// --link: the session of the search first (nothing is linked when it cannot
+// be written), then the plan or the links. The status is that of the search,
+// or 1 when a file was not linked.
+int linkDuplicates(const ScanRequest &request, const PathListBuild &built,
+                   results::ResultLists &lists, const SearchRun &run, std::FILE *out,
+                   std::FILE *err)
+{
+    if (!request.sessionFile.empty() && !WriteScanSession(request, built.entries, lists, err))
+        return kExitFailure;
+    lists.rememberSearchedFolders(built.entries);
+    const LinkPlan plan = PlanLinks(lists.list(ResultListId::Duplicates), request.keep);
+    bool allDone = true;
+    if (request.dryRun) {
+        if (!writePlan(plan, request.nulSeparated, out, err))
+            return kExitFailure;
+    } else if (interruptRequested != 0) {
+        // An interrupted search still holds whole groups, but the user
+        // asked to stop: nothing is replaced.
+        tell(err, std::string(kProgramPrefix) + "interrupted; nothing was linked.");
+    } else {
+        allDone = replaceByLinks(request, lists, err);
+    }
     if (interruptRequested != 0)
         return interruptRequested == SIGTERM ? kExitTerminated : kExitInterrupted;
-    return allDone ? kExitOk : kExitIncomplete;
+    return allDone && searchComplete(lists, run.outcome) ? kExitOk : kExitIncomplete;
 }
 
 int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::FILE *out,
@@ -381,16 +477,14 @@ int searchAndWrite(const ScanRequest &request, const PathListBuild &built, std::
         run = runSearch(request, built.entries, sink, lists, err);
         lists.showResults();
     } catch (const std::exception &failure) {
-        writeLine(err, std::string(kProgramPrefix) + "the search failed: " + failure.what());
+        tell(err, std::string(kProgramPrefix) + "the search failed: " + failure.what());
         return kExitFailure;
     } catch (...) {
         writeLine(err, std::string(kProgramPrefix) + "the search failed.");
         return kExitFailure;
     }
-    if (request.link != LinkMode::None) {
-        lists.rememberSearchedFolders(built.entries);
-        return linkDuplicates(request, lists, out, err);
-    }
+    if (request.link != LinkMode::None)
+        return linkDuplicates(request, built, lists, run, out, err);
     bool written = true;
     if (!request.quiet || request.sessionFile.empty())
         written = writeResults(request, lists, run, sink.reasons(), out, err);
@@ -455,15 +549,13 @@ ScanHost::ScanHost(std::FILE *err, bool progressLine)
     : m_err(err)
     , m_progressLine(progressLine)
     , m_lastDraw(Clock::now())
-    , m_signalAtYield(signalYieldFromEnvironment())
 {
 }
 
 void ScanHost::yieldToUi()
 {
     ++m_yields;
-    if (m_yields == m_signalAtYield)
-        std::raise(signalFromEnvironment());
+    atScanYield(*this);
     if (!m_progressLine)
         return;
     const Clock::time_point now = Clock::now();
@@ -474,7 +566,7 @@ void ScanHost::yieldToUi()
 void ScanHost::drawProgressLine(Clock::time_point now)
 {
     m_lastDraw = now;
-    std::string text = ProgressLineText(m_progress, now);
+    std::string text = EscapedMessage(ProgressLineText(m_progress, now));
     text.resize(std::min(text.size(), terminalWidth(m_err)));
     std::string line = "\r" + text;
     if (text.size() < m_drawnLength)
@@ -496,14 +588,15 @@ void ScanHost::clearProgressLine()
 int ScanHost::message(const engine::MsgRequest &request)
 {
     clearProgressLine();
-    writeLine(m_err, kProgramPrefix + withUnixLineEnds(request.text));
+    writeLine(m_err, kProgramPrefix + withUnixLineEnds(EscapedMessage(request.text, m_names)));
     return request.buttons == engine::MsgButtons::YesNo ? engine::MsgYes : engine::MsgOK;
 }
 
 void ScanHost::folderSkipped(const std::string &folder, int error)
 {
     clearProgressLine();
-    writeLine(m_err, kProgramPrefix + ("cannot read the folder '" + folder + "' (skipped): ")
+    writeLine(m_err, kProgramPrefix
+                         + ("cannot read the folder " + QuotedName(folder) + " (skipped): ")
                          + std::strerror(error));
 }
 
@@ -543,7 +636,7 @@ void WritePathGroups(const results::ResultLists &lists, bool portions, bool nulS
 
 std::vector<std::string> ReadFolderList(std::FILE *in, bool nulSeparated)
 {
-    const int end = nulSeparated ? '\0' : '\n';
+    const int end = nulSeparated ? 0 : int{'\n'};
     std::vector<std::string> folders;
     std::string folder;
     for (int c = std::fgetc(in);; c = std::fgetc(in)) {
@@ -592,10 +685,10 @@ int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err
         return kExitUsage;
     }
     for (const std::string &note : built.notes)
-        writeLine(err, kProgramPrefix + note);
+        tell(err, kProgramPrefix + note);
     if (const std::string refused = CheckSessionEntries(parsed.request, built.entries);
         !refused.empty()) {
-        writeLine(err, kProgramPrefix + refused);
+        tell(err, kProgramPrefix + refused);
         return kExitFailure;
     }
     return searchAndWrite(parsed.request, built, out, err);

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessary::scan {
@@ -19,9 +20,12 @@ namespace tessary::scan {
 // cancelRequested() reads it, so the engine stops at its next yield point as
 // the window's Cancel does.
 extern volatile std::sig_atomic_t interruptRequested;
+// Set by a second signal: the listing of what the interrupted search found
+// stops after the group it is at (the host's cancelRepeated()).
+extern volatile std::sig_atomic_t interruptRepeated;
 
-// Installs the handlers that set interruptRequested. A second signal while the flag
-// is set ends the program at once with the signal's default action.
+// Installs the handlers that set interruptRequested, then interruptRepeated.
+// A third signal ends the program at once with the signal's default action.
 void InstallCancelHandlers();
 
 struct PathListBuild
@@ -59,6 +63,7 @@ public:
 
     engine::ProgressState &progress() override { return m_progress; }
     [[nodiscard]] bool cancelRequested() const override { return interruptRequested != 0; }
+    [[nodiscard]] bool cancelRepeated() const override { return interruptRepeated != 0; }
     void yieldToUi() override;
     int message(const engine::MsgRequest &request) override;
     // One note per folder on standard error, with the reason.
@@ -66,18 +71,20 @@ public:
 
     // Removes the progress line from the terminal.
     void clearProgressLine();
+    // Names the messages may hold unquoted, shown escaped where they need it.
+    void quoteNames(std::vector<std::string> names) { m_names = std::move(names); }
     [[nodiscard]] long long yields() const { return m_yields; }
 
 private:
     void drawProgressLine(std::chrono::steady_clock::time_point now);
 
     engine::ProgressState m_progress;
+    std::vector<std::string> m_names; // see quoteNames()
     std::FILE *m_err;
     bool m_progressLine;
     std::chrono::steady_clock::time_point m_lastDraw;
     std::size_t m_drawnLength = 0;
     long long m_yields = 0;
-    long long m_signalAtYield = 0; // test hook: raise a signal at this yield (0 = never)
 };
 
 // Writes every list with rows, in tab order: "[caption]", the CSV header and
@@ -98,5 +105,9 @@ std::vector<std::string> ReadFolderList(std::FILE *in, bool nulSeparated);
 // results to out and messages to err; --stdin reads in. Returns the exit status.
 int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err,
             std::FILE *in = stdin);
+
+// The program's main(): the process set up for a search (the open-file
+// limit, the heap, the signal handlers, buffered output), then RunScan.
+int RunScanProgram(int argc, char **argv);
 
 } // namespace tessary::scan

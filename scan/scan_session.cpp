@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "scan/scan_session.h"
 
+#include "scan/quoted_name.h"
+
 namespace tessary::scan {
 
 namespace {
@@ -34,7 +36,8 @@ std::string CheckSessionEntries(const ScanRequest &request,
         return {};
     for (const engine::PathEntry &entry : entries)
         if (!fileactions::IsStorableEntry(entry))
-            return "--session: " + fileactions::RefusedEntryText(entry);
+            return "--session: "
+                   + EscapedMessage(fileactions::RefusedEntryText(entry), {entry.text});
     return {};
 }
 
@@ -51,10 +54,12 @@ bool WriteScanSession(const ScanRequest &request, const std::vector<engine::Path
         return true;
     case fileactions::SaveStatus::RefusedEntry:
         std::fprintf(err, "%s%s\n", kPrefix,
-                     fileactions::RefusedEntryText(entries[outcome.refusedEntry]).c_str());
+                     EscapedMessage(fileactions::RefusedEntryText(entries[outcome.refusedEntry]),
+                                    {entries[outcome.refusedEntry].text})
+                         .c_str());
         return false;
     case fileactions::SaveStatus::Failed:
-        std::fprintf(err, "%s%s: %s\n", kPrefix, request.sessionFile.c_str(),
+        std::fprintf(err, "%s%s: %s\n", kPrefix, ShellEscaped(request.sessionFile).c_str(),
                      OneLine(fileactions::SaveFailureText(outcome.error)).c_str());
         return false;
     }

@@ -72,6 +72,13 @@ for program in "$inst"/bin/*; do
 done
 ok
 
+# The test seams are set by the tests only: no installed program names a
+# test variable.
+if found=$(grep -laE 'TESSARY_[A-Z_]*TEST' "$inst"/bin/*); then
+  fail "installed programs name a test variable: $found"
+fi
+ok
+
 # Runs a program under strace; fails when it touches the source or build folder.
 traced() {
   local log=$1

@@ -861,6 +861,11 @@ bool MainWindow::operationCancelRequested() const
     return m_progress->cancelRequested;
 }
 
+bool MainWindow::operationCancelRepeated() const
+{
+    return m_progress->cancelRepeated;
+}
+
 void MainWindow::yieldToWindow()
 {
     m_progress->sync();

@@ -138,6 +138,7 @@ private:
     void leaveOperation() noexcept override;
     engine::ProgressState &operationProgress() override;
     [[nodiscard]] bool operationCancelRequested() const override;
+    [[nodiscard]] bool operationCancelRepeated() const override;
     [[nodiscard]] qint64 yieldIntervalMs() const override { return m_yieldIntervalMs; }
     void yieldToWindow() override;
     int showOperationMessage(const engine::MsgRequest &request) override;

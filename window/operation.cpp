@@ -96,6 +96,7 @@ public:
 
     engine::ProgressState &progress() override { return m_state.operationProgress(); }
     bool cancelRequested() const override { return m_state.operationCancelRequested(); }
+    bool cancelRepeated() const override { return m_state.operationCancelRepeated(); }
     void yieldToUi() override
     {
         // A long loop has a yield point per file or row; a million of them

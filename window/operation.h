@@ -93,6 +93,7 @@ private:
     virtual void leaveOperation() noexcept = 0;
     [[nodiscard]] virtual engine::ProgressState &operationProgress() = 0;
     [[nodiscard]] virtual bool operationCancelRequested() const = 0;
+    [[nodiscard]] virtual bool operationCancelRepeated() const { return false; }
     // The least time between two rounds of window events at the yield
     // points (milliseconds; 0: at every yield point).
     [[nodiscard]] virtual qint64 yieldIntervalMs() const = 0;

@@ -38,6 +38,7 @@ void ProgressDisplay::start()
     m_lastStatusText = m_statusLabel.text();
     m_lastPercent = -1;
     cancelRequested = false;
+    cancelRepeated = false;
 }
 
 void ProgressDisplay::finish()
@@ -91,6 +92,7 @@ void ProgressDisplay::render()
 void ProgressDisplay::requestCancel()
 {
     setStatusText(QStringLiteral("Stopping ..."));
+    cancelRepeated = cancelRequested;
     cancelRequested = true;
     m_ticker.stop();
     state.position = -1;

@@ -21,6 +21,7 @@ public:
 
     engine::ProgressState state;
     bool cancelRequested = false;
+    bool cancelRepeated = false; // confirmed again after cancelRequested
 
     // A fresh state for an operation (its start time now), keeping the
     // status text shown; no cancel requested.
@@ -38,7 +39,8 @@ public:
     // The ticker's line: bytes and files while the duplicates are compared,
     // else the stage's text with the time elapsed.
     void render();
-    // A cancel was confirmed: "Stopping ..." shows, and the ticker stops.
+    // A cancel was confirmed: "Stopping ..." shows, and the ticker stops. A
+    // second one is cancelRepeated.
     void requestCancel();
     // The time since the operation started, as hh:mm:ss.
     [[nodiscard]] QString elapsedText() const;

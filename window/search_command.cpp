@@ -31,7 +31,7 @@ std::vector<std::string> protectedEntryFolders(const std::vector<engine::PathEnt
 {
     std::vector<std::string> folders;
     for (const engine::PathEntry &entry : entries) {
-        if (entry.isExclusion() || engine::ProtectedSystemFolderOf(entry.text).empty())
+        if (entry.isExclusion() || engine::ProtectedSystemFolderOfEntry(entry.text).empty())
             continue;
         const std::string folder(engine::FolderOf(entry.text));
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -212,6 +212,7 @@ SearchCommand::Outcome SearchCommand::search()
     results::ResultLists &lists = m_window.resultLists();
     const std::vector<engine::PathEntry> entries = m_controls.pathFrame->entries();
     lists.rememberSearchedFolders(entries);
+    lists.systemFoldersProtected = m_controls.protectSystemFoldersBox->isChecked();
     Outcome outcome;
     if (m_controls.protectSystemFoldersBox->isChecked())
         outcome.protectedFolders = protectedEntryFolders(entries);

@@ -62,6 +62,13 @@ TEST(WindowCommandLine, TakesTheSessionFileAsItsBytes)
         {{"--", "--"}, "--"},
         {{"-"}, "-"},
         {{"saved.Tessary", "--"}, "saved.Tessary"},
+        // Qt's own options pass with their values, before Qt has taken them out.
+        {{"-platform", "offscreen", "saved.Tessary"}, "saved.Tessary"},
+        {{"--style", "Fusion", "-reverse", "saved.Tessary", "-widgetcount"}, "saved.Tessary"},
+        {{"-style=Fusion", "-stylesheet=a.qss", "-qmljsdebugger=port:1"}, std::nullopt},
+        {{"-display", ":0", "-geometry", "10x10+0+0", "-qwindowtitle", "T"}, std::nullopt},
+        {{"saved.Tessary", "-platform"}, "saved.Tessary"},
+        {{"--", "-reverse"}, "-reverse"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -84,6 +91,11 @@ TEST(WindowCommandLine, RefusesUnknownOptionsAndASecondFile)
         {{"-help"}, "unknown option '-help'"},
         {{"a.Tessary", "b.Tessary"}, "only one session file can be opened"},
         {{"a.Tessary", "--", "-b"}, "only one session file can be opened"},
+        {{"-platform", "offscreen", "--bogus"}, "unknown option '--bogus'"},
+        {{"-styles"}, "unknown option '-styles'"},
+        {{"-style-x=1"}, "unknown option '-style-x=1'"},
+        {{"-platform", "offscreen", "a.Tessary", "b.Tessary"},
+         "only one session file can be opened"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -3,9 +3,12 @@
 
 #include <functional>
 #include <grp.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tessary::testing {
 
@@ -58,6 +61,27 @@ inline bool DropRootPrivileges()
     constexpr uid_t kNobody = 65534;
     return ::setgroups(0, nullptr) == 0 && ::setgid(kNobodyGroup) == 0 && ::setuid(kNobody) == 0
            && ::geteuid() != 0;
+}
+
+// What a child gives when it cannot have mounts of its own (not root, or a
+// container that forbids it); the test is then skipped.
+inline constexpr const char *kNoPrivateMounts = "no private mount namespace";
+
+// In a child: gives the process a mount namespace of its own, with an empty
+// memory file system over each folder (which must exist), so that a test
+// can fill a system folder such as /opt without touching the real one. The
+// test program's own mounts never change, and the memory file systems go
+// with the child. True when every mount was made.
+inline bool MountPrivateFolders(const std::vector<std::string> &folders)
+{
+    if (::unshare(CLONE_NEWNS) != 0
+        || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    for (const std::string &folder : folders)
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16m,mode=755")
+            != 0)
+            return false;
+    return true;
 }
 
 } // namespace tessary::testing

@@ -284,5 +284,45 @@ TEST(DeepWalkPermissions, AFolderThatCannotBeReadIsCountedOnceAndTheRestSearched
     EXPECT_EQ(seen, "2 files, 1 skipped: " + tree.root() + "/locked/ Permission denied");
 }
 
+// As a user without root: a folder that can be listed but not entered (no
+// search permission) was taken for a folder swapped for a link, and dropped
+// without a word.
+TEST(DeepWalkPermissions, AFolderThatCanBeListedButNotEnteredIsCountedAndTold)
+{
+    testing::TempTree tree;
+    ASSERT_EQ(::chmod(tree.root().c_str(), 0755), 0);
+    tree.file("open/a.txt", "same");
+    tree.file("listed/b.txt", "same");
+    tree.file("listed/below/c.txt", "same");
+    for (const char *folder : {"open", "listed/below", "listed"})
+        ASSERT_EQ(::chmod(tree.path(folder).c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(tree.path("listed").c_str(), 0644), 0);
+    const std::string seen = testing::InChild([&tree] {
+        if (!testing::DropRootPrivileges())
+            return std::string(testing::kCannotDropRoot);
+        std::string text;
+        for (const unsigned threads : {1u, 4u}) {
+            SkipRecordingHost host;
+            testing::RecordingSink sink;
+            const std::vector<PathEntry> entries = {MakeIncludedEntry(tree.root() + "/", {})};
+            SearchOptions options;
+            options.threads = threads;
+            SearchOutcome outcome;
+            RunSearch(entries, options, true, host, sink, &outcome);
+            text += std::to_string(outcome.fileCount) + " files, "
+                    + std::to_string(outcome.foldersSkipped) + " skipped:";
+            for (const auto &[folder, error] : host.skipped)
+                text += " " + folder + " " + std::strerror(error);
+            text += "\n";
+        }
+        return text;
+    });
+    if (seen == testing::kCannotDropRoot)
+        GTEST_SKIP() << "this machine does not let the test give up root";
+    ::chmod(tree.path("listed").c_str(), 0755);
+    const std::string once = "1 files, 1 skipped: " + tree.root() + "/listed/ Permission denied\n";
+    EXPECT_EQ(seen, once + once);
+}
+
 } // namespace
 } // namespace tessary::engine

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "fileops/link_files.h"
 #include "tests/fileactions/bulk_fixture.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -148,6 +150,133 @@ TEST_F(Bulk, LinkedFilesKeepTheirRowsUnmarkedWithTheCopysIdentity)
     EXPECT_FALSE(CanLinkMarkedFiles(listOf(ResultListId::SameName), false));
     EXPECT_FALSE(CanLinkMarkedFiles(visible(), true)) << "fuzzy";
     EXPECT_TRUE(CanLinkMarkedFiles(visible(), false));
+}
+
+// After Tessary's own hard links the kept copy's rows carry the stamp the
+// links left, so that the copy can go later while another copy stays; a
+// change by someone else since then still counts as one.
+TEST_F(Bulk, TheKeptCopyOfAHardLinkCanGoLaterUnlessSomeoneElseChangedIt)
+{
+    for (const bool changedSince : {false, true}) {
+        SCOPED_TRACE(changedSince ? "its mode changed since the link" : "untouched since");
+        testing::TempTree t;
+        testing::ScopedEnv data("XDG_DATA_HOME", t.path("data"));
+        const std::string kept = t.file("src/a.txt", "same bytes");
+        const std::string other = t.file("src/c.txt", "same bytes");
+        lists.clearAll();
+        visible().rows
+            = {RowOf(kept, 1, false), RowOf(t.file("src/b.txt", "same bytes"), 1, true),
+               RowOf(t.file("src/d.txt", "same bytes"), 1, true), RowOf(other, 1, false)};
+        listOf(ResultListId::SameName).rows = {RowOf(kept, 0, false)};
+        for (results::ResultList *list : {&visible(), &listOf(ResultListId::SameName)})
+            for (results::ResultRow &row : list->rows)
+                row.stamp = engine::PackedStampOf(testing::StatOf(row.path()));
+        BulkChoice link;
+        link.operation = kBulkLink;
+        link.yesToAll = true;
+        link.link = fileops::LinkKind::Hard;
+        runCommand(link);
+        ASSERT_EQ(testing::StatOf(kept).st_nlink, 3U) << summary();
+        const engine::PackedStamp now = engine::PackedStampOf(testing::StatOf(kept));
+        for (std::size_t r = 0; r < 3; ++r)
+            EXPECT_EQ(visible().rows[r].stamp, now) << visible().rows[r].path();
+        EXPECT_EQ(listOf(ResultListId::SameName).rows[0].stamp, now);
+
+        if (changedSince) {
+            ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
+        }
+        for (results::ResultRow &row : visible().rows)
+            row.marked = row.path() == kept;
+        runCommand({kBulkDelete, true, false, true, false, ""});
+        EXPECT_EQ(exists(kept), changedSince);
+        EXPECT_EQ(contains(summary(), kept + ": changed since the search"), changedSince)
+            << summary();
+    }
+}
+
+// Another program takes the name of a marked file while the file is out of
+// it, and changes the copy the file counts on: the file comes back under a
+// free name, its row follows it there, and the summary says where it is.
+TEST_F(Bulk, AFilePutBackUnderAFreeNameIsReportedAtItsNewPlace)
+{
+    struct Case
+    {
+        const char *what;
+        int operation;
+        bool recycle;
+    };
+    const Case cases[] = {
+        {"delete permanently", kBulkDelete, false},
+        {"delete to the trash", kBulkDelete, true},
+        {"move", kBulkMove, false},
+        {"hard link", kBulkLink, false},
+    };
+    // A hard link then takes the file out of its name first, as a delete does.
+    struct RenameAsideFirst
+    {
+        RenameAsideFirst() { fileops::UseRenameExchange(false); }
+        ~RenameAsideFirst() { fileops::UseRenameExchange(true); }
+        RenameAsideFirst(const RenameAsideFirst &) = delete;
+        RenameAsideFirst &operator=(const RenameAsideFirst &) = delete;
+    } const asideFirst;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempTree t;
+        testing::ScopedEnv data("XDG_DATA_HOME", t.path("data"));
+        const std::string kept = t.file("kept/a.txt", "same");
+        const std::string marked = t.file("src/b.txt", "same");
+        lists.clearAll();
+        visible().rows = {RowOf(kept, 1, false), RowOf(marked, 1, true)};
+        // Acts when the copy's folder is opened to check the copy again,
+        // once the marked file has left its name.
+        const testing::ActOnFolderOpen other(t.path("kept"), [&] {
+            if (exists(marked))
+                return false;
+            t.file("src/b.txt", "newcomer");
+            std::ofstream(kept, std::ios::binary | std::ios::app) << "!";
+            return true;
+        });
+        if (!other.watching())
+            GTEST_SKIP() << "watching the opens of a folder (fanotify) needs root";
+        BulkChoice choice{c.operation, c.recycle, false, true, false, t.folder("dest")};
+        choice.link = fileops::LinkKind::Hard;
+        runCommand(choice);
+
+        const std::string now = t.path("src/b (2).txt");
+        EXPECT_EQ(contentOf(now), "same");
+        EXPECT_EQ(contentOf(marked), "newcomer");
+        ASSERT_EQ(visible().rows.size(), 2U);
+        EXPECT_EQ(visible().rows[1].path(), now) << "its row follows it";
+        EXPECT_EQ(visible().rows[1].id, testing::IdentityOf(now));
+        EXPECT_TRUE(contains(summary(), marked + ": its copy changed; it is now " + now
+                                            + ", as another file took its name meanwhile\r\n"))
+            << summary();
+    }
+}
+
+TEST(BulkSummary, NamesEachListWithTheGroupsItResolved)
+{
+    struct Case
+    {
+        std::array<std::size_t, results::kListCount> resolved;
+        const char *line; // "" for none
+    };
+    const Case cases[] = {
+        {{0, 298, 243, 0, 0},
+         "Groups resolved (left with one file, so taken off the lists): 298 in Duplicates, 243 "
+         "in Same Name.\r\n"},
+        {{0, 0, 0, 1, 0},
+         "Groups resolved (left with one file, so taken off the lists): 1 in Portions.\r\n"},
+        {{0, 0, 0, 0, 0}, ""},
+    };
+    for (const Case &c : cases) {
+        BulkReport report;
+        report.files.resize(1);
+        report.files[0].result.outcome = fileops::FileOutcome::Done;
+        report.groupsResolved = c.resolved;
+        const std::string text = BulkSummary({kBulkDelete, true, false, true, false, ""}, report);
+        EXPECT_EQ(text, "Moved to the trash: 1 of 1 file.\r\n" + std::string(c.line));
+    }
 }
 
 TEST_F(Bulk, TwoThousandFilesAreOneRequestAndOneMoreMakesTwo)

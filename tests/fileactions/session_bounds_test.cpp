@@ -254,6 +254,18 @@ TEST_F(SessionBoundsTest, RowsInASystemFolderLoadWithoutMarksWhateverTheSessionP
     EXPECT_EQ(StoredMarksDigest(loadedLists).count, 1U);
 }
 
+TEST_F(SessionBoundsTest, ItsFilesAreActedOnAsProtectedWhateverTheSessionSays)
+{
+    const std::string file = tree.path("crafted.Tessary");
+    ASSERT_EQ(
+        SaveSession(file, Content({Included("/home/ann/*.*")}, false, false), ResultLists{}).status,
+        SaveStatus::Saved);
+    loadedLists.systemFoldersProtected = false; // as after a search with the option off
+    ASSERT_EQ(LoadSession(file, loaded, loadedLists, host).status, LoadStatus::Loaded);
+    EXPECT_FALSE(loaded.options.protectSystemDirs);
+    EXPECT_TRUE(loadedLists.systemFoldersProtected);
+}
+
 TEST_F(SessionBoundsTest, ARowLeftOutCountsNoDroppedMark)
 {
     ResultLists lists;

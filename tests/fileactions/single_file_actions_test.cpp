@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fileactions/single_file_actions.h"
+#include "fileops/folder_access.h"
 #include "shell/file_version.h"
 #include "shell/properties_sheet.h"
 #include "shell/shell_open.h"
@@ -10,6 +11,8 @@
 
 #include <QWidget>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -17,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tessary::fileactions {
@@ -334,6 +338,90 @@ TEST_F(RenameCommand, TheShownNameTakenBackUnchangedIsTheFilesOwnName)
     EXPECT_EQ(row.name, "\xff\xfe.bin");
     EXPECT_EQ(contentOf(tree.path("dir/\xff\xfe.bin")), "content");
     EXPECT_FALSE(exists(tree.path("dir/") + q(row.name).toStdString()));
+}
+
+TEST_F(RenameCommand, ALatin1NameKeepsItsByteWhereTheUserLeftItUnchanged)
+{
+    const ResultRow &row = addFile("dir", "caf\xe9 menu.txt");
+    answer(QStringLiteral("caf\uFFFD menu v2.txt"));
+    EXPECT_TRUE(RenameSelectedFile(context));
+    ASSERT_EQ(messages.inputsShown.size(), 1U);
+    EXPECT_EQ(messages.inputsShown[0].defaultText, QStringLiteral("caf\uFFFD menu.txt"));
+    EXPECT_EQ(messages.inputsShown[0].prompt,
+              QStringLiteral("Please type a new file name for \r\n") + q(tree.path("dir/"))
+                  + QStringLiteral("caf\uFFFD menu.txt\r\nSome characters of this name cannot "
+                                   "be shown; the parts you leave unchanged keep them."));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(row.name, "caf\xe9 menu v2.txt");
+    EXPECT_EQ(contentOf(tree.path("dir/caf\xe9 menu v2.txt")), "content");
+    EXPECT_FALSE(exists(tree.path("dir/caf\xe9 menu.txt")));
+}
+
+TEST_F(RenameCommand, RefusesAReplacementCharacterLeftInTheChangedPart)
+{
+    const ResultRow &row = addFile("dir", "caf\xe9.txt");
+    messages.answers = {engine::MsgOK};
+    answer(QStringLiteral("\uFFFDcaf.txt"));
+    EXPECT_FALSE(RenameSelectedFile(context));
+    expectOneBox("The new name still holds a character that stands for a byte Tessary cannot "
+                 "show. Type that part of the name again.",
+                 "Rename");
+    EXPECT_EQ(row.name, "caf\xe9.txt");
+    EXPECT_EQ(contentOf(tree.path("dir/caf\xe9.txt")), "content");
+    EXPECT_FALSE(exists(tree.path("dir/\xef\xbf\xbd"
+                                  "caf.txt")));
+}
+
+// The file's folder was swapped for a link to another folder since the search.
+TEST_F(RenameCommand, DoesNotFollowAFolderSwappedForALink)
+{
+    lists.searchedFolders = {tree.root() + "/"};
+    const ResultRow &row = addFile("dir", "a.txt");
+    tree.file("elsewhere/a.txt", "other file");
+    ASSERT_EQ(::rename(tree.path("dir").c_str(), tree.path("moved").c_str()), 0);
+    tree.symlink(tree.path("elsewhere"), "dir");
+    messages.answers = {engine::MsgOK};
+    answer(QStringLiteral("b.txt"));
+    EXPECT_FALSE(RenameSelectedFile(context));
+    expectOneBox("File can't be renamed.", "Can't rename");
+    EXPECT_EQ(row.name, "a.txt");
+    EXPECT_EQ(contentOf(tree.path("elsewhere/a.txt")), "other file");
+    EXPECT_FALSE(exists(tree.path("elsewhere/b.txt")));
+    EXPECT_EQ(contentOf(tree.path("moved/a.txt")), "content");
+}
+
+int noReplaceFlag(int, const char *, int, const char *)
+{
+    errno = EINVAL;
+    return -1;
+}
+
+// Links, then saves new bytes under the old name as an editor's safe save does.
+int linkThenSafeSave(int fromFd, const char *from, int toFd, const char *to)
+{
+    if (fileops::SystemRenameAtCalls().link(fromFd, from, toFd, to) != 0)
+        return -1;
+    const int fd = ::openat(fromFd, "save.tmp", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, "saved", 5) != 5 || ::close(fd) != 0)
+        return -1;
+    return ::renameat(fromFd, "save.tmp", fromFd, from);
+}
+
+// Where the file system has no no-replace rename, a file saved under the old
+// name between the link and the removal of that name stays.
+TEST_F(RenameCommand, WithoutTheNoReplaceRenameAFileSavedMeanwhileStays)
+{
+    const fileops::RenameAtCalls calls{noReplaceFlag, linkThenSafeSave,
+                                       fileops::SystemRenameAtCalls().unlink};
+    fileops::UseRenameAtCalls(calls);
+    const ResultRow &row = addFile("dir", "a.txt");
+    answer(QStringLiteral("b.txt"));
+    const bool renamed = RenameSelectedFile(context);
+    fileops::UseRenameAtCalls(fileops::SystemRenameAtCalls());
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(row.name, "b.txt");
+    EXPECT_EQ(contentOf(tree.path("dir/b.txt")), "content");
+    EXPECT_EQ(contentOf(tree.path("dir/a.txt")), "saved");
 }
 
 // Empties the list while the input box is open, as a window event could.

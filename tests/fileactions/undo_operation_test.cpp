@@ -3,9 +3,11 @@
 #include "tests/fileactions/bulk_fixture.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace tessary::fileactions {
@@ -136,7 +138,8 @@ TEST_F(Undo, ATrashComesBackWithItsRowsMarksGroupsAndCounts)
         EXPECT_FALSE(row->stamp.known()) << "the next removal compares its bytes";
     }
     EXPECT_TRUE(report.listsChanged[static_cast<std::size_t>(ResultListId::Duplicates)]);
-    EXPECT_EQ(host.messages.back().text, "Back: 1 of 1 file.\r\nRows back in the lists: 4.\r\n");
+    EXPECT_EQ(host.messages.back().text,
+              "Back: 1 of 1 file.\r\nFiles back: 1 (4 rows in the lists).\r\n");
     EXPECT_FALSE(record.canUndo()) << "an undo is used up";
     EXPECT_EQ(record.tooltip(), "There is no file operation to undo.");
 }
@@ -256,6 +259,116 @@ TEST_F(Undo, AMoveToAnotherFileSystemIsUndoneByACheckedCopy)
     EXPECT_FALSE(exists(point + "b.txt"));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(rowOf(ResultListId::Duplicates, b)->id, testing::IdentityOf(b));
+}
+
+// What stands at a moved file's old path when the move is undone, with the
+// identity the moved file had there.
+TEST_F(Undo, AFileAtTheOldPathIsTheMovedOneOnlyWithItsSizeAndDate)
+{
+    struct Case
+    {
+        const char *what;
+        bool otherFileSystem;
+        std::function<void(const std::string &moved, const std::string &old)> meanwhile;
+        const char *line; // of the summary
+        const char *atOld;
+        const char *atMoved; // "" for nothing there
+    };
+    const Case cases[] = {
+        {"another program moved it back", false,
+         [](const std::string &moved, const std::string &old) {
+             ASSERT_EQ(::rename(moved.c_str(), old.c_str()), 0);
+         },
+         "Already back (put back by another program): 1 file.\r\n", "same", ""},
+        {"another program moved it back and wrote to it", false,
+         [](const std::string &moved, const std::string &old) {
+             ASSERT_EQ(::rename(moved.c_str(), old.c_str()), 0);
+             writeFile(old, "same, and more");
+         },
+         ": gone or changed since it was moved\r\n", "same, and more", ""},
+        {"a new file got the inode number the move to another file system freed", true,
+         [](const std::string &, const std::string &old) { writeFile(old, "new"); },
+         ": its old place is taken\r\n", "new", "same"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const std::string dest = tree.folder(c.otherFileSystem ? "usb" : "dest");
+        std::optional<TmpfsMount> usb;
+        if (c.otherFileSystem && !usb.emplace(dest, "size=1m").mounted())
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        act({kBulkMove, true, false, true, false, dest});
+        ASSERT_FALSE(exists(b));
+        c.meanwhile(dest + "b.txt", b);
+        if (c.otherFileSystem) // as the file system may hand out a freed inode number again
+            record.files.at(0).id = testing::IdentityOf(b);
+        undo();
+        EXPECT_TRUE(contains(summary(), c.line)) << summary();
+        EXPECT_EQ(contentOf(b), c.atOld);
+        EXPECT_EQ(contentOf(dest + "b.txt").value_or(""), c.atMoved);
+        const bool back = std::string(c.line).find("Already back") == 0;
+        EXPECT_EQ(rowOf(ResultListId::Duplicates, b) != nullptr, back)
+            << "rows come back only for the file they stand for";
+        ::unlink(b.c_str());
+        ::unlink((dest + "b.txt").c_str());
+        writeFile(b, "same");
+        host.messages.clear();
+    }
+}
+
+// "Remove empty directories" trashed a folder, and a link took its name
+// since: the folder comes back under a free name, and its file into it.
+TEST_F(Undo, AFileComesBackIntoItsFolderWhereverTheFolderCameBack)
+{
+    const std::string lone = tree.file("lone/deep/c.txt", "same");
+    listOf(ResultListId::Duplicates).rows.push_back(RowOf(lone, 1, true));
+    act({kBulkDelete, true, false, true, true, ""});
+    ASSERT_FALSE(exists(tree.path("lone/deep")));
+    tree.folder("elsewhere");
+    tree.symlink(tree.path("elsewhere"), "lone/deep");
+    undo();
+    const std::string now = tree.path("lone/deep (2)/c.txt");
+    EXPECT_EQ(contentOf(now), "same");
+    EXPECT_FALSE(exists(tree.path("elsewhere/c.txt")));
+    EXPECT_FALSE(exists(trash() + "/files/c.txt"));
+    EXPECT_TRUE(contains(summary(), "Back: 2 of 2 files, 1 of 1 emptied folder.")) << summary();
+    EXPECT_TRUE(contains(summary(),
+                         lone + ": came back as " + now + ", as its folder's name was taken\r\n"))
+        << summary();
+    const results::ResultRow *row = rowOf(ResultListId::Duplicates, now);
+    ASSERT_NE(row, nullptr) << "its row follows it";
+    EXPECT_TRUE(row->marked);
+}
+
+// The folders a move with the folder structure made at its destination go
+// again when its undo leaves them empty; a folder that was there before, or
+// that holds something else by then, stays.
+TEST_F(Undo, TheFoldersAMoveMadeGoWhenItsUndoLeavesThemEmpty)
+{
+    for (const bool somethingElse : {false, true}) {
+        SCOPED_TRACE(somethingElse ? "another file arrived in one" : "all empty again");
+        SetUp();
+        const std::string dest = tree.folder("dest");
+        const std::string target = MapToDestination(dest, b);
+        const std::string first = target.substr(0, target.find('/', dest.size()));
+        const std::string second = target.substr(0, target.find('/', first.size() + 1));
+        ASSERT_EQ(::mkdir(first.c_str(), 0755), 0) << "there before the move";
+        act({kBulkMove, true, true, true, false, dest});
+        ASSERT_TRUE(exists(target));
+        const std::string arrived = std::string(engine::FolderOf(target)) + "arrived.txt";
+        if (somethingElse)
+            writeFile(arrived, "not the move's");
+        undo();
+        EXPECT_EQ(contentOf(b), "same");
+        EXPECT_TRUE(exists(first));
+        EXPECT_EQ(exists(std::string(engine::FolderOf(target))), somethingElse);
+        EXPECT_EQ(exists(second), somethingElse);
+        EXPECT_EQ(contains(summary(), "Empty folders the move had made, removed: "), !somethingElse)
+            << summary();
+        ::unlink(arrived.c_str());
+        std::filesystem::remove_all(first);
+        host.messages.clear();
+    }
 }
 
 TEST_F(Undo, TheEmptiedFoldersComeBackBeforeTheirFiles)

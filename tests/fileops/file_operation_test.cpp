@@ -2,6 +2,7 @@
 #include "fileops/folder_access.h"
 #include "fileops/free_name.h"
 #include "fileops/mount_table.h"
+#include "tests/engine/child_process.h"
 #include "tests/fileops/fileops_fixture.h"
 
 #include <climits>
@@ -205,6 +206,54 @@ TEST_F(FileOperation, AFileChangedOrSwappedSinceTheSearchIsLeftAlone)
             EXPECT_EQ(exists(source), std::string(c.what) != "gone");
         }
     }
+}
+
+// A file reached through a link into /opt (a memory file system of a
+// private mount namespace) is judged by the folder it is found in: a delete,
+// move or link leaves it alone; a copy, which changes nothing there, goes.
+TEST_F(FileOperation, AFileThatReallyLiesInASystemFolderIsLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a private mount namespace over /opt needs root";
+    if (!exists("/opt"))
+        GTEST_SKIP() << "this machine has no /opt to mount over";
+    tree.symlink("/opt/data", "sys");
+    const std::string dest = tree.folder("dest");
+    const std::string source = tree.path("sys/a.txt");
+    const std::string seen = testing::InChild([&] {
+        if (!testing::MountPrivateFolders({"/opt"}))
+            return std::string(testing::kNoPrivateMounts);
+        testing::writeFile("/opt/data/a.txt", "system bytes");
+        struct Case
+        {
+            const char *what;
+            FileOpKind op;
+            FileOpFlags flags;
+        };
+        const std::vector<Case> cases = {
+            {"trash", FileOpKind::Delete, kQuietToTrash}, {"delete", FileOpKind::Delete, kQuiet},
+            {"move", FileOpKind::Move, kQuiet},           {"link", FileOpKind::Link, kQuiet},
+            {"copy", FileOpKind::Copy, kQuiet},
+        };
+        std::string text;
+        for (Case c : cases) {
+            c.flags.leaveSystemFolders = true;
+            SourceCheck check = CheckOf(source);
+            check.root = tree.path("sys/");
+            run(c.op, {source}, c.op == FileOpKind::Delete || c.op == FileOpKind::Link ? "" : dest,
+                c.flags, {check});
+            text += std::string(c.what) + ": "
+                    + (outcome(0) == FileOutcome::InSystemFolder ? "left alone"
+                       : outcome(0) == FileOutcome::Done         ? "done"
+                                                                 : "other")
+                    + (exists("/opt/data/a.txt") ? ", kept; " : ", gone; ");
+        }
+        return text;
+    });
+    if (seen == testing::kNoPrivateMounts)
+        GTEST_SKIP() << seen;
+    EXPECT_EQ(seen, "trash: left alone, kept; delete: left alone, kept; move: left alone, kept; "
+                    "link: left alone, kept; copy: done, kept; ");
 }
 
 TEST_F(FileOperation, ARowWithoutIdentityIsCheckedByTypeSizeAndSecond)

@@ -10,12 +10,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/fanotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -76,6 +80,70 @@ public:
 private:
     std::string m_folder;
     bool m_mounted = false;
+};
+
+// Another program that acts at an exact point of a file operation: every
+// open of the watched folder (not of the files in it) waits until act has
+// run, until act returns true for the first time, so what it does lands
+// between two steps of the operation without any timing. Uses fanotify's
+// permission events, which need root; watching() is false elsewhere and
+// the test skips.
+class ActOnFolderOpen
+{
+public:
+    ActOnFolderOpen(const std::string &folder, std::function<bool()> act)
+        : m_act(std::move(act))
+    {
+        m_fan = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+        if (m_fan < 0 || ::pipe2(m_stop, O_CLOEXEC) != 0
+            || ::fanotify_mark(m_fan, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_ONDIR, AT_FDCWD,
+                               folder.c_str())
+                   != 0)
+            return;
+        m_thread = std::thread([this] { answer(); });
+    }
+    ~ActOnFolderOpen()
+    {
+        if (m_thread.joinable()) {
+            (void)!::write(m_stop[1], "x", 1);
+            m_thread.join();
+        }
+        // Closing the group lets any open still held go on.
+        for (const int fd : {m_fan, m_stop[0], m_stop[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    ActOnFolderOpen(const ActOnFolderOpen &) = delete;
+    ActOnFolderOpen &operator=(const ActOnFolderOpen &) = delete;
+    [[nodiscard]] bool watching() const { return m_thread.joinable(); }
+
+private:
+    void answer()
+    {
+        bool done = false;
+        alignas(fanotify_event_metadata) char buffer[4096];
+        for (;;) {
+            pollfd fds[2] = {{m_fan, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0)
+                return;
+            ssize_t length = ::read(m_fan, buffer, sizeof buffer);
+            if (length <= 0)
+                return;
+            for (auto *event = reinterpret_cast<fanotify_event_metadata *>(buffer);
+                 FAN_EVENT_OK(event, length); event = FAN_EVENT_NEXT(event, length)) {
+                if (!done)
+                    done = m_act();
+                const fanotify_response allow{event->fd, FAN_ALLOW};
+                (void)!::write(m_fan, &allow, sizeof allow);
+                ::close(event->fd);
+            }
+        }
+    }
+
+    std::function<bool()> m_act;
+    int m_fan = -1;
+    int m_stop[2] = {-1, -1};
+    std::thread m_thread;
 };
 
 inline struct stat StatOf(const std::string &path)

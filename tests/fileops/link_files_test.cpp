@@ -255,6 +255,32 @@ TEST_F(LinkFiles, AMarkedFileWrittenAfterItsCheckStays)
     }
 }
 
+// The stamp a hard link leaves on its copy is noted for the copy's rows only
+// while the copy keeps the size and modification time it was checked with:
+// a write by someone else during the link stays a change.
+TEST_F(LinkFiles, OnlyTheLinksOwnChangeOfTheCopysStampIsNoted)
+{
+    for (const bool written : {false, true}) {
+        SCOPED_TRACE(written ? "the copy written during the link" : "the copy left alone");
+        testing::TempTree group;
+        const std::string kept = group.file("kept/kept.bin", "group bytes");
+        const std::string marked = group.file("marked/marked.bin", "group bytes");
+        RunBeforeSwap([&] {
+            if (written)
+                group.file("kept/kept.bin", "group bytes, more");
+        });
+        command.relinked.clear();
+        prepare(LinkKind::Hard, marked, kept);
+        ASSERT_EQ(service.run(request, command), 0);
+        const auto noted = command.relinked.find(testing::IdentityOf(kept));
+        ASSERT_EQ(noted != command.relinked.end(), !written);
+        if (!written) {
+            EXPECT_EQ(result(0).outcome, FileOutcome::Done);
+            EXPECT_EQ(noted->second, engine::PackedStampOf(StatOf(kept)));
+        }
+    }
+}
+
 TEST_F(LinkFiles, AFileThatIsItsCopyAlreadyCountsAsLinked)
 {
     const std::string kept = tree.file("kept.bin", "same bytes");

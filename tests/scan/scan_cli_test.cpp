@@ -30,6 +30,17 @@ protected:
         options.workFolder = work.root();
         return runProcess(TESSARY_SCAN_BINARY, args, options);
     }
+    // The same with the test-only build whose seams raise the signals.
+    ProcessResult scanSignalled(const Args &args, long long yield, long long again = 0)
+    {
+        ProcessOptions options;
+        options.workFolder = work.root();
+        std::string yields = std::to_string(yield);
+        if (again != 0)
+            yields += "," + std::to_string(again);
+        options.env = {{"TESSARY_SCAN_TEST_SIGINT_AT_YIELD", yields}};
+        return runProcess(TESSARY_SCAN_HOOKED_BINARY, args, options);
+    }
     std::string at(const std::string &relative) const { return tree.path(relative); }
 
     static ProcessOptions runIn(const std::string &cwd)
@@ -42,12 +53,6 @@ protected:
     {
         ProcessOptions options;
         options.stdoutPath = path;
-        return options;
-    }
-    static ProcessOptions signalAtYield(long long yield)
-    {
-        ProcessOptions options;
-        options.env = {{"TESSARY_SCAN_TEST_SIGINT_AT_YIELD", std::to_string(yield)}};
         return options;
     }
 };
@@ -344,10 +349,24 @@ TEST_F(ScanCli, InterruptAtTheFirstYieldGivesStatus130)
 {
     tree.file("a/1", "same");
     tree.file("a/2", "same");
-    const ProcessResult run = scan({tree.root()}, signalAtYield(1));
+    const ProcessResult run = scanSignalled({tree.root()}, 1);
     EXPECT_EQ(run.status, 130);
     EXPECT_NE(run.err.find("tessary-scan: interrupted"), std::string::npos) << run.err;
     EXPECT_FALSE(parseScanOutput(run.out).empty() && !run.out.empty()) << run.out;
+}
+
+// The installed program has no test switch: the variable that makes the
+// test-only build raise a signal changes nothing in it.
+TEST_F(ScanCli, TheProgramReadsNoTestVariable)
+{
+    tree.file("a/1", "same");
+    tree.file("a/2", "same");
+    ProcessOptions options;
+    options.env = {{"TESSARY_SCAN_TEST_SIGINT_AT_YIELD", "1"}};
+    const ProcessResult run = scan({"--search=dup", tree.root()}, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(groupsOf(findSection(parseScanOutput(run.out), "Duplicates")),
+              (PathGroups{{at("a/1"), at("a/2")}}));
 }
 
 // The number of yield points a search of the tree passes, counted in process
@@ -382,15 +401,94 @@ TEST_F(ScanCli, InterruptLateShowsThePartialResultsAndGivesStatus130)
     ASSERT_NE(all, nullptr);
     ASSERT_EQ(all->rows.size(), 2u * pairs);
 
-    // The last yields are those of the display of the duplicate rows.
-    const ProcessResult run = scan({"--search=dup", at("d")}, signalAtYield(yields - 3));
+    // The last yields are those of the display of the duplicate rows: every
+    // group was compared by then, and every one is written.
+    const ProcessResult run = scanSignalled({"--search=dup", at("d")}, yields - 3);
     EXPECT_EQ(run.status, 130) << run.err;
     const std::vector<OutputSection> sections = parseScanOutput(run.out);
     const OutputSection *partial = findSection(sections, "Duplicates");
     ASSERT_NE(partial, nullptr) << run.out;
-    EXPECT_GT(partial->rows.size(), 0u);
-    EXPECT_LT(partial->rows.size(), all->rows.size());
+    EXPECT_EQ(groupsOf(partial), groupsOf(all));
     EXPECT_NE(run.err.find("interrupted"), std::string::npos);
+}
+
+// Where a search of the folder on one thread yields: the first and last
+// yield of the comparison and the first of the display of the duplicates.
+struct SearchYields
+{
+    long long comparisonFirst = 0;
+    long long comparisonLast = 0;
+    long long displayFirst = 0;
+};
+
+SearchYields yieldsOfStages(const std::string &folder)
+{
+    std::vector<engine::PathEntry> entries
+        = {engine::MakeIncludedEntry(folder + "/", engine::IncludedEntryCriteria{})};
+    engine::SearchOptions options;
+    options.zeroSize = options.sameName = false;
+    options.threads = 1;
+    RecordingHost host;
+    SearchYields seen;
+    host.onYield = [&seen](RecordingHost &h) {
+        if (h.state.compare.active()) {
+            seen.comparisonFirst = seen.comparisonFirst == 0 ? h.yields : seen.comparisonFirst;
+            seen.comparisonLast = h.yields;
+        }
+        if (seen.displayFirst == 0 && h.state.progressText.rfind("Showing search result", 0) == 0)
+            seen.displayFirst = h.yields;
+    };
+    results::ResultLists lists;
+    engine::RunSearch(entries, options, true, host, lists);
+    return seen;
+}
+
+// pairs pairs of equal files below folder, each pair of its own size.
+void MakePairs(TempTree &tree, const std::string &folder, int pairs)
+{
+    for (int i = 0; i < pairs; ++i) {
+        const std::string content(static_cast<std::size_t>(i + 1), static_cast<char>('a' + i % 26));
+        tree.file(folder + "/a/" + std::to_string(i), content);
+        tree.file(folder + "/b/" + std::to_string(i), content);
+    }
+}
+
+// How many groups the output's Duplicates section holds; -1 when one of
+// them is not a whole pair.
+int wholePairs(const std::string &out)
+{
+    const PathGroups groups = groupsOf(findSection(parseScanOutput(out), "Duplicates"));
+    for (const std::set<std::string> &group : groups)
+        if (group.size() != 2)
+            return -1;
+    return static_cast<int>(groups.size());
+}
+
+// Interrupted halfway through the comparison, the scanner writes every
+// group compared so far, each whole; a second signal while they are listed
+// ends the listing after the groups it began.
+TEST_F(ScanCli, InterruptedComparisonWritesEveryGroupItFinishedWhole)
+{
+    const int pairs = 3000;
+    MakePairs(tree, "d", pairs);
+    const SearchYields yields = yieldsOfStages(at("d"));
+    ASSERT_LT(yields.comparisonFirst, yields.comparisonLast);
+    ASSERT_GT(yields.displayFirst, yields.comparisonLast);
+    const Args args = {"--search=dup", "--threads=1", at("d")};
+
+    const long long halfway = (yields.comparisonFirst + yields.comparisonLast) / 2;
+    const ProcessResult half = scanSignalled(args, halfway);
+    EXPECT_EQ(half.status, 130) << half.err;
+    const int halfGroups = wholePairs(half.out);
+    EXPECT_GT(halfGroups, 1) << half.out.substr(0, 200);
+    EXPECT_LT(halfGroups, pairs);
+
+    const ProcessResult twice
+        = scanSignalled(args, yields.displayFirst, yields.displayFirst + 1000);
+    EXPECT_EQ(twice.status, 130) << twice.err;
+    const int twiceGroups = wholePairs(twice.out);
+    EXPECT_GT(twiceGroups, 1) << twice.out.substr(0, 200);
+    EXPECT_LT(twiceGroups, pairs);
 }
 
 TEST_F(ScanCli, HiddenFilesOnlyWithHiddenOption)

@@ -92,6 +92,18 @@ TEST(ScanGetopt, RefusalsKeepTheirTextsAndNameTheCandidatesOfAnAmbiguousOne)
          "--link cannot be used with --fuzzy: similar files are not copies"},
         {{"a", "--link=hard", "--search=zero,name"}, "--link needs dup in --search"},
         {{"a", "--dry-run"}, "--dry-run goes with --link"},
+        {{"a", "--keep=oldest"}, "--keep goes with --link"},
+        {{"a", "--link=hard", "--keep", "last"}, "--keep 'last': use first, oldest or newest"},
+        {{"a", "--link=hard", "--dry-run", "--format=csv"},
+         "--dry-run writes its plan in one form: --format csv and --format json cannot be used "
+         "with it"},
+        {{"a", "--format", "json", "--dry-run", "--link=reflink"},
+         "--dry-run writes its plan in one form: --format csv and --format json cannot be used "
+         "with it"},
+        // What the command line gave is shown escaped where it could reach the terminal.
+        {{"a", "--type", "x/\x1b[2J"},
+         "--type 'x/'$'\\033''[2J': a file type text must not contain '/'"},
+        {{"a", "--bo\ngus"}, "unknown option '--bo'$'\\n''gus'"},
     };
     // Twice: every parse starts afresh.
     for (int round = 0; round < 2; ++round) {
@@ -159,10 +171,32 @@ TEST(ScanGetopt, QuietNulStdinAndPathsAreRead)
     EXPECT_EQ(ParseScanArgs({"--null", "--quiet"}).action, ParseAction::NoFolder);
 }
 
+TEST(ScanGetopt, KeepAndThePathsFormatGoWithTheLinkPlan)
+{
+    struct Case
+    {
+        Args args;
+        KeepRule keep;
+    };
+    const Case cases[] = {
+        {{"a", "--link=hard"}, KeepRule::First},
+        {{"a", "--link=hard", "--keep=first"}, KeepRule::First},
+        {{"a", "--link=hard", "--keep", "oldest", "--dry-run", "--format=paths"}, KeepRule::Oldest},
+        {{"a", "--link=reflink", "--kee=newest"}, KeepRule::Newest},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ParseOutcome outcome = ParseScanArgs(c.args);
+        ASSERT_EQ(outcome.action, ParseAction::Run) << outcome.error;
+        EXPECT_EQ(outcome.request.keep, c.keep);
+    }
+}
+
 TEST(ScanGetopt, HelpNamesEveryNewOption)
 {
-    for (const char *option : {"-h, --help", "-V, --version", "-q, --quiet", "-0, --null",
-                               "--stdin", "--min-size SIZE", "--max-size SIZE", "paths"}) {
+    for (const char *option :
+         {"-h, --help", "-V, --version", "-q, --quiet", "-0, --null", "--stdin", "--min-size SIZE",
+          "--max-size SIZE", "paths", "--keep first|oldest|newest"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(UsageText().find(option), std::string::npos);
     }

@@ -26,6 +26,7 @@ struct ProcessOptions
     std::string workFolder;                               // where the captures go; required
     std::string stdoutPath;                               // "" = a capture file in workFolder
     std::vector<std::pair<std::string, std::string>> env; // added to the environment
+    std::vector<std::string> unset;                       // taken out of the environment
     std::string cwd;                                      // "" = the test's own
 };
 
@@ -67,6 +68,8 @@ inline ProcessResult runProcess(const std::string &program, const std::vector<st
             ::_exit(126);
         for (const auto &[name, value] : options.env)
             ::setenv(name.c_str(), value.c_str(), 1);
+        for (const std::string &name : options.unset)
+            ::unsetenv(name.c_str());
         if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0)
             ::_exit(126);
         ::execv(program.c_str(), argv.data());

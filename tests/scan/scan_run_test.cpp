@@ -160,6 +160,44 @@ TEST(ScanRun, NotesEachFolderThatCannotBeReadAndCountsThemInTheSummary)
         << err;
 }
 
+// A folder that can be listed but not entered is not a folder swapped for a
+// link: it is named, counted, and the search is not complete.
+TEST(ScanRun, NotesAFolderThatCanBeListedButNotEntered)
+{
+    TempTree tree;
+    TempTree work;
+    ASSERT_EQ(::chmod(tree.root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(work.root().c_str(), 0777), 0);
+    tree.file("open/a", "same");
+    tree.file("open/b", "same");
+    tree.file("listed/c", "same");
+    ASSERT_EQ(::chmod(tree.path("listed").c_str(), 0644), 0);
+    const std::string errPath = work.path("err");
+    const std::string seen = testing::InChild([&] {
+        if (!testing::DropRootPrivileges())
+            return std::string(testing::kCannotDropRoot);
+        std::FILE *out = std::fopen(work.path("out").c_str(), "w");
+        std::FILE *err = std::fopen(errPath.c_str(), "w");
+        if (out == nullptr || err == nullptr)
+            return std::string("cannot write the captures");
+        const int status = RunScan({"--search=dup", tree.root()}, out, err);
+        std::fclose(out);
+        std::fclose(err);
+        return std::to_string(status);
+    });
+    if (seen == testing::kCannotDropRoot)
+        GTEST_SKIP() << "this machine does not let the test give up root";
+    ::chmod(tree.path("listed").c_str(), 0755);
+    EXPECT_EQ(seen, "1");
+    const std::string err = testing::contentOf(errPath).value_or("");
+    EXPECT_NE(err.find("tessary-scan: cannot read the folder '" + tree.path("listed")
+                       + "/' (skipped): Permission denied\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("No. of folders skipped (they could not be read): 1\n"), std::string::npos)
+        << err;
+}
+
 TEST(ScanPathList, LeavesOutAnEntryGivenTwice)
 {
     TempTree tree;
@@ -279,6 +317,22 @@ TEST(ScanHostTest, InterruptSignalsRequestTheCancel)
         EXPECT_TRUE(host.cancelRequested());
     }
     interruptRequested = 0;
+}
+
+// The first signal cancels the search, the second ends the listing of what
+// it found; neither ends the program.
+TEST(ScanHostTest, ASecondSignalRepeatsTheCancel)
+{
+    InstallCancelHandlers();
+    ScanHost host(stderr, false);
+    std::raise(SIGINT);
+    EXPECT_TRUE(host.cancelRequested());
+    EXPECT_FALSE(host.cancelRepeated());
+    std::raise(SIGTERM);
+    EXPECT_TRUE(host.cancelRepeated());
+    EXPECT_EQ(interruptRequested, SIGINT);
+    interruptRequested = 0;
+    interruptRepeated = 0;
 }
 
 engine::FileRecord recordOf(const std::string &path, std::int32_t groupNumber)

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "engine/search_driver.h"
+#include "results/result_lists.h"
 #include "scan/scan_run.h"
 #include "tests/engine/child_process.h"
+#include "tests/scan/scan_in_process.h"
 #include "tests/scan/scan_output.h"
 #include "tests/scan/scan_process.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
 
 #include <csignal>
@@ -21,39 +25,6 @@ namespace tessary::testing {
 namespace {
 
 using Args = std::vector<std::string>;
-
-std::string readAll(std::FILE *file)
-{
-    std::string text;
-    std::rewind(file);
-    for (int c; (c = std::fgetc(file)) != EOF;)
-        text.push_back(static_cast<char>(c));
-    return text;
-}
-
-struct InProcessRun
-{
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-// Runs the scanner in this process, with `input` as its standard input.
-InProcessRun scanWithInput(const Args &args, const std::string &input = {})
-{
-    std::FILE *in = std::tmpfile();
-    std::FILE *out = std::tmpfile();
-    std::FILE *err = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    InProcessRun run;
-    run.status = scan::RunScan(args, out, err, in);
-    run.out = readAll(out);
-    run.err = readAll(err);
-    for (std::FILE *file : {in, out, err})
-        std::fclose(file);
-    return run;
-}
 
 // The groups of --format paths output, each ended by an empty entry; empty
 // when the form is broken (a group without its end, or an empty group).
@@ -249,7 +220,8 @@ TEST(ScanScriptSignals, TerminationGivesStatus143AndInterruption130)
         ProcessOptions options = inFolder(work.root());
         options.env
             = {{"TESSARY_SCAN_TEST_SIGINT_AT_YIELD", "1"}, {"TESSARY_SCAN_TEST_SIGNAL", signal}};
-        EXPECT_EQ(runProcess(TESSARY_SCAN_BINARY, {"-q", tree.root()}, options).status, status);
+        EXPECT_EQ(runProcess(TESSARY_SCAN_HOOKED_BINARY, {"-q", tree.root()}, options).status,
+                  status);
     }
 }
 
@@ -308,6 +280,40 @@ TEST(ScanLink, KeepsTheFirstFileInPathOrderAndLinksTheOthers)
         EXPECT_EQ(contentOf(path), "same bytes");
     }
     EXPECT_EQ(contentOf(tree.path("b/z.txt")), "other bytes");
+}
+
+// Interrupted while its groups are listed, the search holds whole groups;
+// the links are still not made.
+TEST(ScanLink, AnInterruptedSearchLinksNothing)
+{
+    TempTree tree;
+    TempTree work;
+    const std::string kept = tree.file("a/x.txt", "same bytes");
+    const std::string copy = tree.file("b/x.txt", "same bytes");
+    RecordingHost counting;
+    engine::SearchOptions options;
+    options.zeroSize = options.sameName = false;
+    options.threads = 1;
+    results::ResultLists lists;
+    engine::RunSearch({engine::MakeIncludedEntry(tree.root() + "/", {})}, options, true, counting,
+                      lists);
+    ProcessOptions signalled = inFolder(work.root());
+    signalled.env = {{"TESSARY_SCAN_TEST_SIGINT_AT_YIELD", std::to_string(counting.yields)}};
+    const ProcessResult run
+        = runProcess(TESSARY_SCAN_HOOKED_BINARY,
+                     {"--search=dup", "--threads=1", "--link", "hard", tree.root()}, signalled);
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_NE(run.err.find("tessary-scan: interrupted; nothing was linked."), std::string::npos)
+        << run.err;
+    struct stat keptSt
+    {
+    };
+    struct stat copySt
+    {
+    };
+    ASSERT_EQ(::lstat(kept.c_str(), &keptSt), 0);
+    ASSERT_EQ(::lstat(copy.c_str(), &copySt), 0);
+    EXPECT_NE(keptSt.st_ino, copySt.st_ino);
 }
 
 TEST(ScanLink, AReplacementThatCannotBeMadeEndsWithStatusOne)

@@ -19,6 +19,7 @@ class RecordingHost final : public engine::SearchHost
 public:
     engine::ProgressState state;
     bool cancel = false;
+    bool cancelAgain = false; // a repeated cancel
     long long yields = 0;
     std::function<void(RecordingHost &)> onYield;
     std::vector<engine::MsgRequest> messages;
@@ -28,6 +29,7 @@ public:
 
     engine::ProgressState &progress() override { return state; }
     bool cancelRequested() const override { return cancel; }
+    bool cancelRepeated() const override { return cancelAgain; }
     void yieldToUi() override
     {
         ++yields;

@@ -48,12 +48,17 @@ std::string TempTree::path(std::string_view relative) const
 std::string TempTree::file(std::string_view relative, std::string_view bytes)
 {
     const std::string full = path(relative);
-    fs::create_directories(fs::path(full).parent_path());
-    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    writeFile(full, bytes);
+    return full;
+}
+
+void writeFile(const std::string &path, std::string_view bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
-        throw std::runtime_error("cannot write " + full);
-    return full;
+        throw std::runtime_error("cannot write " + path);
 }
 
 std::string TempTree::folder(std::string_view relative)

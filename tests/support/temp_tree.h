@@ -33,6 +33,9 @@ private:
     std::string m_root;
 };
 
+// Creates the file at an absolute path (and its folders) with these bytes,
+// for a test that builds files outside its tree (in a private mount).
+void writeFile(const std::string &path, std::string_view bytes);
 // The bytes of a file, or nothing when it cannot be read.
 std::optional<std::string> contentOf(const std::string &path);
 // True when something exists under the path (a link is not followed).

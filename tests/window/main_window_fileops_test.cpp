@@ -242,7 +242,8 @@ TEST_F(WindowFileOps, DeleteToTheTrashDropsTheRowsInEveryListAndCountsAnew)
     EXPECT_EQ(caption(kSameName), QStringLiteral("Same Name(0/0)"))
         << "the row of the deleted file left the other list too, and its group with it";
     EXPECT_TRUE(messages.shown[1].text.contains(
-        QStringLiteral("Groups resolved (left with one file, so taken off the lists): 3.")))
+        QStringLiteral("Groups resolved (left with one file, so taken off the lists): 2 in "
+                       "Duplicates, 1 in Same Name.")))
         << messages.shown[1].text.toStdString();
     EXPECT_EQ(rowOf(kSameName, tree.path("docs/b/report.txt")), nullptr);
     expectListsMatchTheDisk();

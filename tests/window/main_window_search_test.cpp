@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <map>
 
 namespace tessary::window {
 namespace {
@@ -190,6 +191,19 @@ TEST_F(WindowSearch, SilencedProtectionWarningLetsTheSearchStart)
     window->settings().dontShowProtectedFolderWarning = 1;
     runSearch();
     EXPECT_EQ(shownTitles(), (QStringList{kBePatient, kCompleted, kSmartMarker}));
+}
+
+// A file command leaves files in system folders alone unless the search that
+// listed them ran with "Protect System Folder" off.
+TEST_F(WindowSearch, TheListsKeepWhetherTheirSearchProtectedSystemFolders)
+{
+    searchIn({"docs"});
+    window->settings().dontShowProtectedFolderWarning = 1;
+    for (const bool protect : {false, true}) {
+        window->controls().protectSystemFoldersBox->setChecked(protect);
+        runSearch();
+        EXPECT_EQ(window->resultLists().systemFoldersProtected, protect);
+    }
 }
 
 // ---- A whole search --------------------------------------------------------
@@ -462,8 +476,8 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Cancelled while the duplicates are shown: what was found before stays on
-// view and is counted, and the summary says the search was cancelled.
+// Cancelled while the duplicates are shown: every group compared is shown
+// whole and counted, and the summary says the search was cancelled.
 TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
 {
     for (int i = 0; i < 40; ++i)
@@ -487,13 +501,69 @@ TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
     const QString summary = messages.shown[2].text;
     EXPECT_FALSE(summary.contains(QStringLiteral("completed")));
     const int shown = model(1)->rowCount();
-    EXPECT_GT(shown, 0);
-    EXPECT_LT(shown, 40);
+    EXPECT_EQ(shown, 40);
     EXPECT_TRUE(summary.contains(
         QStringLiteral("No. of duplicate(same-content) files: %1, 1 group(s)").arg(shown)))
         << summary.toStdString();
     EXPECT_TRUE(window->controls().statusLabel->text().startsWith(
         QStringLiteral("Search cancelled after ")));
+}
+
+// The rows of each group of the Duplicates list.
+std::map<std::int32_t, int> rowsByGroup(MainWindow &w)
+{
+    std::map<std::int32_t, int> groups;
+    for (const results::ResultRow &row :
+         w.resultLists().list(engine::ResultListId::Duplicates).rows)
+        ++groups[row.groupNumber];
+    return groups;
+}
+
+// A cancel during the comparison (or, once it is over, during the display)
+// leaves every group compared on view, whole; a second cancel during the
+// display ends it after the groups it began.
+TEST_F(WindowSearch, ACancelledSearchShowsEveryGroupItFinishedWhole)
+{
+    const int pairs = 200;
+    for (int i = 0; i < pairs; ++i) {
+        const std::string content(static_cast<std::size_t>(i + 1), 'p');
+        tree.file("pairs/a/" + std::to_string(i), content);
+        tree.file("pairs/b/" + std::to_string(i), content);
+    }
+    searchIn({"pairs"});
+    window->setYieldInterval(0);
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "cancelled twice" : "cancelled once");
+        messages.shown.clear();
+        ProgressDisplay &progress = window->progress();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, window.get(), [&] {
+            const engine::ProgressState &state = progress.state;
+            const bool showing = state.progressText.rfind("Showing search result", 0) == 0;
+            const bool halfCompared = state.compare.active() && state.position >= pairs;
+            if (!window->isBusy())
+                return;
+            if (!progress.cancelRequested && (halfCompared || showing))
+                window->controls().searchButton->click();
+            else if (twice && !progress.cancelRepeated && showing && state.position >= pairs)
+                window->controls().searchButton->click();
+        });
+        watch.start(0);
+        messages.answers = {MsgOK, MsgYes, MsgOK, MsgOK};
+        if (twice)
+            messages.answers.insert(messages.answers.begin() + 2, MsgYes);
+        window->controls().searchButton->click();
+        watch.stop();
+        ASSERT_GE(messages.shown.size(), 3U);
+        EXPECT_EQ(messages.shown[twice ? 3 : 2].title, kCancelled);
+        const std::map<std::int32_t, int> groups = rowsByGroup(*window);
+        for (const auto &[group, rows] : groups)
+            EXPECT_EQ(rows, 2) << "group " << group;
+        EXPECT_GT(groups.size(), 1U);
+        if (twice) {
+            EXPECT_LT(groups.size(), static_cast<std::size_t>(pairs));
+        }
+    }
 }
 
 TEST_F(WindowSearch, CancelDeclinedLetsTheSearchFinishWithTheDefaultPointer)
@@ -707,6 +777,34 @@ TEST_F(WindowResults, F2OnTheListRenamesTheSelectedFile)
     EXPECT_TRUE(std::filesystem::exists(folder + "README.md"));
     EXPECT_EQ(window->controls().renameItem->shortcut().toString(), QStringLiteral("Ctrl+R"))
         << "the menu still shows Ctrl+R";
+}
+
+// A name in Latin-1, not UTF-8: F2 and text typed before the extension.
+TEST_F(MainWindowTest, F2OnALatin1NameKeepsItsByte)
+{
+    tree.file("menus/a/caf\xe9 menu.txt", "soup of the day\n");
+    tree.file("menus/b/caf\xe9 menu.txt", "soup of the day\n");
+    open();
+    window->show();
+    searchIn({"menus"});
+    runSearch();
+    window->controls().listTabs->setCurrentIndex(1);
+    const int row = rowNamed(1, "caf\xe9 menu.txt");
+    ASSERT_GE(row, 0);
+    selectRow(1, row);
+    const std::string folder = model(1)->rowAt(model(1)->index(row, 0))->folder;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    view(1)->setFocus();
+    messages.shown.clear();
+    messages.inputAnswers = {QStringLiteral("caf\uFFFD menu v2.txt")};
+    QTest::keyClick(view(1), Qt::Key_F2);
+    ASSERT_EQ(messages.inputsShown.size(), 1U);
+    EXPECT_EQ(messages.inputsShown[0].defaultText, QStringLiteral("caf\uFFFD menu.txt"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder + "caf\xe9 menu v2.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "caf\xe9 menu.txt"));
+    EXPECT_EQ(model(1)->rowAt(model(1)->index(row, 0))->name, "caf\xe9 menu v2.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, WindowRename,
