@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/uio.h>
 #include <tuple>
 #include <unistd.h>
 #include <unordered_map>
@@ -904,7 +905,10 @@ bool ReadNoted(int fd, std::int64_t offset, char *buffer, std::size_t length,
 {
     if (reading == nullptr)
         return ReadInTurn(fd, offset, buffer, length, gates, dev);
-    const std::size_t cached = ReadCached(fd, offset, buffer, length);
+    // One try only: a loop would chase the read-ahead that fills the cache meanwhile.
+    iovec whole{buffer, length};
+    const ssize_t got = ::preadv2(fd, &whole, 1, offset, RWF_NOWAIT);
+    const std::size_t cached = got > 0 ? static_cast<std::size_t>(got) : 0;
     reading->noteRead(cached == length);
     return cached == length
            || ReadInTurn(fd, offset + static_cast<std::int64_t>(cached), buffer + cached,

@@ -34,6 +34,24 @@ std::optional<bool> ReadFlag(const std::string &path)
     return flag == '1';
 }
 
+// What of the range the page cache holds, read without waiting for the
+// disk: the bytes read from the start of the range.
+std::size_t ReadCached(int fd, std::int64_t offset, char *buffer, std::size_t length)
+{
+    std::size_t done = 0;
+    while (done < length) {
+        iovec piece{buffer + done, length - done};
+        const ssize_t got
+            = ::preadv2(fd, &piece, 1, offset + static_cast<std::int64_t>(done), RWF_NOWAIT);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break; // EAGAIN: not cached; an error or the end is met again by the real read
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 // virtio-blk has no way to learn how the host stores the disk, and the kernel
 // then leaves its queue marked rotational: for such a disk the flag says
 // nothing, and reading it with one reader would make a virtual machine on
@@ -55,22 +73,6 @@ void SetSysfsRoot(const std::string &root)
     g_sysfsRoot = root.empty() ? "/sys" : root;
 }
 } // namespace detail
-
-std::size_t ReadCached(int fd, std::int64_t offset, char *buffer, std::size_t length)
-{
-    std::size_t done = 0;
-    while (done < length) {
-        iovec piece{buffer + done, length - done};
-        const ssize_t got
-            = ::preadv2(fd, &piece, 1, offset + static_cast<std::int64_t>(done), RWF_NOWAIT);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break; // EAGAIN: not cached; an error or the end is met again by the real read
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
-}
 
 bool IsRotationalDevice(std::uint64_t dev)
 {

@@ -119,10 +119,6 @@ private:
     std::vector<std::pair<std::uint64_t, std::unique_ptr<std::counting_semaphore<>>>> m_gates;
 };
 
-// What of the range the page cache holds, read without waiting for the
-// disk: the bytes read from the start of the range.
-std::size_t ReadCached(int fd, std::int64_t offset, char *buffer, std::size_t length);
-
 // Reads exactly length bytes at offset (as ReadFully). On a device with a
 // gate, what the page cache holds is read at once, since it costs the disk
 // nothing; only the rest waits for the device's turn.
