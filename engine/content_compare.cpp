@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/uio.h>
+#include <tuple>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -39,14 +43,24 @@ using Members = std::vector<std::int32_t>; // positions in the run, ascending
 
 // Bytes read from a file. Its capacity is kept and grows by doubling, and
 // nothing is filled in before a read overwrites it: a fresh, zero-filled
-// buffer for every chunk costs a page fault for every page.
+// buffer for every chunk costs a page fault for every page. A range known
+// to be zeros (a hole) is marked so, and written only if its bytes are
+// asked for.
 class Buffer
 {
 public:
-    [[nodiscard]] const char *data() const { return m_bytes.get(); }
-    [[nodiscard]] char *data() { return m_bytes.get(); }
+    [[nodiscard]] const char *data() const
+    {
+        if (m_zeros) {
+            std::memset(m_bytes.get(), 0, m_size);
+            m_zeros = false;
+        }
+        return m_bytes.get();
+    }
+    [[nodiscard]] char *data() { return const_cast<char *>(std::as_const(*this).data()); }
     [[nodiscard]] std::size_t size() const { return m_size; }
     [[nodiscard]] std::size_t capacity() const { return m_capacity; }
+    [[nodiscard]] bool zeros() const { return m_zeros; }
     // The content is undefined after a resize.
     void resize(std::size_t size)
     {
@@ -55,13 +69,42 @@ public:
             m_bytes.reset(new char[m_capacity]); // default-initialised: not zeroed
         }
         m_size = size;
+        m_zeros = false;
     }
+    void markZeros() { m_zeros = true; }
 
 private:
     std::unique_ptr<char[]> m_bytes;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
+    mutable bool m_zeros = false;
 };
+
+bool AllZero(const char *data, std::size_t length)
+{
+    return length == 0 || (data[0] == 0 && std::memcmp(data, data + 1, length - 1) == 0);
+}
+
+// The hash of length zero bytes, made once per hash and length by each thread.
+std::uint64_t ZeroHash(std::uint64_t (*hash)(const char *, std::size_t), std::size_t length)
+{
+    thread_local std::vector<std::tuple<decltype(hash), std::size_t, std::uint64_t>> made;
+    for (const auto &[madeBy, madeLength, value] : made)
+        if (madeBy == hash && madeLength == length)
+            return value;
+    constexpr std::size_t kKept = 8;
+    if (made.size() == kKept)
+        made.erase(made.begin());
+    const std::vector<char> zeros(length, 0);
+    made.emplace_back(hash, length, hash(zeros.data(), length));
+    return std::get<2>(made.back());
+}
+
+std::uint64_t HashOf(const CompareLimits &limits, const Buffer &bytes)
+{
+    return bytes.zeros() ? ZeroHash(limits.hash, bytes.size())
+                         : limits.hash(bytes.data(), bytes.size());
+}
 
 // The buffers one thread has used, kept for its next chunks and runs. A
 // comparison takes one for each read it keeps and gives them back when it
@@ -157,18 +200,17 @@ public:
     [[nodiscard]] std::int32_t count() const { return static_cast<std::int32_t>(m_verdict.size()); }
     [[nodiscard]] std::int64_t size(std::int32_t k) const { return record(k).size; }
     [[nodiscard]] const CompareLimits &limits() const { return m_limits; }
-    // The hash of k's first chunk when it was read before the comparison.
-    [[nodiscard]] std::optional<std::uint64_t> knownFirstHash(std::int32_t k) const
-    {
-        if (m_known == nullptr)
-            return std::nullopt;
-        return m_known->of(m_first + k);
-    }
+    // The hashes of the first bytes read before the comparison, if any.
+    [[nodiscard]] const FirstChunkHashes *known() const { return m_known; }
+    [[nodiscard]] std::uint64_t knownHash(std::int32_t k) const { return m_known->of(m_first + k); }
     // Records marked unreadable before the call and empty files take no part.
     [[nodiscard]] bool takesPart(std::int32_t k) const { return !m_keep[at(k)] && size(k) > 0; }
 
-    // Reads length bytes of k at offset into bytes; a failure marks k unreadable.
-    bool read(std::int32_t k, std::int64_t offset, std::size_t length, Buffer &bytes);
+    // Reads length bytes of k at offset into bytes; a failure marks k
+    // unreadable. With holes, a range of k that is a hole is only marked
+    // as zeros.
+    bool read(std::int32_t k, std::int64_t offset, std::size_t length, Buffer &bytes,
+              bool holes = false);
     void setGroup(std::int32_t k, std::int32_t pivot) { m_verdict[at(k)] = pivot; }
     void setUngrouped(std::int32_t k);
     void release(std::int32_t k) { m_files.release(k); }
@@ -211,7 +253,8 @@ RunContext::RunContext(FileTable &table, std::int32_t first, std::int32_t last, 
     , m_host(host)
     , m_limits(limits)
     , m_known(known)
-    , m_files(table, first, last - first + 1, *limits.openSlots, limits.gates)
+    , m_files(table, first, last - first + 1, *limits.openSlots, limits.gates, limits.holeOver,
+              limits.reading)
     , m_verdict(static_cast<std::size_t>(last - first + 1), kNoGroup)
     , m_errno(m_verdict.size(), 0)
 {
@@ -220,11 +263,15 @@ RunContext::RunContext(FileTable &table, std::int32_t first, std::int32_t last, 
         m_keep.push_back(record(k).groupNumber == kReadError);
 }
 
-bool RunContext::read(std::int32_t k, std::int64_t offset, std::size_t length, Buffer &bytes)
+bool RunContext::read(std::int32_t k, std::int64_t offset, std::size_t length, Buffer &bytes,
+                      bool holes)
 {
     bytes.resize(length);
     errno = 0;
-    const bool ok = m_files.read(k, offset, bytes.data(), length);
+    bool zeros = false;
+    const bool ok = m_files.read(k, offset, bytes.data(), length, holes ? &zeros : nullptr);
+    if (ok && zeros)
+        bytes.markZeros();
     if (ok)
         countRead(static_cast<std::int64_t>(length));
     if (!ok) {
@@ -327,6 +374,7 @@ struct CompareRule
     bool sameSizeOnly = true;
     bool tolerant = false;
     bool hashed = false; // exact equality of ranges of one length only
+    bool holes = false;  // exact equality: holes are zeros without a read
     const std::int64_t *tolerance = nullptr;
 };
 
@@ -345,6 +393,11 @@ bool BlocksMatch(const CompareRule &rule, const Buffer &pivot, const Buffer &mem
     const std::size_t length = pivot.size();
     if (member.size() < length)
         return false;
+    if (pivot.zeros() || member.zeros()) {
+        const Buffer &other = pivot.zeros() ? member : pivot;
+        if (other.zeros() || AllZero(other.data(), length))
+            return true;
+    }
     if (std::memcmp(pivot.data(), member.data(), length) == 0)
         return true;
     if (!rule.tolerant || *rule.tolerance < 0)
@@ -434,10 +487,9 @@ Members Partition::pass(const Members &pending, std::vector<Members> &classes)
     for (const std::int32_t k : pending) {
         if (m_ctx.cancelled())
             break;
-        if (!m_ctx.read(k, m_offset, lengthOf(k), *m_bytes))
+        if (!m_ctx.read(k, m_offset, lengthOf(k), *m_bytes, m_rule.holes))
             continue;
-        const std::uint64_t hash
-            = m_rule.hashed ? m_ctx.limits().hash(m_bytes->data(), m_bytes->size()) : 0;
+        const std::uint64_t hash = m_rule.hashed ? HashOf(m_ctx.limits(), *m_bytes) : 0;
         if (const Representative *rep = find(k, hash)) {
             classes[rep->cls].push_back(k);
             continue;
@@ -531,29 +583,12 @@ void MarkGroup(RunContext &ctx, const Members &members)
     }
 }
 
-// Splits members by the hash of one range, holding only one range at a time:
-// records of different hashes differ, those of one hash are likely alike.
-// The parts are ordered by their first member; unreadable records are left
-// out, and a record whose hash no other has is ungrouped at once, so that a
-// class of many different files costs a hash each, not a part each.
-std::vector<Members> SplitByHash(RunContext &ctx, const Members &members, std::int64_t offset,
-                                 std::int64_t length)
+// The parts of members of equal hashes, ordered by their first member. A
+// record whose hash no other has is ungrouped at once, so that a class of
+// many different files costs a hash each, not a part each.
+std::vector<Members> PartsOfEqualHashes(RunContext &ctx,
+                                        std::vector<std::pair<std::uint64_t, std::int32_t>> &hashed)
 {
-    LentBuffer bytes;
-    std::vector<std::pair<std::uint64_t, std::int32_t>> hashed; // ascending members
-    hashed.reserve(members.size());
-    for (const std::int32_t k : members) {
-        if (ctx.cancelled())
-            break;
-        const bool firstChunk = offset == 0 && length == std::min(ctx.size(k), kFirstChunk);
-        std::optional<std::uint64_t> hash = firstChunk ? ctx.knownFirstHash(k) : std::nullopt;
-        if (!hash) {
-            if (!ctx.read(k, offset, static_cast<std::size_t>(length), *bytes))
-                continue;
-            hash = ctx.limits().hash(bytes->data(), bytes->size());
-        }
-        hashed.emplace_back(*hash, k);
-    }
     std::sort(hashed.begin(), hashed.end());
     std::vector<Members> parts;
     for (std::size_t from = 0, to = 0; from < hashed.size(); from = to) {
@@ -571,27 +606,83 @@ std::vector<Members> SplitByHash(RunContext &ctx, const Members &members, std::i
     return parts;
 }
 
+// Splits members by the hash of one range, holding only one range at a time:
+// records of different hashes differ, those of one hash are likely alike.
+// Unreadable records are left out.
+std::vector<Members> SplitByHash(RunContext &ctx, const Members &members, std::int64_t offset,
+                                 std::int64_t length)
+{
+    LentBuffer bytes;
+    std::vector<std::pair<std::uint64_t, std::int32_t>> hashed; // ascending members
+    hashed.reserve(members.size());
+    for (const std::int32_t k : members) {
+        if (ctx.cancelled())
+            break;
+        if (!ctx.read(k, offset, static_cast<std::size_t>(length), *bytes, true))
+            continue;
+        hashed.emplace_back(HashOf(ctx.limits(), *bytes), k);
+    }
+    return PartsOfEqualHashes(ctx, hashed);
+}
+
+// The same with the hashes known before the comparison, without a read.
+std::vector<Members> SplitByKnownHash(RunContext &ctx, const Members &members)
+{
+    std::vector<std::pair<std::uint64_t, std::int32_t>> hashed;
+    hashed.reserve(members.size());
+    for (const std::int32_t k : members)
+        hashed.emplace_back(ctx.knownHash(k), k);
+    return PartsOfEqualHashes(ctx, hashed);
+}
+
 // The parts of one class in the length bytes at its offset.
 std::vector<Members> SplitChunk(RunContext &ctx, const ExactWork &item, std::int64_t length)
 {
     if (item.hashedFrom >= 0)
         return SplitByHash(ctx, item.members, item.offset, length);
-    const CompareRule rule{true, false, item.members.size() >= kHashFromMembers, nullptr};
+    const CompareRule rule{true, false, item.members.size() >= kHashFromMembers, true, nullptr};
     return Partition(ctx, rule, item.offset, length).split(item.members);
 }
 
-// Resolves one class of equal size; false when cancelled. A large class is
-// split by hashes first, so that no bytes of its records are held; the parts
-// that stay together, once small or compared to their end, are compared
-// byte by byte again from where the hashing began. No two files are ever
-// grouped on a hash.
+// A class fits one pass when each of its members may keep its file open and
+// hold a chunk of its own: it is then compared byte by byte from its start,
+// without being hashed first.
+bool FitsOnePass(const RunContext &ctx, std::size_t members)
+{
+    const CompareLimits &limits = ctx.limits();
+    return members < kHashFromMembers
+           || (members <= limits.onePassMembers
+               && members * static_cast<std::size_t>(kSmallestLargeChunk)
+                      <= limits.budget->total());
+}
+
+// The first work of a class of one size whose first covered bytes are
+// known to be alike: hashed, or compared byte by byte from its start.
+ExactWork WorkAfter(const RunContext &ctx, Members members, std::int64_t covered)
+{
+    if (FitsOnePass(ctx, members.size()))
+        return {std::move(members), 0, 0, -1};
+    const int round = covered > kFirstChunk ? kLastGrowthRound : (covered > 0 ? 1 : 0);
+    return {std::move(members), covered, round, 0};
+}
+
+// Resolves one class of equal size; false when cancelled. A class too large
+// to be compared in one pass is split by hashes first, so that no bytes of
+// its records are held; the parts that stay together, once they fit or are
+// compared to their end, are compared byte by byte from the start. No two
+// files are ever grouped on a hash.
 bool ResolveSameSize(RunContext &ctx, Members members)
 {
     const std::int64_t size = ctx.size(members.front());
     std::vector<ExactWork> work;
-    const bool byHash
-        = members.size() >= kHashFromMembers || ctx.knownFirstHash(members.front()).has_value();
-    work.push_back({std::move(members), 0, 0, byHash ? 0 : -1});
+    if (ctx.known() != nullptr) {
+        const std::int64_t covered = std::min(size, ctx.known()->covered);
+        std::vector<Members> parts = SplitByKnownHash(ctx, members);
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+            work.push_back(WorkAfter(ctx, std::move(*part), covered));
+    } else {
+        work.push_back(WorkAfter(ctx, std::move(members), 0));
+    }
     while (!work.empty()) {
         ExactWork item = std::move(work.back());
         work.pop_back();
@@ -601,7 +692,7 @@ bool ResolveSameSize(RunContext &ctx, Members members)
             continue;
         }
         if (item.hashedFrom >= 0
-            && (item.members.size() < kHashFromMembers || item.offset >= size)) {
+            && (FitsOnePass(ctx, item.members.size()) || item.offset >= size)) {
             work.push_back({std::move(item.members), item.hashedFrom, 0, -1});
             continue;
         }
@@ -609,9 +700,9 @@ bool ResolveSameSize(RunContext &ctx, Members members)
             MarkGroup(ctx, item.members);
             continue;
         }
-        const std::int64_t length
-            = ChunkLength(item.round, item.hashedFrom >= 0 ? 1 : item.members.size(),
-                          size - item.offset, ctx.limits().budget->total(), ctx.limits().maxChunk);
+        const std::int64_t length = ChunkLength(
+            item.round, item.hashedFrom >= 0 ? 1 : item.members.size(), size - item.offset,
+            ctx.limits().budget->total(), ctx.limits().chunkCap());
         std::vector<Members> parts = SplitChunk(ctx, item, length);
         if (!ctx.checkpoint())
             return false;
@@ -661,7 +752,7 @@ BlockComparison::BlockComparison(RunContext &ctx, bool fuzzy, bool sameSizeOnly)
                                  : kPortionBlock)
     , m_tolerance(RoundHalfEven(static_cast<double>(ctx.size(0))
                                 / static_cast<double>(m_blockLength) * kToleranceShare))
-    , m_rule{sameSizeOnly, fuzzy, false, &m_tolerance}
+    , m_rule{sameSizeOnly, fuzzy, false, false, &m_tolerance}
 {
 }
 
@@ -779,6 +870,80 @@ std::uint64_t MixWord(std::uint64_t accumulator, std::uint64_t word)
 
 } // namespace
 
+namespace {
+
+// While the page cache serves the reads, this many readers read.
+constexpr unsigned kReadersFromCache = 4;
+// Reads are judged once this many are counted; from kReadsRemembered on,
+// the counts are halved, so that they follow what reading does now.
+constexpr std::uint32_t kReadsToJudge = 64;
+constexpr std::uint32_t kReadsRemembered = 4096;
+// Reading waits for the device when at least one read in this many did.
+constexpr std::uint32_t kWaitingShare = 16;
+constexpr std::chrono::milliseconds kTurnCheck(20);
+
+} // namespace
+
+void ReadingNow::enter(unsigned worker, const std::function<bool()> &giveUp)
+{
+    if (worker >= allowed()) {
+        std::unique_lock lock(m_mutex);
+        while (worker >= allowed() && !giveUp())
+            m_turn.wait_for(lock, kTurnCheck);
+    }
+    m_reading.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ReadingNow::wakeAll()
+{
+    {
+        const std::lock_guard lock(m_mutex); // a worker between its check and its wait hears this
+    }
+    m_turn.notify_all();
+}
+
+unsigned ReadingNow::allowed() const
+{
+    const std::uint32_t reads = m_reads.load(std::memory_order_relaxed);
+    const std::uint32_t waits = m_waits.load(std::memory_order_relaxed);
+    if (reads < kReadsToJudge || waits * kWaitingShare >= reads)
+        return m_workers;
+    return std::min(m_workers, kReadersFromCache);
+}
+
+void ReadingNow::noteRead(bool cached)
+{
+    if (!cached)
+        m_waits.fetch_add(1, std::memory_order_relaxed);
+    if (m_reads.fetch_add(1, std::memory_order_relaxed) + 1 >= kReadsRemembered) {
+        m_reads.store(kReadsRemembered / 2, std::memory_order_relaxed);
+        m_waits.store(m_waits.load(std::memory_order_relaxed) / 2, std::memory_order_relaxed);
+    }
+}
+
+bool ReadNoted(int fd, std::int64_t offset, char *buffer, std::size_t length,
+               const ReaderGates *gates, std::uint64_t dev, ReadingNow *reading)
+{
+    if (reading == nullptr)
+        return ReadInTurn(fd, offset, buffer, length, gates, dev);
+    // One try only: a loop would chase the read-ahead that fills the cache meanwhile.
+    iovec whole{buffer, length};
+    const ssize_t got = ::preadv2(fd, &whole, 1, offset, RWF_NOWAIT);
+    const std::size_t cached = got > 0 ? static_cast<std::size_t>(got) : 0;
+    reading->noteRead(cached == length);
+    return cached == length
+           || ReadInTurn(fd, offset + static_cast<std::int64_t>(cached), buffer + cached,
+                         length - cached, gates, dev);
+}
+
+bool HoleOver(int fd, std::int64_t offset, std::size_t length)
+{
+    const off_t data = ::lseek(fd, static_cast<off_t>(offset), SEEK_DATA);
+    if (data < 0)
+        return errno == ENXIO; // no data from offset to the end
+    return data >= offset + static_cast<std::int64_t>(length);
+}
+
 std::int64_t BlockLengthFor(std::int64_t size)
 {
     return size < kWholeFileBelow ? size : kBlockOfLargeFile;
@@ -834,6 +999,8 @@ void CompareRunWithLimits(FileTable &table, std::int32_t first, std::int32_t las
         shared.openSlots = &ownSlots.emplace(limits.maxOpenFiles);
     if (shared.budget == nullptr)
         shared.budget = &ownBudget.emplace(limits.bufferBudget);
+    if (ownSlots)
+        shared.onePassMembers = std::min(shared.onePassMembers, limits.maxOpenFiles);
     const bool exact = sameSizeOnly && !fuzzy;
     RunContext ctx(table, first, last, host, shared, exact ? known : nullptr);
     if (exact)

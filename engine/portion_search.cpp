@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,12 @@ using Head = std::array<char, static_cast<std::size_t>(kHeadLength)>;
 
 // Heads read by one worker at a time, taken in ascending order.
 constexpr std::size_t kHeadsPerItem = 64;
+// A run of exact duplicates of at least this many files whose first chunks
+// are read has its next kSpreadLength bytes hashed by the whole pool, and
+// is split by those hashes, so that its reading is parallel.
+constexpr std::int32_t kSpreadFrom = 64;
+constexpr std::int64_t kSpreadLength = std::int64_t{256} << 10;
+constexpr std::size_t kSpreadPerItem = 8;
 
 int CompareHeads(const Head &a, const Head &b)
 {
@@ -113,6 +120,7 @@ struct HeadsOf
     std::vector<std::uint64_t> firstHashes; // empty unless hashed
     std::uint64_t (*hash)(const char *data, std::size_t length) = nullptr;
     const ReaderGates *gates = nullptr;
+    ReadingNow *reading = nullptr;
 };
 
 // The first bytes of the file; a file shorter than a head leaves zeros.
@@ -125,12 +133,12 @@ bool ReadHead(const FileRecord &record, HeadsOf &into, std::size_t i, Head &head
     if (into.hash == nullptr) {
         const auto length
             = static_cast<std::size_t>(std::clamp<std::int64_t>(record.size, 0, kHeadLength));
-        return ReadInTurn(fd, 0, head.data(), length, into.gates, record.id.device);
+        return ReadNoted(fd, 0, head.data(), length, into.gates, record.id.device, into.reading);
     }
     std::array<char, static_cast<std::size_t>(kFirstChunk)> chunk; // overwritten by the read
     const auto length
         = static_cast<std::size_t>(std::clamp<std::int64_t>(record.size, 0, kFirstChunk));
-    if (!ReadInTurn(fd, 0, chunk.data(), length, into.gates, record.id.device))
+    if (!ReadNoted(fd, 0, chunk.data(), length, into.gates, record.id.device, into.reading))
         return false;
     std::copy_n(chunk.begin(), std::min(length, head.size()), head.begin());
     into.firstHashes[i] = into.hash(chunk.data(), length);
@@ -171,8 +179,8 @@ void ReadHeadsInParallel(FileTable &table, std::int32_t first, HeadsOf &into, Se
 {
     const std::size_t count = into.heads.size();
     const std::size_t items = (count + kHeadsPerItem - 1) / kHeadsPerItem;
-    ExamineInParallel(
-        workers.pool, workers.readers, items,
+    ReadInParallel(
+        workers, items,
         [&](std::size_t item, SearchHost &) {
             const std::size_t end = std::min(count, (item + 1) * kHeadsPerItem);
             for (std::size_t i = item * kHeadsPerItem; i < end; ++i)
@@ -245,6 +253,90 @@ void compareRunOnTable(FileTable &table, const Run &run, bool fuzzy, bool sameSi
         DissolveGroupsWithoutTarget(table, run.first, run.last);
 }
 
+// The hashes of the first chunks, and, for the records of each run worth
+// spreading, that hash combined with the hash of the kSpreadLength bytes
+// after the first chunk, read by the pool.
+class SpreadHashes
+{
+public:
+    SpreadHashes(FileTable &table, const std::vector<Run> &runs, const FirstChunkHashes &first,
+                 const CompareLimits &limits)
+        : m_table(table)
+        , m_first(first)
+        , m_limits(limits)
+        , m_spread(runs.size(), false)
+    {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const Run &run = runs[r];
+            if (run.last - run.first + 1 < kSpreadFrom
+                || table[static_cast<std::size_t>(run.first)].size <= kFirstChunk)
+                continue;
+            m_spread[r] = true;
+            for (std::int32_t i = run.first; i <= run.last; ++i)
+                m_records.push_back(i);
+        }
+        if (!m_records.empty())
+            m_hashes.assign(first.hashes, first.hashes + (runs.back().last - first.first + 1));
+    }
+
+    [[nodiscard]] bool empty() const { return m_records.empty(); }
+
+    // Reads the bytes of the runs to spread; false when cancelled.
+    bool read(SearchHost &host, const SearchWorkers &workers)
+    {
+        const std::size_t items = (m_records.size() + kSpreadPerItem - 1) / kSpreadPerItem;
+        return ReadInParallel(
+            workers, items,
+            [&](std::size_t item, SearchHost &) {
+                std::vector<char> bytes;
+                const std::size_t end = std::min(m_records.size(), (item + 1) * kSpreadPerItem);
+                for (std::size_t i = item * kSpreadPerItem; i < end; ++i)
+                    hashNextBytes(m_records[i], bytes);
+            },
+            host, [](std::size_t) {});
+    }
+
+    // What the comparison of the r-th run knows of its records.
+    [[nodiscard]] FirstChunkHashes of(std::size_t r) const
+    {
+        if (!m_spread[r])
+            return m_first;
+        return {m_first.first, m_hashes.data(), kFirstChunk + kSpreadLength};
+    }
+
+private:
+    void hashNextBytes(std::int32_t index, std::vector<char> &bytes)
+    {
+        FileRecord &record = m_table[static_cast<std::size_t>(index)];
+        if (record.groupNumber == kReadError || record.size <= 0)
+            return;
+        const auto length
+            = static_cast<std::size_t>(std::min(record.size - kFirstChunk, kSpreadLength));
+        bytes.resize(length);
+        errno = 0;
+        const int fd = OpenVerified(record.path, record.id, record.size);
+        const UniqueFd guard(fd);
+        if (fd < 0
+            || !ReadNoted(fd, kFirstChunk, bytes.data(), length, m_limits.gates, record.id.device,
+                          m_limits.reading)) {
+            record.groupNumber = kReadError;
+            record.readErrno = ReadErrnoOf(errno);
+            return;
+        }
+        std::uint64_t &hash = m_hashes[static_cast<std::size_t>(index - m_first.first)];
+        hash = hash * kCombineHashes + m_limits.hash(bytes.data(), length);
+    }
+
+    static constexpr std::uint64_t kCombineHashes = 0x9E3779B185EBCA87ULL;
+
+    FileTable &m_table;
+    FirstChunkHashes m_first;
+    const CompareLimits &m_limits;
+    std::vector<bool> m_spread;
+    std::vector<std::int32_t> m_records;
+    std::vector<std::uint64_t> m_hashes;
+};
+
 } // namespace
 
 bool CompareRunsInParallel(FileTable &table, const std::vector<Run> &runs, bool fuzzy,
@@ -252,11 +344,19 @@ bool CompareRunsInParallel(FileTable &table, const std::vector<Run> &runs, bool 
                            const SearchWorkers &workers, const FirstChunkHashes *known)
 {
     const CompareLimits limits = workers.limits();
-    return ExamineInParallel(
-        workers.pool, workers.readers, runs.size(),
+    std::optional<SpreadHashes> spread;
+    if (known != nullptr && !runs.empty()) {
+        spread.emplace(table, runs, *known, limits);
+        if (!spread->empty() && !spread->read(host, workers))
+            return false;
+    }
+    return ReadInParallel(
+        workers, runs.size(),
         [&](std::size_t item, SearchHost &workerHost) {
+            const std::optional<FirstChunkHashes> runKnown
+                = spread ? std::optional(spread->of(item)) : std::nullopt;
             compareRunOnTable(table, runs[item], fuzzy, sameSizeOnly, allAreTargets, workerHost,
-                              limits, known);
+                              limits, runKnown ? &*runKnown : nullptr);
         },
         host,
         [&](std::size_t finished) {
@@ -277,6 +377,7 @@ void SearchPortionsWith(FileTable &table, std::int32_t rangeStart, std::int32_t 
     into.store = std::make_unique<HeadStore>(count);
     into.heads.assign(count, 0);
     into.gates = workers != nullptr ? &workers->gates : limits.gates;
+    into.reading = limits.reading;
     if (sameSizeOnly && !fuzzy) {
         // The exact comparison's first chunk is read with the head, once.
         into.firstHashes.assign(count, 0);

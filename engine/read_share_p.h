@@ -22,9 +22,11 @@ class OpenFileSlots
 {
 public:
     explicit OpenFileSlots(std::size_t slots)
-        : m_free(slots)
+        : m_count(slots)
+        , m_free(slots)
     {
     }
+    [[nodiscard]] std::size_t count() const { return m_count; }
     [[nodiscard]] bool take()
     {
         std::size_t free = m_free.load(std::memory_order_relaxed);
@@ -36,6 +38,7 @@ public:
     void giveBack() { m_free.fetch_add(1, std::memory_order_relaxed); }
 
 private:
+    std::size_t m_count;
     std::atomic<std::size_t> m_free;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/content_compare_p.h"
 #include "engine/file_table.h"
 #include "engine/read_share_p.h"
 #include "engine/safe_open.h"
@@ -14,6 +15,9 @@
 
 namespace tessary::engine {
 
+// Where a file's bytes may be zeros without being read.
+using HoleQuery = bool (*)(int fd, std::int64_t offset, std::size_t length);
+
 // Reads byte ranges of the files of one run (records first..first + count - 1
 // of the table, addressed by their position k in the run). A file stays open
 // while it holds one of the shared slots; without one it is opened, read and
@@ -24,20 +28,25 @@ namespace tessary::engine {
 // A file must also keep the stamp (size, modification and change time) it
 // had before its first read until after its last: one that changes while it
 // is compared could otherwise match chunks it never held together. Its
-// reads then fail and it counts as changed.
+// reads then fail and it counts as changed. With holes, a file that
+// occupies fewer blocks than its size is asked first whether a range is a
+// hole, which is then known to be zeros without a read.
 class RunFiles
 {
 public:
     RunFiles(const FileTable &table, std::int32_t first, std::int32_t count, OpenFileSlots &slots,
-             const ReaderGates *gates)
+             const ReaderGates *gates, HoleQuery holes = nullptr, ReadingNow *reading = nullptr)
         : m_table(table)
         , m_first(first)
         , m_slots(slots)
         , m_gates(gates)
+        , m_holes(holes)
+        , m_reading(reading)
         , m_fds(static_cast<std::size_t>(count), -1)
         , m_stamps(static_cast<std::size_t>(count))
         , m_changed(static_cast<std::size_t>(count), false)
         , m_advised(static_cast<std::size_t>(count), false)
+        , m_sparse(static_cast<std::size_t>(count), false)
     {
     }
     ~RunFiles()
@@ -53,8 +62,11 @@ public:
     RunFiles &operator=(const RunFiles &) = delete;
 
     // Reads exactly length bytes at offset. False when the file cannot be
-    // opened, the read fails or ends early, or the file changed.
-    bool read(std::int32_t k, std::int64_t offset, char *buffer, std::size_t length)
+    // opened, the read fails or ends early, or the file changed. When zeros
+    // is given, a range the file reports as a hole is not read: *zeros is
+    // then true and buffer untouched.
+    bool read(std::int32_t k, std::int64_t offset, char *buffer, std::size_t length,
+              bool *zeros = nullptr)
     {
         int fd = m_fds[index(k)];
         bool kept = fd >= 0;
@@ -70,7 +82,12 @@ public:
         }
         if (kept)
             adviseSequential(k, offset);
-        bool ok = ReadInTurn(fd, offset, buffer, length, m_gates, record(k).id.device);
+        const bool hole = zeros != nullptr && m_holes != nullptr && m_sparse[index(k)]
+                          && m_holes(fd, offset, length);
+        if (zeros != nullptr)
+            *zeros = hole;
+        bool ok = hole
+                  || ReadNoted(fd, offset, buffer, length, m_gates, record(k).id.device, m_reading);
         if (!kept) {
             ok = keepsStamp(k, fd) && ok;
             ::close(fd);
@@ -114,6 +131,7 @@ public:
 private:
     // Below this many remaining bytes the default read-ahead serves well.
     static constexpr std::int64_t kSequentialHintFrom = 1 << 20;
+    static constexpr std::int64_t kBlockUnit = 512; // of st_blocks
 
     static std::size_t index(std::int32_t k) { return static_cast<std::size_t>(k); }
     [[nodiscard]] const FileRecord &record(std::int32_t k) const
@@ -132,9 +150,10 @@ private:
         if (fd < 0)
             return -1;
         std::optional<FileStamp> &stamp = m_stamps[index(k)];
-        if (!stamp)
+        if (!stamp) {
             stamp = StampOf(st);
-        else if (!(StampOf(st) == *stamp))
+            m_sparse[index(k)] = st.st_blocks * kBlockUnit < st.st_size;
+        } else if (!(StampOf(st) == *stamp))
             m_changed[index(k)] = true;
         if (m_changed[index(k)]) {
             ::close(fd);
@@ -164,11 +183,14 @@ private:
     std::int32_t m_first;
     OpenFileSlots &m_slots;
     const ReaderGates *m_gates;
+    HoleQuery m_holes;
+    ReadingNow *m_reading;
     std::size_t m_open = 0;
     std::vector<int> m_fds;
     std::vector<std::optional<FileStamp>> m_stamps;
     std::vector<bool> m_changed;
     std::vector<bool> m_advised;
+    std::vector<bool> m_sparse; // fewer blocks than its size: it may have holes
 };
 
 } // namespace tessary::engine

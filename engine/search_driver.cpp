@@ -25,6 +25,7 @@ constexpr std::int32_t kLargeRun = 254; // last - first: runs of 255 files or mo
 // A run of more files than this has its heads read and its parts compared
 // by the whole pool; smaller runs are each examined by one worker.
 constexpr std::int32_t kSharedRunFrom = 4096;
+constexpr std::int64_t kSharedRunBytes = std::int64_t{64} << 20;
 // Dates of result rows read by one worker at a time.
 constexpr std::size_t kDatesPerItem = 256;
 
@@ -255,6 +256,15 @@ void CompareSizeRun(const Passes &passes, const Run &run, SearchHost &host,
         DissolveGroupsWithoutTarget(passes.table, run.first, run.last);
 }
 
+// A run of very many files, or of many files and much to read, has its
+// heads read and its parts compared by the whole pool.
+bool SharesThePool(const FileTable &table, const Run &run)
+{
+    const std::int64_t bytes = std::int64_t{run.last - run.first + 1} * at(table, run.first).size;
+    return run.last - run.first >= kSharedRunFrom
+           || (run.last - run.first >= kLargeRun && bytes >= kSharedRunBytes);
+}
+
 // The runs of equal size on the pool: each run by one worker, except the
 // very large ones, whose heads and parts the whole pool shares afterwards.
 void SearchDuplicatesInParallel(const Passes &passes, std::int32_t first)
@@ -270,10 +280,10 @@ void SearchDuplicatesInParallel(const Passes &passes, std::int32_t first)
     for (const Run &run : CollectRuns(first, lastIndex(table), sameSize)) {
         if (!RunHoldsSearchTarget(table, run.first, run.last, passes.allAreTargets))
             continue;
-        (run.last - run.first >= kSharedRunFrom ? shared : runs).push_back(run);
+        (SharesThePool(table, run) ? shared : runs).push_back(run);
     }
-    ExamineInParallel(
-        workers.pool, workers.readers, runs.size(),
+    ReadInParallel(
+        workers, runs.size(),
         [&](std::size_t item, SearchHost &workerHost) {
             CompareSizeRun(passes, runs[item], workerHost, nullptr);
         },
@@ -418,17 +428,6 @@ unsigned ReadersFor(std::size_t cap, const WorkerPool &pool)
         std::clamp<std::size_t>(cap / kDescriptorsPerReader, 1, pool.size()));
 }
 
-// The chunks the readers read at once, together: one reader gets the
-// largest chunk, many share this.
-constexpr std::int64_t kChunksOfAllReaders = std::int64_t{1} << 20;
-constexpr std::int64_t kSmallestLargeChunk = std::int64_t{64} << 10;
-
-std::int64_t ChunkFor(unsigned readers)
-{
-    return std::clamp<std::int64_t>(kChunksOfAllReaders / readers, kSmallestLargeChunk,
-                                    kLargestChunk);
-}
-
 // The runs the duplicate comparison will compare, starting at s as
 // SearchDuplicates does, for a progress that counts their bytes.
 CompareProgress ComparisonAhead(const Passes &passes, std::int32_t s)
@@ -571,16 +570,18 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
     OpenFileSlots openSlots(pool ? cap - std::min<std::size_t>(cap, readers) : cap);
     BufferBudget budget(kComparisonBufferBytes);
     const ReaderGates gates = pool ? ReaderGates(table, options.rotationalReaders) : ReaderGates();
+    ReadingNow reading(readers);
     std::atomic<std::int64_t> bytesInFlight{0};
     ComparedStamps stamps;
     std::optional<SearchWorkers> workers;
     if (pool)
-        workers.emplace(SearchWorkers{*pool, openSlots, budget, gates, readers, ChunkFor(readers),
-                                      &bytesInFlight, &stamps});
+        workers.emplace(SearchWorkers{*pool, openSlots, budget, gates, readers, reading,
+                                      openSlots.count(), &bytesInFlight, &stamps});
     CompareLimits limits;
     limits.openSlots = &openSlots;
     limits.budget = &budget;
     limits.gates = &gates;
+    limits.onePassMembers = openSlots.count();
     limits.bytesInFlight = &bytesInFlight;
     limits.stamps = &stamps;
     if (workers)

@@ -42,23 +42,55 @@ private:
     bool m_finished = false;
 };
 
+// Counts the worker as reading while it lives, once it may read or has
+// nothing left to wait for.
+class ReadTurn
+{
+public:
+    ReadTurn(ReadingNow *reading, unsigned worker, const std::function<bool()> &giveUp)
+        : m_reading(reading)
+    {
+        if (m_reading != nullptr)
+            m_reading->enter(worker, giveUp);
+    }
+    ~ReadTurn()
+    {
+        if (m_reading != nullptr)
+            m_reading->leave();
+    }
+    ReadTurn(const ReadTurn &) = delete;
+    ReadTurn &operator=(const ReadTurn &) = delete;
+
+private:
+    ReadingNow *m_reading;
+};
+
 } // namespace
 
 bool ExamineInParallel(WorkerPool &pool, unsigned workers, std::size_t count,
                        const std::function<void(std::size_t item, SearchHost &host)> &examine,
-                       SearchHost &host, const std::function<void(std::size_t finished)> &done)
+                       SearchHost &host, const std::function<void(std::size_t finished)> &done,
+                       ReadingNow *reading)
 {
     if (count == 0)
         return !host.cancelRequested();
     std::atomic<std::size_t> next{0};
     const auto finished = std::make_unique<std::atomic<bool>[]>(count);
     BatchGuard guard(pool);
-    pool.start(workers, [&](unsigned) {
+    const auto giveUp
+        = [&] { return pool.stopRequested() || next.load(std::memory_order_relaxed) >= count; };
+    pool.start(workers, [&](unsigned worker) {
         WorkerHost workerHost(pool);
         while (!pool.stopRequested()) {
-            const std::size_t item = next.fetch_add(1, std::memory_order_relaxed);
-            if (item >= count)
+            const ReadTurn turn(reading, worker, giveUp);
+            if (pool.stopRequested())
                 return;
+            const std::size_t item = next.fetch_add(1, std::memory_order_relaxed);
+            if (item >= count) {
+                if (reading != nullptr)
+                    reading->wakeAll();
+                return;
+            }
             examine(item, workerHost);
             finished[item].store(true, std::memory_order_release);
         }
@@ -84,9 +116,19 @@ bool ExamineInParallel(WorkerPool &pool, unsigned workers, std::size_t count,
         if (!cancelled && host.cancelRequested()) {
             cancelled = true;
             pool.requestStop();
+            if (reading != nullptr)
+                reading->wakeAll();
         }
     }
     return !cancelled && prefix == count;
+}
+
+bool ReadInParallel(const SearchWorkers &workers, std::size_t count,
+                    const std::function<void(std::size_t item, SearchHost &host)> &examine,
+                    SearchHost &host, const std::function<void(std::size_t finished)> &done)
+{
+    return ExamineInParallel(workers.pool, workers.readers, count, examine, host, done,
+                             &workers.reading);
 }
 
 } // namespace tessary::engine

@@ -13,15 +13,16 @@ namespace tessary::engine {
 
 // What the parallel parts of one search share: the pool, the slots of open
 // files and the buffer budget of every comparison, the turns on rotational
-// disks, and how many workers read at once.
+// disks, how many workers may read at once and how many read now.
 struct SearchWorkers
 {
     WorkerPool &pool;
     OpenFileSlots &openSlots;
     BufferBudget &budget;
     const ReaderGates &gates;
-    unsigned readers = 1;
-    std::int64_t maxChunk = kLargestChunk; // so that the readers' chunks stay few MiB together
+    unsigned readers;
+    ReadingNow &reading;
+    std::size_t onePassMembers;
     std::atomic<std::int64_t> *bytesInFlight = nullptr; // CompareLimits::bytesInFlight
     ComparedStamps *stamps = nullptr;
 
@@ -31,7 +32,8 @@ struct SearchWorkers
         shared.openSlots = &openSlots;
         shared.budget = &budget;
         shared.gates = &gates;
-        shared.maxChunk = maxChunk;
+        shared.reading = &reading;
+        shared.onePassMembers = onePassMembers;
         shared.bytesInFlight = bytesInFlight;
         shared.stamps = stamps;
         return shared;
@@ -61,9 +63,16 @@ private:
 // threads of the pool, taken in ascending order. The calling thread waits
 // meanwhile: it yields to host, turns a cancel into the pool's stop, and
 // tells done(n) how many items from the first on are finished. Items not
-// started when a cancel comes are left alone. False when cancelled.
+// started when a cancel comes are left alone. False when cancelled. A
+// worker counts in reading while it examines an item.
 bool ExamineInParallel(WorkerPool &pool, unsigned workers, std::size_t count,
                        const std::function<void(std::size_t item, SearchHost &host)> &examine,
-                       SearchHost &host, const std::function<void(std::size_t finished)> &done);
+                       SearchHost &host, const std::function<void(std::size_t finished)> &done,
+                       ReadingNow *reading = nullptr);
+
+// ExamineInParallel on the readers of workers, each counted while it reads.
+bool ReadInParallel(const SearchWorkers &workers, std::size_t count,
+                    const std::function<void(std::size_t item, SearchHost &host)> &examine,
+                    SearchHost &host, const std::function<void(std::size_t finished)> &done);
 
 } // namespace tessary::engine

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "engine/content_compare.h"
 #include "engine/content_compare_p.h"
+#include "engine/run_files_p.h"
 #include "tests/engine/child_process.h"
 #include "tests/engine/file_run_fixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
@@ -476,6 +479,193 @@ TEST_F(LongRuns, TwinsStayGroupedWhenBudgetComesFreeBetweenThem)
     EXPECT_GE(g_twinHashes, 2);
     EXPECT_EQ(g_twinHashes % 2, 0); // the budget is whole again
     EXPECT_EQ(groups(), (Groups{N, 1, 1, N, N, N, N, N, N, N, N}));
+}
+
+// ---- Holes and one-pass comparison
+
+// Files of one size built over a hole: each piece is written at its offset,
+// the rest stays a hole.
+struct Piece
+{
+    off_t offset;
+    std::string bytes;
+};
+
+constexpr std::int64_t kSparseSize = std::int64_t{3} << 20;
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+class SparseFiles : public FileRunTest
+{
+protected:
+    std::int32_t addSparse(const std::string &name, const std::vector<Piece> &pieces,
+                           std::int64_t size = kSparseSize)
+    {
+        const std::int32_t k = add(name, "");
+        const std::string path(table[static_cast<std::size_t>(k)].path);
+        EXPECT_EQ(::truncate(path.c_str(), size), 0);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        for (const Piece &piece : pieces)
+            EXPECT_EQ(::pwrite(fd, piece.bytes.data(), piece.bytes.size(), piece.offset),
+                      static_cast<ssize_t>(piece.bytes.size()));
+        ::close(fd);
+        table[static_cast<std::size_t>(k)].size = size;
+        return k;
+    }
+    // True when the folder's file system reports the holes of a sparse file.
+    bool reportsHoles()
+    {
+        const std::string path = tree.file("probe", "");
+        EXPECT_EQ(::truncate(path.c_str(), kSparseSize), 0);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool holes = ::lseek(fd, 0, SEEK_DATA) < 0 && errno == ENXIO;
+        ::close(fd);
+        return holes;
+    }
+};
+
+std::atomic<int> g_holesReported{0};
+
+bool CountedHoleOver(int fd, std::int64_t offset, std::size_t length)
+{
+    const bool hole = HoleOver(fd, offset, length);
+    g_holesReported += hole ? 1 : 0;
+    return hole;
+}
+
+bool NeverAHole(int, std::int64_t, std::size_t)
+{
+    return false;
+}
+
+struct SparseCase
+{
+    const char *name;
+    std::vector<Piece> first;
+    std::vector<Piece> second;
+    bool equal;
+};
+
+// Two files are equal exactly when their bytes are, holes read as zeros,
+// whether the file system reports holes or not, and however many of them
+// are compared at once.
+TEST_F(SparseFiles, HolesAreZerosAndNeverMakeDifferentBytesEqual)
+{
+    const std::string zeros(kMiB, '\0');
+    const std::string data = RandomBytes(61, 65536);
+    const std::vector<SparseCase> cases = {
+        {"holes over the same ranges", {}, {}, true},
+        {"the same data after the same holes", {{3000000, "x"}}, {{3000000, "x"}}, true},
+        {"other data after the same holes", {{3000000, "x"}}, {{3000000, "y"}}, false},
+        {"holes at different ranges, zeros elsewhere", {{0, zeros}}, {{2 << 20, zeros}}, true},
+        {"a hole against written zeros",
+         {},
+         {{0, zeros}, {1 << 20, zeros}, {2 << 20, zeros}},
+         true},
+        {"a hole against a non-zero byte", {}, {{(3 << 19) + 1, "\1"}}, false},
+        {"the same data at other offsets", {{1 << 20, data}}, {{(1 << 20) + 4096, data}}, false},
+        {"a non-zero last byte against a hole", {{kSparseSize - 1, "\1"}}, {}, false},
+    };
+    const std::vector<std::pair<const char *, HoleQuery>> queries
+        = {{"holes reported", HoleOver}, {"no holes reported", NeverAHole}, {"no query", nullptr}};
+    for (const SparseCase &c : cases) {
+        for (const auto &[queryName, query] : queries) {
+            for (const int copies : {1, 6}) { // a pair, or a class hashed in one pass
+                SCOPED_TRACE(std::string(c.name) + ", " + queryName + ", "
+                             + std::to_string(copies));
+                table.clear();
+                for (int i = 0; i < copies; ++i) {
+                    addSparse("a" + std::to_string(i), c.first);
+                    addSparse("b" + std::to_string(i), c.second);
+                }
+                CompareLimits limits;
+                limits.holeOver = query;
+                CompareRunWithLimits(table, 0, last(), false, true, host, limits);
+                for (std::int32_t k = 0; k <= last(); ++k) {
+                    const std::int32_t pivot = c.equal ? 0 : k % 2;
+                    EXPECT_EQ(table[static_cast<std::size_t>(k)].groupNumber,
+                              copies == 1 && !c.equal ? N : pivot)
+                        << k;
+                }
+            }
+        }
+    }
+}
+
+// Two holes match without a read: the comparison asks, and is told holes.
+TEST_F(SparseFiles, TwoHolesAreComparedWithoutARead)
+{
+    if (!reportsHoles())
+        GTEST_SKIP() << "the file system of the test folder reports no holes";
+    addSparse("a", {});
+    addSparse("b", {});
+    g_holesReported = 0;
+    CompareLimits limits;
+    limits.holeOver = CountedHoleOver;
+    CompareRunWithLimits(table, 0, last(), false, true, host, limits);
+    EXPECT_EQ(groups(), (Groups{0, 0}));
+    EXPECT_GT(g_holesReported.load(), 4);
+}
+
+// A sparse file whose size changes while it is compared is a read error,
+// though the rest of it is holes that are never read.
+TEST_F(SparseFiles, AFileThatChangesSizeWhileComparedIsAReadError)
+{
+    for (const std::int64_t newSize : {kSparseSize / 2, kSparseSize + 4096}) {
+        for (const std::size_t keptOpen : {kMaxOpenComparisonFiles, std::size_t{0}}) {
+            SCOPED_TRACE(std::to_string(newSize) + ", " + std::to_string(keptOpen));
+            table.clear();
+            addSparse("a", {});
+            addSparse("b", {});
+            const std::string path(table[1].path);
+            host.onYield = [path, newSize, done = false](testing::RecordingHost &) mutable {
+                if (!std::exchange(done, true)) {
+                    EXPECT_EQ(::truncate(path.c_str(), newSize), 0);
+                }
+            };
+            CompareLimits limits;
+            limits.maxOpenFiles = keptOpen;
+            CompareRunWithLimits(table, 0, last(), false, true, host, limits);
+            EXPECT_EQ(groups(), (Groups{N, E}));
+            host.onYield = nullptr;
+        }
+    }
+}
+
+std::atomic<std::size_t> g_bytesHashed{0};
+std::atomic<int> g_mostOpen{0};
+
+std::uint64_t CountingHash(const char *data, std::size_t length)
+{
+    g_bytesHashed += length;
+    g_mostOpen = std::max(g_mostOpen.load(), OpenDescriptorCount());
+    return ContentHash(data, length);
+}
+
+// A class whose members may all keep their file open is compared in one
+// pass, each byte hashed once; a class too large for the open files is
+// hashed first and compared again, never above its open files.
+TEST_F(LongRuns, AClassThatFitsItsOpenFilesIsReadInOnePass)
+{
+    constexpr int kMembers = 12;
+    constexpr std::size_t kSize = 300 << 10;
+    addClasses(kMembers, 1, kSize);
+    const int before = OpenDescriptorCount();
+    for (const std::size_t openFiles : {std::size_t{64}, std::size_t{4}}) {
+        SCOPED_TRACE(openFiles);
+        for (FileRecord &record : table)
+            record.groupNumber = kNoGroup;
+        g_bytesHashed = 0;
+        g_mostOpen = 0;
+        CompareLimits limits;
+        limits.maxOpenFiles = openFiles;
+        limits.hash = CountingHash;
+        CompareRunWithLimits(table, 0, last(), false, true, host, limits);
+        expectClasses(1);
+        const std::size_t onePass = kMembers * kSize;
+        const bool fits = openFiles > kMembers;
+        EXPECT_EQ(g_bytesHashed.load() == onePass, fits) << g_bytesHashed.load();
+        EXPECT_LE(g_mostOpen.load() - before, static_cast<int>(openFiles));
+    }
 }
 
 TEST(ContentHash, DependsOnEveryByte)

@@ -291,7 +291,8 @@ protected:
     OpenFileSlots slots{64};
     BufferBudget budget{kComparisonBufferBytes};
     ReaderGates gates;
-    SearchWorkers workers{pool, slots, budget, gates, 4};
+    ReadingNow reading;
+    SearchWorkers workers{pool, slots, budget, gates, 4, reading, slots.count()};
 };
 
 // A cancel the host gets reaches the workers as the pool's stop, and the
@@ -350,7 +351,7 @@ TEST_F(ParallelCompare, SharedBeginningsUnderASmallBudgetGiveThePairsOfOneThread
             pairs.push_back(run.first + (k - run.first) % kPairs);
     WorkerPool many(8);
     BufferBudget small(12 << 10); // less than the four tails of one run
-    SearchWorkers tight{many, slots, small, gates, 8};
+    SearchWorkers tight{many, slots, small, gates, 8, reading, slots.count()};
     const CompareLimits limits = tight.limits();
     for (int attempt = 0; attempt < 10; ++attempt) {
         for (FileRecord &record : table)
@@ -363,6 +364,61 @@ TEST_F(ParallelCompare, SharedBeginningsUnderASmallBudgetGiveThePairsOfOneThread
             },
             host, [](std::size_t) {});
         ASSERT_EQ(groups(), pairs) << "attempt " << attempt;
+    }
+}
+
+// A long run of one size whose heads are all equal is spread over the pool
+// by the hashes of its next bytes: the groups are those of one thread, for
+// files that differ inside the spread bytes, after them, or not at all.
+TEST_F(ParallelCompare, ALongRunOfEqualHeadsSpreadOverThePoolGivesTheGroupsOfOneThread)
+{
+    constexpr std::int64_t kSize = 600 << 10;
+    constexpr int kFiles = 80;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::int32_t k = add("s" + std::to_string(i), "");
+        const std::string path(table[static_cast<std::size_t>(k)].path);
+        ASSERT_EQ(::truncate(path.c_str(), kSize), 0);
+        table[static_cast<std::size_t>(k)].size = kSize;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        const std::string head = RandomBytes(9, 5000);
+        ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+        // Pairs that differ in the spread bytes, pairs that differ after them,
+        // and one group that differs nowhere.
+        const char mark = static_cast<char>(i < 40 ? 1 + i / 2 : (i < 60 ? 1 + (i - 40) / 2 : 99));
+        const off_t at = i < 40 ? 100 << 10 : (500 << 10);
+        ASSERT_EQ(::pwrite(fd, &mark, 1, at), 1);
+        ::close(fd);
+    }
+    std::set<std::set<int>> expected;
+    for (int i = 0; i < 60; i += 2)
+        expected.insert({i, i + 1});
+    std::set<int> same;
+    for (int i = 60; i < kFiles; ++i)
+        same.insert(i);
+    expected.insert(same);
+    std::vector<std::pair<std::string, std::int32_t>> oneThread;
+    for (const bool pooled : {false, true}) {
+        SCOPED_TRACE(pooled ? "pool" : "one thread");
+        FileTable sorted = table;
+        SearchPortionsWith(sorted, 0, last(), kFiles, true, true, false, host, workers.limits(),
+                           pooled ? &workers : nullptr);
+        std::vector<std::pair<std::string, std::int32_t>> rows;
+        std::map<std::int32_t, std::set<int>> groupsByNumber;
+        for (const FileRecord &record : sorted) {
+            const std::string path(record.path);
+            rows.emplace_back(path, record.groupNumber);
+            if (record.groupNumber >= 0)
+                groupsByNumber[record.groupNumber].insert(
+                    std::stoi(path.substr(path.rfind('s') + 1)));
+        }
+        std::set<std::set<int>> found;
+        for (const auto &[number, files] : groupsByNumber)
+            found.insert(files);
+        EXPECT_EQ(found, expected);
+        if (pooled) {
+            EXPECT_EQ(rows, oneThread);
+        }
+        oneThread = rows;
     }
 }
 
@@ -518,6 +574,71 @@ TEST(ParallelWalkLimits, KeepsFewDescriptorsOpenUnderALowLimit)
 }
 
 // ---- The pool
+
+// Readers read alone in the largest chunks, many together in small ones;
+// while the page cache serves the reads a few readers read, and all of them
+// once reads wait for the device.
+TEST(ReadingNow, ChunksFollowTheReadersAndReadersFollowTheCache)
+{
+    ReadingNow reading(16);
+    const auto never = [] { return false; };
+    EXPECT_EQ(reading.chunk(), kLargestChunk);
+    reading.enter(0, never);
+    EXPECT_EQ(reading.chunk(), kLargestChunk);
+    for (unsigned worker = 1; worker < 16; ++worker)
+        reading.enter(worker, never);
+    EXPECT_EQ(reading.chunk(), kSmallestLargeChunk);
+    for (int i = 0; i < 16; ++i)
+        reading.leave();
+    EXPECT_EQ(reading.chunk(), kLargestChunk);
+
+    struct Case
+    {
+        int cached;
+        int waited;
+        unsigned allowed;
+    };
+    for (const Case &c : {Case{10, 0, 15}, Case{200, 0, 4}, Case{150, 10, 15}, Case{5000, 0, 4},
+                          Case{5000, 400, 15}}) {
+        SCOPED_TRACE(std::to_string(c.cached) + " cached, " + std::to_string(c.waited) + " waited");
+        ReadingNow judged(15);
+        for (int i = 0; i < c.cached; ++i)
+            judged.noteRead(true);
+        for (int i = 0; i < c.waited; ++i)
+            judged.noteRead(false);
+        EXPECT_EQ(judged.allowed(), c.allowed);
+    }
+}
+
+// While reads come from the cache, the fifth worker waits for its turn
+// until reads wait for the device, or until it gives up.
+TEST(ReadingNow, AWorkerBeyondTheAllowedWaitsUntilReadsWaitOrItGivesUp)
+{
+    ReadingNow reading(8);
+    for (int i = 0; i < 100; ++i)
+        reading.noteRead(true);
+    ASSERT_EQ(reading.allowed(), 4u);
+    std::atomic<bool> entered{false};
+    std::thread fifth([&] {
+        reading.enter(4, [] { return false; });
+        entered = true;
+    });
+    for (int i = 0; i < 100; ++i)
+        reading.noteRead(false);
+    fifth.join();
+    EXPECT_TRUE(entered.load());
+
+    ReadingNow cached(8);
+    for (int i = 0; i < 100; ++i)
+        cached.noteRead(true);
+    std::atomic<bool> giveUp{false};
+    std::thread waiting([&] { cached.enter(6, [&] { return giveUp.load(); }); });
+    giveUp = true;
+    cached.wakeAll();
+    waiting.join();
+    reading.leave();
+    cached.leave();
+}
 
 TEST(WorkerPool, TheDefaultIsOneThreadPerCoreTheProcessMayUse)
 {
