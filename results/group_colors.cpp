@@ -57,6 +57,14 @@ double ContrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor FadedToward(const QColor &color, const QColor &base)
+{
+    const QColor a = color.toRgb();
+    const QColor b = base.toRgb();
+    const auto half = [](int x, int y) { return (x + y + 1) / 2; };
+    return {half(a.red(), b.red()), half(a.green(), b.green()), half(a.blue(), b.blue())};
+}
+
 std::array<QColor, kGroupColorCount> GroupColorsOn(const QColor &base)
 {
     if (!isDark(base))

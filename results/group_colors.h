@@ -27,4 +27,9 @@ constexpr double kDarkBaseContrast = 4.5;
 // reach kDarkBaseContrast (or white, when even white does not).
 [[nodiscard]] std::array<QColor, kGroupColorCount> GroupColorsOn(const QColor &base);
 
+// A text colour faded halfway toward the list's base: the lighter text of a
+// row shown only for its group. The mix keeps the hue of a group colour, so
+// the group stays recognisable, on a light base as on a dark one.
+[[nodiscard]] QColor FadedToward(const QColor &color, const QColor &base);
+
 } // namespace tessary::results

@@ -128,7 +128,7 @@ std::size_t SetAllMarks(ResultList &list, bool value, RowScope scope)
 {
     std::size_t changed = 0;
     for (ResultRow &row : list.rows) {
-        if (row.marked != value && (scope == RowScope::EveryRow || !row.hidden)) {
+        if (row.marked != value && (scope == RowScope::EveryRow || row.matchesFilter())) {
             row.marked = value;
             ++changed;
         }
@@ -152,7 +152,7 @@ std::size_t InvertMarks(ResultList &list)
 {
     std::size_t changed = 0;
     for (ResultRow &row : list.rows) {
-        if (!row.hidden) {
+        if (row.matchesFilter()) {
             row.marked = !row.marked;
             ++changed;
         }

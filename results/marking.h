@@ -25,15 +25,17 @@ using Marks = std::vector<char>;
 std::size_t ApplyMarks(ResultList &list, const Marks &marks);
 
 // The rows a command acts on: every row of the list, or the rows its filter
-// shows (ResultRow::hidden unset). Without a filter both are every row.
-enum class RowScope { EveryRow, ShownRows };
+// matches (ResultRow::matchesFilter), which leaves out the rows it hides and
+// those it shows only for their group. Without a filter both are every row.
+enum class RowScope { EveryRow, MatchingRows };
 
 // Sets the mark of every row in scope; returns how many rows changed.
 std::size_t SetAllMarks(ResultList &list, bool value, RowScope scope = RowScope::EveryRow);
-// Marks every selected row that the filter shows; no mark is cleared.
+// Marks every selected row that the filter shows (a row shown for its group
+// included); no mark is cleared.
 // Returns how many rows changed.
 std::size_t MarkSelected(ResultList &list);
-// Flips the mark of every row that the filter shows; the hidden rows keep
+// Flips the mark of every row that the filter matches; the other rows keep
 // theirs. Returns how many rows changed.
 std::size_t InvertMarks(ResultList &list);
 

@@ -64,6 +64,7 @@ ResultListModel::ResultListModel(ResultList &list, QObject *parent)
     , m_knownRows(list.rows.size())
 {
     collectShownRows();
+    pickColors(Qt::white, Qt::black);
 }
 
 std::size_t ResultListModel::shownRowCount() const
@@ -126,8 +127,12 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
             return row->marked ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::ForegroundRole:
-        if (row->color >= 0 && row->color < kGroupColorCount)
-            return QBrush(m_groupColors[static_cast<std::size_t>(row->color)]);
+        if (row->color >= 0 && row->color < kGroupColorCount) {
+            const auto color = static_cast<std::size_t>(row->color);
+            return QBrush(row->byGroup ? m_fadedColors[color] : m_groupColors[color]);
+        }
+        if (row->byGroup)
+            return QBrush(m_fadedText);
         return {};
     case kSharedFolderLengthRole:
         if (column == 1)
@@ -190,6 +195,13 @@ std::size_t ResultListModel::setFilter(std::string_view text)
     return hidden;
 }
 
+std::size_t ResultListModel::setWholeGroups(bool wholeGroups)
+{
+    const std::size_t hidden = SetWholeGroups(m_list, wholeGroups);
+    resetAndRestoreSelection();
+    return hidden;
+}
+
 void ResultListModel::announceNewRows()
 {
     const std::size_t total = m_list.rows.size();
@@ -200,6 +212,10 @@ void ResultListModel::announceNewRows()
     if (total == m_knownRows)
         return;
     ApplyRowFilter(m_list, m_knownRows);
+    if (shownRowsChanged()) {
+        resetAndRestoreSelection();
+        return;
+    }
     const std::size_t shownBefore = shownRowCount();
     std::vector<std::uint32_t> added;
     for (std::size_t r = m_knownRows; m_filtered && r < total; ++r)
@@ -239,9 +255,17 @@ int ResultListModel::sharedFolderLength(const ResultRow &row) const
         QString::fromUtf8(row.folder.str().data(), static_cast<qsizetype>(bytes)).size());
 }
 
-void ResultListModel::setListBase(const QColor &base)
+void ResultListModel::pickColors(const QColor &base, const QColor &text)
 {
     m_groupColors = GroupColorsOn(base);
+    for (std::size_t c = 0; c < m_groupColors.size(); ++c)
+        m_fadedColors[c] = FadedToward(m_groupColors[c], base);
+    m_fadedText = FadedToward(text, base);
+}
+
+void ResultListModel::setListBase(const QColor &base, const QColor &text)
+{
+    pickColors(base, text);
     const int rows = rowCount();
     if (rows > 0)
         emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1), {Qt::ForegroundRole});
@@ -286,6 +310,16 @@ void ResultListModel::collectShownRows()
     for (std::size_t r = 0; r < m_knownRows; ++r)
         if (!m_list.rows[r].hidden)
             m_shown.push_back(static_cast<std::uint32_t>(r));
+}
+
+bool ResultListModel::shownRowsChanged() const
+{
+    if (!m_filtered || !m_list.wholeGroups || !ListHasGroups(m_list.id()))
+        return false;
+    std::size_t shown = 0;
+    for (std::size_t r = 0; r < m_knownRows; ++r)
+        shown += m_list.rows[r].hidden ? 0 : 1;
+    return shown != m_shown.size();
 }
 
 void ResultListModel::rememberCurrent(const QModelIndex &current)

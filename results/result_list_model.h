@@ -29,7 +29,8 @@ namespace tessary::results {
 // beginning the row's group shares.
 // With a filter on the list, the model shows only the rows the filter passes,
 // in list order; a view row is then not the list row of the same number
-// (listRow and viewRow translate).
+// (listRow and viewRow translate). A row shown only for its group
+// (ResultRow::byGroup) is drawn in its colour faded toward the base.
 class ResultListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -66,6 +67,9 @@ public:
     // Filters the list by `text` (SetRowFilter; "" shows every row) and shows
     // it anew. Returns how many rows the filter hides.
     std::size_t setFilter(std::string_view text);
+    // Shows whole groups or only the rows that match (SetWholeGroups) and
+    // shows the list anew. Returns how many rows the filter hides.
+    std::size_t setWholeGroups(bool wholeGroups);
     // Announces the rows appended to the list since the model last showed
     // it, in one insertion; a list that became shorter is shown anew.
     void announceNewRows();
@@ -79,8 +83,10 @@ public:
     // changed in the list without a change of its rows.
     void refreshCells();
     // Draws the groups in colours that read on a list of this base colour
-    // (GroupColorsOn); until told, in the light palette.
-    void setListBase(const QColor &base);
+    // (GroupColorsOn); until told, in the light palette. `text` is the
+    // list's own text colour, which the faded rows without a group colour
+    // fade from.
+    void setListBase(const QColor &base, const QColor &text = QColor(Qt::black));
 
     // Keeps ResultRow::selected equal to the view's selection, and keeps the
     // selection and the current row across reloads (sorting resets the view).
@@ -92,14 +98,23 @@ signals:
 
 private:
     void resetAndRestoreSelection();
+    // The group colours on this base, and their faded tones.
+    void pickColors(const QColor &base, const QColor &text);
     // How many characters of the row's shown folder its group shares.
     [[nodiscard]] int sharedFolderLength(const ResultRow &row) const;
     void collectShownRows();
+    // Whether the known rows the list shows are no longer those the model
+    // shows (whole groups: an arriving row showed rows of its group).
+    [[nodiscard]] bool shownRowsChanged() const;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void rememberCurrent(const QModelIndex &current);
 
     ResultList &m_list;
     std::array<QColor, kGroupColorCount> m_groupColors = kGroupColors;
+    // The same faded toward the base, and the faded text of the list's
+    // default colour, for the rows shown only for their group.
+    std::array<QColor, kGroupColorCount> m_fadedColors{};
+    QColor m_fadedText;
     std::size_t m_knownRows = 0; // rows of the list the model was told about
     // With a filter: the list rows shown, ascending; without one every known
     // row is shown and this stays empty.

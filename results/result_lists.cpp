@@ -21,16 +21,6 @@ namespace {
 constexpr std::array<const char *, kColumnCount> kHeaders
     = {"Name", "In Folder", "Duplicate #", "Size (Bytes)", "Date Modified", "File version"};
 
-bool groupsByNumber(ResultListId id)
-{
-    return id == ResultListId::Duplicates || id == ResultListId::Portions;
-}
-
-bool countsGroups(ResultListId id)
-{
-    return groupsByNumber(id) || id == ResultListId::SameName;
-}
-
 std::string markedHeader(const std::string &header, bool descending)
 {
     return (descending ? "v " : "^ ") + header;
@@ -40,6 +30,16 @@ std::string markedHeader(const std::string &header, bool descending)
 
 const std::array<const char *, kListCount> kTabCaptions
     = {"Zero Size", "Duplicates", "Same Name", "Portions", "Report - read errors"};
+
+bool ListGroupsByNumber(ResultListId id)
+{
+    return id == ResultListId::Duplicates || id == ResultListId::Portions;
+}
+
+bool ListHasGroups(ResultListId id)
+{
+    return ListGroupsByNumber(id) || id == ResultListId::SameName;
+}
 
 std::string StripOrderMarker(const std::string &header)
 {
@@ -80,7 +80,7 @@ void ResultList::sortResultList(int column, int order)
 
 bool ResultList::sameGroup(std::size_t r1, std::size_t r2) const
 {
-    if (groupsByNumber(m_id))
+    if (ListGroupsByNumber(m_id))
         return rows[r1].groupNumber == rows[r2].groupNumber;
     return engine::EqualFolded(rows[r1].name, rows[r2].name);
 }
@@ -148,13 +148,13 @@ void ResultLists::updateCount(int listIndex)
     for (int i = first; i <= last; ++i) {
         ResultList &target = lists[static_cast<std::size_t>(i)];
         std::int32_t groups = 0;
-        if (countsGroups(target.id())) {
-            target.sortResultList(groupsByNumber(target.id()) ? ColGroupNumber : ColName, 0);
+        if (ListHasGroups(target.id())) {
+            target.sortResultList(ListGroupsByNumber(target.id()) ? ColGroupNumber : ColName, 0);
             groups = countGroups(target);
         }
         std::string text = target.caption.substr(0, target.caption.find('('));
         text += "(" + std::to_string(target.rows.size());
-        if (countsGroups(target.id()))
+        if (ListHasGroups(target.id()))
             text += "/" + std::to_string(groups);
         target.caption = text + ")";
         groupCounts[static_cast<std::size_t>(i)] = groups;
@@ -306,12 +306,12 @@ std::vector<char> rowsAlone(const std::vector<ResultRow> &rows, KeyOf keyOf)
 std::size_t RemoveLoneGroups(ResultList &list)
 {
     std::vector<ResultRow> &rows = list.rows;
-    if (!countsGroups(list.id()) || rows.empty())
+    if (!ListHasGroups(list.id()) || rows.empty())
         return 0;
     // The same keys as sameGroup: the number, or the name case-folded
     // (equal folded texts are exactly the names EqualFolded calls equal).
     const std::vector<char> alone
-        = groupsByNumber(list.id())
+        = ListGroupsByNumber(list.id())
               ? rowsAlone(rows, [](const ResultRow &row) { return row.groupNumber; })
               : rowsAlone(rows, [](const ResultRow &row) { return engine::FoldCase(row.name); });
     std::size_t kept = 0;

@@ -54,8 +54,14 @@ struct ResultRow
     bool marked : 1 = false;
     bool selected : 1 = false;
     bool hidden : 1 = false; // by the list's filter (RowFilter); kept while sorted
+    // Shown by the filter only because another row of its group matches
+    // (ResultList::wholeGroups); kept while sorted.
+    bool byGroup : 1 = false;
 
     [[nodiscard]] std::string path() const { return folder.str() + name; }
+    // Whether the list's filter matches the row itself: the marking commands
+    // act on these rows. Without a filter every row matches.
+    [[nodiscard]] bool matchesFilter() const { return !hidden && !byGroup; }
     // VersionSortKey of the version cell ("" without one), made when asked: a
     // million rows need not hold a second text each.
     [[nodiscard]] std::string verKey() const;
@@ -84,6 +90,9 @@ public:
     std::string caption; // tab caption, e.g. "Duplicates(12/5)"
     // The filter of the shown rows (SetRowFilter); clearAll() empties it.
     RowFilter filter;
+    // The filter shows every row of a group with a row that matches
+    // (SetWholeGroups); clearAll() leaves it as it is.
+    bool wholeGroups = false;
 
     void clear(); // rows only; the version flag stays
     // Sorts by column 1..6, order 0 ascending or 1 descending, and moves the
@@ -97,6 +106,12 @@ public:
 private:
     ResultListId m_id;
 };
+
+// Whether the rows of the list form groups of copies or of equal names:
+// Duplicates and Portions by "Duplicate #", Same Name by the name with
+// letter case ignored. The zero-size files and the read errors form none.
+[[nodiscard]] bool ListHasGroups(ResultListId id);
+[[nodiscard]] bool ListGroupsByNumber(ResultListId id);
 
 // Removes the order marker from a header caption.
 std::string StripOrderMarker(const std::string &header);

@@ -5,7 +5,9 @@
 #include "engine/glob_match_p.h"
 #include "results/result_lists.h"
 
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tessary::results {
 
@@ -63,6 +65,54 @@ private:
     bool m_lastPasses = false;
 };
 
+// The groups of a list that hold a row the filter matches, keyed as
+// ResultList::sameGroup keys them: the number, or the name case-folded. A
+// row without a group number belongs to no group.
+class MatchedGroups
+{
+public:
+    explicit MatchedGroups(const ResultList &list)
+        : m_byNumber(ListGroupsByNumber(list.id()))
+    {
+    }
+    void add(const ResultRow &row)
+    {
+        if (m_byNumber && row.groupNumber >= 0)
+            m_numbers.insert(row.groupNumber);
+        else if (!m_byNumber)
+            m_names.insert(engine::FoldCase(row.name));
+    }
+    [[nodiscard]] bool empty() const { return m_numbers.empty() && m_names.empty(); }
+    [[nodiscard]] bool holds(const ResultRow &row) const
+    {
+        if (m_byNumber)
+            return row.groupNumber >= 0 && m_numbers.count(row.groupNumber) != 0;
+        return m_names.count(engine::FoldCase(row.name)) != 0;
+    }
+
+private:
+    bool m_byNumber;
+    std::unordered_set<std::int32_t> m_numbers;
+    std::unordered_set<std::string> m_names;
+};
+
+// Shows the rows the filter hides whose group holds a row that matches.
+void showWholeGroups(ResultList &list)
+{
+    MatchedGroups matched(list);
+    for (const ResultRow &row : list.rows)
+        if (row.matchesFilter())
+            matched.add(row);
+    if (matched.empty())
+        return;
+    for (ResultRow &row : list.rows) {
+        if (row.hidden && matched.holds(row)) {
+            row.hidden = false;
+            row.byGroup = true;
+        }
+    }
+}
+
 } // namespace
 
 RowFilter::RowFilter(std::string_view text)
@@ -103,14 +153,26 @@ std::size_t SetRowFilter(ResultList &list, std::string_view text)
     return ApplyRowFilter(list);
 }
 
+std::size_t SetWholeGroups(ResultList &list, bool wholeGroups)
+{
+    list.wholeGroups = wholeGroups;
+    return ApplyRowFilter(list);
+}
+
 std::size_t ApplyRowFilter(ResultList &list, std::size_t first)
 {
-    std::size_t hidden = 0;
     FolderPasses folderPasses(list.filter);
     for (std::size_t i = first; i < list.rows.size(); ++i) {
         ResultRow &row = list.rows[i];
         row.hidden
             = !list.filter.empty() && !list.filter.occursIn(row.name) && !folderPasses(row.folder);
+        row.byGroup = false;
+    }
+    if (list.wholeGroups && !list.filter.empty() && ListHasGroups(list.id()))
+        showWholeGroups(list);
+    std::size_t hidden = 0;
+    for (std::size_t i = first; i < list.rows.size(); ++i) {
+        ResultRow &row = list.rows[i];
         if (row.hidden) {
             row.selected = false;
             ++hidden;

@@ -37,10 +37,17 @@ private:
 
 // Gives the list the filter of `text` and hides the rows it does not pass
 // (ResultRow::hidden); a hidden row loses its selection, never its mark.
-// Returns how many rows the filter hides.
+// With ResultList::wholeGroups, in a list with groups (ListHasGroups), a row
+// that does not pass is still shown when a row of its group passes
+// (ResultRow::byGroup). Returns how many rows the filter hides.
 std::size_t SetRowFilter(ResultList &list, std::string_view text);
+// Sets ResultList::wholeGroups and applies the list's filter anew; returns
+// how many rows the filter hides.
+std::size_t SetWholeGroups(ResultList &list, bool wholeGroups);
 // Applies the list's filter anew to the rows from `first` on (rows appended,
 // or all of them after the rows changed); returns how many of those it hides.
+// With whole groups a new row that passes also shows the rows of its group
+// before `first`.
 std::size_t ApplyRowFilter(ResultList &list, std::size_t first = 0);
 
 // How many rows of the list the filter hides, and how many of them are

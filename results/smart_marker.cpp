@@ -94,7 +94,7 @@ bool markByFolder(const ResultList &list, Marks &marks, const SmartMarkCriteria 
         return true;
     RowYield yield(host);
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        if (!list.rows[i].hidden && test.marks(list.rows[i].folder))
+        if (list.rows[i].matchesFilter() && test.marks(list.rows[i].folder))
             marks[i] = 1;
         if (!yield.next())
             return false;
@@ -110,7 +110,7 @@ bool markByPattern(const ResultList &list, Marks &marks, const SmartMarkCriteria
         return true;
     RowYield yield(host);
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        if (!list.rows[i].hidden && engine::MatchesAnyNamePattern(list.rows[i].name, parts))
+        if (list.rows[i].matchesFilter() && engine::MatchesAnyNamePattern(list.rows[i].name, parts))
             marks[i] = 1;
         if (!yield.next())
             return false;

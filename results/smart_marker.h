@@ -109,10 +109,10 @@ struct SmartMarkOutcome
 // The marking of the Smart Marker on the list, in order: by folder (a row in
 // a selected folder, or below it with subFolder), by name pattern, then the
 // group-wise passes. The folder and pattern steps mark only rows that the
-// list's filter shows; the group-wise passes look at whole groups, hidden
-// rows included. The new marks are computed beside the list and applied
-// at the end; a cancel, or a missing keep criterion, applies none. When a
-// group-wise pass runs, the list is left sorted by its group key.
+// list's filter matches (not those it shows for their group only); the group-wise passes look at
+// whole groups, hidden rows included. The new marks are computed beside the list and applied at the
+// end; a cancel, or a missing keep criterion, applies none. When a group-wise pass runs, the list
+// is left sorted by its group key.
 SmartMarkOutcome SmartMark(ResultList &list, const SmartMarkCriteria &criteria,
                            engine::SearchHost &host);
 

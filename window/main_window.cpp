@@ -137,6 +137,8 @@ void MainWindow::wireCommands()
     connect(m_ui.filterEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
         runCommand([this, text] { setFilterOfVisibleList(text); });
     });
+    connect(m_ui.wholeGroupsBox, &QCheckBox::toggled, this,
+            [this](bool checked) { runCommand([this, checked] { setWholeGroups(checked); }); });
     // The filter box's Esc and the divider's resize, once the groups exist.
     m_ui.filterEdit->installEventFilter(this);
     m_ui.splitResults->installEventFilter(this);
@@ -396,7 +398,8 @@ void MainWindow::buildResultList(int index)
     view->setTabKeyNavigation(false);
     auto *model = new results::ResultListModel(m_results.lists[i], view);
     view->setModel(model);
-    model->setListBase(view->palette().color(QPalette::Base));
+    model->setListBase(view->palette().color(QPalette::Base),
+                       view->palette().color(QPalette::Text));
     model->attachSelectionModel(view->selectionModel());
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -466,16 +469,26 @@ void MainWindow::wireResultList(int index)
         ListHintKind::ResultList);
 }
 
-QLineEdit *MainWindow::buildFilterBox(QWidget *parent)
+// The filter box with, beside it, whether it shows whole groups.
+QWidget *MainWindow::buildFilterBox(QWidget *parent)
 {
-    m_ui.filterEdit = new QLineEdit(parent);
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_ui.filterEdit = new QLineEdit(row);
     m_ui.filterEdit->setObjectName(QStringLiteral("txtFilter"));
     m_ui.filterEdit->setAccessibleName(QStringLiteral("Filter"));
     m_ui.filterEdit->setPlaceholderText(QStringLiteral("Filter by name or folder"));
     m_ui.filterEdit->setClearButtonEnabled(true);
     for (QToolButton *clear : m_ui.filterEdit->findChildren<QToolButton *>())
         clear->setAccessibleName(QStringLiteral("Clear filter"));
-    return m_ui.filterEdit;
+    m_ui.wholeGroupsBox = new QCheckBox(QStringLiteral("Whole groups"), row);
+    m_ui.wholeGroupsBox->setObjectName(QStringLiteral("chkWholeGroups"));
+    m_ui.wholeGroupsBox->setAccessibleName(m_ui.wholeGroupsBox->text());
+    m_ui.wholeGroupsBox->setChecked(true);
+    layout->addWidget(m_ui.filterEdit, 1);
+    layout->addWidget(m_ui.wholeGroupsBox);
+    return row;
 }
 
 QWidget *MainWindow::buildFileOpFrame()
@@ -771,6 +784,12 @@ void MainWindow::setFilterOfVisibleList(const QString &text)
         m_area->setFilterOfVisibleList(text);
 }
 
+void MainWindow::setWholeGroups(bool wholeGroups)
+{
+    if (!isBusy())
+        m_area->setWholeGroups(wholeGroups);
+}
+
 // The box takes Esc over from the window's shortcut only while it holds text.
 bool MainWindow::clearFilterOnEscape(QEvent *event)
 {
@@ -868,7 +887,7 @@ void MainWindow::applyOperationState()
           static_cast<QWidget *>(m_ui.hiddenBox),
           static_cast<QWidget *>(m_ui.protectSystemFoldersBox),
           static_cast<QWidget *>(m_ui.showVersionsBox), static_cast<QWidget *>(m_ui.taskButton),
-          static_cast<QWidget *>(m_ui.filterEdit)})
+          static_cast<QWidget *>(m_ui.filterEdit), static_cast<QWidget *>(m_ui.wholeGroupsBox)})
         control->setEnabled(!busy);
     m_ui.searchButton->setText(cancellable ? kCancelCaption : kSearchCaption);
     m_ui.searchButton->setEnabled(!busy || cancellable);

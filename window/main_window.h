@@ -80,6 +80,8 @@ public:
     void confirmCancelSearch();
     void sortByColumn(int list, int column);
     void setFilterOfVisibleList(const QString &text);
+    // "Whole groups" beside the filter box, for every list.
+    void setWholeGroups(bool wholeGroups);
     // The item states of "&Result Files" and "Search Sess&ion", as when
     // each menu opens.
     void updateResultFilesMenu();
@@ -151,7 +153,7 @@ private:
     void buildWindow();
     QWidget *buildSearchOptions();
     QWidget *buildResultArea();
-    QLineEdit *buildFilterBox(QWidget *parent);
+    QWidget *buildFilterBox(QWidget *parent);
     void buildResultList(int index);
     QWidget *buildFileOpFrame();
     void buildStatusBar();

@@ -59,6 +59,9 @@ struct MainWindowControls
     QProgressBar *progressBar = nullptr;
     QLabel *statusLabel = nullptr;
     QLineEdit *filterEdit = nullptr;
+    // "Whole groups": the filter shows every row of a group with a row that
+    // matches; one for every list, kept for the run.
+    QCheckBox *wholeGroupsBox = nullptr;
     // "N rows hidden by the filter" beside the mark line; empty when none is.
     QLabel *hiddenRowsLabel = nullptr;
     QTimer *progressTimer = nullptr;

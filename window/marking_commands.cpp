@@ -18,7 +18,7 @@ namespace tessary::window {
 bool MarkAllRows(results::ResultList &list, Settings &settings, ReminderService &reminders,
                  const std::function<void()> &showMarks)
 {
-    const bool changed = results::SetAllMarks(list, true, results::RowScope::ShownRows) > 0;
+    const bool changed = results::SetAllMarks(list, true, results::RowScope::MatchingRows) > 0;
     if (changed && showMarks)
         showMarks();
     Remind(reminders, settings.dontShowOriginalAndDuplicateTip,

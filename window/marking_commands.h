@@ -55,7 +55,7 @@ private:
 // The steps of those commands. Each returns whether any mark changed, so
 // that the list shows its rows anew and the line of marks follows.
 
-// "Mark &all": marks every row the list's filter shows, then gives the advice to keep one copy
+// "Mark &all": marks every row the list's filter matches, then gives the advice to keep one copy
 // through Remind (silenced by dontShowOriginalAndDuplicateTip). The marks stay whatever
 // the answer. showMarks, when given, runs between the two when any mark
 // changed, so that the list shows its marks behind the advice.
@@ -65,7 +65,7 @@ bool MarkAllRows(results::ResultList &list, Settings &settings, ReminderService 
 // "Mark Selec&ted files": marks every selected row; no mark is cleared.
 bool MarkSelectedRows(results::ResultList &list);
 
-// "&Invert marks": flips the mark of every row the list's filter shows.
+// "&Invert marks": flips the mark of every row the list's filter matches.
 bool InvertShownMarks(results::ResultList &list);
 
 // "&Clear all marks": when any row is marked, asks "Clear all N marks?"

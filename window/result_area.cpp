@@ -36,6 +36,8 @@ ResultArea::ResultArea(MainWindowControls &controls, results::ResultLists &lists
     : m_controls(controls)
     , m_lists(lists)
 {
+    for (results::ResultList &list : m_lists.lists)
+        list.wholeGroups = m_controls.wholeGroupsBox->isChecked();
 }
 
 results::ResultList &ResultArea::visibleList()
@@ -163,6 +165,18 @@ void ResultArea::showFilterOfVisibleList()
         m_controls.filterEdit->setText(text);
     }
     updateHiddenRowsLine();
+}
+
+void ResultArea::setWholeGroups(bool wholeGroups)
+{
+    for (results::ResultListModel *model : m_controls.resultModels)
+        model->setWholeGroups(wholeGroups);
+    if (m_controls.wholeGroupsBox->isChecked() != wholeGroups) {
+        const QSignalBlocker quiet(m_controls.wholeGroupsBox);
+        m_controls.wholeGroupsBox->setChecked(wholeGroups);
+    }
+    updateHiddenRowsLine();
+    m_controls.markStatus->restart();
 }
 
 void ResultArea::updateHiddenRowsLine()

@@ -52,6 +52,9 @@ public:
     // load; the box shows the visible one's.
     void setFilterOfVisibleList(const QString &text);
     void showFilterOfVisibleList();
+    // Whether the filters of every list show whole groups or only the rows
+    // that match ("Whole groups").
+    void setWholeGroups(bool wholeGroups);
     void updateHiddenRowsLine();
     // Esc (as a shortcut override or a key press) that a filter box with
     // text takes over from the window: true when this event is one.

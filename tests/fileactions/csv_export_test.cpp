@@ -82,6 +82,21 @@ TEST_F(CsvExport, WritesOnlyTheRowsTheFilterShows)
               "\"a,b.txt\",\"/data/\",7,20,1970/01/02 00:00:00,1.00,True\r\n");
 }
 
+TEST_F(CsvExport, WritesTheRowsShownForTheirGroupToo)
+{
+    const std::string file = tree.path("group.csv");
+    ResultList list = TwoRows(results::ResultListId::Duplicates);
+    list.rows[1].groupNumber = list.rows[0].groupNumber;
+    list.wholeGroups = true;
+    ASSERT_EQ(results::SetRowFilter(list, "A,B"), 0U);
+    ASSERT_TRUE(list.rows[1].byGroup);
+    ASSERT_EQ(ExportCsv(file, list, kAllShown), 0);
+    EXPECT_EQ(contentOf(file),
+              "Name,In Folder,Duplicate #,Size (Bytes),Date Modified,File version,Marked\r\n"
+              "\"a,b.txt\",\"/data/\",7,20,1970/01/02 00:00:00,1.00,True\r\n"
+              "\"e\",\"/d/\",7,0,1970/01/01 00:00:00,,False\r\n");
+}
+
 TEST_F(CsvExport, AFullDiskIsNeverAWrittenFile)
 {
     const ResultList list = TwoRows(results::ResultListId::Duplicates);

@@ -53,7 +53,7 @@ TEST(FilteredMarking, MarkingCommandsActOnTheShownRowsOnly)
 {
     using Command = std::function<std::size_t(ResultList &)>;
     const Command markAllShown
-        = [](ResultList &l) { return SetAllMarks(l, true, RowScope::ShownRows); };
+        = [](ResultList &l) { return SetAllMarks(l, true, RowScope::MatchingRows); };
     const Command markEveryRow = [](ResultList &l) { return SetAllMarks(l, true); };
     const Command clearEveryRow = [](ResultList &l) { return SetAllMarks(l, false); };
     const Command markSelected = [](ResultList &l) { return MarkSelected(l); };
@@ -158,6 +158,54 @@ TEST(FilteredMarking, TheSmartMarkerMarksShownRowsButKeepsByWholeGroups)
         EXPECT_EQ(SmartMark(list, c.criteria, host).status, SmartMarkStatus::Applied);
         EXPECT_EQ(markedNames(list), c.marked);
         EXPECT_EQ(HiddenRowCount(list), 3U) << "the rows stay as the filter left them";
+    }
+}
+
+// With whole groups, "jpg" shows keep.png for its group: the marking
+// commands leave it alone, "Mark Selected files" takes it when selected.
+TEST(FilteredMarking, WithWholeGroupsTheCommandsActOnTheRowsThatMatchOnly)
+{
+    using Command = std::function<std::size_t(ResultList &)>;
+    SmartMarkCriteria byFolder;
+    byFolder.folders = {"/photos/"};
+    byFolder.keepAtLeastOne = false;
+    SmartMarkCriteria byPattern;
+    byPattern.pattern = "keep*";
+    byPattern.keepAtLeastOne = false;
+    const auto smartMark = [](const SmartMarkCriteria &criteria) {
+        return Command([criteria](ResultList &l) {
+            testing::RecordingHost host;
+            return SmartMark(l, criteria, host).changed;
+        });
+    };
+    struct Case
+    {
+        const char *what;
+        Command command;
+        Names marked;
+    };
+    const Case cases[] = {
+        {"mark all",
+         [](ResultList &l) { return SetAllMarks(l, true, RowScope::MatchingRows); },
+         {"keep.jpg", "copy.jpg", "doc copy.txt"}},
+        {"invert", [](ResultList &l) { return InvertMarks(l); }, {"keep.jpg", "doc copy.txt"}},
+        {"mark selected",
+         [](ResultList &l) { return MarkSelected(l); },
+         {"keep.jpg", "copy.jpg", "keep.png", "doc copy.txt"}},
+        {"the folder step", smartMark(byFolder), {"keep.jpg", "copy.jpg", "doc copy.txt"}},
+        {"the pattern step", smartMark(byPattern), {"keep.jpg", "copy.jpg", "doc copy.txt"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultList list = twoGroups("");
+        list.wholeGroups = true;
+        SetRowFilter(list, "jpg");
+        ASSERT_TRUE(list.rows[2].byGroup);
+        list.rows[2].selected = true;
+        c.command(list);
+        EXPECT_EQ(markedNames(list), c.marked);
+        EXPECT_EQ(HiddenRowCount(list), 2U);
+        EXPECT_EQ(HiddenMarkedCount(list), list.rows[4].marked ? 1U : 0U);
     }
 }
 

@@ -151,6 +151,128 @@ TEST(SetRowFilter, ANewSearchEmptiesTheFilterOfEveryList)
         EXPECT_TRUE(list.filter.empty());
 }
 
+Names byGroupNames(const ResultList &list)
+{
+    return testing::NamesWhere(list, [](const ResultRow &row) { return row.byGroup; });
+}
+
+// Whole groups: a group with a row that matches is shown whole, the other
+// rows flagged as shown for their group; lists without groups show the
+// rows that match only.
+TEST(WholeGroups, AGroupWithARowThatMatchesIsShownWhole)
+{
+    struct Case
+    {
+        const char *what;
+        ResultListId id;
+        const char *text;
+        bool wholeGroups;
+        Names shown;
+        Names byGroup;
+    };
+    const Case cases[] = {
+        {"copies by number",
+         ResultListId::Duplicates,
+         "img",
+         true,
+         {"IMG_1.jpg", "notes.txt", "img_2.JPG", "plan.odt"},
+         {"notes.txt", "plan.odt"}},
+        {"a folder match shows its group",
+         ResultListId::Portions,
+         "/music/",
+         true,
+         {"song.ogg", "NOTES.TXT"},
+         {"NOTES.TXT"}},
+        {"box off", ResultListId::Duplicates, "img", false, {"IMG_1.jpg", "img_2.JPG"}, {}},
+        {"no filter",
+         ResultListId::Duplicates,
+         "",
+         true,
+         {"IMG_1.jpg", "notes.txt", "img_2.JPG", "plan.odt", "song.ogg", "NOTES.TXT", "orphan.bin",
+          "stray.bin"},
+         {}},
+        {"nothing matches", ResultListId::Duplicates, "zzz", true, {}, {}},
+        {"a row without a number has no group",
+         ResultListId::Duplicates,
+         "orphan",
+         true,
+         {"orphan.bin"},
+         {}},
+        // Same Name groups by the name, letter case ignored, not by number.
+        {"equal names",
+         ResultListId::SameName,
+         "/srv/",
+         true,
+         {"notes.txt", "NOTES.TXT"},
+         {"NOTES.TXT"}},
+        {"zero size: no groups",
+         ResultListId::ZeroSize,
+         "img",
+         true,
+         {"IMG_1.jpg", "img_2.JPG"},
+         {}},
+        {"read errors: no groups",
+         ResultListId::ReadErrors,
+         "img",
+         true,
+         {"IMG_1.jpg", "img_2.JPG"},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultList list(c.id);
+        list.rows = photoList().rows;
+        list.rows.push_back(Row("NOTES.TXT", 3, 10, "/docs/"));
+        list.rows.push_back(Row("orphan.bin", -1, 10, "/docs/"));
+        list.rows.push_back(Row("stray.bin", -1, 10, "/docs/"));
+        list.wholeGroups = c.wholeGroups;
+        const std::size_t hidden = SetRowFilter(list, c.text);
+        EXPECT_EQ(shownNames(list), c.shown);
+        EXPECT_EQ(byGroupNames(list), c.byGroup);
+        EXPECT_EQ(hidden, list.rows.size() - c.shown.size());
+        EXPECT_EQ(HiddenRowCount(list), hidden);
+    }
+}
+
+TEST(WholeGroups, TurningItOffHidesTheGroupsRowsAgainAndTheirSelectionGoes)
+{
+    ResultList list = photoList();
+    list.wholeGroups = true;
+    SetRowFilter(list, "img");
+    list.rows[1].selected = true; // notes.txt, shown for its group
+    list.rows[1].marked = true;
+    EXPECT_EQ(SetWholeGroups(list, false), 3U);
+    EXPECT_EQ(shownNames(list), (Names{"IMG_1.jpg", "img_2.JPG"}));
+    EXPECT_TRUE(byGroupNames(list).empty());
+    EXPECT_FALSE(list.rows[1].selected);
+    EXPECT_TRUE(list.rows[1].marked);
+    EXPECT_EQ(SetWholeGroups(list, true), 1U);
+    EXPECT_EQ(byGroupNames(list), (Names{"notes.txt", "plan.odt"}));
+}
+
+TEST(WholeGroups, AnArrivingRowThatMatchesShowsTheEarlierRowsOfItsGroup)
+{
+    ResultList list = photoList();
+    list.wholeGroups = true;
+    SetRowFilter(list, "img");
+    list.rows.push_back(Row("img_3.jpg", 3, 10, "/new/"));
+    list.rows.push_back(Row("copy.ogg", 3, 10, "/new/"));
+    EXPECT_EQ(ApplyRowFilter(list, 5), 0U);
+    EXPECT_EQ(shownNames(list), (Names{"IMG_1.jpg", "notes.txt", "img_2.JPG", "plan.odt",
+                                       "song.ogg", "img_3.jpg", "copy.ogg"}));
+    EXPECT_EQ(byGroupNames(list), (Names{"notes.txt", "plan.odt", "song.ogg", "copy.ogg"}));
+}
+
+TEST(WholeGroups, ANewSearchKeepsTheChoiceOfEveryList)
+{
+    ResultLists lists;
+    for (ResultList &list : lists.lists)
+        list.wholeGroups = true;
+    lists.clearAll();
+    for (const ResultList &list : lists.lists)
+        EXPECT_TRUE(list.wholeGroups);
+}
+
 TEST(HiddenRowsText, NamesTheRowsTheFilterHidesAndIsEmptyWithoutAny)
 {
     EXPECT_EQ(HiddenRowsText(0), "");

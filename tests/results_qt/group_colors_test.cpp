@@ -63,6 +63,28 @@ TEST(GroupColors, OnADarkBaseEachColourIsALighterToneOfItsHueThatReadsAtFourAndA
     EXPECT_EQ(GroupColorsOn(Qt::black)[0], kGroupColors[0]);
 }
 
+// The text of a row shown only for its group: halfway to the base, with
+// less contrast than the group colour, and of the same hue, so that the
+// group stays recognisable on a light list as on a dark one.
+TEST(GroupColors, AFadedColourKeepsItsHueWithLessContrast)
+{
+    EXPECT_EQ(FadedToward(Qt::black, Qt::white), QColor(128, 128, 128));
+    EXPECT_EQ(FadedToward(QColor(0, 0, 204), Qt::white), QColor(128, 128, 230));
+    for (const QColor &base : {QColor(Qt::white), QColor(0xf0, 0xf0, 0xf0), kAdwaitaDarkBase,
+                               QColor(0x1e, 0x1e, 0x1e)}) {
+        SCOPED_TRACE(base.name().toStdString());
+        for (const QColor &color : GroupColorsOn(base)) {
+            SCOPED_TRACE(color.name().toStdString());
+            const QColor faded = FadedToward(color, base);
+            EXPECT_LT(ContrastRatio(faded, base), ContrastRatio(color, base));
+            EXPECT_GT(ContrastRatio(faded, base), 1.4);
+            if (color.hsvHue() >= 0) {
+                EXPECT_NEAR(faded.hsvHue(), color.hsvHue(), 4);
+            }
+        }
+    }
+}
+
 TEST(GroupColors, TheModelDrawsTheGroupsInTheColoursOfItsBase)
 {
     ResultList list(ResultListId::Duplicates);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "results/group_colors.h"
 #include "results/marking.h"
 #include "results/result_list_model.h"
 #include "results/row_filter.h"
@@ -7,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
+#include <QBrush>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTableView>
@@ -177,4 +179,49 @@ TEST(FilteredResultListModel, AccessibilityReadsTheShownRowsWithTheirCellsAndMar
         ASSERT_NE(folder, nullptr);
         EXPECT_FALSE(folder->text(QAccessible::Name).isEmpty());
     }
+}
+
+// With whole groups the rows of a matching group show, in their group's
+// colour faded toward the base; an arriving row that matches brings the
+// earlier rows of its group along.
+TEST(FilteredResultListModel, ShowsWholeGroupsWithTheOtherRowsInAFadedColour)
+{
+    ResultList list(ResultListId::Duplicates);
+    list.rows = {makeRow("a.jpg"), makeRow("a.txt"), makeRow("b.txt"), makeRow("c.txt")};
+    list.rows[2].groupNumber = 2;
+    list.rows[3].groupNumber = 2;
+    list.rows[3].color = 1;
+    list.rows[0].color = 0;
+    list.rows[1].color = 0;
+    ResultListModel model(list);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QColor base(0x24, 0x24, 0x24);
+    const QColor text(0xee, 0xee, 0xee);
+    model.setListBase(base, text);
+    const std::array<QColor, kGroupColorCount> colors = GroupColorsOn(base);
+    const auto foreground
+        = [&](int r) { return model.index(r, 0).data(Qt::ForegroundRole).value<QBrush>().color(); };
+
+    model.setFilter("jpg");
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.setWholeGroups(true), 2U);
+    EXPECT_EQ(namesInViewOrder(model), (Names{"a.jpg", "a.txt"}));
+    EXPECT_EQ(foreground(0), colors[0]);
+    EXPECT_EQ(foreground(1), FadedToward(colors[0], base));
+    EXPECT_TRUE(model.flags(model.index(1, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(list.rows[1].marked) << "a row shown for its group is ticked by hand";
+
+    list.rows.push_back(makeRow("d.jpg"));
+    list.rows.back().groupNumber = 2;
+    model.announceNewRows();
+    EXPECT_EQ(namesInViewOrder(model), (Names{"a.jpg", "a.txt", "b.txt", "c.txt", "d.jpg"}));
+    EXPECT_EQ(foreground(2), FadedToward(text, base)) << "no group colour: the list's text";
+    EXPECT_EQ(foreground(3), FadedToward(colors[1], base));
+    EXPECT_EQ(model.hiddenRowCount(), 0U);
+
+    EXPECT_EQ(model.setWholeGroups(false), 3U);
+    EXPECT_EQ(namesInViewOrder(model), (Names{"a.jpg", "d.jpg"}));
+    EXPECT_FALSE(model.index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color()
+                 == FadedToward(colors[0], base));
 }

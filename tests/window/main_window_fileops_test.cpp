@@ -192,6 +192,7 @@ TEST_F(WindowFileOps, TheThreeItemsAreInTheMenuBarAndBothPopUps)
 TEST_F(WindowFileOps, TheDialogCountsTheMarkedFilesTheFilterHides)
 {
     search();
+    window->controls().wholeGroupsBox->setChecked(false); // the rows that match only
     mark(kDuplicates, "docs/b/report.txt");
     mark(kDuplicates, "docs/c/photo copy.jpg");
     QTest::keyClicks(window->controls().filterEdit, QStringLiteral("copy"));

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -242,6 +243,7 @@ TEST_F(WindowMarking, ShortcutsOnTheFocusedListMarkAndTheStatusLineCountsThem)
 TEST_F(WindowMarking, TheFilterHidesRowsAndMarkingActsOnTheShownOnes)
 {
     searchBoth();
+    window->controls().wholeGroupsBox->setChecked(false); // the rows that match only
     EXPECT_EQ(window->controls().filterEdit->accessibleName(), QStringLiteral("Filter"));
     EXPECT_EQ(window->controls().filterEdit->placeholderText(),
               QStringLiteral("Filter by name or folder"));
@@ -263,6 +265,62 @@ TEST_F(WindowMarking, TheFilterHidesRowsAndMarkingActsOnTheShownOnes)
     EXPECT_EQ(markedRows().size(), 3U) << "docs/a/photo.jpg is hidden and stays unmarked";
     window->controls().invertMarksItem->trigger();
     EXPECT_EQ(sortedMarks(), (Texts{"docs/a/report.txt", "docs/b/report.txt"}));
+}
+
+// "Whole groups", on at the start, shows the other copies of a file that
+// matches, in a lighter text: they can be ticked by hand, but the marking
+// commands act on the rows that match only. The box is one for every list
+// and is kept for the run.
+TEST_F(WindowMarking, TheFilterShowsWholeGroupsAndMarksTheRowsThatMatch)
+{
+    searchBoth();
+    QCheckBox *box = window->controls().wholeGroupsBox;
+    EXPECT_EQ(box->text(), QStringLiteral("Whole groups"));
+    EXPECT_EQ(box->accessibleName(), box->text());
+    EXPECT_TRUE(box->isChecked());
+    QTest::keyClicks(window->controls().filterEdit, QStringLiteral("pics"));
+    ASSERT_EQ(model(kDuplicates)->rowCount(), 2);
+    EXPECT_EQ(window->controls().hiddenRowsLabel->text(),
+              QStringLiteral("2 rows hidden by the filter"));
+    const auto viewRowOf = [&](const std::string &path) {
+        for (int r = 0; r < model(kDuplicates)->rowCount(); ++r)
+            if (relative(*model(kDuplicates)->rowAt(model(kDuplicates)->index(r, 0))) == path)
+                return r;
+        return -1;
+    };
+    const int match = viewRowOf("pics/photo.jpg");
+    const int other = viewRowOf("docs/a/photo.jpg");
+    ASSERT_GE(match, 0);
+    ASSERT_GE(other, 0);
+    const auto foreground = [&](int r) {
+        return model(kDuplicates)->index(r, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+    };
+    EXPECT_NE(foreground(other), foreground(match)) << "the other copy is lighter";
+
+    messages.answers = {MsgOK};
+    window->controls().markAllItem->trigger();
+    EXPECT_EQ(sortedMarks(), (Texts{"pics/photo.jpg"}));
+    window->controls().invertMarksItem->trigger();
+    EXPECT_TRUE(markedRows().empty());
+    EXPECT_TRUE(
+        model(kDuplicates)
+            ->setData(model(kDuplicates)->index(other, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(sortedMarks(), (Texts{"docs/a/photo.jpg"}));
+
+    box->click();
+    EXPECT_EQ(model(kDuplicates)->rowCount(), 1);
+    EXPECT_EQ(window->controls().hiddenRowsLabel->text(),
+              QStringLiteral("3 rows hidden by the filter"));
+    window->controls().listTabs->setCurrentIndex(2); // Same File Name
+    QTest::keyClicks(window->controls().filterEdit, QStringLiteral("pics"));
+    EXPECT_EQ(model(2)->rowCount(), 1) << "one box for every list";
+    box->click();
+    EXPECT_EQ(model(2)->rowCount(), 2) << "photo.jpg in docs/a has the same name";
+    box->click();
+    runSearch();
+    messages.answers.clear(); // those the search did not ask for
+    EXPECT_FALSE(box->isChecked()) << "kept for the run";
+    EXPECT_FALSE(window->resultLists().lists[kDuplicates].wholeGroups);
 }
 
 // Each list keeps its own filter until the next search; Esc in a box with
@@ -298,6 +356,7 @@ TEST_F(WindowMarking, TheFilterIsKeptPerListEscClearsItAndASearchDropsIt)
 TEST_F(WindowMarking, TheSelectedFileOfAFilteredListIsTheOneShown)
 {
     searchBoth();
+    window->controls().wholeGroupsBox->setChecked(false); // the rows that match only
     QTest::keyClicks(window->controls().filterEdit, QStringLiteral("pics"));
     ASSERT_EQ(model(kDuplicates)->rowCount(), 1);
     selectRow(kDuplicates, 0);
