@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/menu_item_descriptions.h"
 
+#include "window/form_helpers.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
@@ -19,19 +21,6 @@ namespace tessary::window {
 namespace {
 
 const char *const kDescribed = "tessaryDescribedByToolTip";
-
-// A caption without its mnemonic marks: "&Undo" reads "Undo", "&&" reads "&".
-QString withoutMnemonics(const QString &caption)
-{
-    QString text;
-    text.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        text += caption[i];
-    }
-    return text;
-}
 
 bool isDescribed(const QAction *action)
 {
@@ -76,7 +65,7 @@ public:
             return {};
         switch (kind) {
         case QAccessible::Name:
-            return withoutMnemonics(m_action->text());
+            return WithoutMnemonics(m_action->text());
         case QAccessible::Description:
             return isDescribed(m_action) ? m_action->toolTip() : QString();
         case QAccessible::Accelerator:
@@ -165,7 +154,7 @@ public:
     {
         if (kind == QAccessible::Name) {
             const QString name = menu()->accessibleName();
-            return name.isEmpty() ? withoutMnemonics(menu()->title()) : name;
+            return name.isEmpty() ? WithoutMnemonics(menu()->title()) : name;
         }
         return QAccessibleWidget::text(kind);
     }
