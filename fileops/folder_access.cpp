@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fileops/folder_access.h"
 
-#include <atomic>
+#include "fileops/fileops_seams_p.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -37,8 +38,6 @@ bool renameFlagUnsupported(int err)
     return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
 }
 
-std::atomic<bool> g_useOpenat2{true};
-
 thread_local HeldRoots *t_heldRoots = nullptr;
 
 // Roots a request keeps open at most: the searched folders it works below.
@@ -58,9 +57,6 @@ int systemUnlink(int fd, const char *name)
 {
     return ::unlinkat(fd, name, 0);
 }
-
-// The calls tests put in place; nullptr for the system's.
-std::atomic<const RenameAtCalls *> g_renameCalls{nullptr};
 
 int openNoSymlinks(int dirFd, const std::string &relative)
 {
@@ -139,10 +135,8 @@ bool hasDotParts(const std::string &relative)
 
 } // namespace
 
-void UseOpenat2(bool use)
-{
-    g_useOpenat2 = use;
-}
+engine::TestSeam<bool()> partByPartOnly;
+engine::TestSeam<const RenameAtCalls *()> renameAtCalls;
 
 UniqueFd OpenFolderBelow(const std::string &root, const std::string &path)
 {
@@ -164,7 +158,7 @@ UniqueFd OpenFolderBelow(const std::string &root, const std::string &path)
         errno = EINVAL;
         return {};
     }
-    if (g_useOpenat2 && relative.size() < PATH_MAX) {
+    if (!partByPartOnly() && relative.size() < PATH_MAX) {
         const int fd = openNoSymlinks(rootFd, relative);
         if (fd >= 0 || !openat2Unusable(errno))
             return UniqueFd(fd);
@@ -282,11 +276,6 @@ const RenameAtCalls &SystemRenameAtCalls()
     return calls;
 }
 
-void UseRenameAtCalls(const RenameAtCalls &calls)
-{
-    g_renameCalls = &calls;
-}
-
 bool StatAnsweredNow(int fd, struct stat &st, const char *name)
 {
     struct statx now
@@ -330,7 +319,7 @@ bool OneFileUnderTwoNumbers(const struct stat &a, const struct stat &b)
 
 int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::string &to)
 {
-    const RenameAtCalls *inPlace = g_renameCalls.load();
+    const RenameAtCalls *inPlace = renameAtCalls();
     const RenameAtCalls &calls = inPlace != nullptr ? *inPlace : SystemRenameAtCalls();
     if (calls.renameNoReplace(fromFd, from.c_str(), toFd, to.c_str()) == 0)
         return 0;

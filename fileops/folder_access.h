@@ -53,9 +53,6 @@ private:
     std::vector<std::pair<std::string, UniqueFd>> m_roots;
     HeldRoots *m_outer;
 };
-// Tests force the part-by-part resolution with false.
-void UseOpenat2(bool use);
-
 // lstat for a path of any length: 0, or the errno of the failure.
 int StatNoFollow(const std::string &path, struct stat &st);
 
@@ -83,20 +80,6 @@ bool StatAnsweredNow(int fd, struct stat &st, const char *name = "");
 // linked. 0, or the errno (EEXIST when the new name is taken; the file
 // system's refusal of hard links, such as EPERM, where it has neither).
 int RenameNoReplaceAt(int fromFd, const std::string &from, int toFd, const std::string &to);
-
-// The system calls RenameNoReplaceAt goes through. Each returns 0, or -1
-// with errno set.
-struct RenameAtCalls
-{
-    int (*renameNoReplace)(int fromFd, const char *from, int toFd, const char *to);
-    int (*link)(int fromFd, const char *from, int toFd, const char *to);
-    int (*unlink)(int fd, const char *name);
-};
-// renameat2 with RENAME_NOREPLACE, linkat and unlinkat.
-const RenameAtCalls &SystemRenameAtCalls();
-// Tests put their own calls in place to take the roads a file system may
-// force, and SystemRenameAtCalls() back at the end; calls must outlive its use.
-void UseRenameAtCalls(const RenameAtCalls &calls);
 
 using engine::PathOfFd;
 

@@ -3,6 +3,7 @@
 
 #include "engine/safe_open.h"
 #include "fileops/aside_rename.h"
+#include "fileops/fileops_seams_p.h"
 #include "fileops/folder_access.h"
 #include "fileops/kept_copy.h"
 
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <linux/fs.h>
 #include <memory>
 #include <optional>
@@ -21,13 +21,13 @@
 
 namespace tessary::fileops {
 
+engine::TestSeam<bool()> renameAsideOnly;
+engine::TestSeam<void()> beforeSwap;
+
 namespace {
 
 // The largest range one FIDEDUPERANGE call shares on every file system.
 constexpr std::int64_t kRangeBytes = std::int64_t{16} * 1024 * 1024;
-
-std::atomic<bool> g_useRenameExchange{true};
-std::function<void()> g_beforeSwap;
 
 FileOpResult cannotLink(int error, std::string reason, const engine::FileIdentity &id)
 {
@@ -269,8 +269,9 @@ FileOpResult swapIn(const SourceCheck &source, const Place &place, const std::st
     const int parent = place.parent;
     const std::string &name = place.name;
     const engine::FileIdentity id = engine::IdentityOf(file.st);
-    if (!g_useRenameExchange || !exchange(parent, hidden, name)) {
-        const int err = g_useRenameExchange ? errno : EINVAL;
+    const bool asideOnly = renameAsideOnly();
+    if (asideOnly || !exchange(parent, hidden, name)) {
+        const int err = asideOnly ? EINVAL : errno;
         if (RenameUnsupported(err) && err != EPERM)
             return swapByAside(source, place, hidden, file, held);
         dropLink(parent, hidden, held, file);
@@ -319,8 +320,7 @@ FileOpResult hardLink(const SourceCheck &source, const Place &place, const OpenF
         dropLink(parent, hidden, held, file);
         return OutcomeResult(FileOutcome::CopyChanged, id);
     }
-    if (g_beforeSwap)
-        g_beforeSwap();
+    beforeSwap();
     return swapIn(source, place, hidden, file, held);
 }
 
@@ -524,16 +524,6 @@ FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent,
 void UseDedupeCall(DedupeCall call)
 {
     g_dedupe = call != nullptr ? call : systemDedupe;
-}
-
-void UseRenameExchange(bool use)
-{
-    g_useRenameExchange = use;
-}
-
-void RunBeforeSwap(std::function<void()> hook)
-{
-    g_beforeSwap = std::move(hook);
 }
 
 } // namespace tessary::fileops

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,11 +82,5 @@ private:
 using DedupeCall = int (*)(int source, struct file_dedupe_range *range);
 // Tests put their own call in place, and {} back at the end.
 void UseDedupeCall(DedupeCall call);
-
-// Tests force the rename-aside way with false.
-void UseRenameExchange(bool use);
-// Tests act as a second instance here: after the link to the copy is made,
-// before it takes the file's name ({} for nothing).
-void RunBeforeSwap(std::function<void()> hook);
 
 } // namespace tessary::fileops

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/folders.h"
-#include "fileops/link_files.h"
+#include "engine/test_seam.h"
+#include "fileops/fileops_seams_p.h"
 #include "tests/fileactions/bulk_fixture.h"
 #include "tests/support/text_contains.h"
 
@@ -282,13 +283,7 @@ TEST_F(Bulk, AFilePutBackUnderAFreeNameIsReportedAtItsNewPlace)
         {"hard link", kBulkLink, false},
     };
     // A hard link then takes the file out of its name first, as a delete does.
-    struct RenameAsideFirst
-    {
-        RenameAsideFirst() { fileops::UseRenameExchange(false); }
-        ~RenameAsideFirst() { fileops::UseRenameExchange(true); }
-        RenameAsideFirst(const RenameAsideFirst &) = delete;
-        RenameAsideFirst &operator=(const RenameAsideFirst &) = delete;
-    } const asideFirst;
+    const engine::SeamScope<bool()> asideFirst(fileops::renameAsideOnly, [] { return true; });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         testing::TempTree t;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/file_version.h"
+#include "engine/test_seam.h"
 #include "fileactions/single_file_actions.h"
-#include "fileops/folder_access.h"
+#include "fileops/fileops_seams_p.h"
 #include "shell/properties_sheet.h"
 #include "shell/shell_open.h"
 #include "tests/support/recording_host.h"
@@ -413,11 +414,14 @@ TEST_F(RenameCommand, WithoutTheNoReplaceRenameAFileSavedMeanwhileStays)
 {
     const fileops::RenameAtCalls calls{noReplaceFlag, linkThenSafeSave,
                                        fileops::SystemRenameAtCalls().unlink};
-    fileops::UseRenameAtCalls(calls);
     const ResultRow &row = addFile("dir", "a.txt");
     answer(QStringLiteral("b.txt"));
-    const bool renamed = RenameSelectedFile(context);
-    fileops::UseRenameAtCalls(fileops::SystemRenameAtCalls());
+    bool renamed = false;
+    {
+        const engine::SeamScope<const fileops::RenameAtCalls *()> inPlace(
+            fileops::renameAtCalls, [&calls] { return &calls; });
+        renamed = RenameSelectedFile(context);
+    }
     EXPECT_TRUE(renamed);
     EXPECT_EQ(row.name, "b.txt");
     EXPECT_EQ(contentOf(tree.path("dir/b.txt")), "content");

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/safe_open.h"
+#include "engine/test_seam.h"
+#include "fileops/fileops_seams_p.h"
 #include "fileops/folder_access.h"
 #include "fileops/mount_table.h"
 #include "tests/fileops/fileops_fixture.h"
@@ -338,7 +340,8 @@ TEST_F(KeptCopy, AFolderSwappedForALinkIsNeverFollowed)
 {
     for (const bool withOpenat2 : {true, false}) {
         SCOPED_TRACE(withOpenat2 ? "openat2" : "part by part");
-        UseOpenat2(withOpenat2);
+        const engine::SeamScope<bool()> partByPart(partByPartOnly,
+                                                   [withOpenat2] { return !withOpenat2; });
         testing::TempTree t;
         const std::string root = t.folder("searched");
         const std::string file = t.file("searched/sub/deep/a.txt", "mine");
@@ -366,7 +369,6 @@ TEST_F(KeptCopy, AFolderSwappedForALinkIsNeverFollowed)
         service.run(request, command);
         EXPECT_EQ(request.results.at(0).outcome, FileOutcome::Failed) << "outside its root";
     }
-    UseOpenat2(true);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/safe_open.h"
+#include "engine/test_seam.h"
+#include "fileops/fileops_seams_p.h"
 #include "fileops/folder_access.h"
 #include "fileops/kept_copy.h"
 #include "fileops/link_files.h"
@@ -59,12 +61,6 @@ std::vector<std::string> hiddenNamesIn(const std::string &folder)
 class LinkFiles : public testing::FileOpsTest
 {
 protected:
-    ~LinkFiles() override
-    {
-        UseRenameExchange(true);
-        RunBeforeSwap({});
-    }
-
     // Links each marked file to the copies kept, without a question.
     int link(LinkKind kind, const std::vector<std::string> &marked,
              const std::vector<std::string> &kept, FileOpFlags flags = testing::kQuiet)
@@ -95,7 +91,8 @@ TEST_F(LinkFiles, HardLinksMakeEveryMarkedNameTheKeptFile)
 {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange ? "exchanging names" : "renaming aside first");
-        UseRenameExchange(exchange);
+        const engine::SeamScope<bool()> asideOnly(renameAsideOnly,
+                                                  [exchange] { return !exchange; });
         testing::TempTree group;
         const std::string bytes(5000, 'k');
         const std::string kept = group.file("kept.bin", bytes);
@@ -124,7 +121,8 @@ TEST_F(LinkFiles, AHardLinkThroughAFuseViewLinksToTheCopyItChecked)
 {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange ? "exchanging names" : "renaming aside first");
-        UseRenameExchange(exchange);
+        const engine::SeamScope<bool()> asideOnly(renameAsideOnly,
+                                                  [exchange] { return !exchange; });
         testing::TempTree group;
         const std::string share = group.folder("share");
         const std::string view = group.folder("view");
@@ -244,12 +242,13 @@ TEST_F(LinkFiles, ASecondInstanceBetweenTheLinkAndTheSwapCostsNoFile)
     for (const bool exchange : {true, false})
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.what) + (exchange ? ", exchanging" : ", renaming aside"));
-            UseRenameExchange(exchange);
+            const engine::SeamScope<bool()> asideOnly(renameAsideOnly,
+                                                      [exchange] { return !exchange; });
             testing::TempTree group;
             const std::string kept = group.file("kept/kept.bin", "group bytes");
             const std::string marked = group.file("marked/marked.bin", "group bytes");
             const std::string swapped = c.keptSwapped ? kept : marked;
-            RunBeforeSwap([&] {
+            const engine::SeamScope<void()> meanwhile(beforeSwap, [&] {
                 ASSERT_EQ(::rename(swapped.c_str(), (swapped + ".moved").c_str()), 0);
                 group.file(c.keptSwapped ? "kept/kept.bin" : "marked/marked.bin", "newcomer!!");
             });
@@ -270,11 +269,12 @@ TEST_F(LinkFiles, AMarkedFileWrittenAfterItsCheckStays)
 {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange ? "exchanging names" : "renaming aside first");
-        UseRenameExchange(exchange);
+        const engine::SeamScope<bool()> asideOnly(renameAsideOnly,
+                                                  [exchange] { return !exchange; });
         testing::TempTree group;
         const std::string kept = group.file("kept/kept.bin", "group bytes");
         const std::string marked = group.file("marked/marked.bin", "group bytes");
-        RunBeforeSwap([&] {
+        const engine::SeamScope<void()> meanwhile(beforeSwap, [&] {
             const int fd = ::open(marked.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
             ASSERT_GE(fd, 0);
             ASSERT_EQ(::write(fd, ", new work", 10), 10);
@@ -300,7 +300,7 @@ TEST_F(LinkFiles, OnlyTheLinksOwnChangeOfTheCopysStampIsNoted)
         testing::TempTree group;
         const std::string kept = group.file("kept/kept.bin", "group bytes");
         const std::string marked = group.file("marked/marked.bin", "group bytes");
-        RunBeforeSwap([&] {
+        const engine::SeamScope<void()> meanwhile(beforeSwap, [&] {
             if (written)
                 group.file("kept/kept.bin", "group bytes, more");
         });
@@ -665,7 +665,8 @@ TEST(HeldRootsTest, ARootIsOpenedOnceAndWhatLiesBelowItAfreshEveryTime)
 {
     for (const bool withOpenat2 : {true, false}) {
         SCOPED_TRACE(withOpenat2 ? "openat2" : "part by part");
-        UseOpenat2(withOpenat2);
+        const engine::SeamScope<bool()> partByPart(partByPartOnly,
+                                                   [withOpenat2] { return !withOpenat2; });
         testing::TempTree t;
         const std::string root = t.folder("searched") + "/";
         t.file("searched/sub/a.bin", "a");
@@ -681,7 +682,6 @@ TEST(HeldRootsTest, ARootIsOpenedOnceAndWhatLiesBelowItAfreshEveryTime)
         EXPECT_FALSE(OpenParentBelow(root, root + "sub/a.bin", name).valid());
         EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;
     }
-    UseOpenat2(true);
 }
 
 // --- two instances ---

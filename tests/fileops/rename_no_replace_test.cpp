@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "engine/test_seam.h"
+#include "fileops/fileops_seams_p.h"
 #include "fileops/folder_access.h"
 #include "tests/fileops/fileops_fixture.h"
 #include "tests/support/temp_tree.h"
@@ -75,8 +77,6 @@ const Road kRoads[] = {{"no-replace rename", SystemRenameAtCalls()},
 class RenameNoReplace : public ::testing::Test
 {
 protected:
-    ~RenameNoReplace() override { UseRenameAtCalls(SystemRenameAtCalls()); }
-
     int rename(const std::string &from, const std::string &to) const
     {
         return RenameNoReplaceAt(folder.get(), from, folder.get(), to);
@@ -91,7 +91,8 @@ TEST_F(RenameNoReplace, GivesTheFileItsNewNameOnEveryRoad)
 {
     for (const Road &road : kRoads) {
         SCOPED_TRACE(road.what);
-        UseRenameAtCalls(road.calls);
+        const engine::SeamScope<const RenameAtCalls *()> inPlace(renameAtCalls,
+                                                                 [&road] { return &road.calls; });
         tree.file("dir/a.txt", "content");
         EXPECT_EQ(rename("a.txt", "b.txt"), 0);
         EXPECT_FALSE(exists(path + "a.txt"));
@@ -111,7 +112,8 @@ TEST_F(RenameNoReplace, NeverReplacesAFileOnEveryRoad)
     tree.file("dir/b.txt", "second");
     for (const Road &road : kRoads) {
         SCOPED_TRACE(road.what);
-        UseRenameAtCalls(road.calls);
+        const engine::SeamScope<const RenameAtCalls *()> inPlace(renameAtCalls,
+                                                                 [&road] { return &road.calls; });
         EXPECT_EQ(rename("a.txt", "b.txt"), EEXIST);
         EXPECT_EQ(contentOf(path + "a.txt"), "first");
         EXPECT_EQ(contentOf(path + "b.txt"), "second");
@@ -125,7 +127,8 @@ TEST_F(RenameNoReplace, ReportsAFileThatIsGoneOnEveryRoad)
 {
     for (const Road &road : kRoads) {
         SCOPED_TRACE(road.what);
-        UseRenameAtCalls(road.calls);
+        const engine::SeamScope<const RenameAtCalls *()> inPlace(renameAtCalls,
+                                                                 [&road] { return &road.calls; });
         EXPECT_EQ(rename("gone.txt", "new.txt"), ENOENT);
         EXPECT_FALSE(exists(path + "new.txt"));
     }
@@ -135,7 +138,8 @@ TEST_F(RenameNoReplace, RefusesWhenNeitherRoadIsSafe)
 {
     tree.file("dir/a.txt", "content");
     const RenameAtCalls noLinks{unsupportedNoReplace, linksNotKept, SystemRenameAtCalls().unlink};
-    UseRenameAtCalls(noLinks);
+    const engine::SeamScope<const RenameAtCalls *()> inPlace(renameAtCalls,
+                                                             [&noLinks] { return &noLinks; });
     EXPECT_EQ(rename("a.txt", "b.txt"), EPERM);
     EXPECT_EQ(contentOf(path + "a.txt"), "content");
     EXPECT_FALSE(exists(path + "b.txt"));
@@ -145,7 +149,8 @@ TEST_F(RenameNoReplace, TakesBackTheNewNameWhenTheOldOneCannotBeRemoved)
 {
     tree.file("dir/a.txt", "content");
     const RenameAtCalls calls{unsupportedNoReplace, SystemRenameAtCalls().link, failFirstUnlink};
-    UseRenameAtCalls(calls);
+    const engine::SeamScope<const RenameAtCalls *()> inPlace(renameAtCalls,
+                                                             [&calls] { return &calls; });
     EXPECT_EQ(rename("a.txt", "b.txt"), EACCES);
     EXPECT_EQ(contentOf(path + "a.txt"), "content");
     EXPECT_FALSE(exists(path + "b.txt"));
@@ -158,7 +163,8 @@ TEST_F(RenameNoReplace, AFileSavedUnderTheOldNameMeanwhileStays)
     tree.file("dir/a.txt", "content");
     const RenameAtCalls calls{unsupportedNoReplace, linkThenSaveOverOld,
                               SystemRenameAtCalls().unlink};
-    UseRenameAtCalls(calls);
+    const engine::SeamScope<const RenameAtCalls *()> inPlace(renameAtCalls,
+                                                             [&calls] { return &calls; });
     EXPECT_EQ(rename("a.txt", "b.txt"), 0);
     EXPECT_EQ(contentOf(path + "a.txt"), "saved");
     EXPECT_EQ(contentOf(path + "b.txt"), "content");

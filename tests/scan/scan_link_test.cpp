@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "engine/test_seam.h"
 #include "fileactions/session_file.h"
-#include "fileops/link_files.h"
+#include "fileops/fileops_seams_p.h"
 #include "tests/engine/child_process.h"
 #include "tests/scan/scan_in_process.h"
 #include "tests/support/recording_host.h"
@@ -143,13 +144,15 @@ TEST(ScanLink, QuietTellsOnlyTheFilesWhoseLinkFailed)
         SCOPED_TRACE(quiet ? "-q" : "not quiet");
         LinkTree files;
         // The copy changes after its link is made: the file is left alone.
-        fileops::RunBeforeSwap(
-            [&files] { std::ofstream(files.changedKept, std::ios::app) << "!"; });
         Args args = {"--link=hard", files.tree.root()};
         if (quiet)
             args.insert(args.begin(), "-q");
-        const InProcessRun run = scanWithInput(args);
-        fileops::RunBeforeSwap({});
+        const InProcessRun run = [&] {
+            const engine::SeamScope<void()> meanwhile(fileops::beforeSwap, [&files] {
+                std::ofstream(files.changedKept, std::ios::app) << "!";
+            });
+            return scanWithInput(args);
+        }();
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(inodeOf(files.linked), inodeOf(files.linkedKept));
