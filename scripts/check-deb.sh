@@ -77,6 +77,8 @@ done
 recommends=$(dpkg-deb -f "$window_deb" Recommends)
 echo "    Recommends: $recommends"
 [[ ", $recommends," == *", qt6-wayland,"* ]] || fail "tessary does not recommend qt6-wayland"
+[[ ", $recommends," == *", qt6-translations-l10n,"* ]] \
+  || fail "tessary does not recommend qt6-translations-l10n"
 ls "$work"/tessary-scan-dbgsym_*.deb "$work"/tessary-dbgsym_*.deb >/dev/null \
   || fail "no debug symbol packages"
 

@@ -5,13 +5,14 @@
 TESSARY_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # What building and running the program needs: the compiler, Qt with its
-# media back end and its Wayland platform, a font, and xdg-open for the help
-# pages and "Open".
+# media back end and its Wayland platform, a font, xdg-open for the help
+# pages and "Open", and Qt's translation tools and its own translations.
 TESSARY_RUNTIME_PACKAGES=(
   g++ cmake ninja-build
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-wayland fonts-dejavu-core xdg-utils
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 
 # What only the tests and checks need, on top of the run-time packages.

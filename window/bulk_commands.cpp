@@ -7,6 +7,8 @@
 #include "shell/message_service.h"
 #include "shell/shell_open.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -24,13 +26,13 @@ const char *pleaseMarkText(int mode)
 {
     switch (mode) {
     case kBulkMove:
-        return "Please mark files before moving files.";
+        return QT_TRANSLATE_NOOP("FileOperationCommands", "Please mark files before moving files.");
     case kBulkCopy:
-        return "Please mark files before copying files.";
+        return QT_TRANSLATE_NOOP("FileOperationCommands", "Please mark files before copying files.");
     case kBulkLink:
-        return "Please mark files before linking files.";
+        return QT_TRANSLATE_NOOP("FileOperationCommands", "Please mark files before linking files.");
     default:
-        return "Please mark files before deletion.";
+        return QT_TRANSLATE_NOOP("FileOperationCommands", "Please mark files before deletion.");
     }
 }
 
@@ -53,7 +55,7 @@ std::optional<FileOperationChoice> AskForFileOperation(int mode, FileOperationDi
     const bool anyMarked = std::any_of(list.rows.begin(), list.rows.end(),
                                        [](const results::ResultRow &row) { return row.marked; });
     if (!anyMarked) {
-        messages.show({QString::fromLatin1(pleaseMarkText(mode)), QString(), shell::MsgIcon::None,
+        messages.show({QCoreApplication::translate("FileOperationCommands", pleaseMarkText(mode)), QString(), shell::MsgIcon::None,
                        shell::MsgButtons::OK});
         return std::nullopt;
     }

@@ -47,7 +47,8 @@ namespace {
 // of folder names that are not UTF-8 survive.
 constexpr int kPathEntryRole = Qt::UserRole + 78;
 
-const QString kPersonalDataAdvice = QStringLiteral(
+const char *const kPersonalDataAdvice = QT_TRANSLATE_NOOP(
+    "tessary::window::PathListPanel",
     "Searching the whole hard drive is only recommended for advanced user. It is recommended to "
     "search personal data for duplicate files as you know what the files are. You can select 'My "
     "documents' in the path list or add path containing your personal data. ");
@@ -85,20 +86,20 @@ QIcon entryIcon(int kind)
 PathListPanel::PathListPanel(shell::MessageService &messages, ReminderService &reminders,
                              shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
                              QWidget *parent)
-    : QGroupBox(QStringLiteral("1. Select Paths"), parent)
+    : QGroupBox(tr("1. Select Paths"), parent)
     , pathTabs(new QTabBar(this))
     , pathCombo(new QComboBox(this))
-    , browseFolderButton(new QPushButton(QStringLiteral("&Browse..."), this))
+    , browseFolderButton(new QPushButton(tr("&Browse..."), this))
     , fileTypeCombo(new QComboBox(this))
-    , subFolderBox(new QCheckBox(QStringLiteral("S&ub-Folder"), this))
-    , excludeBox(new QCheckBox(QStringLiteral("E&xclude"), this))
+    , subFolderBox(new QCheckBox(tr("S&ub-Folder"), this))
+    , excludeBox(new QCheckBox(tr("E&xclude"), this))
     , minSizeEdit(new QLineEdit(this))
     , maxSizeEdit(new QLineEdit(this))
     , dateCombo(new QComboBox(this))
     , dateEdit(new QLineEdit(this))
     , roleCombo(new QComboBox(this))
-    , addButton(new QPushButton(QStringLiteral("Add&>"), this))
-    , removeButton(new QPushButton(QStringLiteral("&<Remove"), this))
+    , addButton(new QPushButton(tr("Add&>"), this))
+    , removeButton(new QPushButton(tr("&<Remove"), this))
     , pathList(new QTreeWidget(this))
     , m_messages(messages)
     , m_reminders(reminders)
@@ -108,11 +109,10 @@ PathListPanel::PathListPanel(shell::MessageService &messages, ReminderService &r
     , m_today([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("frmSelPath"));
-    for (const QString &tab : {QStringLiteral("Path"), QStringLiteral("File Size"),
-                               QStringLiteral("Date"), QStringLiteral("Scope")})
+    for (const QString &tab : {tr("Path"), tr("File Size"), tr("Date"), tr("Scope")})
         pathTabs->addTab(tab);
     pathTabs->setObjectName(QStringLiteral("TabPath"));
-    pathTabs->setAccessibleName(QStringLiteral("Path criteria"));
+    pathTabs->setAccessibleName(tr("Path criteria"));
 
     auto *pages = new QFrame(this);
     pages->setFrameShape(QFrame::StyledPanel);
@@ -166,14 +166,14 @@ void PathListPanel::buildPathTab()
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
     }
-    pathCombo->setAccessibleName(QStringLiteral("Path"));
+    pathCombo->setAccessibleName(tr("Path"));
     pathCombo->setEditText(InitialFolderText());
     fileTypeCombo->setEditText(QStringLiteral("*.*"));
     pathCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fileTypeCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     subFolderBox->setChecked(true);
 
-    auto *label = new QLabel(QStringLiteral("&File type:"), pathFrames[0]);
+    auto *label = new QLabel(tr("&File type:"), pathFrames[0]);
     NameByLabel(label, fileTypeCombo);
     auto *grid = new QGridLayout(pathFrames[0]);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -191,8 +191,7 @@ void PathListPanel::buildSizeTab()
     auto *grid = new QGridLayout(pathFrames[1]);
     grid->setContentsMargins(0, 0, 0, 0);
     const std::array<std::pair<QString, QLineEdit *>, 2> rows
-        = {{{QStringLiteral("Min File Size:"), minSizeEdit},
-            {QStringLiteral("Max File Size:"), maxSizeEdit}}};
+        = {{{tr("Min File Size:"), minSizeEdit}, {tr("Max File Size:"), maxSizeEdit}}};
     for (int row = 0; row < 2; ++row) {
         const auto &[caption, box] = rows[static_cast<std::size_t>(row)];
         box->setMaxLength(9);
@@ -201,7 +200,7 @@ void PathListPanel::buildSizeTab()
         NameByLabel(label, box);
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("KB"), pathFrames[1]), row, 2);
+        grid->addWidget(new QLabel(tr("KB"), pathFrames[1]), row, 2);
     }
     minSizeEdit->setObjectName(QStringLiteral("txtMinSz"));
     maxSizeEdit->setObjectName(QStringLiteral("txtMaxSz"));
@@ -212,15 +211,14 @@ void PathListPanel::buildDateTab()
 {
     dateCombo->setObjectName(QStringLiteral("cmbDate"));
     dateEdit->setObjectName(QStringLiteral("txtDate"));
-    dateCombo->addItems({QStringLiteral("Any"), QStringLiteral("Since last day"),
-                         QStringLiteral("Since last week"), QStringLiteral("Since last month"),
-                         QStringLiteral("Since last year"), QStringLiteral("Specified")});
+    dateCombo->addItems({tr("Any"), tr("Since last day"), tr("Since last week"),
+                         tr("Since last month"), tr("Since last year"), tr("Specified")});
     dateEdit->installEventFilter(this);
     auto *row = new QHBoxLayout(pathFrames[2]);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QStringLiteral("Date modified:"), pathFrames[2]);
+    auto *label = new QLabel(tr("Date modified:"), pathFrames[2]);
     NameByLabel(label, dateCombo);
-    dateEdit->setAccessibleName(QStringLiteral("Specified date"));
+    dateEdit->setAccessibleName(tr("Specified date"));
     row->addWidget(label);
     row->addWidget(dateCombo);
     row->addWidget(dateEdit, 1);
@@ -230,10 +228,10 @@ void PathListPanel::buildDateTab()
 void PathListPanel::buildScopeTab()
 {
     roleCombo->setObjectName(QStringLiteral("cmbSrchArea"));
-    roleCombo->addItems({QStringLiteral("Search Target"), QStringLiteral("Search Area")});
+    roleCombo->addItems({tr("Search Target"), tr("Search Area")});
     auto *row = new QHBoxLayout(pathFrames[3]);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QStringLiteral("As"), pathFrames[3]);
+    auto *label = new QLabel(tr("As"), pathFrames[3]);
     NameByLabel(label, roleCombo);
     row->addWidget(label);
     row->addWidget(roleCombo);
@@ -245,10 +243,9 @@ void PathListPanel::buildList()
     addButton->setObjectName(QStringLiteral("cmdAdd"));
     removeButton->setObjectName(QStringLiteral("cmdRemove"));
     pathList->setObjectName(QStringLiteral("lstPath"));
-    pathList->setAccessibleName(QStringLiteral("Path list"));
-    pathList->setHeaderLabels({QStringLiteral("Path"), QStringLiteral("Sub-folder"),
-                               QStringLiteral("Min. Size"), QStringLiteral("Max. Size"),
-                               QStringLiteral("Date"), QStringLiteral("Search Target")});
+    pathList->setAccessibleName(tr("Path list"));
+    pathList->setHeaderLabels({tr("Path"), tr("Sub-folder"), tr("Min. Size"), tr("Max. Size"),
+                               tr("Date"), tr("Search Target")});
     pathList->setRootIsDecorated(false);
     pathList->setItemsExpandable(false);
     pathList->setUniformRowHeights(true);
@@ -339,7 +336,7 @@ void PathListPanel::addEntry()
     const bool exclusion = excludeBox->isChecked();
     const std::string fileType = fileTypeCombo->currentText().toStdString();
     if (!exclusion && !engine::IsValidFileTypeText(fileType)) {
-        showBox(m_messages, QStringLiteral("Please input file type."), QStringLiteral("Tessary"),
+        showBox(m_messages, tr("Please input file type."), QStringLiteral("Tessary"),
                 shell::MsgIcon::Exclamation);
         FlashControl(fileTypeCombo);
         focusControl(fileTypeCombo);
@@ -349,9 +346,8 @@ void PathListPanel::addEntry()
                                                            engine::CurrentFolder());
     if (!PathExists(folder)) {
         showBox(m_messages,
-                QStringLiteral("Path '") + pathCombo->currentText()
-                    + QStringLiteral("' does not exist and is not added."),
-                QStringLiteral("Path not exist"), shell::MsgIcon::Exclamation);
+                tr("Path '%1' does not exist and is not added.").arg(pathCombo->currentText()),
+                tr("Path not exist"), shell::MsgIcon::Exclamation);
         focusControl(pathCombo);
         return;
     }
@@ -363,8 +359,8 @@ void PathListPanel::addEntry()
         if (!checkSizes() || !checkDate())
             return;
         if (IsLocalFolder(folder))
-            Remind(m_reminders, m_settings.dontShowPersonalDataAdvice, kPersonalDataAdvice,
-                   QStringLiteral("Personal data"), kReminderTip);
+            Remind(m_reminders, m_settings.dontShowPersonalDataAdvice, tr(kPersonalDataAdvice),
+                   tr("Personal data"), kReminderTip);
         appendEntry(includedEntry(folder));
     }
     AddToHistory(pathCombo, m_presets.pathPresets());
@@ -397,10 +393,8 @@ bool PathListPanel::checkSizes()
     if (maximum >= minimum)
         return true;
     showBox(m_messages,
-            QStringLiteral("Max File Size(") + maxText
-                + QStringLiteral(") must be greater than Min File Size(") + minText
-                + QStringLiteral(")."),
-            QStringLiteral("Wrong Size"), shell::MsgIcon::Exclamation);
+            tr("Max File Size(%1) must be greater than Min File Size(%2).").arg(maxText, minText),
+            tr("Wrong Size"), shell::MsgIcon::Exclamation);
     return false;
 }
 
@@ -409,8 +403,8 @@ bool PathListPanel::checkDate()
     const QString text = dateEdit->text();
     if (text.isEmpty() || IsValidDate(text))
         return true;
-    showBox(m_messages, QStringLiteral("Please input a valid date. e.g. 2 Jul 2003"),
-            QStringLiteral("Invalid date"), shell::MsgIcon::Critical);
+    showBox(m_messages, tr("Please input a valid date. e.g. 2 Jul 2003"), tr("Invalid date"),
+            shell::MsgIcon::Critical);
     focusControl(dateEdit);
     return false;
 }
@@ -446,7 +440,7 @@ void PathListPanel::browseForFolder()
     if (start.isEmpty())
         start = InitialFolderText();
     const QString chosen
-        = shell::BrowseForFolder(m_dialogs, window(), QStringLiteral("Select a folder"), start);
+        = shell::BrowseForFolder(m_dialogs, window(), tr("Select a folder"), start);
     if (!chosen.isEmpty())
         pathCombo->setEditText(chosen);
 }
@@ -490,7 +484,7 @@ bool PathListPanel::checkSizeBox(QLineEdit *box)
     if (box->text().isEmpty() || engine::ConvertSizeText(box->text().toStdString(), value))
         return true;
     m_checkingSize = true;
-    showBox(m_messages, QStringLiteral("Invalid file size."), QStringLiteral("Tessary"),
+    showBox(m_messages, tr("Invalid file size."), QStringLiteral("Tessary"),
             shell::MsgIcon::Exclamation);
     m_checkingSize = false;
     focusControl(box);

@@ -7,6 +7,7 @@
 #include "shell/shell_open.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
@@ -30,18 +31,23 @@ QString filterPairs(std::initializer_list<std::pair<const char *, const char *>>
     const QChar nul(u'\0');
     QString filter;
     for (const auto &[name, pattern] : pairs)
-        filter += QString::fromLatin1(name) + nul + QString::fromLatin1(pattern) + nul;
+        filter += QCoreApplication::translate("SessionCommands", name) + nul
+                  + QString::fromLatin1(pattern) + nul;
     return filter + nul;
 }
 
 QString sessionFilter()
 {
-    return filterPairs({{"Tessary Search Session (*.Tessary)", "*.Tessary"}, {"All Files", "*.*"}});
+    return filterPairs(
+        {{QT_TRANSLATE_NOOP("SessionCommands", "Tessary Search Session (*.Tessary)"), "*.Tessary"},
+         {QT_TRANSLATE_NOOP("SessionCommands", "All Files"), "*.*"}});
 }
 
 QString csvFilter()
 {
-    return filterPairs({{"Comma Separated Values (*.csv)", "*.csv"}, {"All Files", "*.*"}});
+    return filterPairs(
+        {{QT_TRANSLATE_NOOP("SessionCommands", "Comma Separated Values (*.csv)"), "*.csv"},
+         {QT_TRANSLATE_NOOP("SessionCommands", "All Files"), "*.*"}});
 }
 
 // File names keep their bytes; only what is shown is decoded.
@@ -72,9 +78,9 @@ QString loadedText(const std::string &fileName, const results::ResultLists &list
         for (const results::ResultRow &row : list.rows)
             marked += row.marked ? 1 : 0;
     }
-    return QStringLiteral("Loaded ") + QFileInfo(nameText(fileName)).fileName()
-           + QStringLiteral(": ") + QString::number(rows) + QStringLiteral(" rows, ")
-           + QString::number(marked) + QStringLiteral(" marked.");
+    return QCoreApplication::translate("SessionCommands", "Loaded %1: %2 rows, %3 marked.")
+        .arg(QFileInfo(nameText(fileName)).fileName(), QString::number(rows),
+             QString::number(marked));
 }
 
 class WaitCursor
@@ -134,10 +140,10 @@ void SessionCommands::loadSession()
 {
     if (!confirmLoad())
         return;
-    const QString chosen = shell::ShowFileDialog(
-        m_dialogs, sessionFilter(), m_window.dialogOwner(), true,
-        QStringLiteral("Tessary - load search session"), QStringLiteral("Untitled.Tessary"),
-        QStringLiteral("Tessary"), sessionStartFolder());
+    const QString chosen = shell::ShowFileDialog(m_dialogs, sessionFilter(), m_window.dialogOwner(),
+                                                 true, tr("Tessary - load search session"),
+                                                 QStringLiteral("Untitled.Tessary"),
+                                                 QStringLiteral("Tessary"), sessionStartFolder());
     if (chosen.isEmpty())
         return;
     m_lastSessionFile = chosen;
@@ -169,11 +175,11 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
         m_window.setStatusText(loadedText(fileName, m_window.resultLists()));
         return true;
     case LoadStatus::UnsupportedVersion:
-        show(fromBytes(fileactions::UnsupportedVersionText(outcome)),
-             QStringLiteral("Incorrect version"), shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        show(fromBytes(fileactions::UnsupportedVersionText(outcome)), tr("Incorrect version"),
+             shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return false;
     case LoadStatus::Failed:
-        show(fromBytes(fileactions::LoadFailureText(outcome)), QStringLiteral("Failed"),
+        show(fromBytes(fileactions::LoadFailureText(outcome)), tr("Failed"),
              shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return false;
     case LoadStatus::Cancelled:
@@ -194,10 +200,9 @@ bool SessionCommands::saveSession()
 std::string SessionCommands::chooseSaveName()
 {
     const QString current = nameText(sessionFile);
-    return nameBytes(
-        shell::ShowFileDialog(m_dialogs, sessionFilter(), m_window.dialogOwner(), false,
-                              QStringLiteral("Tessary - Save search session as"), current,
-                              QStringLiteral("Tessary"), sessionStartFolder()));
+    return nameBytes(shell::ShowFileDialog(m_dialogs, sessionFilter(), m_window.dialogOwner(),
+                                           false, tr("Tessary - Save search session as"), current,
+                                           QStringLiteral("Tessary"), sessionStartFolder()));
 }
 
 QString SessionCommands::sessionStartFolder() const
@@ -214,10 +219,8 @@ bool SessionCommands::saveSessionAs()
         return false;
     m_lastSessionFile = nameText(name);
     includeResults
-        = show(QStringLiteral(
-                   "Do you want to include your search result in addition to search parameters?"),
-               QStringLiteral("Include search result"), shell::MsgIcon::Question,
-               shell::MsgButtons::YesNo)
+        = show(tr("Do you want to include your search result in addition to search parameters?"),
+               tr("Include search result"), shell::MsgIcon::Question, shell::MsgButtons::YesNo)
           == engine::MsgYes;
     const bool saved = saveTo(name);
     sessionFile = name;
@@ -227,8 +230,7 @@ bool SessionCommands::saveSessionAs()
 bool SessionCommands::saveTo(const std::string &fileName)
 {
     const QString shownName = nameText(fileName);
-    m_window.setStatusText(QStringLiteral("Saving search session to ") + shownName
-                           + QStringLiteral("."));
+    m_window.setStatusText(tr("Saving search session to %1.").arg(shownName));
     fileactions::SessionContent content = m_window.searchParameters();
     content.includeResults = includeResults;
     const results::ResultLists &lists = m_window.resultLists();
@@ -239,7 +241,7 @@ bool SessionCommands::saveTo(const std::string &fileName)
              kSessionTitle, shell::MsgIcon::Exclamation, shell::MsgButtons::OK);
         return false;
     case SaveStatus::Failed:
-        show(fromBytes(fileactions::SaveFailureText(outcome.error)), QStringLiteral("Failed"),
+        show(fromBytes(fileactions::SaveFailureText(outcome.error)), tr("Failed"),
              shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return false;
     case SaveStatus::Saved:
@@ -247,8 +249,7 @@ bool SessionCommands::saveTo(const std::string &fileName)
     }
     m_savedMarks
         = includeResults ? fileactions::StoredMarksDigest(lists) : fileactions::MarksDigest{};
-    m_window.setStatusText(QStringLiteral("Search session - ") + shownName
-                           + QStringLiteral(" is saved."));
+    m_window.setStatusText(tr("Search session - %1 is saved.").arg(shownName));
     if (outcome.leftOutRows > 0)
         show(fromBytes(fileactions::LeftOutRowsText(outcome.leftOutRows)), kSessionTitle,
              shell::MsgIcon::Information, shell::MsgButtons::OK);
@@ -259,23 +260,23 @@ bool SessionCommands::saveTo(const std::string &fileName)
 
 void SessionCommands::exportList()
 {
-    const QString chosen = shell::ShowFileDialog(
-        m_dialogs, csvFilter(), m_window.dialogOwner(), false,
-        QStringLiteral("Tessary - Export search result list"), nameText(lastExportFile),
-        QStringLiteral("csv"), shell::StartFolder(nameText(sessionFile)));
+    const QString chosen
+        = shell::ShowFileDialog(m_dialogs, csvFilter(), m_window.dialogOwner(), false,
+                                tr("Tessary - Export search result list"), nameText(lastExportFile),
+                                QStringLiteral("csv"), shell::StartFolder(nameText(sessionFile)));
     if (chosen.isEmpty())
         return;
     lastExportFile = nameBytes(chosen);
     const int error
         = fileactions::ExportCsv(lastExportFile, m_window.visibleList(), m_window.visibleColumns());
     if (error != 0) {
-        show(fromBytes(fileactions::ExportFailureText(error)), QStringLiteral("Failed"),
+        show(fromBytes(fileactions::ExportFailureText(error)), tr("Failed"),
              shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return;
     }
     const int answer
-        = show(QStringLiteral("Result list is successfully exported, open it now? \r\n") + chosen,
-               QStringLiteral("Open?"), shell::MsgIcon::Question, shell::MsgButtons::YesNo);
+        = show(tr("Result list is successfully exported, open it now? \r\n%1").arg(chosen),
+               tr("Open?"), shell::MsgIcon::Question, shell::MsgButtons::YesNo);
     if (answer == engine::MsgYes)
         shell::ShellOpenPath(m_launcher, lastExportFile, m_window.dialogOwner());
 }
@@ -291,20 +292,18 @@ bool SessionCommands::hasUnsavedMarks() const
 
 bool SessionCommands::confirmQuit()
 {
-    return querySave(QStringLiteral("Save the search session before quitting?"),
-                     QStringLiteral("Quit"));
+    return querySave(tr("Save the search session before quitting?"), tr("Quit"));
 }
 
 bool SessionCommands::confirmNewSearch()
 {
-    return querySave(QStringLiteral("Save the search session before starting a new search?"),
-                     QStringLiteral("New Search"));
+    return querySave(tr("Save the search session before starting a new search?"), tr("New Search"));
 }
 
 bool SessionCommands::confirmLoad()
 {
-    return querySave(QStringLiteral("Save the search session before loading another?"),
-                     QStringLiteral("Load Search Session"));
+    return querySave(tr("Save the search session before loading another?"),
+                     tr("Load Search Session"));
 }
 
 // Yes saves with the results (to the current session file, or to one the
