@@ -108,6 +108,13 @@ void ReportNotOpened(shell::MessageService &messages, const QString &what, const
     messages.show(request);
 }
 
+void ReportNotOpened(shell::MessageService &messages, const QString &what)
+{
+    ReportNotOpened(
+        messages, what,
+        translated(QT_TRANSLATE_NOOP("SingleFileActions", "No program is set to open it.")));
+}
+
 void OpenFile(FileActionContext &context)
 {
     if (const results::ResultRow *row = selectedRow(context))

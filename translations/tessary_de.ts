@@ -514,6 +514,10 @@ Einige Zeichen dieses Namens können nicht angezeigt werden; die Teile, die Sie 
         <source>Can&apos;t rename</source>
         <translation>Umbenennen nicht möglich</translation>
     </message>
+    <message>
+        <source>No program is set to open it.</source>
+        <translation>Es ist kein Programm zum Öffnen eingestellt.</translation>
+    </message>
 </context>
 <context>
     <name>tessary::shell::PropertiesDialog</name>
