@@ -137,7 +137,7 @@ Ausschließen: %3</translation>
     <name>MarkingCommands</name>
     <message>
         <source>Both original and duplicate files are included in the result list, it is recommended to keep at least one duplicate file.</source>
-        <translation>Die Ergebnisliste enthält sowohl die Originale als auch die Duplikate; es wird empfohlen, mindestens eine Datei jeder Gruppe zu behalten.</translation>
+        <translation>Die Ergebnisliste enthält sowohl die Originale als auch die Duplikate; es wird empfohlen, mindestens eine der doppelten Dateien zu behalten.</translation>
     </message>
     <message>
         <source>Clear all %1 marks?</source>
@@ -1425,7 +1425,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Both original and duplicate files are included in the result list, it is recommended to keep at least one duplicate file. To do this automatically, select &apos;Keep at least one&apos;.</source>
-        <translation>Die Ergebnisliste enthält sowohl die Originale als auch die Duplikate; es wird empfohlen, mindestens eine Datei jeder Gruppe zu behalten. Wählen Sie dazu „Mindestens eine behalten“.</translation>
+        <translation>Die Ergebnisliste enthält sowohl die Originale als auch die Duplikate; es wird empfohlen, mindestens eine der doppelten Dateien zu behalten. Um das automatisch zu tun, wählen Sie „Mindestens eine behalten“.</translation>
     </message>
     <message>
         <source>Smart Marker</source>
