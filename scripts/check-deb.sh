@@ -97,7 +97,8 @@ for file in bin/tessary-scan share/man/man1/tessary-scan.1.gz \
 done
 for file in bin/tessary share/man/man1/tessary.1.gz share/tessary/TIPOFDAY.TXT \
   share/applications/tessary.desktop share/mime/packages/tessary.xml \
-  share/icons/hicolor/scalable/apps/tessary.svg share/metainfo/org.tessary.Tessary.metainfo.xml; do
+  share/icons/hicolor/scalable/apps/tessary.svg share/metainfo/org.tessary.Tessary.metainfo.xml \
+  share/tessary/translations/tessary_de.qm; do
   grep -qx "./usr/$file" "$work/window.contents" || fail "tessary lacks /usr/$file"
 done
 
