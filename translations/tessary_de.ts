@@ -1210,6 +1210,14 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Invalid file size.</source>
         <translation>Ungültige Dateigröße.</translation>
     </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
 </context>
 <context>
     <name>tessary::window::PreviewPane</name>

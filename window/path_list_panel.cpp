@@ -64,6 +64,17 @@ QString fromBytes(const std::string &bytes)
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// A cell of an entry; its switches "Yes" and "No" are shown in the window's
+// language, while the entry itself keeps them as they are stored.
+QString shownSubItem(const std::string &text)
+{
+    if (text == "Yes")
+        return PathListPanel::tr("Yes");
+    if (text == "No")
+        return PathListPanel::tr("No");
+    return fromBytes(text);
+}
+
 QIcon entryIcon(int kind)
 {
     QPixmap pixmap(16, 16);
@@ -305,7 +316,7 @@ QTreeWidgetItem *PathListPanel::makeItem(const engine::PathEntry &entry) const
     auto *item = new QTreeWidgetItem;
     item->setText(0, fromBytes(entry.text));
     for (std::size_t k = 0; k < entry.subItems.size(); ++k)
-        item->setText(static_cast<int>(k) + 1, fromBytes(entry.subItems[k]));
+        item->setText(static_cast<int>(k) + 1, shownSubItem(entry.subItems[k]));
     item->setIcon(0, entryIcon(entry.icon));
     item->setData(0, kPathEntryIconRole, entry.icon);
     item->setData(0, kPathEntryRole, QVariant::fromValue(entry));

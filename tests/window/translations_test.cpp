@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -279,6 +280,9 @@ TEST_F(GermanWindow, TheWindowAndItsMenusShowGerman)
     EXPECT_EQ(ui.searchOptionsGroup->title(), QStringLiteral("2. Suchoptionen"));
     EXPECT_EQ(ui.searchTypeList->item(1)->text(), QStringLiteral("Duplikate"));
     EXPECT_EQ(ui.pathFrame->addButton->text(), QStringLiteral("Hin&zufügen>"));
+    // The path list shows its switches in German and keeps them as stored.
+    EXPECT_EQ(ui.pathFrame->pathList->topLevelItem(0)->text(1), QStringLiteral("Ja"));
+    EXPECT_EQ(ui.pathFrame->entries().at(0).subItems.at(0), "Yes");
 }
 
 TEST_F(GermanWindow, NoMenuAndNoWindowHasTwoCaptionsWithOneAccelerator)
