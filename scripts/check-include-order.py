@@ -7,8 +7,8 @@ The order, one layer a line; a folder may include its own headers and those of
 every earlier layer:
 
   1. engine
-  2. fileops  results  shell
-  3. fileactions
+  2. fileops  results  desktop
+  3. session  batch
   4. window
   5. app  scan
 
@@ -23,8 +23,8 @@ import sys
 
 LAYERS = [
     ['engine'],
-    ['fileops', 'results', 'shell'],
-    ['fileactions'],
+    ['fileops', 'results', 'desktop'],
+    ['session', 'batch'],
     ['window'],
     ['app', 'scan'],
 ]
