@@ -2,8 +2,8 @@
 #include "batch/bulk_file_ops.h"
 
 #include "engine/folders.h"
-#include "engine/lib.h"
 #include "engine/path_entry.h"
+#include "engine/path_text.h"
 #include "fileops/folder_access.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The lists after a bulk operation: folders left empty, rows of files that
 // went elsewhere or away.
 #include "batch/bulk_file_ops.h"
-#include "engine/lib.h"
+#include "engine/path_text.h"
 #include "fileops/folder_access.h"
 #include "fileops/mount_table.h"
 

@@ -2,8 +2,8 @@
 #include "batch/undo_operation.h"
 
 #include "engine/case_fold.h"
-#include "engine/lib.h"
 #include "engine/path_entry.h"
+#include "engine/path_text.h"
 #include "fileops/folder_access.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 #include "scan/scan_run.h"
 
 #include "batch/bulk_file_ops.h"
-#include "engine/lib.h"
 #include "engine/protected_folders.h"
 #include "engine/search_driver.h"
 #include "fileops/file_operation.h"

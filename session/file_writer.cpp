@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "session/file_writer.h"
 
-#include "engine/lib.h"
+#include "engine/path_text.h"
 
 #include <cerrno>
 #include <cstdlib>

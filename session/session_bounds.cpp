@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "session/session_bounds.h"
 
-#include "engine/lib.h"
 #include "engine/path_entry.h"
+#include "engine/path_text.h"
 #include "engine/wildcard.h"
 #include "session/session_fields_p.h"
 

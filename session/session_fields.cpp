@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The forms of the fields of search session files, shared by the writer and
 // the reader, and what a session file can store.
-#include "engine/lib.h"
+#include "engine/numbers.h"
+#include "engine/path_text.h"
 #include "results/result_lists.h"
 #include "session/session_fields_p.h"
 #include "session/session_file.h"

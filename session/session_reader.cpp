@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Reads search session files.
 #include "engine/fd.h"
-#include "engine/lib.h"
 #include "engine/path_entry.h"
 #include "session/session_bounds.h"
 #include "session/session_fields_p.h"

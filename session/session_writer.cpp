@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // Writes search session files.
-#include "engine/lib.h"
 #include "session/file_writer.h"
 #include "session/session_fields_p.h"
 #include "session/session_file.h"

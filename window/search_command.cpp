@@ -2,7 +2,7 @@
 #include "window/search_command.h"
 
 #include "desktop/message_service.h"
-#include "engine/lib.h"
+#include "engine/path_text.h"
 #include "engine/protected_folders.h"
 #include "window/form_helpers.h"
 #include "window/main_window_controls.h"

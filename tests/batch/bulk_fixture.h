@@ -2,7 +2,7 @@
 #pragma once
 
 #include "batch/bulk_file_ops.h"
-#include "engine/lib.h"
+#include "engine/path_text.h"
 #include "tests/fileops/fileops_fixture.h"
 
 #include <gtest/gtest.h>
