@@ -78,9 +78,4 @@ private:
     std::unique_ptr<Shared> m_shared;
 };
 
-// The FIDEDUPERANGE call: 0, or -1 with errno set.
-using DedupeCall = int (*)(int source, struct file_dedupe_range *range);
-// Tests put their own call in place, and {} back at the end.
-void UseDedupeCall(DedupeCall call);
-
 } // namespace tessary::fileops
