@@ -11,8 +11,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-struct file_dedupe_range;
-
 namespace tessary::fileops {
 
 // Replaces one file by a link to its copy, for FileOpKind::Link.
