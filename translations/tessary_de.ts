@@ -520,7 +520,7 @@ Einige Zeichen dieses Namens können nicht angezeigt werden; die Teile, die Sie 
     </message>
 </context>
 <context>
-    <name>tessary::shell::PropertiesDialog</name>
+    <name>tessary::desktop::PropertiesDialog</name>
     <message>
         <source>%1 bytes</source>
         <translation>%1 Bytes</translation>
@@ -587,7 +587,7 @@ Einige Zeichen dieses Namens können nicht angezeigt werden; die Teile, die Sie 
     </message>
 </context>
 <context>
-    <name>tessary::shell::QtShellDialogs</name>
+    <name>tessary::desktop::QtShellDialogs</name>
     <message>
         <source>%1 already exists.
 Do you want to replace it?</source>

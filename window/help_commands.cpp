@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "window/help_commands.h"
 
-#include "fileactions/single_file_actions.h"
-#include "shell/message_service.h"
-#include "shell/shell_open.h"
+#include "desktop/message_service.h"
+#include "desktop/shell_open.h"
 #include "window/main_window_services.h"
 #include "window/settings.h"
+#include "window/single_file_actions.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -53,12 +53,12 @@ void HelpCommands::showHelp()
 void HelpCommands::openHelpPage(const QString &page, QWidget *owner)
 {
     if (!QFileInfo::exists(page)) {
-        fileactions::ReportNotOpened(m_services.messages, tr("the help page %1").arg(page),
-                                     tr("It was not found."));
+        window::ReportNotOpened(m_services.messages, tr("the help page %1").arg(page),
+                                tr("It was not found."));
         return;
     }
-    if (!shell::OpenUrl(m_services.launcher, page, owner))
-        fileactions::ReportNotOpened(m_services.messages, tr("the help page %1").arg(page));
+    if (!desktop::OpenUrl(m_services.launcher, page, owner))
+        window::ReportNotOpened(m_services.messages, tr("the help page %1").arg(page));
 }
 
 void HelpCommands::showAbout()
@@ -68,7 +68,7 @@ void HelpCommands::showAbout()
         text += tr("\r\n\r\nWeb site: %1\r\nEmail: %2")
                     .arg(m_services.web.webSite, m_services.web.contactEmail);
     m_services.messages.show(
-        {text, tr("About Tessary"), shell::MsgIcon::Information, shell::MsgButtons::OK});
+        {text, tr("About Tessary"), desktop::MsgIcon::Information, desktop::MsgButtons::OK});
 }
 
 void HelpCommands::checkForUpdate()
@@ -97,8 +97,8 @@ void HelpCommands::writeEmail()
 
 void HelpCommands::openWebPage(const QString &url)
 {
-    if (!shell::OpenUrl(m_services.launcher, url, &m_owner))
-        fileactions::ReportNotOpened(m_services.messages, url);
+    if (!desktop::OpenUrl(m_services.launcher, url, &m_owner))
+        window::ReportNotOpened(m_services.messages, url);
 }
 
 void HelpCommands::showNewVersionReminder()
@@ -113,7 +113,7 @@ void HelpCommands::showNewVersionReminder()
                             "check if new version available online?")
                              .arg(kUpdateCheckDays);
     const int answer = m_services.messages.show(
-        {text, tr("Check new version"), shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+        {text, tr("Check new version"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
     if (answer == engine::MsgYes)
         checkForUpdate();
     m_settings.lastUpdateCheck = today;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window/path_list_panel.h"
 
+#include "desktop/folder_browser.h"
+#include "desktop/message_service.h"
 #include "engine/search_host.h"
-#include "shell/folder_browser.h"
-#include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
 #include "window/presets.h"
@@ -53,10 +53,10 @@ const char *const kPersonalDataAdvice = QT_TRANSLATE_NOOP(
     "search personal data for duplicate files as you know what the files are. You can select 'My "
     "documents' in the path list or add path containing your personal data. ");
 
-void showBox(shell::MessageService &messages, const QString &text, const QString &title,
-             shell::MsgIcon icon)
+void showBox(desktop::MessageService &messages, const QString &text, const QString &title,
+             desktop::MsgIcon icon)
 {
-    messages.show({text, title, icon, shell::MsgButtons::OK});
+    messages.show({text, title, icon, desktop::MsgButtons::OK});
 }
 
 QString fromBytes(const std::string &bytes)
@@ -94,8 +94,8 @@ QIcon entryIcon(int kind)
 
 // ---- the frame ---------------------------------------------------------------
 
-PathListPanel::PathListPanel(shell::MessageService &messages, ReminderService &reminders,
-                             shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
+PathListPanel::PathListPanel(desktop::MessageService &messages, ReminderService &reminders,
+                             desktop::ShellDialogs &dialogs, Settings &settings, Presets &presets,
                              QWidget *parent)
     : QGroupBox(tr("1. Select Paths"), parent)
     , pathTabs(new QTabBar(this))
@@ -348,7 +348,7 @@ void PathListPanel::addEntry()
     const std::string fileType = fileTypeCombo->currentText().toStdString();
     if (!exclusion && !engine::IsValidFileTypeText(fileType)) {
         showBox(m_messages, tr("Please input file type."), QStringLiteral("Tessary"),
-                shell::MsgIcon::Exclamation);
+                desktop::MsgIcon::Exclamation);
         FlashControl(fileTypeCombo);
         focusControl(fileTypeCombo);
         return;
@@ -358,7 +358,7 @@ void PathListPanel::addEntry()
     if (!PathExists(folder)) {
         showBox(m_messages,
                 tr("Path '%1' does not exist and is not added.").arg(pathCombo->currentText()),
-                tr("Path not exist"), shell::MsgIcon::Exclamation);
+                tr("Path not exist"), desktop::MsgIcon::Exclamation);
         focusControl(pathCombo);
         return;
     }
@@ -405,7 +405,7 @@ bool PathListPanel::checkSizes()
         return true;
     showBox(m_messages,
             tr("Max File Size(%1) must be greater than Min File Size(%2).").arg(maxText, minText),
-            tr("Wrong Size"), shell::MsgIcon::Exclamation);
+            tr("Wrong Size"), desktop::MsgIcon::Exclamation);
     return false;
 }
 
@@ -415,7 +415,7 @@ bool PathListPanel::checkDate()
     if (text.isEmpty() || IsValidDate(text))
         return true;
     showBox(m_messages, tr("Please input a valid date. e.g. 2 Jul 2003"), tr("Invalid date"),
-            shell::MsgIcon::Critical);
+            desktop::MsgIcon::Critical);
     focusControl(dateEdit);
     return false;
 }
@@ -451,7 +451,7 @@ void PathListPanel::browseForFolder()
     if (start.isEmpty())
         start = InitialFolderText();
     const QString chosen
-        = shell::BrowseForFolder(m_dialogs, window(), tr("Select a folder"), start);
+        = desktop::BrowseForFolder(m_dialogs, window(), tr("Select a folder"), start);
     if (!chosen.isEmpty())
         pathCombo->setEditText(chosen);
 }
@@ -496,7 +496,7 @@ bool PathListPanel::checkSizeBox(QLineEdit *box)
         return true;
     m_checkingSize = true;
     showBox(m_messages, tr("Invalid file size."), QStringLiteral("Tessary"),
-            shell::MsgIcon::Exclamation);
+            desktop::MsgIcon::Exclamation);
     m_checkingSize = false;
     focusControl(box);
     return false;

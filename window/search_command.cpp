@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window/search_command.h"
 
-#include "engine/lib.h"
+#include "desktop/message_service.h"
+#include "engine/path_text.h"
 #include "engine/protected_folders.h"
-#include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/main_window_controls.h"
 #include "window/path_list_panel.h"
@@ -114,7 +114,7 @@ SearchCommand::SearchCommand(WindowState &window, MainWindowControls &controls,
 
 void SearchCommand::showMessage(const QString &text, const QString &title)
 {
-    m_services.messages.show({text, title, shell::MsgIcon::Exclamation, shell::MsgButtons::OK});
+    m_services.messages.show({text, title, desktop::MsgIcon::Exclamation, desktop::MsgButtons::OK});
 }
 
 bool SearchCommand::checkPreconditions()
@@ -173,7 +173,7 @@ bool SearchCommand::addTypedFolder()
         return true;
     const int answer = m_services.messages.show(
         {tr("Add %1 to the path list and search?").arg(QString::fromStdString(*folder)),
-         tr("Select Path"), shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+         tr("Select Path"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
     if (answer != engine::MsgYes)
         return false;
     pathFrame.addEntry();
@@ -250,7 +250,7 @@ SearchCommand::Outcome SearchCommand::search()
     if (!failure.isEmpty()) {
         m_filesCompared = 0;
         m_services.messages.show(
-            {failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
+            {failure, QString(), desktop::MsgIcon::Critical, desktop::MsgButtons::OK});
     }
     outcome.cancelled = m_progress.cancelRequested;
 
@@ -282,7 +282,7 @@ void SearchCommand::showSummary(const Outcome &outcome)
     text += tr("\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
                "different colours (not unique).");
     const QString title = outcome.cancelled ? tr("Search cancelled") : tr("Search completed");
-    m_services.messages.show({text, title, shell::MsgIcon::Information, shell::MsgButtons::OK});
+    m_services.messages.show({text, title, desktop::MsgIcon::Information, desktop::MsgButtons::OK});
 }
 
 } // namespace tessary::window

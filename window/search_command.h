@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace tessary::shell {
+namespace tessary::desktop {
 class MessageService;
-} // namespace tessary::shell
+} // namespace tessary::desktop
 
 namespace tessary::window {
 
@@ -36,7 +36,7 @@ class SearchCommand
 public:
     struct Services
     {
-        shell::MessageService &messages;
+        desktop::MessageService &messages;
         ReminderService &reminders;
         Settings &settings;
         SessionCommands &sessions;

@@ -318,13 +318,13 @@ TEST_F(GermanWindow, TheFileOperationDialogShowsGermanInEveryMode)
         const char *question;
     };
     const Case cases[] = {
-        {fileactions::kBulkDelete, "Dateien löschen",
+        {batch::kBulkDelete, "Dateien löschen",
          "Möchten Sie die markierten Dateien wirklich löschen?"},
-        {fileactions::kBulkMove, "Dateien verschieben",
+        {batch::kBulkMove, "Dateien verschieben",
          "Möchten Sie die markierten Dateien wirklich in den Zielordner verschieben?"},
-        {fileactions::kBulkCopy, "Dateien kopieren",
+        {batch::kBulkCopy, "Dateien kopieren",
          "Möchten Sie die markierten Dateien wirklich in den Zielordner kopieren?"},
-        {fileactions::kBulkLink, "Dateien verlinken",
+        {batch::kBulkLink, "Dateien verlinken",
          "Möchten Sie die markierten Dateien wirklich durch Links auf ihre Kopien ersetzen?"},
     };
     FileOperationDialog dialog(messages, dialogs);
