@@ -8,18 +8,32 @@ namespace tessary::window {
 
 namespace {
 
-// The sources' own language, and the C locale, need no translation; a
-// translation of another language is never loaded in their place.
-bool isSourceLanguage(const QLocale &locale)
+// The languages the user reads, most wanted first (LANGUAGE before the
+// locale's own), up to the first English one: English is the language of
+// the sources, so nothing after it is loaded in its place. The C locale
+// wants none, whatever LANGUAGE says.
+QStringList wantedLanguages(const QLocale &locale)
 {
-    return locale.language() == QLocale::English || locale.language() == QLocale::C;
+    if (locale.language() == QLocale::C)
+        return {};
+    QStringList wanted;
+    for (QString language : locale.uiLanguages()) {
+        if (QLocale(language).language() == QLocale::English)
+            break;
+        wanted << language.replace(QLatin1Char('-'), QLatin1Char('_'));
+    }
+    return wanted;
 }
 
-bool installFrom(QTranslator &translator, const QLocale &locale, const QString &name,
+// Loads name_LANGUAGE.qm of the first wanted language that has one (name_de
+// for de_AT too) and installs it.
+bool installFrom(QTranslator &translator, const QStringList &languages, const QString &name,
                  const QString &folder)
 {
-    return translator.load(locale, name, QStringLiteral("_"), folder)
-           && QCoreApplication::installTranslator(&translator);
+    for (const QString &language : languages)
+        if (translator.load(name + QLatin1Char('_') + language, folder, QStringLiteral("_")))
+            return QCoreApplication::installTranslator(&translator);
+    return false;
 }
 
 } // namespace
@@ -31,12 +45,11 @@ QString TranslationsFolder(const QString &dataFolder)
 
 Translations::Translations(const QLocale &locale, const QString &translationsFolder)
 {
-    if (isSourceLanguage(locale))
-        return;
-    m_qtInstalled = installFrom(m_qt, locale, QStringLiteral("qtbase"),
+    const QStringList languages = wantedLanguages(locale);
+    m_qtInstalled = installFrom(m_qt, languages, QStringLiteral("qtbase"),
                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     m_windowInstalled
-        = installFrom(m_window, locale, QStringLiteral("tessary"), translationsFolder);
+        = installFrom(m_window, languages, QStringLiteral("tessary"), translationsFolder);
 }
 
 Translations::~Translations()
