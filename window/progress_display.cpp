@@ -117,8 +117,8 @@ void ProgressDisplay::renderStageProgress()
     const QString position = state.position < 0 ? QString() : QString::number(state.position);
     QString text = QString::fromStdString(state.progressText);
     text.replace(QStringLiteral("[value]"), position);
-    m_statusLabel.setText(
-        QCoreApplication::translate("ProgressDisplay", "%1 - %2 elapsed.").arg(text, elapsedText()));
+    m_statusLabel.setText(QCoreApplication::translate("ProgressDisplay", "%1 - %2 elapsed.")
+                              .arg(text, elapsedText()));
     if (!position.isEmpty() && state.itemCount > 0)
         m_bar.setValue(static_cast<int>(static_cast<float>(state.position)
                                         / static_cast<float>(state.itemCount) * 100.0F));
