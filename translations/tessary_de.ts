@@ -254,6 +254,37 @@ Ausschließen: %3</translation>
     </message>
 </context>
 <context>
+    <name>ResultColumn</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>In Folder</source>
+        <translation>Im Ordner</translation>
+    </message>
+    <message>
+        <source>Duplicate #</source>
+        <translation>Duplikat-Nr.</translation>
+    </message>
+    <message>
+        <source>Size (Bytes)</source>
+        <translation>Größe (Bytes)</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Änderungsdatum</translation>
+    </message>
+    <message>
+        <source>File version</source>
+        <translation>Dateiversion</translation>
+    </message>
+    <message>
+        <source>File Version</source>
+        <translation>Dateiversion</translation>
+    </message>
+</context>
+<context>
     <name>SearchCommand</name>
     <message>
         <source>Not searched, protected system folders: %1 (untick Protect System Folder to search them)<byte value="xd"/>

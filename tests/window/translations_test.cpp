@@ -125,11 +125,17 @@ TEST(GermanTranslation, EveryTextHasAFinishedTranslationWithTheSourcesPlaceholde
         const std::string where
             = (message.context + QStringLiteral(": ") + message.source).toStdString();
         EXPECT_TRUE(message.type.isEmpty()) << where << " is " << message.type.toStdString();
-        for (const QString &form : message.forms) {
+        for (qsizetype i = 0; i < message.forms.size(); ++i) {
+            const QString &form = message.forms[i];
             EXPECT_FALSE(form.isEmpty()) << where;
-            for (const QString &mark : placeholders(message.source))
-                EXPECT_TRUE(form.contains(mark))
+            for (const QString &mark : placeholders(message.source)) {
+                // German's first plural form is used for one only, so it may
+                // say "this folder" instead of "1 folders".
+                const bool singularCount
+                    = message.forms.size() > 1 && i == 0 && mark == QLatin1String("%n");
+                EXPECT_TRUE(singularCount || form.contains(mark))
                     << where << " lacks " << mark.toStdString() << ": " << form.toStdString();
+            }
         }
     }
 }
@@ -280,6 +286,13 @@ TEST_F(GermanWindow, TheWindowAndItsMenusShowGerman)
     EXPECT_EQ(ui.searchOptionsGroup->title(), QStringLiteral("2. Suchoptionen"));
     EXPECT_EQ(ui.searchTypeList->item(1)->text(), QStringLiteral("Duplikate"));
     EXPECT_EQ(ui.pathFrame->addButton->text(), QStringLiteral("Hin&zufügen>"));
+    // The lists' column captions, the order marker kept in front of the sorted one.
+    EXPECT_EQ(model(1)->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Im Ordner"));
+    EXPECT_TRUE(model(1)
+                    ->headerData(2, Qt::Horizontal, Qt::DisplayRole)
+                    .toString()
+                    .endsWith(QStringLiteral("Duplikat-Nr.")));
     // The path list shows its switches in German and keeps them as stored.
     EXPECT_EQ(ui.pathFrame->pathList->topLevelItem(0)->text(1), QStringLiteral("Ja"));
     EXPECT_EQ(ui.pathFrame->entries().at(0).subItems.at(0), "Yes");
