@@ -422,8 +422,15 @@ void MainWindow::buildResultList(int index)
     const QFontMetrics metrics = view->fontMetrics();
     view->setColumnWidth(0, 220);
     view->setColumnWidth(1, kFolderColumnWidth);
-    view->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("^ Duplicate #")) + 24);
-    view->setColumnWidth(3, metrics.horizontalAdvance(QStringLiteral("^ Size (Bytes)")) + 24);
+    // Wide enough for the sorted caption with its order marker, in the
+    // window's language.
+    const auto captionWidth = [&metrics](const char *caption) {
+        return metrics.horizontalAdvance(QStringLiteral("^ ")
+                                         + QCoreApplication::translate("ResultColumn", caption))
+               + 24;
+    };
+    view->setColumnWidth(2, captionWidth(QT_TRANSLATE_NOOP("ResultColumn", "Duplicate #")));
+    view->setColumnWidth(3, captionWidth(QT_TRANSLATE_NOOP("ResultColumn", "Size (Bytes)")));
     view->setColumnWidth(4, metrics.horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 24);
     view->setColumnWidth(5, VersionColumnWidth(metrics));
     view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
