@@ -134,7 +134,7 @@ struct WalkContext
 {
     SearchHost &host;
     WorkerPool *workers = nullptr;   // nullptr: the walk runs on the calling thread
-    bool messageShown = false;       // the first unexpected failure was shown
+    bool fileReported = false;       // the first unexpected failure was reported
     std::int64_t filesSkipped = 0;   // unexpected failures, shown or not
     bool dateInvalid = false;        // set when modifiedSince did not convert
     std::int64_t foldersSkipped = 0; // each folder counted once per search

@@ -72,7 +72,7 @@ FileOperationOutcome RunFileOperation(const FileOperationUse &use,
     std::vector<fileactions::SavedRow> saved;
     if (mode == kBulkDelete || mode == kBulkMove)
         saved = fileactions::SaveRowsOfMarkedFiles(target.lists, target.currentList);
-    const auto contextOn = [&](engine::SearchHost &host) {
+    const auto contextOn = [&](engine::TaskHost &host) {
         return fileactions::BulkContext{host,
                                         use.files,
                                         target.lists,
@@ -82,11 +82,11 @@ FileOperationOutcome RunFileOperation(const FileOperationUse &use,
                                         use.rowsChanged,
                                         target.fuzzy};
     };
-    use.runOperation(OperationKind::BulkFileOperation, [&](engine::SearchHost &host) {
+    use.runOperation(OperationKind::BulkFileOperation, [&](engine::TaskHost &host) {
         fileactions::BulkContext context = contextOn(host);
         report = fileactions::ActOnMarkedFiles(context, chosen);
     });
-    use.runOperation(OperationKind::RemoveVanishedRows, [&](engine::SearchHost &host) {
+    use.runOperation(OperationKind::RemoveVanishedRows, [&](engine::TaskHost &host) {
         fileactions::BulkContext context = contextOn(host);
         fileactions::EndBulkOperation(context, chosen, report);
     });

@@ -122,8 +122,8 @@ int AskDefaultNo(shell::MessageService &messages, const shell::MessageRequest &r
     shell::MessageRequest question = request;
     question.buttons = shell::MsgButtons::YesNo;
     // This question must not be answered Yes by a stray Enter.
-    question.defaultButton = engine::MsgNo;
-    return messages.show(question) == engine::MsgYes ? engine::MsgYes : engine::MsgNo;
+    question.defaultButton = shell::MsgNo;
+    return messages.show(question) == shell::MsgYes ? shell::MsgYes : shell::MsgNo;
 }
 
 FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
@@ -335,7 +335,7 @@ bool FileOperationDialog::destinationAccepted()
                                 QByteArray::fromStdString(fileactions::ShownFolder(check.folder))));
         question.icon = shell::MsgIcon::Question;
         question.buttons = shell::MsgButtons::YesNo;
-        if (m_messages.show(question) == engine::MsgYes) {
+        if (m_messages.show(question) == shell::MsgYes) {
             const std::string why = fileactions::MakeDestinationFolder(check.folder);
             if (why.empty())
                 return true;
@@ -367,7 +367,7 @@ bool FileOperationDialog::lastCopiesAccepted()
     shell::MessageRequest question;
     question.text = fromBytes(text);
     question.icon = shell::MsgIcon::Exclamation;
-    if (AskDefaultNo(m_messages, question) == engine::MsgYes)
+    if (AskDefaultNo(m_messages, question) == shell::MsgYes)
         return true;
     reject();
     return false;

@@ -48,8 +48,8 @@ bool ClearAllMarks(results::ResultList &list, shell::MessageService &messages)
     question.text = QStringLiteral("Clear all %1 marks?").arg(marked);
     question.icon = shell::MsgIcon::Question;
     question.buttons = shell::MsgButtons::YesNo;
-    question.defaultButton = engine::MsgNo; // marks are work that a stray Enter must not undo
-    if (messages.show(question) != engine::MsgYes)
+    question.defaultButton = shell::MsgNo; // marks are work that a stray Enter must not undo
+    if (messages.show(question) != shell::MsgYes)
         return false;
     return results::SetAllMarks(list, false) > 0;
 }

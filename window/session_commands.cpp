@@ -152,7 +152,7 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
     fileactions::SessionContent content = m_window.searchParameters();
     content.includeResults = includeResults;
     fileactions::LoadOutcome outcome;
-    m_window.runSessionLoad([&](engine::SearchHost &host) {
+    m_window.runSessionLoad([&](engine::TaskHost &host) {
         outcome = fileactions::LoadSession(fileName, content, m_window.resultLists(), host);
     });
     includeResults = content.includeResults;
@@ -218,7 +218,7 @@ bool SessionCommands::saveSessionAs()
                    "Do you want to include your search result in addition to search parameters?"),
                QStringLiteral("Include search result"), shell::MsgIcon::Question,
                shell::MsgButtons::YesNo)
-          == engine::MsgYes;
+          == shell::MsgYes;
     const bool saved = saveTo(name);
     sessionFile = name;
     return saved;
@@ -276,7 +276,7 @@ void SessionCommands::exportList()
     const int answer
         = show(QStringLiteral("Result list is successfully exported, open it now? \r\n") + chosen,
                QStringLiteral("Open?"), shell::MsgIcon::Question, shell::MsgButtons::YesNo);
-    if (answer == engine::MsgYes)
+    if (answer == shell::MsgYes)
         shell::ShellOpenPath(m_launcher, lastExportFile, m_window.dialogOwner());
 }
 
@@ -315,9 +315,9 @@ bool SessionCommands::querySave(const QString &question, const QString &title)
         return true;
     const int answer
         = show(question, title, shell::MsgIcon::Question, shell::MsgButtons::YesNoCancel);
-    if (answer == engine::MsgNo)
+    if (answer == shell::MsgNo)
         return true;
-    if (answer != engine::MsgYes)
+    if (answer != shell::MsgYes)
         return false;
     includeResults = true;
     if (sessionFile.empty()) {

@@ -71,18 +71,18 @@ struct BoxCase
 TEST(QtMessageService, MapsButtonsAndTheirAnswers)
 {
     const BoxCase cases[] = {
-        {MsgButtons::OK, Answer::Ok, engine::MsgOK},
-        {MsgButtons::OK, Answer::CloseFrame, engine::MsgOK},
-        {MsgButtons::OKCancel, Answer::Ok, engine::MsgOK},
-        {MsgButtons::OKCancel, Answer::Cancel, engine::MsgCancel},
-        {MsgButtons::OKCancel, Answer::CloseFrame, engine::MsgCancel},
-        {MsgButtons::YesNo, Answer::Yes, engine::MsgYes},
-        {MsgButtons::YesNo, Answer::No, engine::MsgNo},
-        {MsgButtons::YesNo, Answer::CloseFrame, engine::MsgNo},
-        {MsgButtons::YesNoCancel, Answer::Yes, engine::MsgYes},
-        {MsgButtons::YesNoCancel, Answer::No, engine::MsgNo},
-        {MsgButtons::YesNoCancel, Answer::Cancel, engine::MsgCancel},
-        {MsgButtons::YesNoCancel, Answer::CloseFrame, engine::MsgCancel},
+        {MsgButtons::OK, Answer::Ok, shell::MsgOK},
+        {MsgButtons::OK, Answer::CloseFrame, shell::MsgOK},
+        {MsgButtons::OKCancel, Answer::Ok, shell::MsgOK},
+        {MsgButtons::OKCancel, Answer::Cancel, shell::MsgCancel},
+        {MsgButtons::OKCancel, Answer::CloseFrame, shell::MsgCancel},
+        {MsgButtons::YesNo, Answer::Yes, shell::MsgYes},
+        {MsgButtons::YesNo, Answer::No, shell::MsgNo},
+        {MsgButtons::YesNo, Answer::CloseFrame, shell::MsgNo},
+        {MsgButtons::YesNoCancel, Answer::Yes, shell::MsgYes},
+        {MsgButtons::YesNoCancel, Answer::No, shell::MsgNo},
+        {MsgButtons::YesNoCancel, Answer::Cancel, shell::MsgCancel},
+        {MsgButtons::YesNoCancel, Answer::CloseFrame, shell::MsgCancel},
     };
     QtMessageService service;
     for (const BoxCase &c : cases) {
@@ -124,10 +124,10 @@ TEST(QtMessageService, TheRequestChoosesTheDefaultButton)
     const Case cases[] = {
         {MsgButtons::OK, std::nullopt, QMessageBox::Ok, QMessageBox::Ok},
         {MsgButtons::OKCancel, std::nullopt, QMessageBox::Ok, QMessageBox::Cancel},
-        {MsgButtons::OKCancel, engine::MsgCancel, QMessageBox::Cancel, QMessageBox::Cancel},
+        {MsgButtons::OKCancel, shell::MsgCancel, QMessageBox::Cancel, QMessageBox::Cancel},
         {MsgButtons::YesNo, std::nullopt, QMessageBox::Yes, QMessageBox::No},
-        {MsgButtons::YesNo, engine::MsgYes, QMessageBox::Yes, QMessageBox::No},
-        {MsgButtons::YesNo, engine::MsgNo, QMessageBox::No, QMessageBox::No},
+        {MsgButtons::YesNo, shell::MsgYes, QMessageBox::Yes, QMessageBox::No},
+        {MsgButtons::YesNo, shell::MsgNo, QMessageBox::No, QMessageBox::No},
     };
     QtMessageService service;
     for (const Case &c : cases) {

@@ -37,9 +37,9 @@
 namespace tessary::window {
 namespace {
 
-using engine::MsgNo;
-using engine::MsgOK;
-using engine::MsgYes;
+using shell::MsgNo;
+using shell::MsgOK;
+using shell::MsgYes;
 using testing::contentOf;
 using testing::exists;
 

@@ -97,8 +97,7 @@ public:
     // Runs a search from the button; the boxes around it are answered OK.
     void runSearch()
     {
-        messages.answers.insert(messages.answers.end(),
-                                {engine::MsgOK, engine::MsgOK, engine::MsgOK});
+        messages.answers.insert(messages.answers.end(), {shell::MsgOK, shell::MsgOK, shell::MsgOK});
         window->controls().searchButton->click();
     }
 

@@ -35,10 +35,10 @@
 namespace tessary::window {
 namespace {
 
-using engine::MsgCancel;
-using engine::MsgNo;
-using engine::MsgOK;
-using engine::MsgYes;
+using shell::MsgCancel;
+using shell::MsgNo;
+using shell::MsgOK;
+using shell::MsgYes;
 using testing::contentOf;
 
 const QString kQuitQuestion = QStringLiteral("Save the search session before quitting?");

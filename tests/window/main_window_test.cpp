@@ -32,9 +32,9 @@
 namespace tessary::window {
 namespace {
 
-using engine::MsgNo;
-using engine::MsgOK;
-using engine::MsgYes;
+using shell::MsgNo;
+using shell::MsgOK;
+using shell::MsgYes;
 
 constexpr int kDuplicates = 1;
 
