@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "shell/message_service.h"
+#include "desktop/message_service.h"
 #include "tests/support/qt_print.h"
 
 #include <deque>
@@ -13,27 +13,27 @@ namespace tessary::testing {
 
 // Answers message boxes in order and remembers what was shown. An unexpected
 // box fails the test and is answered with OK.
-class ScriptedMessages final : public shell::MessageService
+class ScriptedMessages final : public desktop::MessageService
 {
 public:
     std::deque<int> answers;
-    std::vector<shell::MessageRequest> shown;
+    std::vector<desktop::MessageRequest> shown;
     std::deque<std::optional<QString>> inputAnswers;
-    std::vector<shell::InputRequest> inputsShown;
+    std::vector<desktop::InputRequest> inputsShown;
 
-    int show(const shell::MessageRequest &request) override
+    int show(const desktop::MessageRequest &request) override
     {
         shown.push_back(request);
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected message: " << request.text.toStdString();
-            return shell::MsgOK;
+            return desktop::MsgOK;
         }
         const int answer = answers.front();
         answers.pop_front();
         return answer;
     }
 
-    std::optional<QString> input(const shell::InputRequest &request) override
+    std::optional<QString> input(const desktop::InputRequest &request) override
     {
         inputsShown.push_back(request);
         if (inputAnswers.empty()) {

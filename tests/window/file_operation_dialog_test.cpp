@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "desktop/shell_open.h"
 #include "fileops/file_operation.h"
-#include "shell/shell_open.h"
-#include "tests/fileactions/bulk_fixture.h"
+#include "tests/batch/bulk_fixture.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_shell.h"
 #include "tests/window/dialog_driver.h"
@@ -21,9 +21,9 @@
 namespace tessary::window {
 namespace {
 
-using fileactions::kBulkCopy;
-using fileactions::kBulkDelete;
-using fileactions::kBulkMove;
+using batch::kBulkCopy;
+using batch::kBulkDelete;
+using batch::kBulkMove;
 using testing::contentOf;
 using testing::exists;
 using testing::RowOf;
@@ -305,11 +305,11 @@ TEST_F(FileOperationDialogTest, ADestinationThatCannotBeUsedKeepsTheDialogOpen)
         QString warning;  // "" for none
     };
     const Case cases[] = {
-        {"", {shell::MsgOK}, {}, QStringLiteral("Please choose a destination folder.")},
-        {"Sorted", {shell::MsgOK}, {}, QStringLiteral("Please type a full folder path.")},
-        {tree.path("missing"), {shell::MsgNo}, q("Create " + tree.path("missing") + "?"), {}},
+        {"", {desktop::MsgOK}, {}, QStringLiteral("Please choose a destination folder.")},
+        {"Sorted", {desktop::MsgOK}, {}, QStringLiteral("Please type a full folder path.")},
+        {tree.path("missing"), {desktop::MsgNo}, q("Create " + tree.path("missing") + "?"), {}},
         {file + "/sub",
-         {shell::MsgOK},
+         {desktop::MsgOK},
          {},
          q("Cannot use " + file + "/sub as the destination: " + file
            + " is a file, not a folder.")},
@@ -328,13 +328,13 @@ TEST_F(FileOperationDialogTest, ADestinationThatCannotBeUsedKeepsTheDialogOpen)
             });
             EXPECT_TRUE(stillOpen);
             ASSERT_EQ(messages.shown.size(), 1U);
-            const shell::MessageRequest &shown = messages.shown[0];
+            const desktop::MessageRequest &shown = messages.shown[0];
             if (!c.question.isEmpty()) {
                 EXPECT_EQ(shown.text, c.question);
-                EXPECT_EQ(shown.buttons, shell::MsgButtons::YesNo);
+                EXPECT_EQ(shown.buttons, desktop::MsgButtons::YesNo);
             } else {
                 EXPECT_EQ(shown.text, c.warning);
-                EXPECT_EQ(shown.icon, shell::MsgIcon::Exclamation);
+                EXPECT_EQ(shown.icon, desktop::MsgIcon::Exclamation);
                 EXPECT_EQ(shown.title, QString());
             }
             EXPECT_FALSE(exists(tree.path("missing")));
@@ -350,7 +350,7 @@ TEST_F(FileOperationDialogTest, AMissingDestinationIsMadeWhenTheUserAgrees)
     markFiles(1);
     const std::string source = visible().rows[0].path();
     const std::string dest = tree.path("Sorted/Phone dupes");
-    messages.answers = {shell::MsgYes};
+    messages.answers = {desktop::MsgYes};
     openAnd(kBulkMove, [&](FileOperationDialog &d) {
         d.destinationEdit->setText(q(dest));
         d.yesToAllBox->setChecked(true);
@@ -367,7 +367,7 @@ TEST_F(FileOperationDialogTest, AFolderThatCannotBeMadeSaysWhyAndNothingMoves)
     markFiles(1);
     // A link that leads nowhere: the folder would be made through it.
     tree.symlink(tree.path("nowhere"), "dangling");
-    messages.answers = {shell::MsgYes, shell::MsgOK};
+    messages.answers = {desktop::MsgYes, desktop::MsgOK};
     bool stillOpen = false;
     openAnd(kBulkMove, [&](FileOperationDialog &d) {
         d.destinationEdit->setText(q(tree.path("dangling/sub")));
@@ -516,19 +516,19 @@ TEST_F(FileOperationDialogTest, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateve
     const std::string b = tree.file("b.txt", "same");
     visible().rows = {RowOf(a, 5, true), RowOf(b, 5, true)};
     fuzzy = true;
-    messages.answers = {shell::MsgNo};
+    messages.answers = {desktop::MsgNo};
     openAnd(kBulkDelete, [](FileOperationDialog &d) {
         d.yesToAllBox->setChecked(true);
         d.okButton->click();
     });
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
-    EXPECT_EQ(messages.shown[0].defaultButton, shell::MsgNo);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].defaultButton, desktop::MsgNo);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("similar, not identical")));
     EXPECT_TRUE(operations.empty());
     EXPECT_TRUE(exists(a));
 
-    messages.answers = {shell::MsgYes};
+    messages.answers = {desktop::MsgYes};
     openAnd(kBulkDelete, [](FileOperationDialog &d) {
         d.yesToAllBox->setChecked(true);
         d.okButton->click();
@@ -549,7 +549,7 @@ TEST_F(FileOperationDialogTest, TheDestinationOpensAfterASuccessfulMove)
         d.okButton->click();
     });
     ASSERT_EQ(launcher.urls.size(), 1U);
-    EXPECT_EQ(launcher.urls[0], shell::FileUrl(dest));
+    EXPECT_EQ(launcher.urls[0], desktop::FileUrl(dest));
 }
 
 TEST_F(FileOperationDialogTest, TheCommandsAskForMarksFirst)
@@ -571,14 +571,14 @@ TEST_F(FileOperationDialogTest, TheCommandsAskForMarksFirst)
         EXPECT_TRUE(messages.shown.empty()) << "an empty list says nothing";
         markFiles(1);
         visible().rows[0].marked = false;
-        messages.answers = {shell::MsgOK};
+        messages.answers = {desktop::MsgOK};
         const std::optional<FileOperationChoice> choice
             = AskForFileOperation(c.mode, dialog, messages, target());
         EXPECT_FALSE(choice.has_value());
         ASSERT_EQ(messages.shown.size(), 1U);
         EXPECT_EQ(messages.shown[0].text, QString::fromLatin1(c.text));
-        EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::None);
-        EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+        EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::None);
+        EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
         EXPECT_EQ(messages.shown[0].title, QString());
         messages.shown.clear();
     }

@@ -35,9 +35,9 @@
 namespace tessary::window {
 namespace {
 
-using shell::MsgNo;
-using shell::MsgOK;
-using shell::MsgYes;
+using desktop::MsgNo;
+using desktop::MsgOK;
+using desktop::MsgYes;
 using Texts = std::vector<std::string>;
 
 constexpr int kDuplicates = 1;
@@ -380,8 +380,8 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
     keyOnList(Qt::Key_C);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Clear all 4 marks?"));
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
-    EXPECT_EQ(messages.shown[0].defaultButton, std::optional<shell::MsgResult>(MsgNo))
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].defaultButton, std::optional<desktop::MsgResult>(MsgNo))
         << "Enter keeps the marks";
     EXPECT_EQ(tickedInView().size(), 4U) << "No keeps every mark";
     EXPECT_FALSE(window->controls().markStatus->updateTimer->isActive());

@@ -29,9 +29,9 @@ namespace tessary::window {
 
 namespace {
 
-using shell::MsgNo;
-using shell::MsgOK;
-using shell::MsgYes;
+using desktop::MsgNo;
+using desktop::MsgOK;
+using desktop::MsgYes;
 
 // A control of the window and whether it takes input now.
 struct Control
@@ -234,23 +234,23 @@ TEST_F(OperationKinds, AQuestionFromInsideKeepsItsDefaultButton)
 {
     std::optional<Operation> op = window->beginOperation(OperationKind::BulkFileOperation);
     ASSERT_TRUE(op.has_value());
-    using DefaultCase = std::pair<std::optional<engine::Answer>, std::optional<shell::MsgResult>>;
+    using DefaultCase = std::pair<std::optional<engine::Answer>, std::optional<desktop::MsgResult>>;
     for (const auto &[answer, button] :
-         {DefaultCase{}, DefaultCase{engine::Answer::No, shell::MsgNo}}) {
+         {DefaultCase{}, DefaultCase{engine::Answer::No, desktop::MsgNo}}) {
         engine::Question question;
         question.text = "Are you sure you want to delete this file permanently?";
         question.title = "Delete";
         question.kind = engine::QuestionKind::Question;
         question.answers = engine::Answers::YesNo;
         question.defaultAnswer = answer;
-        messages.answers = {shell::MsgNo};
+        messages.answers = {desktop::MsgNo};
         EXPECT_EQ(op->host().ask(question), engine::Answer::No);
         ASSERT_FALSE(messages.shown.empty());
-        const shell::MessageRequest &shown = messages.shown.back();
+        const desktop::MessageRequest &shown = messages.shown.back();
         EXPECT_EQ(shown.text, QString::fromStdString(question.text));
         EXPECT_EQ(shown.title, QStringLiteral("Delete"));
-        EXPECT_EQ(shown.icon, shell::MsgIcon::Question);
-        EXPECT_EQ(shown.buttons, shell::MsgButtons::YesNo);
+        EXPECT_EQ(shown.icon, desktop::MsgIcon::Question);
+        EXPECT_EQ(shown.buttons, desktop::MsgButtons::YesNo);
         EXPECT_EQ(shown.defaultButton, button);
     }
 }
@@ -263,16 +263,16 @@ TEST_F(OperationKinds, TheWalksReportsBecomeTheirBoxes)
     ASSERT_TRUE(op.has_value());
     op->host().report({engine::WalkReportKind::FolderUnreadable, "/data/shut/", EACCES});
     EXPECT_TRUE(messages.shown.empty());
-    messages.answers = {shell::MsgOK};
+    messages.answers = {desktop::MsgOK};
     op->host().report({engine::WalkReportKind::FileUnreadable, "/data/bad.txt", EIO});
     ASSERT_EQ(messages.shown.size(), 1U);
-    const shell::MessageRequest &shown = messages.shown.front();
+    const desktop::MessageRequest &shown = messages.shown.front();
     EXPECT_EQ(shown.text, QStringLiteral("Error %1: %2\r\nFile: '/data/bad.txt'\r\n"
                                          "Tessary will try to ignore this.")
                               .arg(EIO)
                               .arg(QString::fromLocal8Bit(std::strerror(EIO))));
-    EXPECT_EQ(shown.icon, shell::MsgIcon::Critical);
-    EXPECT_EQ(shown.buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(shown.icon, desktop::MsgIcon::Critical);
+    EXPECT_EQ(shown.buttons, desktop::MsgButtons::OK);
     EXPECT_EQ(shown.title, QString());
 }
 

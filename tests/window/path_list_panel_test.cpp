@@ -30,8 +30,8 @@ namespace tessary::window {
 namespace {
 
 using namespace Qt::StringLiterals;
+using desktop::MsgIcon;
 using engine::PathEntry;
-using shell::MsgIcon;
 
 const QString kAdvice = QStringLiteral(
     "Searching the whole hard drive is only recommended for advanced user. It is recommended to "
@@ -69,9 +69,9 @@ protected:
     {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text, text);
-        EXPECT_EQ(shell::BoxTitle(messages.shown[0].title), title);
+        EXPECT_EQ(desktop::BoxTitle(messages.shown[0].title), title);
         EXPECT_EQ(messages.shown[0].icon, icon);
-        EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+        EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
     }
     void showActive()
     {
@@ -174,7 +174,7 @@ TEST_P(AddRefusal, ShowsTheFirstRefusalAndChangesNothing)
     refusal.prepare(frame, tree);
     const QString typed = frame.pathCombo->currentText();
     const QStringList extHistory = HistoryEntries(frame.fileTypeCombo);
-    messages.answers = {shell::MsgOK};
+    messages.answers = {desktop::MsgOK};
 
     frame.addEntry();
 
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(PathList, AddRefusal, ::testing::ValuesIn(refusalCases(
 TEST_F(PathList, RefusalsMoveTheFocusToTheBoxAtFault)
 {
     showActive();
-    messages.answers = {shell::MsgOK, shell::MsgOK, shell::MsgOK, shell::MsgOK};
+    messages.answers = {desktop::MsgOK, desktop::MsgOK, desktop::MsgOK, desktop::MsgOK};
     add(Q(tree.folder("a")), QString());
     EXPECT_TRUE(frame.fileTypeCombo->hasFocus());
     add(Q(tree.path("nowhere")));
@@ -390,7 +390,7 @@ TEST_F(PathList, AddsTheSameFolderInAnotherLetterCaseAsASecondEntry)
 
 TEST_F(PathList, AdvisesOnceAgainstSearchingTheWholeDrive)
 {
-    messages.answers = {shell::MsgOK, kMsgOKDontShowAgain};
+    messages.answers = {desktop::MsgOK, kMsgOKDontShowAgain};
     add(QStringLiteral("/"));
     add(QStringLiteral("/"), QStringLiteral("*.jpg"));
     add(QStringLiteral("/"), QStringLiteral("*.gif")); // silenced now
@@ -399,7 +399,7 @@ TEST_F(PathList, AdvisesOnceAgainstSearchingTheWholeDrive)
     EXPECT_EQ(messages.shown[0].text, kAdvice);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Personal data"));
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
     EXPECT_EQ(settings.dontShowPersonalDataAdvice, 1);
     const std::vector<PathEntry> list = frame.entries();
     ASSERT_EQ(list.size(), 3u);
@@ -565,7 +565,7 @@ TEST_F(PathList, ChecksASizeBoxByItsIntegerConversion)
     };
     for (const auto &[text, passes] : cases) {
         messages.shown.clear();
-        messages.answers = {shell::MsgOK};
+        messages.answers = {desktop::MsgOK};
         frame.maxSizeEdit->setText(text);
         EXPECT_EQ(frame.checkSizeBox(frame.maxSizeEdit), passes) << text.toStdString();
         if (passes) {
@@ -584,7 +584,7 @@ TEST_F(PathList, ChecksASizeBoxWhenTheFocusLeavesIt)
     frame.pathTabs->setCurrentIndex(1);
     frame.minSizeEdit->setFocus();
     frame.minSizeEdit->setText(QStringLiteral("ten"));
-    messages.answers = {shell::MsgOK};
+    messages.answers = {desktop::MsgOK};
     frame.maxSizeEdit->setFocus();
     QApplication::processEvents();
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/message_service.h"
+#include "desktop/message_service.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/window/dialog_driver.h"
 #include "window/reminder_box.h"
@@ -173,8 +173,8 @@ TEST(Remind, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
     };
     const Case cases[] = {
         {"OK ticked", kMsgOKDontShowAgain, true, 1},
-        {"OK", shell::MsgOK, true, 0},
-        {"Cancel", shell::MsgCancel, false, 0},
+        {"OK", desktop::MsgOK, true, 0},
+        {"Cancel", desktop::MsgCancel, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,8 +189,8 @@ TEST(Remind, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
         ASSERT_EQ(messages.shown.size(), 1U);
         EXPECT_EQ(messages.shown[0].text, QStringLiteral("Careful."));
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Protect System Folders"));
-        EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
-        EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OKCancel);
+        EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Exclamation);
+        EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OKCancel);
     }
 }
 
@@ -210,7 +210,7 @@ TEST(Remind, ResetWarningsAndTipsBringsASilencedWarningBackButNotTheLongSearchTi
     EXPECT_EQ(messages.shown.size(), 2U) << "both silenced";
 
     ResetWarningsAndTips(settings);
-    messages.answers = {shell::MsgOK};
+    messages.answers = {desktop::MsgOK};
     EXPECT_TRUE(Remind(service, settings.dontShowProtectedFolderWarning, warning, QString(),
                        kReminderWarning));
     EXPECT_TRUE(Remind(service, settings.dontShowLongSearchTip, patience, QString(), kReminderTip));
@@ -223,12 +223,12 @@ TEST(Remind, ATipAsksTheMessageServiceWithOKAlone)
 {
     testing::ScriptedMessages messages;
     MessagesReminderService service{messages};
-    messages.answers = {shell::MsgOK};
+    messages.answers = {desktop::MsgOK};
     std::int16_t flag = 0;
     Remind(service, flag, QStringLiteral("Be patient."), QString(), kReminderTip);
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Information);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
 }
 
 } // namespace

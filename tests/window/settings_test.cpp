@@ -408,13 +408,13 @@ TEST_F(UnsavableSettingsWindow, QuittingTellsOnceThatTheSettingsAreLostAndQuits)
     const QString fileName = useStoreBelowAFile(QStringLiteral("sub/Tessary.ini"));
     open().show();
 
-    messages.answers = {shell::MsgOK};
+    messages.answers = {desktop::MsgOK};
     EXPECT_TRUE(window->answerSessionEnd(true));
     EXPECT_TRUE(window->close()) << "the quit goes on";
     ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("Tessary could not save its settings to ")
                                         + fileName + QStringLiteral(": Not a directory.")});
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
 }
 
 TEST_F(UnsavableSettingsWindow, TheEndOfASessionThatMayNotAskTellsNothing)

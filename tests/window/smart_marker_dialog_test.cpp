@@ -275,7 +275,7 @@ TEST_F(SmartMarkerDialogTest, TheHintLineSaysThatMarkAddsToTheMarks)
                                            "Marks\" removes them first."));
     selectFolders(*dialog, {QStringLiteral("/E/")});
     dialog->keepOneBox->setChecked(false);
-    messages.answers = {shell::MsgOK};
+    messages.answers = {desktop::MsgOK};
     dialog->markButton->click();
     EXPECT_EQ(markedNames(list), (Texts{"photo.JPG", "keep.txt"})) << "the earlier mark stays";
 }
@@ -387,14 +387,14 @@ TEST_F(SmartMarkerDialogTest, KeepAtLeastOneWithoutACriterionIsRefusedAndChanges
     auto dialog = open(list);
     selectFolders(*dialog, {QStringLiteral("/")});
     dialog->keepDateCombo->setCurrentIndex(0);
-    messages.answers = {shell::MsgOK};
+    messages.answers = {desktop::MsgOK};
     dialog->markButton->click();
 
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("You have select keep at least one file, "
                                                      "please select either by date or version."));
     EXPECT_EQ(messages.shown[0].title, QString());
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Information);
     EXPECT_NE(ControlFlash::of(dialog->keepDateCombo), nullptr); // the keep-date list blinks
     EXPECT_EQ(markedNames(list), (Texts{"photo.JPG"}));
     EXPECT_TRUE(listChanges.empty());
