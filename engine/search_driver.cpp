@@ -140,8 +140,8 @@ void RestWorkers(const Passes &passes)
     ReturnFreeMemory();
 }
 
-// Rows of a list in the order they are added, with their dates: read on
-// the pool beforehand, or one by one as each row is added.
+// Findings in the order they are handed up, with their dates: read on
+// the pool beforehand, or one by one as each finding is handed up.
 class DatedRows
 {
 public:
@@ -318,7 +318,7 @@ void SearchDuplicates(const Passes &passes, std::int32_t s)
         passes.host);
 }
 
-// The files already in the read-error list. A file that stays unreadable is
+// The files already handed up as read errors. A file that stays unreadable is
 // still -3 when the portion display runs, and is not listed a second time.
 using ListedFiles = std::unordered_set<FileIdentity, FileIdentityHash>;
 
@@ -474,7 +474,7 @@ void CompareContents(const Passes &passes, std::int32_t s)
     RestWorkers(passes);
 }
 
-// Stage "display": the groups and the read errors handed to the lists.
+// Stage "display": the groups and the read errors handed to the sink.
 void ShowDuplicates(const Passes &passes, ListedFiles &listed)
 {
     passes.host.progress().progressText
