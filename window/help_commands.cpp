@@ -114,7 +114,7 @@ void HelpCommands::showNewVersionReminder()
                              .arg(kUpdateCheckDays);
     const int answer = m_services.messages.show(
         {text, tr("Check new version"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
-    if (answer == engine::MsgYes)
+    if (answer == desktop::MsgYes)
         checkForUpdate();
     m_settings.lastUpdateCheck = today;
 }
