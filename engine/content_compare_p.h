@@ -26,8 +26,9 @@ inline constexpr std::size_t kComparisonBufferBytes = std::size_t{64} << 20;
 inline constexpr std::int64_t kFirstChunk = 4096;
 // A buffer keeps the pages of the largest chunk it held, and a pair of
 // files holds two: with a few readers at once, larger chunks only added to
-// the peak of memory, not to the speed of reading from the cache.
-inline constexpr std::int64_t kLargestChunk = std::int64_t{256} << 10;
+// the peak of memory, not to the speed (the kernel's read-ahead, not the
+// chunk, sizes the reads from the disk).
+inline constexpr std::int64_t kLargestChunk = std::int64_t{128} << 10;
 // The chunks the readers read at once, together: one reader gets the
 // largest chunk, many share this.
 inline constexpr std::int64_t kChunksOfAllReaders = std::int64_t{1} << 20;
