@@ -169,7 +169,9 @@ DecodedPicture DecodePicture(PictureFormat format, std::span<const unsigned char
     if (reason.empty() && stored.image.pixels.empty())
         reason = "the picture has no pixels";
     if (!reason.empty()) {
-        decoded.reason = std::move(reason);
+        // Every reason names the format.
+        const std::string name = FormatName(format);
+        decoded.reason = reason.starts_with(name) ? std::move(reason) : name + ": " + reason;
         return decoded;
     }
     decoded.status = DecodeStatus::Decoded;

@@ -64,6 +64,9 @@ bool hashAll(std::size_t count, engine::WorkerPool *pool, engine::SearchHost &ho
     engine::ProgressState &progress = host.progress();
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
+    host.yieldToUi();
+    if (host.cancelRequested())
+        return false;
     if (pool == nullptr) {
         for (std::size_t i = 0; i < count; ++i) {
             if (host.cancelRequested())
