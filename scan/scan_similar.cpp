@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "scan/scan_similar.h"
 
-#include "engine/lib.h"
+#include "engine/path_text.h"
 #include "results/result_lists.h"
 #include "scan/quoted_name.h"
 #include "scan/scan_json.h"
