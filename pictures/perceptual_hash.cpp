@@ -135,7 +135,10 @@ PictureHash HashPicture(const RgbImage &image, HashKind kind)
     return hash;
 }
 
-int HashDistance(const PictureHash &a, const PictureHash &b)
+// The grouping calls this for every candidate: the processor's own count
+// of bits where it has one.
+__attribute__((target_clones("popcnt", "default"))) int HashDistance(const PictureHash &a,
+                                                                     const PictureHash &b)
 {
     int distance = 0;
     for (std::size_t w = 0; w < a.words.size(); ++w)

@@ -5,7 +5,6 @@
 #include <bit>
 #include <limits>
 #include <numeric>
-#include <unordered_map>
 
 namespace tessary::pictures {
 
@@ -20,6 +19,7 @@ class ReferenceIndex
 public:
     ReferenceIndex(int bits, int maxDistance)
         : m_chunks(bits / 16)
+        , m_buckets(static_cast<std::size_t>(m_chunks) << 16)
     {
         const int radius = maxDistance / m_chunks;
         for (std::uint32_t mask = 0; mask <= 0xFFFF; ++mask)
@@ -39,12 +39,9 @@ public:
     {
         for (int c = 0; c < m_chunks; ++c) {
             const std::uint16_t value = chunk(hash, c);
-            for (const std::uint16_t flip : m_flips) {
-                const auto found = m_buckets.find(key(c, value ^ flip));
-                if (found != m_buckets.end())
-                    for (const std::uint32_t group : found->second)
-                        visit(group);
-            }
+            for (const std::uint16_t flip : m_flips)
+                for (const std::uint32_t group : m_buckets[key(c, value ^ flip)])
+                    visit(group);
         }
     }
 
@@ -61,7 +58,7 @@ private:
 
     int m_chunks;
     std::vector<std::uint16_t> m_flips;
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_buckets;
+    std::vector<std::vector<std::uint32_t>> m_buckets; // by chunk, then chunk value
 };
 
 std::vector<std::size_t> groupingOrder(std::span<const HashedPicture> pictures)
@@ -137,7 +134,7 @@ std::vector<PictureGroup> GroupPictures(std::span<const HashedPicture> pictures,
                                         Closeness closeness, HashKind kind)
 {
     std::vector<PictureGroup> groups;
-    std::vector<std::size_t> references; // the picture of each group's reference
+    std::vector<PictureHash> referenceHashes; // of each group's reference, side by side
     ReferenceIndex index(HashBits(kind), closeness.bits);
     constexpr auto kNone = std::numeric_limits<std::uint32_t>::max();
     for (const std::size_t p : groupingOrder(pictures)) {
@@ -147,7 +144,7 @@ std::vector<PictureGroup> GroupPictures(std::span<const HashedPicture> pictures,
         index.candidates(hash, [&](std::uint32_t group) {
             if (group >= best)
                 return;
-            const PictureHash &reference = pictures[references[group]].hash;
+            const PictureHash &reference = referenceHashes[group];
             const int distance = HashDistance(hash, reference);
             if (distance <= closeness.bits && ColourDistance(hash, reference) <= closeness.colour) {
                 best = group;
@@ -161,7 +158,7 @@ std::vector<PictureGroup> GroupPictures(std::span<const HashedPicture> pictures,
         }
         const auto made = static_cast<std::uint32_t>(groups.size());
         groups.push_back({{p}, {0}});
-        references.push_back(p);
+        referenceHashes.push_back(hash);
         index.add(hash, made);
     }
     std::erase_if(groups, [](const PictureGroup &group) { return group.members.size() < 2; });
