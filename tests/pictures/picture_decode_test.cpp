@@ -76,6 +76,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Tiff", PictureFormat::Tiff, tiffBytes, 0}),
     [](const ::testing::TestParamInfo<FormatCase> &param) { return param.param.name; });
 
+// HEIF is decoded through libheif, from its thumbnail when that is large
+// enough for the hash.
+TEST(PictureDecode, HeifIsDecodedFromItsThumbnail)
+{
+    if (!pictures::HeifLibraryPresent())
+        GTEST_SKIP() << "libheif is not installed";
+    for (const int thumbnail : {0, 40, 160}) {
+        const std::string bytes = HeifBytes(scenePicture(), thumbnail);
+        if (bytes.empty())
+            GTEST_SKIP() << "libheif has no HEVC encoder";
+        const pictures::DecodedPicture decoded = decode(bytes);
+        ASSERT_EQ(decoded.status, DecodeStatus::Decoded) << decoded.reason;
+        EXPECT_EQ(decoded.width, 300);
+        EXPECT_EQ(decoded.height, 200);
+        EXPECT_EQ(decoded.image.width, thumbnail == 160 ? 160 : 300) << "thumbnail " << thumbnail;
+        EXPECT_LE(pictures::HashDistance(pictures::HashPicture(decoded.image),
+                                         pictures::HashPicture(scenePicture())),
+                  40);
+    }
+}
+
 // A JPEG decoded for the hash is decoded at a reduced scale, never whole.
 TEST(PictureDecode, LargeJpegIsDecodedReduced)
 {
@@ -154,7 +175,7 @@ TEST(PictureSignature, IsReadFromTheContents)
                                                          "ftypheic\0\0\0\0",
                                                          16))),
               PictureFormat::Heif);
-    EXPECT_EQ(pictures::SniffPicture(bytesOf(std::string("II*\0\x10\0\0\0CR\x02\0", 13))),
+    EXPECT_EQ(pictures::SniffPicture(bytesOf(std::string("II*\0\x10\0\0\0CR\x02\0", 12))),
               PictureFormat::Raw);
     EXPECT_EQ(pictures::SniffPicture(bytesOf(std::string("II*\0\x08\0\0\0", 8))),
               PictureFormat::Tiff);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <gif_lib.h>
+#include <libheif/heif.h>
 #include <memory>
 #include <png.h>
 #include <random>
@@ -340,6 +341,56 @@ std::string GifBytes(const RgbImage &image)
     }
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
+    return bytes;
+}
+
+namespace {
+
+heif_error appendHeif(heif_context *, const void *data, std::size_t size, void *bytes)
+{
+    static_cast<std::string *>(bytes)->append(static_cast<const char *>(data), size);
+    return {heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+} // namespace
+
+std::string HeifBytes(const RgbImage &image, int thumbnailSide)
+{
+    heif_context *context = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    std::string bytes;
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code
+        != heif_error_Ok) {
+        heif_context_free(context);
+        return bytes;
+    }
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_image *picture = nullptr;
+    heif_image_create(image.width, image.height, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                      &picture);
+    heif_image_add_plane(picture, heif_channel_interleaved, image.width, image.height, 8);
+    int stride = 0;
+    std::uint8_t *plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(plane + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride),
+                    image.at(0, y), static_cast<std::size_t>(image.width) * 3);
+    heif_image_handle *handle = nullptr;
+    if (heif_context_encode_image(context, picture, encoder, nullptr, &handle).code
+        == heif_error_Ok) {
+        heif_image_handle *thumbnail = nullptr;
+        if (thumbnailSide > 0
+            && heif_context_encode_thumbnail(context, picture, handle, encoder, nullptr,
+                                             thumbnailSide, &thumbnail)
+                       .code
+                   == heif_error_Ok)
+            heif_image_handle_release(thumbnail);
+        heif_image_handle_release(handle);
+        heif_writer writer{1, appendHeif};
+        heif_context_write(context, &writer, &bytes);
+    }
+    heif_image_release(picture);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
     return bytes;
 }
 

@@ -51,6 +51,9 @@ std::string PngBytes(const RgbImage &image);
 std::string WebPBytes(const RgbImage &image, float quality);
 std::string BmpBytes(const RgbImage &image);
 std::string GifBytes(const RgbImage &image);
+// A HEIF file, with a thumbnail of that longer side unless it is 0; empty
+// when libheif has no encoder.
+std::string HeifBytes(const RgbImage &image, int thumbnailSide = 0);
 // TIFF is written to a file: libtiff writes only to files.
 void WriteTiff(const RgbImage &image, const std::string &path);
 
