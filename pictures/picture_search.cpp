@@ -6,6 +6,7 @@
 #include "engine/worker_pool.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -139,17 +140,26 @@ PictureFile HashPictureFile(const engine::FileRecord &record)
         return file;
     }
     file.modified = st.st_mtim.tv_sec;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(record.size));
-    const std::size_t head = std::min(bytes.size(), kSignatureBytes);
-    if (!engine::ReadFully(opened.fd, 0, reinterpret_cast<char *>(bytes.data()), head)) {
+    std::array<unsigned char, kSignatureBytes> head{};
+    const std::size_t headLength = std::min(head.size(), static_cast<std::size_t>(record.size));
+    if (!engine::ReadFully(opened.fd, 0, reinterpret_cast<char *>(head.data()), headLength)) {
         failRead(file, errno);
         return file;
     }
-    file.format = SniffPicture({bytes.data(), head});
+    file.format = SniffPicture({head.data(), headLength});
     if (file.format == PictureFormat::None)
         return file;
-    if (!engine::ReadFully(opened.fd, static_cast<std::int64_t>(head),
-                           reinterpret_cast<char *>(bytes.data()) + head, bytes.size() - head)) {
+    if (record.size > kMaxPictureBytes) {
+        file.reason = std::string(FormatName(file.format)) + ": the file is too large to be read "
+                      + "as a picture";
+        return file;
+    }
+    // Only a picture is read whole: its decoder wants all of its bytes.
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(record.size));
+    std::copy_n(head.begin(), headLength, bytes.begin());
+    if (!engine::ReadFully(opened.fd, static_cast<std::int64_t>(headLength),
+                           reinterpret_cast<char *>(bytes.data()) + headLength,
+                           bytes.size() - headLength)) {
         failRead(file, errno);
         return file;
     }

@@ -31,6 +31,10 @@ struct PictureFile
     PictureHash hash;
 };
 
+// A file with a picture's signature larger than this is a read error
+// rather than read whole.
+inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{1} << 30;
+
 // What hashing one file found: not a picture (format None), or a picture
 // decoded or not.
 PictureFile HashPictureFile(const engine::FileRecord &record);

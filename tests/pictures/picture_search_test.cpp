@@ -6,6 +6,7 @@
 #include "tests/support/temp_tree.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace tessary::testing {
 namespace {
@@ -62,6 +63,22 @@ TEST(PictureSearch, GroupsPicturesAndReportsTheBrokenOnes)
             EXPECT_EQ(file.reason.rfind("PNG", 0), 0u) << file.reason;
         }
     }
+}
+
+// A file with a picture's signature too large to read whole is a read
+// error; a large file without one is never read past its first bytes.
+TEST(PictureSearch, ReadsOnlyPicturesWholeAndNoneTooLarge)
+{
+    TempTree tree;
+    for (const char *name : {"huge.jpg", "huge.bin"}) {
+        const std::string path
+            = tree.file(name, name == std::string("huge.jpg") ? "\xFF\xD8\xFF" : "data");
+        ASSERT_EQ(::truncate(path.c_str(), pictures::kMaxPictureBytes + 1), 0);
+    }
+    const pictures::SimilarPictures found = search(tree.root(), 1);
+    ASSERT_EQ(found.files.size(), 1u);
+    EXPECT_EQ(found.files[0].path, tree.path("huge.jpg"));
+    EXPECT_EQ(found.files[0].reason, "JPEG: the file is too large to be read as a picture");
 }
 
 // Decoding on many threads groups exactly as one thread does.
