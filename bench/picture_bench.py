@@ -38,7 +38,7 @@ def build_maker(work):
         return maker
     subprocess.run(["c++", "-std=c++20", "-O2", "-pthread", f"-I{REPO}", "-I/usr/include/libpng16",
                     *map(str, sources), "-o", str(maker),
-                    "-lturbojpeg", "-lpng16", "-lwebp", "-lgif", "-ltiff"], check=True)
+                    "-lturbojpeg", "-lpng16", "-lwebp", "-lgif", "-ltiff", "-lheif"], check=True)
     return maker
 
 
