@@ -135,15 +135,37 @@ PictureHash HashPicture(const RgbImage &image, HashKind kind)
     return hash;
 }
 
-// The grouping calls this for every candidate: the processor's own count
-// of bits where it has one.
-__attribute__((target_clones("popcnt", "default"))) int HashDistance(const PictureHash &a,
-                                                                     const PictureHash &b)
+namespace {
+
+int portableDistance(const PictureHash &a, const PictureHash &b)
 {
     int distance = 0;
     for (std::size_t w = 0; w < a.words.size(); ++w)
         distance += std::popcount(a.words[w] ^ b.words[w]);
     return distance;
+}
+
+__attribute__((target("popcnt"))) int popcntDistance(const PictureHash &a, const PictureHash &b)
+{
+    int distance = 0;
+    for (std::size_t w = 0; w < a.words.size(); ++w)
+        distance += __builtin_popcountll(a.words[w] ^ b.words[w]);
+    return distance;
+}
+
+// The grouping counts bits for every candidate: with the processor's own
+// instruction where it has one. Chosen once at start rather than through an
+// indirect function, which the sanitizers cannot run before they start.
+const auto hashDistance = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") ? popcntDistance : portableDistance;
+}();
+
+} // namespace
+
+int HashDistance(const PictureHash &a, const PictureHash &b)
+{
+    return hashDistance(a, b);
 }
 
 int ColourDistance(const PictureHash &a, const PictureHash &b)
