@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pictures/decoders_p.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -32,9 +33,9 @@ std::uint8_t channel(std::uint32_t value, std::uint32_t mask)
         return 0;
     const int shift = std::countr_zero(mask);
     const int bits = std::popcount(mask);
-    const std::uint32_t raw = (value & mask) >> shift;
-    const std::uint32_t top = (std::uint32_t{1} << bits) - 1;
-    return static_cast<std::uint8_t>(raw * 255 / top);
+    const std::uint64_t raw = (value & mask) >> shift;
+    const std::uint64_t top = (std::uint64_t{1} << bits) - 1;
+    return static_cast<std::uint8_t>(std::min<std::uint64_t>(raw * 255 / top, 255));
 }
 
 struct BmpLayout

@@ -74,9 +74,11 @@ std::string DecodeJpeg(Bytes bytes, StoredPicture &picture)
                             &colourSpace)
         != 0)
         return std::string("JPEG: ") + tjGetErrorStr2(handle.get());
-    if (std::string reason = CheckedSize(width, height); !reason.empty())
-        return reason;
+    // Only the reduced picture is held, so only its size is checked.
     const tjscalingfactor scale = reducedScale(width, height);
+    if (std::string reason = CheckedSize(TJSCALED(width, scale), TJSCALED(height, scale));
+        !reason.empty())
+        return reason;
     RgbImage image(TJSCALED(width, scale), TJSCALED(height, scale));
     if (tjDecompress2(handle.get(), data, bytes.size(), image.pixels.data(), image.width, 0,
                       image.height, TJPF_RGB, TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE)

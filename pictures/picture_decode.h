@@ -13,8 +13,10 @@ namespace tessary::pictures {
 // The shorter side a decoder keeps at least when it can decode a picture at
 // a reduced scale: the hash needs no more.
 inline constexpr int kReducedSide = 64;
-// Pictures of more pixels than this are refused rather than decoded.
-inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 30;
+// Pictures of more pixels than this (16,384 x 16,384) are refused rather
+// than decoded: the formats that cannot be decoded reduced would take
+// gigabytes.
+inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
 
 enum class DecodeStatus : unsigned char {
     Decoded,
