@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace tessary::pictures {
@@ -62,7 +63,39 @@ private:
 };
 
 constexpr unsigned kOrientationTag = 0x0112;
+constexpr unsigned kSubfileTypeTag = 0x00FE;
+constexpr unsigned kDngVersionTag = 0xC612;
 constexpr unsigned kShortType = 3;
+constexpr unsigned kLongType = 4;
+
+// The value of a tag of the first folder of a TIFF structure, when it is
+// one number (a short or a long); the first byte for other types.
+std::optional<std::uint32_t> firstFolderTag(std::span<const unsigned char> bytes, unsigned tag)
+{
+    const ExifReader tiff(bytes);
+    if (!tiff.fits(0, 8)
+        || !((bytes[0] == 'I' && bytes[1] == 'I') || (bytes[0] == 'M' && bytes[1] == 'M'))
+        || tiff.u16(2) != 42)
+        return std::nullopt;
+    const std::size_t folder = tiff.u32(4);
+    if (!tiff.fits(folder, 2))
+        return std::nullopt;
+    const unsigned entries = tiff.u16(folder);
+    for (unsigned i = 0; i < entries; ++i) {
+        const std::size_t entry = folder + 2 + std::size_t{i} * 12;
+        if (!tiff.fits(entry, 12))
+            return std::nullopt;
+        if (tiff.u16(entry) != tag)
+            continue;
+        const unsigned type = tiff.u16(entry + 2);
+        if (type == kShortType)
+            return tiff.u16(entry + 8);
+        if (type == kLongType)
+            return tiff.u32(entry + 8);
+        return bytes[entry + 8];
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -95,25 +128,18 @@ Orientation ExifOrientation(std::span<const unsigned char> exif)
     if (exif.size() >= kExifHeader.size()
         && std::memcmp(exif.data(), kExifHeader.data(), kExifHeader.size()) == 0)
         exif = exif.subspan(kExifHeader.size());
-    const ExifReader tiff(exif);
-    if (!tiff.fits(0, 8)
-        || !((exif[0] == 'I' && exif[1] == 'I') || (exif[0] == 'M' && exif[1] == 'M'))
-        || tiff.u16(2) != 42)
-        return 1;
-    const std::size_t folder = tiff.u32(4);
-    if (!tiff.fits(folder, 2))
-        return 1;
-    const unsigned entries = tiff.u16(folder);
-    for (unsigned i = 0; i < entries; ++i) {
-        const std::size_t entry = folder + 2 + std::size_t{i} * 12;
-        if (!tiff.fits(entry, 12))
-            return 1;
-        if (tiff.u16(entry) == kOrientationTag && tiff.u16(entry + 2) == kShortType) {
-            const unsigned value = tiff.u16(entry + 8);
-            return value >= 1 && value <= 8 ? static_cast<Orientation>(value) : 1;
-        }
-    }
-    return 1;
+    const std::optional<std::uint32_t> value = firstFolderTag(exif, kOrientationTag);
+    return value && *value >= 1 && *value <= 8 ? static_cast<Orientation>(*value) : 1;
+}
+
+PictureFormat FormatOfWhole(PictureFormat sniffed, std::span<const unsigned char> bytes)
+{
+    if (sniffed != PictureFormat::Tiff)
+        return sniffed;
+    const std::optional<std::uint32_t> subfileType = firstFolderTag(bytes, kSubfileTypeTag);
+    if (firstFolderTag(bytes, kDngVersionTag) || (subfileType && (*subfileType & 1) != 0))
+        return PictureFormat::Raw;
+    return sniffed;
 }
 
 std::string CheckedSize(std::int64_t width, std::int64_t height)

@@ -38,6 +38,11 @@ struct DecodedPicture
 // orientation.
 DecodedPicture DecodePicture(PictureFormat format, std::span<const unsigned char> bytes);
 
+// The format of a whole file whose first bytes said sniffed: a TIFF whose
+// first picture is a reduced one (the preview of NEF, ARW, PEF, ...) or
+// that carries a DNG version is a camera raw.
+PictureFormat FormatOfWhole(PictureFormat sniffed, std::span<const unsigned char> bytes);
+
 // Whether the optional libraries could be loaded (they are looked for once).
 bool HeifLibraryPresent();
 bool RawLibraryPresent();

@@ -163,6 +163,7 @@ PictureFile HashPictureFile(const engine::FileRecord &record)
         failRead(file, errno);
         return file;
     }
+    file.format = FormatOfWhole(file.format, bytes);
     DecodedPicture decoded = DecodePicture(file.format, bytes);
     file.status = decoded.status;
     file.reason = std::move(decoded.reason);

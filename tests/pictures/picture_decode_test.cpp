@@ -185,5 +185,20 @@ TEST(PictureSignature, IsReadFromTheContents)
               PictureFormat::None);
 }
 
+// A TIFF whose first picture is a reduced one, or a DNG, is a camera raw
+// once the whole file is seen.
+TEST(PictureSignature, TiffBasedRawsAreToldByTheirFirstFolder)
+{
+    const TempTree tree;
+    for (const auto &[mark, format] : {std::pair{TiffMark::None, PictureFormat::Tiff},
+                                       {TiffMark::Reduced, PictureFormat::Raw},
+                                       {TiffMark::Dng, PictureFormat::Raw}}) {
+        WriteTiff(scenePicture(), tree.path("picture"), mark);
+        const std::string bytes = contentOf(tree.path("picture")).value();
+        ASSERT_EQ(pictures::SniffPicture(bytesOf(bytes)), PictureFormat::Tiff);
+        EXPECT_EQ(pictures::FormatOfWhole(PictureFormat::Tiff, bytesOf(bytes)), format);
+    }
+}
+
 } // namespace
 } // namespace tessary::testing

@@ -394,7 +394,7 @@ std::string HeifBytes(const RgbImage &image, int thumbnailSide)
     return bytes;
 }
 
-void WriteTiff(const RgbImage &image, const std::string &path)
+void WriteTiff(const RgbImage &image, const std::string &path, TiffMark mark)
 {
     TIFF *tiff = TIFFOpen(path.c_str(), "w");
     if (tiff == nullptr)
@@ -407,6 +407,11 @@ void WriteTiff(const RgbImage &image, const std::string &path)
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+    if (mark == TiffMark::Reduced)
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
+    static const std::uint8_t kDngVersion[4] = {1, 4, 0, 0};
+    if (mark == TiffMark::Dng)
+        TIFFSetField(tiff, TIFFTAG_DNGVERSION, kDngVersion);
     for (int y = 0; y < image.height; ++y)
         TIFFWriteScanline(tiff, const_cast<std::uint8_t *>(image.at(0, y)),
                           static_cast<std::uint32_t>(y), 0);

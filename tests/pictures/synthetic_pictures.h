@@ -54,7 +54,9 @@ std::string GifBytes(const RgbImage &image);
 // A HEIF file, with a thumbnail of that longer side unless it is 0; empty
 // when libheif has no encoder.
 std::string HeifBytes(const RgbImage &image, int thumbnailSide = 0);
-// TIFF is written to a file: libtiff writes only to files.
-void WriteTiff(const RgbImage &image, const std::string &path);
+// TIFF is written to a file: libtiff writes only to files. The first
+// picture may be marked as a reduced one, or the file as a DNG.
+enum class TiffMark : unsigned char { None, Reduced, Dng };
+void WriteTiff(const RgbImage &image, const std::string &path, TiffMark mark = TiffMark::None);
 
 } // namespace tessary::testing
