@@ -11,54 +11,97 @@ namespace tessary::pictures {
 namespace {
 
 // The references of the groups made so far, found by their hashes through
-// multi-index hashing: the hash is cut into 16-bit chunks, and a hash
-// within d bits of another differs in at most d / chunks bits in one of
-// them at least, so only the buckets that near of each chunk are visited.
+// multi-index hashing: the hash is cut into m chunks, and a hash within d
+// bits of another differs in at most d / m bits in one of them at least, so
+// only the buckets that near of each chunk are visited. Chunks of about
+// log2(pictures) bits keep about one reference a bucket.
 class ReferenceIndex
 {
 public:
-    ReferenceIndex(int bits, int maxDistance)
-        : m_chunks(bits / 16)
-        , m_buckets(static_cast<std::size_t>(m_chunks) << 16)
+    ReferenceIndex(int bits, int maxDistance, std::size_t pictures)
+        : m_bits(bits)
+        , m_chunkBits(std::clamp(static_cast<int>(std::bit_width(pictures)), 8, 18))
+        , m_chunks((bits + m_chunkBits - 1) / m_chunkBits)
+        , m_first(static_cast<std::size_t>(m_chunks) << m_chunkBits, kEnd)
+        , m_last(m_first.size(), kEnd)
     {
         const int radius = maxDistance / m_chunks;
-        for (std::uint32_t mask = 0; mask <= 0xFFFF; ++mask)
+        for (std::uint32_t mask = 0; mask < (1u << m_chunkBits); ++mask)
             if (std::popcount(mask) <= radius)
-                m_flips.push_back(static_cast<std::uint16_t>(mask));
+                m_flips.push_back(mask);
     }
 
+    // Adds the reference of the newest group: each bucket lists its
+    // references oldest first.
     void add(const PictureHash &hash, std::uint32_t group)
     {
-        for (int c = 0; c < m_chunks; ++c)
-            m_buckets[key(c, chunk(hash, c))].push_back(group);
+        for (int c = 0; c < m_chunks; ++c) {
+            const std::size_t bucket = bucketOf(c, chunk(hash, c));
+            const auto node = static_cast<std::uint32_t>(m_nodes.size());
+            m_nodes.push_back({kEnd, group});
+            if (m_last[bucket] == kEnd)
+                m_first[bucket] = node;
+            else
+                m_nodes[m_last[bucket]].next = node;
+            m_last[bucket] = node;
+        }
     }
 
-    // Calls visit(group) for each reference that may be within the
-    // distance (some more than once).
-    template <typename Visit> void candidates(const PictureHash &hash, Visit &&visit) const
+    // Lowers best to the oldest group, older than best, whose reference
+    // near(group) finds within the distance.
+    template <typename Near>
+    void findOldest(const PictureHash &hash, std::uint32_t &best, Near &&near) const
     {
         for (int c = 0; c < m_chunks; ++c) {
-            const std::uint16_t value = chunk(hash, c);
-            for (const std::uint16_t flip : m_flips)
-                for (const std::uint32_t group : m_buckets[key(c, value ^ flip)])
-                    visit(group);
+            const std::uint32_t value = chunk(hash, c);
+            for (const std::uint32_t flip : m_flips)
+                for (std::uint32_t n = m_first[bucketOf(c, value ^ flip)]; n != kEnd;
+                     n = m_nodes[n].next) {
+                    const std::uint32_t group = m_nodes[n].group;
+                    if (group >= best)
+                        break;
+                    if (near(group)) {
+                        best = group;
+                        break;
+                    }
+                }
         }
     }
 
 private:
-    static std::uint16_t chunk(const PictureHash &hash, int c)
+    static constexpr std::uint32_t kEnd = std::numeric_limits<std::uint32_t>::max();
+
+    struct Node
     {
-        return static_cast<std::uint16_t>(hash.words[static_cast<std::size_t>(c / 4)]
-                                          >> (16 * (c % 4)));
+        std::uint32_t next;
+        std::uint32_t group;
+    };
+
+    [[nodiscard]] std::uint32_t chunk(const PictureHash &hash, int c) const
+    {
+        // The bits are shared out evenly: no chunk is much shorter than
+        // the others, or its few values would hold most references.
+        const int first = c * m_bits / m_chunks;
+        const int length = (c + 1) * m_bits / m_chunks - first;
+        const auto word = static_cast<std::size_t>(first / 64);
+        const int offset = first % 64;
+        std::uint64_t value = hash.words[word] >> offset;
+        if (offset + length > 64 && word + 1 < hash.words.size())
+            value |= hash.words[word + 1] << (64 - offset);
+        return static_cast<std::uint32_t>(value & ((std::uint64_t{1} << length) - 1));
     }
-    static std::uint32_t key(int c, std::uint32_t value)
+    [[nodiscard]] std::size_t bucketOf(int c, std::uint32_t value) const
     {
-        return (static_cast<std::uint32_t>(c) << 16) | value;
+        return (static_cast<std::size_t>(c) << m_chunkBits) | value;
     }
 
+    int m_bits;
+    int m_chunkBits;
     int m_chunks;
-    std::vector<std::uint16_t> m_flips;
-    std::vector<std::vector<std::uint32_t>> m_buckets; // by chunk, then chunk value
+    std::vector<std::uint32_t> m_flips;
+    std::vector<std::uint32_t> m_first; // by chunk, then chunk value: a bucket's first node
+    std::vector<std::uint32_t> m_last;
+    std::vector<Node> m_nodes;
 };
 
 std::vector<std::size_t> groupingOrder(std::span<const HashedPicture> pictures)
@@ -135,25 +178,19 @@ std::vector<PictureGroup> GroupPictures(std::span<const HashedPicture> pictures,
 {
     std::vector<PictureGroup> groups;
     std::vector<PictureHash> referenceHashes; // of each group's reference, side by side
-    ReferenceIndex index(HashBits(kind), closeness.bits);
+    ReferenceIndex index(HashBits(kind), closeness.bits, pictures.size());
     constexpr auto kNone = std::numeric_limits<std::uint32_t>::max();
     for (const std::size_t p : groupingOrder(pictures)) {
         const PictureHash &hash = pictures[p].hash;
         std::uint32_t best = kNone;
-        int bestDistance = 0;
-        index.candidates(hash, [&](std::uint32_t group) {
-            if (group >= best)
-                return;
+        index.findOldest(hash, best, [&](std::uint32_t group) {
             const PictureHash &reference = referenceHashes[group];
-            const int distance = HashDistance(hash, reference);
-            if (distance <= closeness.bits && ColourDistance(hash, reference) <= closeness.colour) {
-                best = group;
-                bestDistance = distance;
-            }
+            return HashDistance(hash, reference) <= closeness.bits
+                   && ColourDistance(hash, reference) <= closeness.colour;
         });
         if (best != kNone) {
             groups[best].members.push_back(p);
-            groups[best].distances.push_back(bestDistance);
+            groups[best].distances.push_back(HashDistance(hash, referenceHashes[best]));
             continue;
         }
         const auto made = static_cast<std::uint32_t>(groups.size());
