@@ -31,10 +31,17 @@ public:
                 m_flips.push_back(mask);
     }
 
-    // Adds the reference of the newest group: each bucket lists its
-    // references oldest first.
+    // The hash of the reference of a group.
+    [[nodiscard]] const PictureHash &reference(std::uint32_t group) const
+    {
+        return m_references[group];
+    }
+
+    // Adds the reference of the newest group (groups are numbered 0, 1, ...
+    // as they are made): each bucket lists its references oldest first.
     void add(const PictureHash &hash, std::uint32_t group)
     {
+        m_references.push_back(hash);
         for (int c = 0; c < m_chunks; ++c) {
             const std::size_t bucket = bucketOf(c, chunk(hash, c));
             const auto node = static_cast<std::uint32_t>(m_nodes.size());
@@ -48,24 +55,39 @@ public:
     }
 
     // Lowers best to the oldest group, older than best, whose reference
-    // near(group) finds within the distance.
+    // near(group) finds within the distance. The buckets are looked up in
+    // stages, each fetching from memory what the next needs, so that the
+    // reads of hundreds of buckets overlap instead of waiting in turn.
     template <typename Near>
-    void findOldest(const PictureHash &hash, std::uint32_t &best, Near &&near) const
+    void findOldest(const PictureHash &hash, std::uint32_t &best, Near &&near)
     {
+        m_probes.clear();
         for (int c = 0; c < m_chunks; ++c) {
             const std::uint32_t value = chunk(hash, c);
-            for (const std::uint32_t flip : m_flips)
-                for (std::uint32_t n = m_first[bucketOf(c, value ^ flip)]; n != kEnd;
-                     n = m_nodes[n].next) {
-                    const std::uint32_t group = m_nodes[n].group;
-                    if (group >= best)
-                        break;
-                    if (near(group)) {
-                        best = group;
-                        break;
-                    }
-                }
+            for (const std::uint32_t flip : m_flips) {
+                const std::size_t bucket = bucketOf(c, value ^ flip);
+                __builtin_prefetch(&m_first[bucket]);
+                m_probes.push_back(static_cast<std::uint32_t>(bucket));
+            }
         }
+        std::size_t heads = 0;
+        for (const std::uint32_t bucket : m_probes)
+            if (const std::uint32_t node = m_first[bucket]; node != kEnd) {
+                __builtin_prefetch(&m_nodes[node]);
+                m_probes[heads++] = node;
+            }
+        for (std::size_t h = 0; h < heads; ++h)
+            __builtin_prefetch(&m_references[m_nodes[m_probes[h]].group]);
+        for (std::size_t h = 0; h < heads; ++h)
+            for (std::uint32_t n = m_probes[h]; n != kEnd; n = m_nodes[n].next) {
+                const std::uint32_t group = m_nodes[n].group;
+                if (group >= best)
+                    break;
+                if (near(group)) {
+                    best = group;
+                    break;
+                }
+            }
     }
 
 private:
@@ -102,6 +124,8 @@ private:
     std::vector<std::uint32_t> m_first; // by chunk, then chunk value: a bucket's first node
     std::vector<std::uint32_t> m_last;
     std::vector<Node> m_nodes;
+    std::vector<std::uint32_t> m_probes;   // the buckets of a search, then their first nodes
+    std::vector<PictureHash> m_references; // of each group, side by side
 };
 
 std::vector<std::size_t> groupingOrder(std::span<const HashedPicture> pictures)
@@ -177,25 +201,23 @@ std::vector<PictureGroup> GroupPictures(std::span<const HashedPicture> pictures,
                                         Closeness closeness, HashKind kind)
 {
     std::vector<PictureGroup> groups;
-    std::vector<PictureHash> referenceHashes; // of each group's reference, side by side
     ReferenceIndex index(HashBits(kind), closeness.bits, pictures.size());
     constexpr auto kNone = std::numeric_limits<std::uint32_t>::max();
     for (const std::size_t p : groupingOrder(pictures)) {
         const PictureHash &hash = pictures[p].hash;
         std::uint32_t best = kNone;
         index.findOldest(hash, best, [&](std::uint32_t group) {
-            const PictureHash &reference = referenceHashes[group];
+            const PictureHash &reference = index.reference(group);
             return HashDistance(hash, reference) <= closeness.bits
                    && ColourDistance(hash, reference) <= closeness.colour;
         });
         if (best != kNone) {
             groups[best].members.push_back(p);
-            groups[best].distances.push_back(HashDistance(hash, referenceHashes[best]));
+            groups[best].distances.push_back(HashDistance(hash, index.reference(best)));
             continue;
         }
         const auto made = static_cast<std::uint32_t>(groups.size());
         groups.push_back({{p}, {0}});
-        referenceHashes.push_back(hash);
         index.add(hash, made);
     }
     std::erase_if(groups, [](const PictureGroup &group) { return group.members.size() < 2; });
