@@ -14,13 +14,13 @@ namespace {
 // multi-index hashing: the hash is cut into m chunks, and a hash within d
 // bits of another differs in at most d / m bits in one of them at least, so
 // only the buckets that near of each chunk are visited. Chunks of about
-// log2(pictures) bits keep about one reference a bucket.
+// log2(pictures) bits (8 to 20) keep about one reference a bucket.
 class ReferenceIndex
 {
 public:
     ReferenceIndex(int bits, int maxDistance, std::size_t pictures)
         : m_bits(bits)
-        , m_chunkBits(std::clamp(static_cast<int>(std::bit_width(pictures)), 8, 18))
+        , m_chunkBits(std::clamp(static_cast<int>(std::bit_width(pictures)), 8, 20))
         , m_chunks((bits + m_chunkBits - 1) / m_chunkBits)
         , m_first(static_cast<std::size_t>(m_chunks) << m_chunkBits, kEnd)
         , m_last(m_first.size(), kEnd)
