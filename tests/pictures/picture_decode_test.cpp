@@ -109,6 +109,21 @@ TEST(PictureDecode, LargeJpegIsDecodedReduced)
     EXPECT_EQ(decoded.image.height, 200);
 }
 
+// A large PNG is read row by row into a reduced picture, never held whole.
+TEST(PictureDecode, LargePngIsReadReduced)
+{
+    const RgbImage large = Resized(scenePicture(), 2400, 1600);
+    const pictures::DecodedPicture decoded = decode(PngBytes(large));
+    ASSERT_EQ(decoded.status, DecodeStatus::Decoded) << decoded.reason;
+    EXPECT_EQ(decoded.width, 2400);
+    EXPECT_EQ(decoded.height, 1600);
+    EXPECT_EQ(decoded.image.width, 200);
+    EXPECT_EQ(decoded.image.height, 133);
+    EXPECT_LE(pictures::HashDistance(pictures::HashPicture(decoded.image),
+                                     pictures::HashPicture(scenePicture())),
+              12);
+}
+
 class PictureOrientations : public ::testing::TestWithParam<int>
 {
 };
