@@ -538,8 +538,10 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
     // portions (with their display). Any number of threads runs the same
     // stages; without a pool the calling thread does all the work.
     std::optional<WorkerPool> pool;
-    if (ThreadsOf(options) > 1)
+    if (ThreadsOf(options) > 1) {
         pool.emplace(ThreadsOf(options));
+        ReserveDescriptors(kMaxOpenComparisonFiles + kDescriptorsPerReader * pool->size());
+    }
     FileCollection files;
     WalkContext ctx{host};
     ctx.workers = pool ? &*pool : nullptr;
