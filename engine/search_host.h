@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/compare_progress.h"
+#include "engine/message_text.h"
 
 #include <chrono>
 #include <cstddef>
@@ -28,11 +29,11 @@ enum class ResultListId : int {
 // progress line at most once a second).
 struct ProgressState
 {
-    std::string progressText;   // contains "[value]", replaced by the position when shown
+    MessageTexts progressText;  // contains "[value]", replaced by the position when shown
     std::int64_t position = -1; // the current item number; -1 when there is none to show
     std::int64_t itemCount = 0;
     std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
-    std::string statusText;  // status text (stage names)
+    MessageText statusText;  // status text (stage names)
     int percent = 0;         // progress bar, 0 to 100
     bool ticking = false;    // the ticker that renders progressText is running
     CompareProgress compare; // active while the duplicate comparison runs

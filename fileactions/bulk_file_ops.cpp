@@ -71,18 +71,27 @@ keptCopiesOf(const results::ResultLists &lists, const results::ResultList &list)
     return copies;
 }
 
-const char *progressVerb(fileops::FileOpKind op, bool allowUndo)
+// The progress text of a command on count files; the current path follows.
+engine::MessageText progressTextOf(fileops::FileOpKind op, bool allowUndo, std::size_t count)
 {
+    const char *source = nullptr;
     switch (op) {
     case fileops::FileOpKind::Delete:
-        return allowUndo ? "Moving to the trash" : "Deleting";
+        source = allowUndo
+                     ? QT_TRANSLATE_NOOP("Progress", "Moving to the trash [value] of %1 files: ")
+                     : QT_TRANSLATE_NOOP("Progress", "Deleting [value] of %1 files: ");
+        break;
     case fileops::FileOpKind::Move:
-        return "Moving";
+        source = QT_TRANSLATE_NOOP("Progress", "Moving [value] of %1 files: ");
+        break;
     case fileops::FileOpKind::Link:
-        return "Linking";
+        source = QT_TRANSLATE_NOOP("Progress", "Linking [value] of %1 files: ");
+        break;
     default:
-        return "Copying";
+        source = QT_TRANSLATE_NOOP("Progress", "Copying [value] of %1 files: ");
+        break;
     }
+    return engine::Message("Progress", source, {std::to_string(count)});
 }
 
 fileops::FileOpKind fileOpKindOf(int operation)
@@ -275,12 +284,11 @@ int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allo
 
     fileops::FileOpCommand command(context.host);
     command.total = static_cast<std::int64_t>(marked.size());
-    command.progressText = std::string(progressVerb(op, allowUndo)) + " [value] of "
-                           + std::to_string(marked.size()) + " files: ";
+    command.progressText = progressTextOf(op, allowUndo, marked.size());
     engine::ProgressState &progress = context.host.progress();
     progress.itemCount = command.total;
     progress.position = 0;
-    progress.progressText = command.progressText;
+    progress.progressText = {command.progressText};
     progress.ticking = true;
 
     int result = 0;

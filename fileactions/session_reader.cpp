@@ -102,7 +102,8 @@ private:
         engine::ProgressState &progress = m_host.progress();
         progress.ticking = false;
         progress.percent = 0;
-        progress.statusText = "Tessary is ready.";
+        progress.statusText
+            = engine::Message("Progress", QT_TRANSLATE_NOOP("Progress", "Tessary is ready."));
         return LoadStatus::Loaded;
     }
 
@@ -199,9 +200,11 @@ private:
         if (rowCount > m_linesLeft)
             throw Fault{"more rows than lines in the file", countLine};
         engine::ProgressState &progress = m_host.progress();
-        progress.progressText = "Loading search session " + std::to_string(j + 1) + " of "
-                                + std::string(listCountLine) + " - processing [value] of "
-                                + std::to_string(rowCount) + " files...";
+        progress.progressText = {engine::Message(
+            "Progress",
+            QT_TRANSLATE_NOOP(
+                "Progress", "Loading search session %1 of %2 - processing [value] of %3 files..."),
+            {std::to_string(j + 1), std::string(listCountLine), std::to_string(rowCount)})};
         progress.itemCount = rowCount;
         list.rows.reserve(list.rows.size() + static_cast<std::size_t>(rowCount));
         for (std::int64_t r = 1; r <= rowCount; ++r) {

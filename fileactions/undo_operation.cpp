@@ -213,7 +213,8 @@ void UndoRun::showProgress(const std::string &path)
 {
     engine::ProgressState &progress = m_context.host.progress();
     progress.position = ++m_position;
-    progress.progressText = "Bringing back [value]: " + path;
+    progress.progressText = {engine::Message(
+        "Progress", QT_TRANSLATE_NOOP("Progress", "Bringing back [value]: %1"), {path})};
 }
 
 void UndoRun::noteBack(const UndoItem &item, const std::string &path,
@@ -296,7 +297,9 @@ void UndoRun::moveBack()
     fileops::FileOpCommand command(m_context.host);
     command.total = total;
     command.confirmed = true;
-    command.progressText = "Moving back [value] of " + std::to_string(total) + " files: ";
+    command.progressText = engine::Message(
+        "Progress", QT_TRANSLATE_NOOP("Progress", "Moving back [value] of %1 files: "),
+        {std::to_string(total)});
     for (const auto &[root, items] : byRoot) {
         if (!m_context.host.cancelRequested()) {
             moveBackBelow(command, root, items);

@@ -203,7 +203,7 @@ void RequestRun::showProgress(const std::string &path)
     const std::int64_t total
         = m_command.total > 0 ? m_command.total : static_cast<std::int64_t>(m_sources.size());
     progress.percent = total > 0 ? static_cast<int>(m_command.position * 100 / total) : 0;
-    progress.progressText = m_command.progressText + path;
+    progress.progressText = {m_command.progressText, engine::Verbatim(path)};
 }
 
 int RequestRun::run()

@@ -7,6 +7,7 @@
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
 #include "shell/message_service.h"
+#include "shell/translated_text.h"
 #include "window/combo_accessibility.h"
 #include "window/form_helpers.h"
 #include "window/help_commands.h"
@@ -983,7 +984,7 @@ void MainWindow::runSessionLoad(const std::function<void(engine::SearchHost &)> 
     work(op->host());
     // The ticker wrote its progress text over the status text; the load's
     // own status text comes back.
-    setStatusText(QString::fromStdString(m_progress->state.statusText));
+    setStatusText(shell::TranslatedText(m_progress->state.statusText));
 }
 
 void MainWindow::applySearchParameters(const fileactions::SessionContent &content)

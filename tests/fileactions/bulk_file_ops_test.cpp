@@ -652,7 +652,8 @@ TEST_F(Bulk, TheProgressTickerRunsWhileTheFilesGo)
     ASSERT_EQ(ticking.size(), 3U);
     EXPECT_EQ(ticking, std::vector<bool>(3, true));
     EXPECT_EQ(host.state.itemCount, 3);
-    EXPECT_EQ(host.state.progressText.rfind("Moving to the trash [value] of 3 files: ", 0), 0U);
+    EXPECT_EQ(English(host.state.progressText).rfind("Moving to the trash [value] of 3 files: ", 0),
+              0U);
     EXPECT_FALSE(host.state.ticking) << "off at its end";
 }
 

@@ -375,7 +375,7 @@ TEST_F(FileOperation, CancelStopsBetweenFilesAndWhatWasDoneStaysDone)
     for (int i = 0; i < 4; ++i)
         sources.push_back(tree.file("src/" + std::to_string(i), "x"));
     host.onYield = [](testing::RecordingHost &h) { h.cancel = h.yields >= 2; };
-    command.progressText = "Moving [value] of 4 files: ";
+    command.progressText = engine::Verbatim("Moving [value] of 4 files: ");
     EXPECT_EQ(run(FileOpKind::Move, sources, dest, kQuiet), ECANCELED);
     EXPECT_EQ(outcome(0), FileOutcome::Done);
     EXPECT_EQ(outcome(1), FileOutcome::Done);
@@ -384,7 +384,7 @@ TEST_F(FileOperation, CancelStopsBetweenFilesAndWhatWasDoneStaysDone)
     EXPECT_TRUE(exists(sources[2]));
     EXPECT_EQ(host.state.position, 2);
     EXPECT_EQ(host.state.percent, 50);
-    EXPECT_EQ(host.state.progressText, "Moving [value] of 4 files: " + sources[1]);
+    EXPECT_EQ(English(host.state.progressText), "Moving [value] of 4 files: " + sources[1]);
 }
 
 // Creates nested folders below root until the path is longer than PATH_MAX;
