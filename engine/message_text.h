@@ -7,11 +7,13 @@
 #include <vector>
 
 // The marks lupdate reads from the source; without Qt they are the text itself.
+// Spelled as Qt spells them, so that Qt's own definition, met after these, is
+// the same macro and no redefinition.
 #ifndef QT_TRANSLATE_NOOP
-#define QT_TRANSLATE_NOOP(context, text) text // lupdate reads the marks from the source
+#define QT_TRANSLATE_NOOP(scope, x) x // lupdate reads the marks from the source
 #endif
 #ifndef QT_TRANSLATE_N_NOOP
-#define QT_TRANSLATE_N_NOOP(context, text) text // the same for a text with a count (%n)
+#define QT_TRANSLATE_N_NOOP(scope, x) x // the same for a text with a count (%n)
 #endif
 
 namespace tessary::engine {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/message_text.h"
 #include "fileactions/bulk_file_ops.h"
 
 #include <cstddef>
@@ -16,5 +17,8 @@ namespace tessary::fileactions {
 std::string LinkedLine(std::size_t linked, std::size_t files, std::int64_t freed);
 // The same for the files of a command's report.
 std::string LinkedLine(const BulkReport &report);
+// The same as a message text, for the window to translate.
+engine::MessageText LinkedMessage(std::size_t linked, std::size_t files, std::int64_t freed);
+engine::MessageText LinkedMessage(const BulkReport &report);
 
 } // namespace tessary::fileactions

@@ -29,7 +29,14 @@ std::string markedHeader(const std::string &header, bool descending)
 } // namespace
 
 const std::array<const char *, kListCount> kTabCaptions
-    = {"Zero Size", "Duplicates", "Same Name", "Portions", "Report - read errors"};
+    = {QT_TRANSLATE_NOOP("ResultList", "Zero Size"), QT_TRANSLATE_NOOP("ResultList", "Duplicates"),
+       QT_TRANSLATE_NOOP("ResultList", "Same Name"), QT_TRANSLATE_NOOP("ResultList", "Portions"),
+       QT_TRANSLATE_NOOP("ResultList", "Report - read errors")};
+
+engine::MessageText TabCaption(std::size_t list)
+{
+    return engine::Message("ResultList", kTabCaptions.at(list));
+}
 
 bool ListGroupsByNumber(ResultListId id)
 {

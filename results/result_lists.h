@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/message_text.h"
 #include "engine/path_entry.h"
 #include "engine/safe_open.h"
 #include "engine/search_driver.h"
@@ -176,6 +177,8 @@ private:
 
 // Tab captions without counts, in tab order.
 extern const std::array<const char *, kListCount> kTabCaptions;
+// The caption of a list as a message text, for the window to translate.
+engine::MessageText TabCaption(std::size_t list);
 
 // The report of the search summary, each line ending in CR LF: the counts of
 // the five lists, with the space the extra copies take after the duplicates

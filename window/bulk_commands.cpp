@@ -6,6 +6,7 @@
 #include "fileactions/link_texts.h"
 #include "shell/message_service.h"
 #include "shell/shell_open.h"
+#include "shell/translated_text.h"
 
 #include <algorithm>
 #include <utility>
@@ -32,11 +33,6 @@ const char *pleaseMarkText(int mode)
     default:
         return "Please mark files before deletion.";
     }
-}
-
-QString fromBytes(const std::string &bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace
@@ -92,7 +88,7 @@ FileOperationOutcome RunFileOperation(const FileOperationUse &use,
     });
     outcome.listsChanged = report.listsChanged;
     if (mode == kBulkLink && !report.refused && !report.files.empty())
-        outcome.statusText = fromBytes(fileactions::LinkedLine(report));
+        outcome.statusText = shell::TranslatedText(fileactions::LinkedMessage(report));
     if (!report.refused)
         outcome.undo
             = fileactions::RecordBulkOperation(chosen, report, std::move(saved), target.lists);

@@ -6,6 +6,7 @@
 #include "shell/file_dialogs.h"
 #include "shell/folder_browser.h"
 #include "shell/message_service.h"
+#include "shell/translated_text.h"
 #include "window/form_helpers.h"
 
 #include <QApplication>
@@ -359,13 +360,13 @@ bool FileOperationDialog::lastCopiesAccepted()
 {
     if (m_target == nullptr)
         return true;
-    const std::string text
-        = fileactions::LastCopiesQuestion(m_target->list(), operation, m_target->fuzzy);
+    const engine::MessageTexts text
+        = fileactions::LastCopiesMessage(m_target->list(), operation, m_target->fuzzy);
     if (text.empty())
         return true;
     // Asked whatever "Yes to All" says, and nothing silences it.
     shell::MessageRequest question;
-    question.text = fromBytes(text);
+    question.text = shell::TranslatedText(text);
     question.icon = shell::MsgIcon::Exclamation;
     if (AskDefaultNo(m_messages, question) == engine::MsgYes)
         return true;
