@@ -4,6 +4,7 @@
 #include "fileactions/undo_operation.h"
 #include "fileops/file_operation.h"
 #include "results/mark_status.h"
+#include "shell/translated_text.h"
 #include "window/main_window_controls.h"
 #include "window/menu_item_descriptions.h"
 #include "window/window_state.h"
@@ -118,7 +119,7 @@ void MarkedFileCommands::setUndoRecord(fileactions::UndoRecord record)
 void MarkedFileCommands::updateUndoItem()
 {
     m_controls.undoItem->setEnabled(!m_window.isBusy() && m_undo->canUndo());
-    m_controls.undoItem->setToolTip(QString::fromStdString(m_undo->tooltip()));
+    m_controls.undoItem->setToolTip(shell::TranslatedText(m_undo->tooltipMessage()));
 }
 
 void MarkedFileCommands::undoLastFileOperation()

@@ -446,7 +446,7 @@ TEST_F(Undo, AFileFromTheTrashAtTheTopOfItsMountComesBack)
     ASSERT_TRUE(exists(entry));
     ASSERT_EQ(record.files.size(), 1U);
     EXPECT_EQ(record.files[0].entry.infoPath, "in/x.txt") << "relative to the mount";
-    EXPECT_TRUE(record.files[0].problem.empty()) << record.files[0].problem;
+    EXPECT_TRUE(record.files[0].problem.empty()) << English(record.files[0].problem);
     undo();
     EXPECT_EQ(contentOf(x), "on the stick");
     EXPECT_FALSE(exists(entry));
@@ -524,6 +524,42 @@ TEST(TrashInfoNames, TheWholePathOrItsPartBelowAMount)
     };
     for (const Case &c : cases)
         EXPECT_EQ(fileops::TrashInfoNames(c.info, c.path), c.names) << c.info << " " << c.path;
+}
+
+} // namespace
+} // namespace tessary::fileactions
+
+namespace tessary::fileactions {
+namespace {
+
+TEST(UndoTexts, TheTooltipCountsFilesAndFoldersForThePluralForms)
+{
+    struct Case
+    {
+        UndoKind kind;
+        std::size_t files;
+        std::size_t folders;
+        const char *english;
+    };
+    const Case cases[] = {
+        {UndoKind::Trash, 1, 0, "Brings back the 1 file moved to the trash."},
+        {UndoKind::Trash, 3, 2,
+         "Brings back the 3 files moved to the trash, and the 2 emptied folders from the trash."},
+        {UndoKind::Move, 2, 1,
+         "Moves the 2 files back to where they were, and the 1 emptied folder from the trash."},
+    };
+    for (const Case &c : cases) {
+        UndoRecord record;
+        record.kind = c.kind;
+        record.files.resize(c.files);
+        record.folders.resize(c.folders);
+        const engine::MessageTexts text = record.tooltipMessage();
+        EXPECT_EQ(English(text), c.english);
+        EXPECT_EQ(record.tooltip(), c.english);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.front().count, static_cast<long long>(c.files));
+        EXPECT_STREQ(text.front().context, "UndoOperation");
+    }
 }
 
 } // namespace
