@@ -2,6 +2,7 @@
 #include "fileactions/csv_export.h"
 
 #include "fileactions/file_writer.h"
+#include "fileactions/session_fields_p.h"
 
 #include <cerrno>
 #include <cstring>
@@ -33,11 +34,18 @@ int ExportCsv(const std::string &fileName, const results::ResultList &list,
     return error;
 }
 
+engine::MessageTexts ExportFailureMessage(int error)
+{
+    return {engine::Message("SessionFile",
+                            QT_TRANSLATE_NOOP("SessionFile",
+                                              "Result list export failed. File may already be "
+                                              "opened by other programs. If so, close it.")),
+            engine::Verbatim("\r\n"), session_fields::ErrorNumberMessage(error)};
+}
+
 std::string ExportFailureText(int error)
 {
-    return "Result list export failed. File may already be opened by other programs. If so, close "
-           "it.\r\nError : #"
-           + std::to_string(error) + " " + std::strerror(error);
+    return English(ExportFailureMessage(error));
 }
 
 } // namespace tessary::fileactions

@@ -5,6 +5,7 @@
 #include "shell/file_dialogs.h"
 #include "shell/message_service.h"
 #include "shell/shell_open.h"
+#include "shell/translated_text.h"
 
 #include <QByteArray>
 #include <QCursor>
@@ -54,11 +55,6 @@ std::string nameBytes(const QString &name)
 {
     const QByteArray bytes = QFile::encodeName(name);
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-QString fromBytes(const std::string &bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // "Loaded dupes.Tessary: 1111 rows, 307 marked.", over every list; counts
@@ -158,9 +154,9 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
     includeResults = content.includeResults;
     m_window.applySearchParameters(content);
     m_window.showResults();
-    const std::string corrections = fileactions::LoadCorrectionsText(outcome);
+    const engine::MessageTexts corrections = fileactions::LoadCorrectionsMessage(outcome);
     if (!corrections.empty() && outcome.status != LoadStatus::Failed)
-        show(fromBytes(corrections), kSessionTitle, shell::MsgIcon::Exclamation,
+        show(shell::TranslatedText(corrections), kSessionTitle, shell::MsgIcon::Exclamation,
              shell::MsgButtons::OK);
     switch (outcome.status) {
     case LoadStatus::Loaded:
@@ -169,12 +165,12 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
         m_window.setStatusText(loadedText(fileName, m_window.resultLists()));
         return true;
     case LoadStatus::UnsupportedVersion:
-        show(fromBytes(fileactions::UnsupportedVersionText(outcome)),
+        show(shell::TranslatedText(fileactions::UnsupportedVersionMessage(outcome)),
              QStringLiteral("Incorrect version"), shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return false;
     case LoadStatus::Failed:
-        show(fromBytes(fileactions::LoadFailureText(outcome)), QStringLiteral("Failed"),
-             shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        show(shell::TranslatedText(fileactions::LoadFailureMessage(outcome)),
+             QStringLiteral("Failed"), shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return false;
     case LoadStatus::Cancelled:
         return false;
@@ -235,12 +231,13 @@ bool SessionCommands::saveTo(const std::string &fileName)
     const fileactions::SaveOutcome outcome = fileactions::SaveSession(fileName, content, lists);
     switch (outcome.status) {
     case SaveStatus::RefusedEntry:
-        show(fromBytes(fileactions::RefusedEntryText(content.pathList[outcome.refusedEntry])),
+        show(shell::TranslatedText(
+                 fileactions::RefusedEntryMessage(content.pathList[outcome.refusedEntry])),
              kSessionTitle, shell::MsgIcon::Exclamation, shell::MsgButtons::OK);
         return false;
     case SaveStatus::Failed:
-        show(fromBytes(fileactions::SaveFailureText(outcome.error)), QStringLiteral("Failed"),
-             shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        show(shell::TranslatedText(fileactions::SaveFailureMessage(outcome.error)),
+             QStringLiteral("Failed"), shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return false;
     case SaveStatus::Saved:
         break;
@@ -250,8 +247,8 @@ bool SessionCommands::saveTo(const std::string &fileName)
     m_window.setStatusText(QStringLiteral("Search session - ") + shownName
                            + QStringLiteral(" is saved."));
     if (outcome.leftOutRows > 0)
-        show(fromBytes(fileactions::LeftOutRowsText(outcome.leftOutRows)), kSessionTitle,
-             shell::MsgIcon::Information, shell::MsgButtons::OK);
+        show(shell::TranslatedText(fileactions::LeftOutRowsMessage(outcome.leftOutRows)),
+             kSessionTitle, shell::MsgIcon::Information, shell::MsgButtons::OK);
     return true;
 }
 
@@ -269,8 +266,8 @@ void SessionCommands::exportList()
     const int error
         = fileactions::ExportCsv(lastExportFile, m_window.visibleList(), m_window.visibleColumns());
     if (error != 0) {
-        show(fromBytes(fileactions::ExportFailureText(error)), QStringLiteral("Failed"),
-             shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        show(shell::TranslatedText(fileactions::ExportFailureMessage(error)),
+             QStringLiteral("Failed"), shell::MsgIcon::Critical, shell::MsgButtons::OK);
         return;
     }
     const int answer
