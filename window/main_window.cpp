@@ -529,6 +529,8 @@ void MainWindow::buildStatusBar()
 
     m_ui.markStatus = new results::MarkStatusLine(this);
     m_ui.markStatus->setStatusLabel(m_ui.statusLabel);
+    m_ui.markStatus->setTextTranslation(
+        [](const engine::MessageTexts &text) { return shell::TranslatedText(text); });
 }
 
 QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const char *name,

@@ -4,6 +4,7 @@
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
 #include "results/row_filter.h"
+#include "shell/translated_text.h"
 #include "window/main_window_controls.h"
 #include "window/preview_pane.h"
 
@@ -125,7 +126,8 @@ void ResultArea::recountLists(const std::array<bool, results::kListCount> &lists
 void ResultArea::refreshTabCaptions()
 {
     for (int i = 0; i < results::kListCount; ++i)
-        m_controls.listTabs->setTabText(i, QString::fromStdString(m_lists.lists[at(i)].caption));
+        m_controls.listTabs->setTabText(
+            i, shell::TranslatedText(results::TabCaptionMessage(m_lists.lists[at(i)])));
 }
 
 void ResultArea::showChangedMarks(int list, bool reordered)
@@ -182,7 +184,7 @@ void ResultArea::setWholeGroups(bool wholeGroups)
 void ResultArea::updateHiddenRowsLine()
 {
     const std::size_t hidden = m_controls.resultModels[at(m_visible)]->hiddenRowCount();
-    m_controls.hiddenRowsLabel->setText(QString::fromStdString(results::HiddenRowsText(hidden)));
+    m_controls.hiddenRowsLabel->setText(shell::TranslatedText(results::HiddenRowsMessage(hidden)));
 }
 
 bool ResultArea::isFilterEscape(QEvent *event) const

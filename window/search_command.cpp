@@ -4,6 +4,7 @@
 #include "engine/lib.h"
 #include "engine/protected_folders.h"
 #include "shell/message_service.h"
+#include "shell/translated_text.h"
 #include "window/form_helpers.h"
 #include "window/main_window_controls.h"
 #include "window/path_list_panel.h"
@@ -278,8 +279,8 @@ void SearchCommand::showSummary(const Outcome &outcome)
                        : QStringLiteral("Search is completed. ") + QString::number(m_filesCompared)
                              + QStringLiteral(" file(s) compared.");
     text += QStringLiteral("\r\n\r\n")
-            + QString::fromStdString(
-                results::ReportCountText(m_window.resultLists(), outcome.counts));
+            + shell::TranslatedText(
+                results::ReportCountMessage(m_window.resultLists(), outcome.counts));
     if (!outcome.protectedFolders.empty())
         text += protectedFoldersLine(outcome.protectedFolders);
     text += QStringLiteral("\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
