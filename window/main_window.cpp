@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "window/main_window.h"
 
-#include "fileactions/bulk_file_ops.h"
-#include "fileactions/undo_operation.h"
+#include "batch/bulk_file_ops.h"
+#include "batch/undo_operation.h"
+#include "desktop/message_service.h"
+#include "desktop/translated_text.h"
 #include "results/folder_delegate.h"
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
-#include "shell/message_service.h"
-#include "shell/translated_text.h"
 #include "window/combo_accessibility.h"
 #include "window/form_helpers.h"
 #include "window/help_commands.h"
@@ -235,7 +235,7 @@ void MainWindow::runCommand(const std::function<void()> &command)
     m_area->showVersionColumns();
     if (failure)
         m_services.messages.show(
-            {*failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
+            {*failure, QString(), desktop::MsgIcon::Critical, desktop::MsgButtons::OK});
 }
 
 // A saved or loaded session's file name goes in front of the title, as
@@ -530,7 +530,7 @@ void MainWindow::buildStatusBar()
     m_ui.markStatus = new results::MarkStatusLine(this);
     m_ui.markStatus->setStatusLabel(m_ui.statusLabel);
     m_ui.markStatus->setTextTranslation(
-        [](const engine::MessageTexts &text) { return shell::TranslatedText(text); });
+        [](const engine::MessageTexts &text) { return desktop::TranslatedText(text); });
 }
 
 QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const char *name,
@@ -734,7 +734,7 @@ void MainWindow::confirmCancelSearch()
     const OperationTraits &traits = TraitsOf(*m_operation);
     const int answer
         = m_services.messages.show({traits.cancelQuestion, traits.cancelTitle,
-                                    shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+                                    desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
     // The pointer is the default one from now on, also when the answer is No.
     if (m_busyPointer)
         QApplication::restoreOverrideCursor();
@@ -813,8 +813,7 @@ void MainWindow::updateResultFilesMenu()
           m_ui.showVersionsItem, m_ui.smartMarkerItem, m_ui.markAllItem, m_ui.markSelectedItem,
           m_ui.clearMarksItem, m_ui.invertMarksItem})
         item->setEnabled(enabled);
-    m_ui.linkItem->setEnabled(enabled
-                              && fileactions::CanLinkMarkedFiles(visibleList(), m_listsFuzzy));
+    m_ui.linkItem->setEnabled(enabled && batch::CanLinkMarkedFiles(visibleList(), m_listsFuzzy));
     m_markedFiles->updateUndoItem();
 }
 
@@ -933,9 +932,9 @@ void MainWindow::yieldToWindow()
 
 int MainWindow::showOperationMessage(const engine::MsgRequest &request)
 {
-    shell::MessageRequest shown(QString::fromStdString(request.text),
-                                QString::fromStdString(request.title), request.icon,
-                                request.buttons);
+    desktop::MessageRequest shown(QString::fromStdString(request.text),
+                                  QString::fromStdString(request.title), request.icon,
+                                  request.buttons);
     shown.defaultButton = request.defaultButton;
     return m_services.messages.show(shown);
 }
@@ -954,9 +953,9 @@ int MainWindow::visibleListIndex() const
     return m_area->visibleListIndex();
 }
 
-fileactions::SessionContent MainWindow::searchParameters() const
+session::SessionContent MainWindow::searchParameters() const
 {
-    fileactions::SessionContent content;
+    session::SessionContent content;
     content.options = SearchOptionsShown(m_ui);
     content.pathList = m_ui.pathFrame->entries();
     return content;
@@ -986,10 +985,10 @@ void MainWindow::runSessionLoad(const std::function<void(engine::SearchHost &)> 
     work(op->host());
     // The ticker wrote its progress text over the status text; the load's
     // own status text comes back.
-    setStatusText(shell::TranslatedText(m_progress->state.statusText));
+    setStatusText(desktop::TranslatedText(m_progress->state.statusText));
 }
 
-void MainWindow::applySearchParameters(const fileactions::SessionContent &content)
+void MainWindow::applySearchParameters(const session::SessionContent &content)
 {
     m_ui.pathFrame->setEntries(content.pathList);
     const engine::SearchOptions &options = content.options;
@@ -1047,7 +1046,7 @@ void MainWindow::setStatusText(const QString &text)
     m_progress->setStatusText(text);
 }
 
-void MainWindow::setUndoRecord(fileactions::UndoRecord record)
+void MainWindow::setUndoRecord(batch::UndoRecord record)
 {
     m_markedFiles->setUndoRecord(std::move(record));
 }
@@ -1107,7 +1106,7 @@ bool MainWindow::mayQuit()
 {
     if (isBusy()) {
         m_services.messages.show({TraitsOf(*m_operation).quitRefusal, QStringLiteral("Quit"),
-                                  shell::MsgIcon::Information, shell::MsgButtons::OK});
+                                  desktop::MsgIcon::Information, desktop::MsgButtons::OK});
         return false;
     }
     bool mayClose = false;
@@ -1126,7 +1125,7 @@ void MainWindow::saveOnQuit(bool mayTell)
     if (failure.isEmpty() || !mayTell || m_saveFailureTold)
         return;
     m_saveFailureTold = true;
-    m_services.messages.show({failure, {}, shell::MsgIcon::Exclamation, shell::MsgButtons::OK});
+    m_services.messages.show({failure, {}, desktop::MsgIcon::Exclamation, desktop::MsgButtons::OK});
 }
 
 bool MainWindow::answerSessionEnd(bool mayAsk)

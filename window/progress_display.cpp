@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/progress_display.h"
 
+#include "desktop/translated_text.h"
 #include "engine/compare_progress.h"
-#include "shell/translated_text.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -65,7 +65,7 @@ void ProgressDisplay::setStatusText(const QString &text)
 
 void ProgressDisplay::sync()
 {
-    const QString status = shell::TranslatedText(state.statusText);
+    const QString status = desktop::TranslatedText(state.statusText);
     if (status != m_lastStatusText) {
         m_lastStatusText = status;
         m_statusLabel.setText(status);
@@ -107,7 +107,7 @@ QString ProgressDisplay::elapsedText() const
 // While the duplicates are compared, the bar follows the bytes.
 void ProgressDisplay::renderCompareProgress()
 {
-    m_statusLabel.setText(shell::TranslatedText(
+    m_statusLabel.setText(desktop::TranslatedText(
         engine::CompareProgressLineMessage(state, std::chrono::steady_clock::now())));
     m_bar.setValue(engine::CompareProgressPercent(state));
 }
@@ -115,7 +115,7 @@ void ProgressDisplay::renderCompareProgress()
 void ProgressDisplay::renderStageProgress()
 {
     const QString position = state.position < 0 ? QString() : QString::number(state.position);
-    QString text = shell::TranslatedText(state.progressText);
+    QString text = desktop::TranslatedText(state.progressText);
     text.replace(QStringLiteral("[value]"), position);
     m_statusLabel.setText(text + QStringLiteral(" - ") + elapsedText()
                           + QStringLiteral(" elapsed."));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "window/result_area.h"
 
+#include "desktop/translated_text.h"
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
 #include "results/row_filter.h"
-#include "shell/translated_text.h"
 #include "window/main_window_controls.h"
 #include "window/preview_pane.h"
 
@@ -127,7 +127,7 @@ void ResultArea::refreshTabCaptions()
 {
     for (int i = 0; i < results::kListCount; ++i)
         m_controls.listTabs->setTabText(
-            i, shell::TranslatedText(results::TabCaptionMessage(m_lists.lists[at(i)])));
+            i, desktop::TranslatedText(results::TabCaptionMessage(m_lists.lists[at(i)])));
 }
 
 void ResultArea::showChangedMarks(int list, bool reordered)
@@ -184,7 +184,8 @@ void ResultArea::setWholeGroups(bool wholeGroups)
 void ResultArea::updateHiddenRowsLine()
 {
     const std::size_t hidden = m_controls.resultModels[at(m_visible)]->hiddenRowCount();
-    m_controls.hiddenRowsLabel->setText(shell::TranslatedText(results::HiddenRowsMessage(hidden)));
+    m_controls.hiddenRowsLabel->setText(
+        desktop::TranslatedText(results::HiddenRowsMessage(hidden)));
 }
 
 bool ResultArea::isFilterEscape(QEvent *event) const
