@@ -381,7 +381,7 @@ QWidget *MainWindow::buildResultArea()
     m_ui.listStack = new QStackedWidget(area);
     for (int i = 0; i < results::kListCount; ++i) {
         m_ui.listTabs->addTab(
-            QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)]));
+            desktop::TranslatedText(results::TabCaption(static_cast<std::size_t>(i))));
         buildResultList(i);
     }
     layout->addWidget(m_ui.listTabs);
@@ -394,7 +394,7 @@ void MainWindow::buildResultList(int index)
     const auto i = static_cast<std::size_t>(index);
     auto *view = new QTableView(m_ui.listStack);
     view->setObjectName(QStringLiteral("lstResult%1").arg(index));
-    view->setAccessibleName(QString::fromLatin1(results::kTabCaptions[i]));
+    view->setAccessibleName(desktop::TranslatedText(results::TabCaption(i)));
     // Arrows move within the list; Tab and Shift+Tab go on to the next control.
     view->setTabKeyNavigation(false);
     auto *model = new results::ResultListModel(m_results.lists[i], view);
