@@ -33,17 +33,77 @@ FileOpResult done(const engine::FileIdentity &id, std::string newPath,
     return result;
 }
 
-std::string countText(std::int64_t count, bool folders)
-{
-    const char *one = folders ? "this folder" : "this file";
-    if (count == 1)
-        return one;
-    return "these " + std::to_string(count) + (folders ? " folders" : " files");
-}
-
 std::string shownFolder(const std::string &folder)
 {
     return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+// The texts of one question, for files and for folders, each for one item
+// and for a count (%n); %1 is the destination where there is one.
+struct QuestionTexts
+{
+    const char *oneFile;
+    const char *manyFiles;
+    const char *oneFolder;
+    const char *manyFolders;
+};
+
+QuestionTexts questionTexts(FileOpKind operation, bool toTrash)
+{
+    switch (operation) {
+    case FileOpKind::Delete:
+        if (toTrash)
+            return {
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to move this file to the trash?"),
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to move these %n files to the trash?"),
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to move this folder to the trash?"),
+                QT_TRANSLATE_N_NOOP(
+                    "FileOperation",
+                    "Are you sure you want to move these %n folders to the trash?")};
+        return {
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to delete this file permanently?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to delete these %n files permanently?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to delete this folder permanently?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to delete these %n folders permanently?")};
+    case FileOpKind::Move:
+        return {
+            QT_TRANSLATE_N_NOOP("FileOperation", "Are you sure you want to move this file to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to move these %n files to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to move this folder to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to move these %n folders to %1?")};
+    case FileOpKind::Link:
+        return {QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to replace this file by a link to its "
+                                    "copy?"),
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to replace these %n files by links to "
+                                    "their copies?"),
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to replace this folder by a link to its "
+                                    "copy?"),
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to replace these %n folders by links to "
+                                    "their copies?")};
+    default:
+        return {
+            QT_TRANSLATE_N_NOOP("FileOperation", "Are you sure you want to copy this file to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to copy these %n files to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to copy this folder to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to copy these %n folders to %1?")};
+    }
 }
 
 class RequestRun
@@ -162,31 +222,17 @@ bool RequestRun::confirm()
     bool folders = !m_request.checks.empty();
     for (const SourceCheck &check : m_request.checks)
         folders = folders && check.kind == SourceCheck::EmptyFolder;
-    const std::string what = countText(count, folders);
+    const QuestionTexts texts = questionTexts(m_request.operation, m_request.flags.toTrash);
+    const engine::MessageText text = engine::CountedText(
+        "FileOperation", folders ? texts.oneFolder : texts.oneFile,
+        folders ? texts.manyFolders : texts.manyFiles, count, {shownFolder(m_destinationPath)});
     engine::MsgRequest question;
+    question.text = English(text);
     question.icon = engine::MsgIcon::Question;
     question.buttons = engine::MsgButtons::YesNo;
-    switch (m_request.operation) {
-    case FileOpKind::Delete:
-        question.text = m_request.flags.toTrash
-                            ? "Are you sure you want to move " + what + " to the trash?"
-                            : "Are you sure you want to delete " + what + " permanently?";
-        if (!m_request.flags.toTrash)
-            question.defaultButton = engine::MsgNo; // nothing brings these files back
-        break;
-    case FileOpKind::Move:
-        question.text = "Are you sure you want to move " + what + " to "
-                        + shownFolder(m_destinationPath) + "?";
-        break;
-    case FileOpKind::Link:
-        question.text = "Are you sure you want to replace " + what
-                        + (count == 1 ? " by a link to its copy?" : " by links to their copies?");
-        break;
-    default:
-        question.text = "Are you sure you want to copy " + what + " to "
-                        + shownFolder(m_destinationPath) + "?";
-        break;
-    }
+    // Nothing brings permanently deleted files back.
+    if (m_request.operation == FileOpKind::Delete && !m_request.flags.toTrash)
+        question.defaultButton = engine::MsgNo;
     if (m_host.message(question) != engine::MsgYes) {
         m_command.refused = true;
         return false;
