@@ -54,8 +54,11 @@ MessageText doneLine(const BulkChoice &choice, std::size_t done, std::size_t cou
 MessageTexts failureText(const fileops::FileOpResult &result)
 {
     MessageTexts text = {Verbatim(std::strerror(result.error))};
-    if (!result.reason.empty())
-        text.push_back(Verbatim(" (" + result.reason + ")"));
+    if (!result.reason.empty()) {
+        text.push_back(Verbatim(" ("));
+        append(text, result.reason);
+        text.push_back(Verbatim(")"));
+    }
     return text;
 }
 
@@ -307,8 +310,7 @@ MessageTexts BulkSummaryMessage(const BulkChoice &choice, const BulkReport &repo
             break;
         case fileops::FileOutcome::CannotLink: {
             MessageTexts line = {Verbatim(file.path + ": ")};
-            append(line, file.result.error != 0 ? failureText(file.result)
-                                                : MessageTexts{Verbatim(file.result.reason)});
+            append(line, file.result.error != 0 ? failureText(file.result) : file.result.reason);
             append(line, newPlace(file.result));
             skipped.push_back(std::move(line));
             break;

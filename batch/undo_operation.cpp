@@ -65,12 +65,20 @@ using engine::Verbatim;
 
 constexpr const char *kContext = "UndoOperation";
 
-MessageTexts errorText(int error, const std::string &reason)
+MessageTexts errorText(int error, const MessageTexts &reason)
 {
     MessageTexts text = {Verbatim(std::strerror(error != 0 ? error : EIO))};
-    if (!reason.empty())
-        text.push_back(Verbatim(" (" + reason + ")"));
+    if (!reason.empty()) {
+        text.push_back(Verbatim(" ("));
+        text.insert(text.end(), reason.begin(), reason.end());
+        text.push_back(Verbatim(")"));
+    }
     return text;
+}
+
+MessageTexts errorText(int error, const std::string &reason)
+{
+    return errorText(error, reason.empty() ? MessageTexts{} : MessageTexts{Verbatim(reason)});
 }
 
 MessageTexts reasonText(const char *source)
@@ -169,7 +177,7 @@ UndoItem itemOf(const ActedFile &file, bool trashed, const results::ResultLists 
     if (const int err = fileops::ReadTrashEntry(item.nowPath, item.entry)) {
         item.problem
             = reasonText(QT_TRANSLATE_NOOP("UndoOperation", "its trash entry cannot be read: "));
-        append(item.problem, errorText(err, {}));
+        append(item.problem, errorText(err, MessageTexts{}));
     } else if (item.entry.id != item.id) {
         item.problem
             = reasonText(QT_TRANSLATE_NOOP("UndoOperation", "its trash entry is another file"));

@@ -13,13 +13,25 @@
 
 namespace tessary::fileops {
 
-FileOpResult FailedResult(int error, std::string reason)
+FileOpResult FailedResult(int error, engine::MessageTexts reason)
 {
     FileOpResult result;
     result.outcome = FileOutcome::Failed;
     result.error = error != 0 ? error : EIO;
     result.reason = std::move(reason);
     return result;
+}
+
+FileOpResult FailedResult(int error, std::string reason)
+{
+    return FailedResult(error, UntranslatedReason(std::move(reason)));
+}
+
+engine::MessageTexts UntranslatedReason(std::string reason)
+{
+    if (reason.empty())
+        return {};
+    return {engine::Verbatim(std::move(reason))};
 }
 
 FileOpResult OutcomeResult(FileOutcome what, const engine::FileIdentity &id)

@@ -33,6 +33,11 @@ FileOpResult done(const engine::FileIdentity &id, std::string newPath,
     return result;
 }
 
+engine::MessageTexts reasonText(const char *source, std::vector<std::string> args = {})
+{
+    return {engine::Message("FileOperation", source, std::move(args))};
+}
+
 std::string shownFolder(const std::string &folder)
 {
     return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
@@ -266,7 +271,9 @@ int RequestRun::run()
     if (isMoveOrCopy()) {
         if (const int err = openDestination()) {
             for (FileOpResult &result : m_request.results)
-                result = FailedResult(err, "the destination cannot be opened as a folder");
+                result = FailedResult(
+                    err, reasonText(QT_TRANSLATE_NOOP(
+                             "FileOperation", "the destination cannot be opened as a folder")));
             return err;
         }
     }
@@ -376,14 +383,17 @@ std::optional<FileOpResult> RequestRun::reach(std::size_t index, UniqueFd &paren
 {
     const std::string &path = m_sources[index];
     if (path.empty() || path.front() != '/')
-        return FailedResult(EINVAL, "its path is not absolute");
+        return FailedResult(
+            EINVAL, reasonText(QT_TRANSLATE_NOOP("FileOperation", "its path is not absolute")));
     const SourceCheck &check = checkOf(index);
     parent = OpenParentBelow(check.root.empty() ? "/" : check.root, path, name);
     if (!parent.valid()) {
         const int err = errno;
         if (err == ENOENT || err == ELOOP || err == ENOTDIR)
             return OutcomeResult(FileOutcome::Changed); // gone, or a folder swapped for a link
-        return FailedResult(err, err == EXDEV ? "it lies outside its searched folder" : "");
+        return FailedResult(err, err == EXDEV ? reasonText(QT_TRANSLATE_NOOP(
+                                     "FileOperation", "it lies outside its searched folder"))
+                                              : engine::MessageTexts{});
     }
     if (::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         const int err = errno;
@@ -392,7 +402,8 @@ std::optional<FileOpResult> RequestRun::reach(std::size_t index, UniqueFd &paren
     if (!passesCheck(index, parent.get(), name, st)) {
         const bool expected = check.kind != SourceCheck::AnyRegularFile;
         return expected ? OutcomeResult(FileOutcome::Changed)
-                        : FailedResult(EINVAL, "it is not a regular file");
+                        : FailedResult(EINVAL, reasonText(QT_TRANSLATE_NOOP(
+                                                   "FileOperation", "it is not a regular file")));
     }
     if (liesInSystemFolder(parent.get(), name, path, st))
         return OutcomeResult(FileOutcome::InSystemFolder, engine::IdentityOf(st));
@@ -452,9 +463,11 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
             return done(id, trashed.trashedPath, id);
         std::string restored;
         if (const int err = m_trash.putBack(parent, name, trashed, restored)) {
-            FileOpResult failure
-                = FailedResult(err, "its copy changed, and it cannot be brought back from "
-                                        + trashed.trashedPath + " to " + path);
+            FileOpResult failure = FailedResult(
+                err,
+                reasonText(QT_TRANSLATE_NOOP("FileOperation", "its copy changed, and it cannot be "
+                                                              "brought back from %1 to %2"),
+                           {trashed.trashedPath, path}));
             failure.id = id;
             return failure;
         }
@@ -465,9 +478,11 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
     }
     if (trashed.swapped)
         return OutcomeResult(FileOutcome::Changed, id);
-    FileOpResult failure = FailedResult(trashed.error, "it cannot be moved to the trash");
+    FileOpResult failure = FailedResult(
+        trashed.error,
+        reasonText(QT_TRANSLATE_NOOP("FileOperation", "it cannot be moved to the trash")));
     if (!trashed.reason.empty())
-        failure.reason += ": " + trashed.reason;
+        failure.reason.push_back(engine::Verbatim(": " + trashed.reason));
     failure.id = id;
     return failure;
 }
@@ -515,7 +530,9 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
     }
     const std::string &target = m_targets[index];
     if (target.compare(0, m_destinationPath.size(), m_destinationPath) != 0) {
-        failure = FailedResult(EINVAL, "its target lies outside the destination");
+        failure = FailedResult(
+            EINVAL, reasonText(QT_TRANSLATE_NOOP("FileOperation",
+                                                 "its target lies outside the destination")));
         return false;
     }
     const std::string relative = target.substr(m_destinationPath.size());
@@ -523,7 +540,8 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
     const std::string relativeFolder = slash == std::string::npos ? "" : relative.substr(0, slash);
     wanted = slash == std::string::npos ? relative : relative.substr(slash + 1);
     if (wanted.empty() || wanted == "." || wanted == "..") {
-        failure = FailedResult(EINVAL, "its target has no file name");
+        failure = FailedResult(
+            EINVAL, reasonText(QT_TRANSLATE_NOOP("FileOperation", "its target has no file name")));
         return false;
     }
     if (!m_lastFolderFd.valid() || relativeFolder != m_lastFolder) {
@@ -532,7 +550,8 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
         const int err = errno;
         noteMade(made);
         if (!m_lastFolderFd.valid()) {
-            failure = FailedResult(err, "its target folder cannot be made");
+            failure = FailedResult(err, reasonText(QT_TRANSLATE_NOOP(
+                                            "FileOperation", "its target folder cannot be made")));
             return false;
         }
         m_lastFolder = relativeFolder;
@@ -559,7 +578,9 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
     };
     if (::fstat(parent, &parentSt) == 0 && ::fstat(folder, &folderSt) == 0
         && SameInode(parentSt, folderSt) && wanted == name)
-        return FailedResult(EINVAL, "the destination is the file's own folder");
+        return FailedResult(
+            EINVAL, reasonText(QT_TRANSLATE_NOOP("FileOperation",
+                                                 "the destination is the file's own folder")));
     const engine::FileIdentity id = engine::IdentityOf(st);
     const bool renameOnCollision = m_request.flags.freeNameOnCollision;
     if (m_request.operation == FileOpKind::Copy) {
@@ -595,7 +616,8 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
         return PutBack(folder, candidate, parent, sourceFolder(index), name,
                        same ? FileOutcome::CopyChanged : FileOutcome::Changed, id);
     }
-    return FailedResult(EEXIST, "no free name is left at the destination");
+    return FailedResult(EEXIST, reasonText(QT_TRANSLATE_NOOP(
+                                    "FileOperation", "no free name is left at the destination")));
 }
 
 FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std::string &name,
@@ -640,8 +662,10 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
             = PutBack(parent, aside, parent, sourceFolderPath, name, FileOutcome::Failed, id);
         if (failure.putBack) {
             failure.error = err;
-            failure.reason = "it was copied to " + folderPath + copy.name
-                             + ", but the original cannot be removed";
+            failure.reason = reasonText(
+                QT_TRANSLATE_NOOP("FileOperation",
+                                  "it was copied to %1, but the original cannot be removed"),
+                {folderPath + copy.name});
         }
         return failure;
     }

@@ -112,7 +112,7 @@ struct FileOpResult
 {
     FileOutcome outcome = FileOutcome::NotReached;
     int error = 0;                // the errno of a failure
-    std::string reason;           // what failed, when the errno text alone does not say it
+    engine::MessageTexts reason;  // what failed, when the errno text alone does not say it
     engine::FileIdentity id;      // the file acted on
     std::string newPath;          // where it is now (trash, move, copy, or put back elsewhere)
     engine::FileIdentity newId;   // what it is there (a copy is another file)

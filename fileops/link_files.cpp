@@ -33,7 +33,7 @@ FileOpResult cannotLink(int error, std::string reason, const engine::FileIdentit
 {
     FileOpResult result = OutcomeResult(FileOutcome::CannotLink, id);
     result.error = error;
-    result.reason = std::move(reason);
+    result.reason = UntranslatedReason(std::move(reason));
     return result;
 }
 
@@ -114,8 +114,8 @@ bool cannotShare(int err)
 void stopSharing(std::optional<FileOpResult> &slot, FileOpResult result, std::int64_t shared)
 {
     if (shared > 0)
-        result.reason = "only its first " + std::to_string(shared)
-                        + " bytes share their blocks with its copy";
+        result.reason = UntranslatedReason("only its first " + std::to_string(shared)
+                                           + " bytes share their blocks with its copy");
     result.freed = shared;
     slot = std::move(result);
 }

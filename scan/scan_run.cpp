@@ -385,10 +385,10 @@ bool writePlan(const LinkPlan &plan, bool nulSeparated, std::FILE *out, std::FIL
 std::string failureReason(const fileops::FileOpResult &result)
 {
     if (result.error == 0)
-        return result.reason;
+        return English(result.reason);
     std::string text = std::strerror(result.error);
     if (!result.reason.empty())
-        text += " (" + result.reason + ")";
+        text += " (" + English(result.reason) + ")";
     return text;
 }
 

@@ -50,7 +50,7 @@ TEST(LinkTexts, AFileThatCannotBeLinkedIsSkippedWithItsReason)
     crossDevice.error = EXDEV;
     fileops::FileOpResult owner;
     owner.outcome = fileops::FileOutcome::CannotLink;
-    owner.reason = "owner or permissions differ";
+    owner.reason = {engine::Verbatim("owner or permissions differ")};
     report.files = {{0, "/a", crossDevice}, {1, "/b", owner}};
     const std::string summary = BulkSummary(BulkChoice{}, report);
     EXPECT_NE(summary.find("Skipped: 2 files.\r\n/a: Invalid cross-device link\r\n"
