@@ -27,6 +27,11 @@ FileOpResult FailedResult(int error, std::string reason)
     return FailedResult(error, UntranslatedReason(std::move(reason)));
 }
 
+engine::MessageTexts OperationReason(const char *source, std::vector<std::string> args)
+{
+    return {engine::Message("FileOperation", source, std::move(args))};
+}
+
 engine::MessageTexts UntranslatedReason(std::string reason)
 {
     if (reason.empty())

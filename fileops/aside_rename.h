@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace tessary::fileops {
 
@@ -17,6 +18,9 @@ FileOpResult FailedResult(int error, engine::MessageTexts reason = {});
 FileOpResult FailedResult(int error, std::string reason);
 // A reason that is not translated, as the reason of a result.
 engine::MessageTexts UntranslatedReason(std::string reason);
+// A file operation's reason as marked where it is made (context
+// "FileOperation"), with its values.
+engine::MessageTexts OperationReason(const char *source, std::vector<std::string> args = {});
 FileOpResult OutcomeResult(FileOutcome what, const engine::FileIdentity &id = {});
 
 // A file system that has no rename without replacing (and no hard links to

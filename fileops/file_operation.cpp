@@ -33,11 +33,6 @@ FileOpResult done(const engine::FileIdentity &id, std::string newPath,
     return result;
 }
 
-engine::MessageTexts reasonText(const char *source, std::vector<std::string> args = {})
-{
-    return {engine::Message("FileOperation", source, std::move(args))};
-}
-
 std::string shownFolder(const std::string &folder)
 {
     return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
@@ -272,7 +267,7 @@ int RequestRun::run()
         if (const int err = openDestination()) {
             for (FileOpResult &result : m_request.results)
                 result = FailedResult(
-                    err, reasonText(QT_TRANSLATE_NOOP(
+                    err, OperationReason(QT_TRANSLATE_NOOP(
                              "FileOperation", "the destination cannot be opened as a folder")));
             return err;
         }
@@ -383,15 +378,15 @@ std::optional<FileOpResult> RequestRun::reach(std::size_t index, UniqueFd &paren
 {
     const std::string &path = m_sources[index];
     if (path.empty() || path.front() != '/')
-        return FailedResult(
-            EINVAL, reasonText(QT_TRANSLATE_NOOP("FileOperation", "its path is not absolute")));
+        return FailedResult(EINVAL, OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                                      "its path is not absolute")));
     const SourceCheck &check = checkOf(index);
     parent = OpenParentBelow(check.root.empty() ? "/" : check.root, path, name);
     if (!parent.valid()) {
         const int err = errno;
         if (err == ENOENT || err == ELOOP || err == ENOTDIR)
             return OutcomeResult(FileOutcome::Changed); // gone, or a folder swapped for a link
-        return FailedResult(err, err == EXDEV ? reasonText(QT_TRANSLATE_NOOP(
+        return FailedResult(err, err == EXDEV ? OperationReason(QT_TRANSLATE_NOOP(
                                      "FileOperation", "it lies outside its searched folder"))
                                               : engine::MessageTexts{});
     }
@@ -402,7 +397,7 @@ std::optional<FileOpResult> RequestRun::reach(std::size_t index, UniqueFd &paren
     if (!passesCheck(index, parent.get(), name, st)) {
         const bool expected = check.kind != SourceCheck::AnyRegularFile;
         return expected ? OutcomeResult(FileOutcome::Changed)
-                        : FailedResult(EINVAL, reasonText(QT_TRANSLATE_NOOP(
+                        : FailedResult(EINVAL, OperationReason(QT_TRANSLATE_NOOP(
                                                    "FileOperation", "it is not a regular file")));
     }
     if (liesInSystemFolder(parent.get(), name, path, st))
@@ -464,10 +459,10 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
         std::string restored;
         if (const int err = m_trash.putBack(parent, name, trashed, restored)) {
             FileOpResult failure = FailedResult(
-                err,
-                reasonText(QT_TRANSLATE_NOOP("FileOperation", "its copy changed, and it cannot be "
-                                                              "brought back from %1 to %2"),
-                           {trashed.trashedPath, path}));
+                err, OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                       "its copy changed, and it cannot be "
+                                                       "brought back from %1 to %2"),
+                                     {trashed.trashedPath, path}));
             failure.id = id;
             return failure;
         }
@@ -480,7 +475,7 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
         return OutcomeResult(FileOutcome::Changed, id);
     FileOpResult failure = FailedResult(
         trashed.error,
-        reasonText(QT_TRANSLATE_NOOP("FileOperation", "it cannot be moved to the trash")));
+        OperationReason(QT_TRANSLATE_NOOP("FileOperation", "it cannot be moved to the trash")));
     if (!trashed.reason.empty())
         failure.reason.push_back(engine::Verbatim(": " + trashed.reason));
     failure.id = id;
@@ -531,8 +526,8 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
     const std::string &target = m_targets[index];
     if (target.compare(0, m_destinationPath.size(), m_destinationPath) != 0) {
         failure = FailedResult(
-            EINVAL, reasonText(QT_TRANSLATE_NOOP("FileOperation",
-                                                 "its target lies outside the destination")));
+            EINVAL, OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                      "its target lies outside the destination")));
         return false;
     }
     const std::string relative = target.substr(m_destinationPath.size());
@@ -540,8 +535,8 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
     const std::string relativeFolder = slash == std::string::npos ? "" : relative.substr(0, slash);
     wanted = slash == std::string::npos ? relative : relative.substr(slash + 1);
     if (wanted.empty() || wanted == "." || wanted == "..") {
-        failure = FailedResult(
-            EINVAL, reasonText(QT_TRANSLATE_NOOP("FileOperation", "its target has no file name")));
+        failure = FailedResult(EINVAL, OperationReason(QT_TRANSLATE_NOOP(
+                                           "FileOperation", "its target has no file name")));
         return false;
     }
     if (!m_lastFolderFd.valid() || relativeFolder != m_lastFolder) {
@@ -550,7 +545,7 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
         const int err = errno;
         noteMade(made);
         if (!m_lastFolderFd.valid()) {
-            failure = FailedResult(err, reasonText(QT_TRANSLATE_NOOP(
+            failure = FailedResult(err, OperationReason(QT_TRANSLATE_NOOP(
                                             "FileOperation", "its target folder cannot be made")));
             return false;
         }
@@ -579,8 +574,8 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
     if (::fstat(parent, &parentSt) == 0 && ::fstat(folder, &folderSt) == 0
         && SameInode(parentSt, folderSt) && wanted == name)
         return FailedResult(
-            EINVAL, reasonText(QT_TRANSLATE_NOOP("FileOperation",
-                                                 "the destination is the file's own folder")));
+            EINVAL, OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                      "the destination is the file's own folder")));
     const engine::FileIdentity id = engine::IdentityOf(st);
     const bool renameOnCollision = m_request.flags.freeNameOnCollision;
     if (m_request.operation == FileOpKind::Copy) {
@@ -616,7 +611,7 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
         return PutBack(folder, candidate, parent, sourceFolder(index), name,
                        same ? FileOutcome::CopyChanged : FileOutcome::Changed, id);
     }
-    return FailedResult(EEXIST, reasonText(QT_TRANSLATE_NOOP(
+    return FailedResult(EEXIST, OperationReason(QT_TRANSLATE_NOOP(
                                     "FileOperation", "no free name is left at the destination")));
 }
 
@@ -662,7 +657,7 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
             = PutBack(parent, aside, parent, sourceFolderPath, name, FileOutcome::Failed, id);
         if (failure.putBack) {
             failure.error = err;
-            failure.reason = reasonText(
+            failure.reason = OperationReason(
                 QT_TRANSLATE_NOOP("FileOperation",
                                   "it was copied to %1, but the original cannot be removed"),
                 {folderPath + copy.name});
