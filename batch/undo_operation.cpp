@@ -76,11 +76,6 @@ MessageTexts errorText(int error, const MessageTexts &reason)
     return text;
 }
 
-MessageTexts errorText(int error, const std::string &reason)
-{
-    return errorText(error, reason.empty() ? MessageTexts{} : MessageTexts{Verbatim(reason)});
-}
-
 MessageTexts reasonText(const char *source)
 {
     return {Message(kContext, source)};

@@ -476,8 +476,10 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
     FileOpResult failure = FailedResult(
         trashed.error,
         OperationReason(QT_TRANSLATE_NOOP("FileOperation", "it cannot be moved to the trash")));
-    if (!trashed.reason.empty())
-        failure.reason.push_back(engine::Verbatim(": " + trashed.reason));
+    if (!trashed.reason.empty()) {
+        failure.reason.push_back(engine::Verbatim(": "));
+        failure.reason.insert(failure.reason.end(), trashed.reason.begin(), trashed.reason.end());
+    }
     failure.id = id;
     return failure;
 }
