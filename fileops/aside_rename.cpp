@@ -79,7 +79,9 @@ std::optional<FileOpResult> RenameAside(int parent, const std::string &folderPat
     if (err != 0) {
         FileOpResult failure
             = RenameUnsupported(err) ? FailedResult(
-                  err, "this file system cannot rename it aside first, so it is kept")
+                  err, OperationReason(QT_TRANSLATE_NOOP(
+                           "FileOperation",
+                           "this file system cannot rename it aside first, so it is kept")))
                                      : FailedResult(err);
         failure.id = engine::IdentityOf(st);
         return failure;
@@ -126,7 +128,10 @@ FileOpResult PutBack(int fromFolder, const std::string &from, int folder,
         return result;
     }
     FileOpResult failure
-        = FailedResult(err, "it was renamed to " + from + " and cannot be renamed back to " + name);
+        = FailedResult(err, OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                              "it was renamed to %1 and cannot be "
+                                                              "renamed back to %2"),
+                                            {from, name}));
     failure.id = id;
     return failure;
 }
