@@ -123,14 +123,16 @@ std::string fileInTheWay(const std::string &path)
     return {};
 }
 
-std::string whyNotAFolder(int error, const std::string &folder)
+engine::MessageText whyNotAFolder(int error, const std::string &folder)
 {
     if (error == ENOTDIR || error == EEXIST) {
         const std::string file = fileInTheWay(folder);
         if (!file.empty())
-            return file + " is a file, not a folder";
+            return engine::Message("BulkCommand",
+                                   QT_TRANSLATE_NOOP("BulkCommand", "%1 is a file, not a folder"),
+                                   {file});
     }
-    return std::strerror(error);
+    return engine::Verbatim(std::strerror(error));
 }
 
 } // namespace
@@ -183,22 +185,33 @@ std::string ShownFolder(const std::string &folder)
     return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
 }
 
-std::string DestinationProblemText(const DestinationCheck &check)
+engine::MessageTexts DestinationProblemMessage(const DestinationCheck &check)
 {
     switch (check.state) {
     case DestinationCheck::Empty:
-        return "Please choose a destination folder.";
+        return {engine::Message(
+            "BulkCommand",
+            QT_TRANSLATE_NOOP("BulkCommand", "Please choose a destination folder."))};
     case DestinationCheck::Relative:
-        return "Please type a full folder path.";
+        return {engine::Message(
+            "BulkCommand", QT_TRANSLATE_NOOP("BulkCommand", "Please type a full folder path."))};
     case DestinationCheck::NotAFolder:
     case DestinationCheck::Unusable:
-        return "Cannot use " + ShownFolder(check.folder)
-               + " as the destination: " + whyNotAFolder(check.error, check.folder) + ".";
+        return {
+            engine::Message("BulkCommand",
+                            QT_TRANSLATE_NOOP("BulkCommand", "Cannot use %1 as the destination: "),
+                            {ShownFolder(check.folder)}),
+            whyNotAFolder(check.error, check.folder), engine::Verbatim(".")};
     case DestinationCheck::Folder:
     case DestinationCheck::Missing:
         break;
     }
     return {};
+}
+
+std::string DestinationProblemText(const DestinationCheck &check)
+{
+    return English(DestinationProblemMessage(check));
 }
 
 std::string MakeDestinationFolder(const std::string &folder)
@@ -213,11 +226,11 @@ std::string MakeDestinationFolder(const std::string &folder)
         above.resize(above.rfind('/', above.size() - 2) + 1);
         base = fileops::OpenFolder(above);
         if (!base.valid() && errno != ENOENT)
-            return whyNotAFolder(errno, folder);
+            return English(whyNotAFolder(errno, folder));
     }
     const std::string rest = folder.substr(above.size(), folder.size() - above.size() - 1);
     if (!fileops::OpenOrMakeBelow(base.get(), rest).valid())
-        return whyNotAFolder(errno, folder);
+        return English(whyNotAFolder(errno, folder));
     return {};
 }
 

@@ -63,6 +63,8 @@ std::string ShownFolder(const std::string &folder);
 // Missing: "Please choose a destination folder.", "Please type a full folder
 // path.", or what is wrong with it.
 std::string DestinationProblemText(const DestinationCheck &check);
+// The same as message texts, for the window to translate.
+engine::MessageTexts DestinationProblemMessage(const DestinationCheck &check);
 
 // Makes the folder (normal, ending with "/") and the folders above it that
 // are missing; none of the folders made follows a link. "" when it is

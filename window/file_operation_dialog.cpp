@@ -328,7 +328,7 @@ bool FileOperationDialog::destinationAccepted()
         = batch::CheckDestination(QFile::encodeName(destinationFolder).toStdString());
     if (check.state == batch::DestinationCheck::Folder)
         return true;
-    std::string problem;
+    QString problem;
     if (check.state == batch::DestinationCheck::Missing) {
         desktop::MessageRequest question;
         question.text = QStringLiteral("Create %1?")
@@ -340,14 +340,15 @@ bool FileOperationDialog::destinationAccepted()
             const std::string why = batch::MakeDestinationFolder(check.folder);
             if (why.empty())
                 return true;
-            problem = "Cannot create " + batch::ShownFolder(check.folder) + ": " + why + ".";
+            problem = QFile::decodeName(QByteArray::fromStdString(
+                "Cannot create " + batch::ShownFolder(check.folder) + ": " + why + "."));
         }
     } else {
-        problem = batch::DestinationProblemText(check);
+        problem = desktop::TranslatedText(batch::DestinationProblemMessage(check));
     }
-    if (!problem.empty()) {
+    if (!problem.isEmpty()) {
         desktop::MessageRequest warning;
-        warning.text = QFile::decodeName(QByteArray::fromStdString(problem));
+        warning.text = problem;
         warning.icon = desktop::MsgIcon::Exclamation;
         warning.buttons = desktop::MsgButtons::OK;
         m_messages.show(warning);
