@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/message_text.h"
-#include "engine/search_host.h"
+#include "engine/task_host.h"
 #include "fileops/file_operation.h"
 #include "fileops/link_files.h"
 #include "results/result_lists.h"
@@ -91,7 +91,7 @@ struct BulkChoice
 // What a bulk command works on and with.
 struct BulkContext
 {
-    engine::SearchHost &host;
+    engine::TaskHost &host;
     fileops::FileOperations &service;
     results::ResultLists &lists;
     int currentList = 0;

@@ -183,7 +183,7 @@ private:
 
     FileOpRequest &m_request;
     FileOpCommand &m_command;
-    engine::SearchHost &m_host;
+    engine::TaskHost &m_host;
     std::vector<std::string> m_sources;
     std::vector<std::string> m_targets;
     UniqueFd m_destination;
@@ -226,14 +226,14 @@ bool RequestRun::confirm()
     const engine::MessageText text = engine::CountedText(
         "FileOperation", folders ? texts.oneFolder : texts.oneFile,
         folders ? texts.manyFolders : texts.manyFiles, count, {shownFolder(m_destinationPath)});
-    engine::MsgRequest question;
+    engine::Question question;
     question.text = English(text);
-    question.icon = engine::MsgIcon::Question;
-    question.buttons = engine::MsgButtons::YesNo;
+    question.kind = engine::QuestionKind::Question;
+    question.answers = engine::Answers::YesNo;
     // Nothing brings permanently deleted files back.
     if (m_request.operation == FileOpKind::Delete && !m_request.flags.toTrash)
-        question.defaultButton = engine::MsgNo;
-    if (m_host.message(question) != engine::MsgYes) {
+        question.defaultAnswer = engine::Answer::No;
+    if (m_host.ask(question) != engine::Answer::Yes) {
         m_command.refused = true;
         return false;
     }
