@@ -268,8 +268,11 @@ int RunFileOpRequest(fileops::FileOperations &service, fileops::FileOpCommand &c
     if (result == 0 || result == ECANCELED)
         return result;
     engine::Question report;
-    report.text = "File operations failed. Error Code: " + std::to_string(result) + "\r\n\r\n"
-                  + std::strerror(result);
+    report.text = {
+        engine::Message("BulkCommand",
+                        QT_TRANSLATE_NOOP("BulkCommand", "File operations failed. Error Code: %1"),
+                        {std::to_string(result)}),
+        engine::Verbatim("\r\n\r\n"), engine::Verbatim(std::strerror(result))};
     command.host.ask(report);
     return result;
 }
@@ -390,7 +393,7 @@ void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport
     if (report.refused || report.files.empty())
         return;
     engine::Question summary;
-    summary.text = BulkSummary(choice, report);
+    summary.text = BulkSummaryMessage(choice, report);
     bool allDone = true;
     for (const ActedFile &file : report.files)
         allDone = allDone && file.result.outcome == fileops::FileOutcome::Done;

@@ -222,7 +222,7 @@ void RemoveEmptiedFolders(BulkContext &context, bool yesToAll, bool filesDeleted
         return;
     if (!yesToAll) {
         engine::Question question;
-        question.text = EmptiedFoldersQuestion(folders, filesDeletedPermanently);
+        question.text = EmptiedFoldersMessage(folders, filesDeletedPermanently);
         question.kind = engine::QuestionKind::Question;
         question.answers = engine::Answers::YesNo;
         if (context.host.ask(question) != engine::Answer::Yes)

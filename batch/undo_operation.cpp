@@ -758,7 +758,7 @@ UndoReport UndoLastOperation(BulkContext &context, UndoRecord &record)
         return {};
     UndoReport report = UndoRun(context, std::move(taken)).run();
     engine::Question summary;
-    summary.text = UndoSummary(report);
+    summary.text = UndoSummaryMessage(report);
     const bool allBack
         = std::all_of(report.items.begin(), report.items.end(), [](const UndoneItem &item) {
               return item.outcome == UndoOutcome::Back || item.outcome == UndoOutcome::AlreadyBack;

@@ -35,7 +35,7 @@ enum class Answer { Ok, Cancel, Yes, No };
 // A question a long task puts to the user, or a report that only needs Ok.
 struct Question
 {
-    std::string text;
+    MessageTexts text;
     std::string title; // empty: the application title "Tessary"
     QuestionKind kind = QuestionKind::Plain;
     Answers answers = Answers::Ok;

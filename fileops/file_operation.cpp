@@ -227,7 +227,7 @@ bool RequestRun::confirm()
         "FileOperation", folders ? texts.oneFolder : texts.oneFile,
         folders ? texts.manyFolders : texts.manyFiles, count, {shownFolder(m_destinationPath)});
     engine::Question question;
-    question.text = English(text);
+    question.text = {text};
     question.kind = engine::QuestionKind::Question;
     question.answers = engine::Answers::YesNo;
     // Nothing brings permanently deleted files back.

@@ -592,7 +592,7 @@ void ScanHost::writeMessage(const std::string &text)
 
 engine::Answer ScanHost::ask(const engine::Question &question)
 {
-    writeMessage(question.text);
+    writeMessage(English(question.text));
     return question.answers == engine::Answers::YesNo ? engine::Answer::Yes : engine::Answer::Ok;
 }
 

@@ -376,7 +376,7 @@ TEST_F(Bulk, WithoutYesToAllOneConfirmationCoversEveryRequest)
     host.answers = {engine::Answer::Yes};
     const BulkReport report = runCommand({kBulkDelete, true, false, false, false, ""});
     ASSERT_EQ(host.messages.size(), 2U) << "the question and the summary";
-    EXPECT_EQ(host.messages[0].text,
+    EXPECT_EQ(English(host.messages[0].text),
               "Are you sure you want to move these 2001 files to the trash?");
     EXPECT_TRUE(contains(summary(), "Moved to the trash: 2001 of 2001 files.")) << summary();
     EXPECT_TRUE(visible().rows.empty());
@@ -546,7 +546,7 @@ TEST_F(Bulk, TheEmptiedFoldersAreNamedBeforeTheyGo)
     runCommand({kBulkDelete, false, false, false, true, ""});
     ASSERT_GE(host.messages.size(), 2U);
     EXPECT_EQ(host.messages[0].defaultAnswer, engine::Answer::No) << "a permanent delete";
-    EXPECT_TRUE(contains(host.messages[1].text, tree.path("gone"))) << host.messages[1].text;
+    EXPECT_TRUE(contains(English(host.messages[1].text), tree.path("gone"))) << English(host.messages[1].text);
     EXPECT_TRUE(exists(tree.path("gone"))) << "No keeps the folder";
 }
 
@@ -599,7 +599,7 @@ TEST_F(Bulk, AFailedRequestShowsItsErrorAndTheSummaryCountsTheFailures)
     const BulkReport report = runCommand({kBulkDelete, true, false, true, false, ""}, failing);
     EXPECT_EQ(report.result, EACCES);
     ASSERT_EQ(host.messages.size(), 2U);
-    EXPECT_EQ(host.messages[0].text,
+    EXPECT_EQ(English(host.messages[0].text),
               "File operations failed. Error Code: 13\r\n\r\nPermission denied");
     EXPECT_EQ(host.messages[0].kind, engine::QuestionKind::Plain);
     EXPECT_EQ(host.messages[0].answers, engine::Answers::Ok);

@@ -135,7 +135,7 @@ TEST_F(Undo, ATrashComesBackWithItsRowsMarksGroupsAndCounts)
         EXPECT_FALSE(row->stamp.known()) << "the next removal compares its bytes";
     }
     EXPECT_TRUE(report.listsChanged[static_cast<std::size_t>(ResultListId::Duplicates)]);
-    EXPECT_EQ(host.messages.back().text,
+    EXPECT_EQ(English(host.messages.back().text),
               "Back: 1 of 1 file.\r\nFiles back: 1 (4 rows in the lists).\r\n");
     EXPECT_FALSE(record.canUndo()) << "an undo is used up";
     EXPECT_EQ(record.tooltip(), "There is no file operation to undo.");
@@ -189,7 +189,7 @@ TEST_F(Undo, WhatBecameOfATrashEntryDecidesWhetherItComesBack)
         act(kTrash);
         c.meanwhile(trash(), b);
         const UndoReport report = undo();
-        const std::string text = host.messages.back().text;
+        const std::string text = English(host.messages.back().text);
         EXPECT_TRUE(contains(text, c.line)) << text;
         EXPECT_EQ(contains(text, "Back: 1 of 1 file."), c.back) << text;
         ASSERT_EQ(report.items.size(), 1U);
@@ -237,9 +237,9 @@ TEST_F(Undo, AMovedFileChangedSinceIsLeftWhereItIs)
     undo();
     EXPECT_EQ(contentOf(dest + "b.txt"), "changed");
     EXPECT_FALSE(exists(b));
-    EXPECT_TRUE(contains(host.messages.back().text,
+    EXPECT_TRUE(contains(English(host.messages.back().text),
                          "Skipped: 1 file.\r\n" + b + ": gone or changed since it was moved"))
-        << host.messages.back().text;
+        << English(host.messages.back().text);
     EXPECT_EQ(rowOf(ResultListId::Duplicates, a), nullptr);
 }
 
@@ -412,8 +412,8 @@ TEST_F(Undo, TheEmptiedFoldersComeBackBeforeTheirFiles)
     EXPECT_EQ(contentOf(b), "same");
     EXPECT_FALSE(exists(trash() + "/files/deep"));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(contains(host.messages.back().text, "Back: 2 of 2 files, 1 of 1 emptied folder."))
-        << host.messages.back().text;
+    EXPECT_TRUE(contains(English(host.messages.back().text), "Back: 2 of 2 files, 1 of 1 emptied folder."))
+        << English(host.messages.back().text);
 }
 
 TEST_F(Undo, AFileBroughtBackHasItsBytesComparedBeforeItCountsAsACopy)

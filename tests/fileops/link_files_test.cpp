@@ -396,7 +396,7 @@ TEST_F(LinkFiles, TheQuestionCountsTheFiles)
     host.answers = {engine::Answer::No};
     EXPECT_EQ(link(LinkKind::Hard, {a, b}, {kept}, {.freeNameOnCollision = true}), ECANCELED);
     ASSERT_EQ(host.messages.size(), 1U);
-    EXPECT_EQ(host.messages[0].text,
+    EXPECT_EQ(English(host.messages[0].text),
               "Are you sure you want to replace these 2 files by links to their copies?");
     EXPECT_EQ(result(0).outcome, FileOutcome::NotReached);
     EXPECT_NE(testing::IdentityOf(a), testing::IdentityOf(kept));

@@ -296,10 +296,10 @@ TEST(ScanHostTest, PrintsEngineMessagesAndAnswersThemPositively)
     std::FILE *err = std::tmpfile();
     ScanHost host(err, false);
     engine::Question request;
-    request.text = "Cannot read /x:\r\nPermission denied";
+    request.text = {engine::Verbatim("Cannot read /x:\r\nPermission denied")};
     EXPECT_EQ(host.ask(request), engine::Answer::Ok);
     request.answers = engine::Answers::YesNo;
-    request.text = "Go on?";
+    request.text = {engine::Verbatim("Go on?")};
     EXPECT_EQ(host.ask(request), engine::Answer::Yes);
     EXPECT_EQ(textOf(err), "tessary-scan: Cannot read /x:\nPermission denied\n"
                            "tessary-scan: Go on?\n");
