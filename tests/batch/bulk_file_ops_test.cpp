@@ -546,7 +546,8 @@ TEST_F(Bulk, TheEmptiedFoldersAreNamedBeforeTheyGo)
     runCommand({kBulkDelete, false, false, false, true, ""});
     ASSERT_GE(host.messages.size(), 2U);
     EXPECT_EQ(host.messages[0].defaultAnswer, engine::Answer::No) << "a permanent delete";
-    EXPECT_TRUE(contains(English(host.messages[1].text), tree.path("gone"))) << English(host.messages[1].text);
+    EXPECT_TRUE(contains(English(host.messages[1].text), tree.path("gone")))
+        << English(host.messages[1].text);
     EXPECT_TRUE(exists(tree.path("gone"))) << "No keeps the folder";
 }
 

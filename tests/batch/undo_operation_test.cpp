@@ -412,7 +412,8 @@ TEST_F(Undo, TheEmptiedFoldersComeBackBeforeTheirFiles)
     EXPECT_EQ(contentOf(b), "same");
     EXPECT_FALSE(exists(trash() + "/files/deep"));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(contains(English(host.messages.back().text), "Back: 2 of 2 files, 1 of 1 emptied folder."))
+    EXPECT_TRUE(
+        contains(English(host.messages.back().text), "Back: 2 of 2 files, 1 of 1 emptied folder."))
         << English(host.messages.back().text);
 }
 

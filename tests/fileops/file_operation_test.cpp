@@ -347,7 +347,8 @@ TEST_F(FileOperation, OneConfirmationPerCommandWithItsCount)
     EXPECT_EQ(run(FileOpKind::Delete, {a}, "", {.toTrash = true}), 0);
     EXPECT_EQ(run(FileOpKind::Delete, {b}, "", {.toTrash = true}), 0);
     ASSERT_EQ(host.messages.size(), 1U);
-    EXPECT_EQ(English(host.messages[0].text), "Are you sure you want to move these 2 files to the trash?");
+    EXPECT_EQ(English(host.messages[0].text),
+              "Are you sure you want to move these 2 files to the trash?");
     EXPECT_EQ(host.messages[0].answers, engine::Answers::YesNo);
     EXPECT_FALSE(exists(a));
     EXPECT_FALSE(exists(b));
@@ -363,7 +364,8 @@ TEST_F(FileOperation, NoToTheConfirmationStopsTheWholeCommand)
     EXPECT_EQ(outcome(0), FileOutcome::NotReached);
     EXPECT_EQ(run(FileOpKind::Delete, {b}, "", {}), ECANCELED);
     EXPECT_EQ(host.messages.size(), 1U);
-    EXPECT_EQ(English(host.messages[0].text), "Are you sure you want to delete this file permanently?");
+    EXPECT_EQ(English(host.messages[0].text),
+              "Are you sure you want to delete this file permanently?");
     EXPECT_TRUE(exists(a));
     EXPECT_TRUE(exists(b));
 }

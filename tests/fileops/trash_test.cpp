@@ -219,8 +219,7 @@ TEST_F(Trash, TheHomeTrashFollowsOnlyAnAbsoluteDataHomeThatIsAFolder)
     const UniqueFd parent = OpenParent(file, name);
     const TrashResult result = cans.moveToTrash(parent.get(), name, file, StatOf(file));
     EXPECT_NE(result.error, 0);
-    EXPECT_NE(English(result.reason).find(notAFolder), std::string::npos)
-        << English(result.reason);
+    EXPECT_NE(English(result.reason).find(notAFolder), std::string::npos) << English(result.reason);
     EXPECT_EQ(contentOf(file), "b");
     EXPECT_TRUE(result.trashedPath.empty()) << "never the trash at the top of its mount";
 }

@@ -238,7 +238,8 @@ TEST_F(OperationKinds, AQuestionFromInsideKeepsItsDefaultButton)
     for (const auto &[answer, button] :
          {DefaultCase{}, DefaultCase{engine::Answer::No, desktop::MsgNo}}) {
         engine::Question question;
-        question.text = {engine::Verbatim("Are you sure you want to delete this file permanently?")};
+        question.text
+            = {engine::Verbatim("Are you sure you want to delete this file permanently?")};
         question.title = "Delete";
         question.kind = engine::QuestionKind::Question;
         question.answers = engine::Answers::YesNo;
