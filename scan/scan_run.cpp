@@ -9,6 +9,7 @@
 #include "scan/scan_json.h"
 #include "scan/scan_seams_p.h"
 #include "scan/scan_session.h"
+#include "scan/scan_similar.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -670,8 +671,9 @@ int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err
     }
     switch (parsed.action) {
     case ParseAction::ShowHelp:
+        // A text longer than the stream's buffer fails in fputs, not in fflush.
         std::fputs(UsageText().c_str(), out);
-        return std::fflush(out) == 0 ? kExitOk : kExitFailure;
+        return std::fflush(out) == 0 && std::ferror(out) == 0 ? kExitOk : kExitFailure;
     case ParseAction::ShowVersion:
         writeLine(out, VersionText());
         return std::fflush(out) == 0 ? kExitOk : kExitFailure;
@@ -699,6 +701,8 @@ int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err
         tell(err, kProgramPrefix + refused);
         return kExitFailure;
     }
+    if (parsed.request.similar)
+        return SearchSimilarAndWrite(parsed.request, built.entries, out, err);
     return searchAndWrite(parsed.request, built, out, err);
 }
 
