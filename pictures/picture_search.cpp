@@ -206,9 +206,11 @@ SimilarPictures SearchSimilarPictures(const std::vector<engine::PathEntry> &path
         = walk(pathList, options, pool ? &*pool : nullptr, host, paths, found);
     found.filesSearched = static_cast<std::int64_t>(table.size());
     progress.itemCount = found.filesSearched;
-    progress.statusText = "Reading pictures ...";
-    progress.progressText
-        = "Reading pictures: [value] of " + std::to_string(table.size()) + " files...";
+    progress.statusText
+        = engine::Message("Progress", QT_TRANSLATE_NOOP("Progress", "Reading pictures ..."));
+    progress.progressText = {engine::Message(
+        "Progress", QT_TRANSLATE_NOOP("Progress", "Reading pictures: [value] of %1 files..."),
+        {std::to_string(table.size())})};
     std::vector<PictureFile> files(table.size());
     found.cancelled = host.cancelRequested()
                       || !hashAll(table.size(), pool ? &*pool : nullptr, host,
@@ -218,7 +220,8 @@ SimilarPictures SearchSimilarPictures(const std::vector<engine::PathEntry> &path
     });
     found.files = std::move(files);
     if (!found.cancelled) {
-        progress.statusText = "Grouping similar pictures ...";
+        progress.statusText = engine::Message(
+            "Progress", QT_TRANSLATE_NOOP("Progress", "Grouping similar pictures ..."));
         progress.progressText.clear();
         host.yieldToUi();
         found.groups = groupsOf(found.files, level, engine::AllAreSearchTargets(pathList));

@@ -272,7 +272,7 @@ SearchRun runSearch(const ScanRequest &request, const std::vector<engine::PathEn
                     ReasonKeepingSink &sink, results::ResultLists &lists, std::FILE *err)
 {
     ScanHost host(err, !request.quiet && ::isatty(::fileno(err)) != 0);
-    host.progress().statusText = "Start ...";
+    host.progress().statusText = engine::Verbatim("Start ...");
     lists.showVersions = request.showVersions;
     SearchRun run;
     const Clock::time_point start = Clock::now();
@@ -386,10 +386,10 @@ bool writePlan(const LinkPlan &plan, bool nulSeparated, std::FILE *out, std::FIL
 std::string failureReason(const fileops::FileOpResult &result)
 {
     if (result.error == 0)
-        return result.reason;
+        return English(result.reason);
     std::string text = std::strerror(result.error);
     if (!result.reason.empty())
-        text += " (" + result.reason + ")";
+        text += " (" + English(result.reason) + ")";
     return text;
 }
 
@@ -534,11 +534,11 @@ std::string ProgressLineText(const engine::ProgressState &state,
     if (state.compare.active())
         return engine::CompareProgressLine(state, now);
     if (state.progressText.empty())
-        return state.statusText;
+        return engine::English(state.statusText);
     const std::string position = state.position >= 0 ? std::to_string(state.position) : "";
     const std::string value = position + " - " + FormatElapsed(now - state.startTime) + " elapsed.";
     static const std::string placeholder = "[value]";
-    std::string text = state.progressText;
+    std::string text = engine::English(state.progressText);
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
          at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
@@ -593,7 +593,7 @@ void ScanHost::writeMessage(const std::string &text)
 
 engine::Answer ScanHost::ask(const engine::Question &question)
 {
-    writeMessage(question.text);
+    writeMessage(English(question.text));
     return question.answers == engine::Answers::YesNo ? engine::Answer::Yes : engine::Answer::Ok;
 }
 

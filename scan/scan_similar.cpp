@@ -220,7 +220,7 @@ int SearchSimilarAndWrite(const ScanRequest &request, const std::vector<engine::
                           std::FILE *out, std::FILE *err)
 {
     ScanHost host(err, !request.quiet && ::isatty(::fileno(err)) != 0);
-    host.progress().statusText = "Start ...";
+    host.progress().statusText = engine::Verbatim("Start ...");
     const Clock::time_point start = Clock::now();
     host.progress().startTime = start;
     SimilarPictures found;

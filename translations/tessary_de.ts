@@ -2,6 +2,311 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>BulkCommand</name>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation>%1 ist eine Datei, kein Ordner</translation>
+    </message>
+    <message>
+        <source>Please choose a destination folder.</source>
+        <translation>Bitte wählen Sie einen Zielordner.</translation>
+    </message>
+    <message>
+        <source>Please type a full folder path.</source>
+        <translation>Bitte geben Sie einen vollständigen Ordnerpfad ein.</translation>
+    </message>
+    <message>
+        <source>Cannot use %1 as the destination: </source>
+        <translation>%1 kann nicht als Ziel verwendet werden: </translation>
+    </message>
+    <message>
+        <source>File operations failed. Error Code: %1</source>
+        <translation>Dateioperationen fehlgeschlagen. Fehlercode: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Moved to the trash: %1 of %n file.</source>
+        <translation>
+            <numerusform>In den Papierkorb verschoben: %1 von %n Datei.</numerusform>
+            <numerusform>In den Papierkorb verschoben: %1 von %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Moved to the trash: %1 of %n files.</source>
+        <translation>
+            <numerusform>In den Papierkorb verschoben: %1 von %n Datei.</numerusform>
+            <numerusform>In den Papierkorb verschoben: %1 von %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Deleted: %1 of %n file.</source>
+        <translation>
+            <numerusform>Gelöscht: %1 von %n Datei.</numerusform>
+            <numerusform>Gelöscht: %1 von %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Deleted: %1 of %n files.</source>
+        <translation>
+            <numerusform>Gelöscht: %1 von %n Datei.</numerusform>
+            <numerusform>Gelöscht: %1 von %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Moved: %1 of %n file.</source>
+        <translation>
+            <numerusform>Verschoben: %1 von %n Datei.</numerusform>
+            <numerusform>Verschoben: %1 von %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Moved: %1 of %n files.</source>
+        <translation>
+            <numerusform>Verschoben: %1 von %n Datei.</numerusform>
+            <numerusform>Verschoben: %1 von %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied: %1 of %n file.</source>
+        <translation>
+            <numerusform>Kopiert: %1 von %n Datei.</numerusform>
+            <numerusform>Kopiert: %1 von %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied: %1 of %n files.</source>
+        <translation>
+            <numerusform>Kopiert: %1 von %n Datei.</numerusform>
+            <numerusform>Kopiert: %1 von %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>; it is now %1, as another file took its name meanwhile</source>
+        <translation>; sie ist jetzt %1, da eine andere Datei inzwischen ihren Namen bekommen hat</translation>
+    </message>
+    <message>
+        <source>and more ...</source>
+        <translation>und weitere ...</translation>
+    </message>
+    <message>
+        <source>Move the marked files anyway?</source>
+        <translation>Die markierten Dateien trotzdem verschieben?</translation>
+    </message>
+    <message>
+        <source>Delete the marked files anyway?</source>
+        <translation>Die markierten Dateien trotzdem löschen?</translation>
+    </message>
+    <message>
+        <source>%1: not read during the search, no copy is known</source>
+        <translation>%1: bei der Suche nicht gelesen, keine Kopie bekannt</translation>
+    </message>
+    <message numerus="yes">
+        <source>The marks include %n file that could not be read during the search, so Tessary knows no copy of them.</source>
+        <translation>
+            <numerusform>Die Markierungen umfassen %n Datei, die bei der Suche nicht gelesen werden konnte, daher kennt Tessary keine Kopie davon.</numerusform>
+            <numerusform>Die Markierungen umfassen %n Dateien, die bei der Suche nicht gelesen werden konnten, daher kennt Tessary keine Kopie davon.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The marks include %n files that could not be read during the search, so Tessary knows no copy of them.</source>
+        <translation>
+            <numerusform>Die Markierungen umfassen %n Datei, die bei der Suche nicht gelesen werden konnte, daher kennt Tessary keine Kopie davon.</numerusform>
+            <numerusform>Die Markierungen umfassen %n Dateien, die bei der Suche nicht gelesen werden konnten, daher kennt Tessary keine Kopie davon.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The marks leave no copy of %n group in its place: the largest file of each is marked.</source>
+        <translation>
+            <numerusform>Die Markierungen lassen von %n Gruppe keine Kopie an ihrem Ort übrig: Die größte Datei jeder Gruppe ist markiert.</numerusform>
+            <numerusform>Die Markierungen lassen von %n Gruppen keine Kopie an ihrem Ort übrig: Die größte Datei jeder Gruppe ist markiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The marks leave no copy of %n groups in its place: the largest file of each is marked.</source>
+        <translation>
+            <numerusform>Die Markierungen lassen von %n Gruppe keine Kopie an ihrem Ort übrig: Die größte Datei jeder Gruppe ist markiert.</numerusform>
+            <numerusform>Die Markierungen lassen von %n Gruppen keine Kopie an ihrem Ort übrig: Die größte Datei jeder Gruppe ist markiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The marks leave no copy of %n group in its place: all their files are marked.</source>
+        <translation>
+            <numerusform>Die Markierungen lassen von %n Gruppe keine Kopie an ihrem Ort übrig: Alle ihre Dateien sind markiert.</numerusform>
+            <numerusform>Die Markierungen lassen von %n Gruppen keine Kopie an ihrem Ort übrig: Alle ihre Dateien sind markiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The marks leave no copy of %n groups in its place: all their files are marked.</source>
+        <translation>
+            <numerusform>Die Markierungen lassen von %n Gruppe keine Kopie an ihrem Ort übrig: Alle ihre Dateien sind markiert.</numerusform>
+            <numerusform>Die Markierungen lassen von %n Gruppen keine Kopie an ihrem Ort übrig: Alle ihre Dateien sind markiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The marks leave no copy of %n group: the largest file of each is marked.</source>
+        <translation>
+            <numerusform>Die Markierungen lassen von %n Gruppe keine Kopie übrig: Die größte Datei jeder Gruppe ist markiert.</numerusform>
+            <numerusform>Die Markierungen lassen von %n Gruppen keine Kopie übrig: Die größte Datei jeder Gruppe ist markiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The marks leave no copy of %n groups: the largest file of each is marked.</source>
+        <translation>
+            <numerusform>Die Markierungen lassen von %n Gruppe keine Kopie übrig: Die größte Datei jeder Gruppe ist markiert.</numerusform>
+            <numerusform>Die Markierungen lassen von %n Gruppen keine Kopie übrig: Die größte Datei jeder Gruppe ist markiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The marks leave no copy of %n group: all their files are marked.</source>
+        <translation>
+            <numerusform>Die Markierungen lassen von %n Gruppe keine Kopie übrig: Alle ihre Dateien sind markiert.</numerusform>
+            <numerusform>Die Markierungen lassen von %n Gruppen keine Kopie übrig: Alle ihre Dateien sind markiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The marks leave no copy of %n groups: all their files are marked.</source>
+        <translation>
+            <numerusform>Die Markierungen lassen von %n Gruppe keine Kopie übrig: Alle ihre Dateien sind markiert.</numerusform>
+            <numerusform>Die Markierungen lassen von %n Gruppen keine Kopie übrig: Alle ihre Dateien sind markiert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 in </source>
+        <translation>%1 in </translation>
+    </message>
+    <message>
+        <source>Groups resolved (left with one file, so taken off the lists): </source>
+        <translation>Aufgelöste Gruppen (nur noch eine Datei übrig, daher aus den Listen genommen): </translation>
+    </message>
+    <message>
+        <source> These groups were found with Simple Fuzzy Match: the files of a group are similar, not identical, so each of them may be the only one of its kind.</source>
+        <translation> Diese Gruppen wurden mit „Einfacher unscharfer Vergleich“ gefunden: Die Dateien einer Gruppe sind ähnlich, nicht gleich, daher kann jede von ihnen die einzige ihrer Art sein.</translation>
+    </message>
+    <message>
+        <source>Duplicate # %1: %2</source>
+        <translation>Duplikat-Nr. %1: %2</translation>
+    </message>
+    <message>
+        <source>The marked files were deleted permanently. The folders they left empty go to the trash, not deleted permanently.</source>
+        <translation>Die markierten Dateien wurden endgültig gelöscht. Die Ordner, die sie leer zurückgelassen haben, kommen in den Papierkorb und werden nicht endgültig gelöscht.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Move this emptied folder to the trash?</source>
+        <translation>
+            <numerusform>Diesen geleerten Ordner in den Papierkorb verschieben?</numerusform>
+            <numerusform>Diese %n geleerten Ordner in den Papierkorb verschieben?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Move these %n emptied folders to the trash?</source>
+        <translation>
+            <numerusform>Diesen geleerten Ordner in den Papierkorb verschieben?</numerusform>
+            <numerusform>Diese %n geleerten Ordner in den Papierkorb verschieben?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>and %1 more folders</source>
+        <translation>und %1 weitere Ordner</translation>
+    </message>
+    <message>
+        <source>%1: changed since the search</source>
+        <translation>%1: seit der Suche geändert</translation>
+    </message>
+    <message>
+        <source>%1: its last copy</source>
+        <translation>%1: ihre letzte Kopie</translation>
+    </message>
+    <message>
+        <source>%1: its copy changed</source>
+        <translation>%1: ihre Kopie hat sich geändert</translation>
+    </message>
+    <message>
+        <source>%1: its copy cannot be read</source>
+        <translation>%1: ihre Kopie kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1: differs from its copy</source>
+        <translation>%1: weicht von ihrer Kopie ab</translation>
+    </message>
+    <message>
+        <source>%1: in a protected system folder</source>
+        <translation>%1: in einem geschützten Systemordner</translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped: %n file.</source>
+        <translation>
+            <numerusform>Übersprungen: %n Datei.</numerusform>
+            <numerusform>Übersprungen: %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped: %n files.</source>
+        <translation>
+            <numerusform>Übersprungen: %n Datei.</numerusform>
+            <numerusform>Übersprungen: %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Failed: %n file.</source>
+        <translation>
+            <numerusform>Fehlgeschlagen: %n Datei.</numerusform>
+            <numerusform>Fehlgeschlagen: %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Failed: %n files.</source>
+        <translation>
+            <numerusform>Fehlgeschlagen: %n Datei.</numerusform>
+            <numerusform>Fehlgeschlagen: %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not done (cancelled): %n file.</source>
+        <translation>
+            <numerusform>Nicht ausgeführt (abgebrochen): %n Datei.</numerusform>
+            <numerusform>Nicht ausgeführt (abgebrochen): %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not done (cancelled): %n files.</source>
+        <translation>
+            <numerusform>Nicht ausgeführt (abgebrochen): %n Datei.</numerusform>
+            <numerusform>Nicht ausgeführt (abgebrochen): %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not done: %n file.</source>
+        <translation>
+            <numerusform>Nicht ausgeführt: %n Datei.</numerusform>
+            <numerusform>Nicht ausgeführt: %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not done: %n files.</source>
+        <translation>
+            <numerusform>Nicht ausgeführt: %n Datei.</numerusform>
+            <numerusform>Nicht ausgeführt: %n Dateien.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty folders moved to the trash: %1.</source>
+        <translation>Leere Ordner in den Papierkorb verschoben: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Linked: %1 of %n file, up to %2 freed</source>
+        <translation>
+            <numerusform>Verlinkt: %1 von %n Datei, bis zu %2 freigegeben</numerusform>
+            <numerusform>Verlinkt: %1 von %n Dateien, bis zu %2 freigegeben</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Linked: %1 of %n files, up to %2 freed</source>
+        <translation>
+            <numerusform>Verlinkt: %1 von %n Datei, bis zu %2 freigegeben</numerusform>
+            <numerusform>Verlinkt: %1 von %n Dateien, bis zu %2 freigegeben</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ControlTooltip</name>
     <message>
         <source>e.g.: *.jpg; a*.gif</source>
@@ -54,6 +359,297 @@
     <message>
         <source>Protect the system folders such as /usr, /etc and /var.</source>
         <translation>Die Systemordner wie /usr, /etc und /var schützen.</translation>
+    </message>
+</context>
+<context>
+    <name>FileOperation</name>
+    <message>
+        <source>this file system cannot rename it aside first, so it is kept</source>
+        <translation>dieses Dateisystem kann sie nicht zuerst beiseite umbenennen, daher bleibt sie</translation>
+    </message>
+    <message>
+        <source>it was renamed to %1 and cannot be renamed back to %2</source>
+        <translation>sie wurde in %1 umbenannt und kann nicht in %2 zurückbenannt werden</translation>
+    </message>
+    <message>
+        <source>the copy&apos;s permissions or times cannot be set</source>
+        <translation>die Rechte oder Zeiten der Kopie können nicht gesetzt werden</translation>
+    </message>
+    <message>
+        <source>the copy does not read back as the original</source>
+        <translation>die Kopie liest sich nicht wie das Original</translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move this file to the trash?</source>
+        <translation>
+            <numerusform>Möchten Sie diese Datei wirklich in den Papierkorb verschieben?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien wirklich in den Papierkorb verschieben?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move these %n files to the trash?</source>
+        <translation>
+            <numerusform>Möchten Sie diese Datei wirklich in den Papierkorb verschieben?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien wirklich in den Papierkorb verschieben?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move this folder to the trash?</source>
+        <translation>
+            <numerusform>Möchten Sie diesen Ordner wirklich in den Papierkorb verschieben?</numerusform>
+            <numerusform>Möchten Sie diese %n Ordner wirklich in den Papierkorb verschieben?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move these %n folders to the trash?</source>
+        <translation>
+            <numerusform>Möchten Sie diesen Ordner wirklich in den Papierkorb verschieben?</numerusform>
+            <numerusform>Möchten Sie diese %n Ordner wirklich in den Papierkorb verschieben?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to delete this file permanently?</source>
+        <translation>
+            <numerusform>Möchten Sie diese Datei wirklich endgültig löschen?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien wirklich endgültig löschen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to delete these %n files permanently?</source>
+        <translation>
+            <numerusform>Möchten Sie diese Datei wirklich endgültig löschen?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien wirklich endgültig löschen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to delete this folder permanently?</source>
+        <translation>
+            <numerusform>Möchten Sie diesen Ordner wirklich endgültig löschen?</numerusform>
+            <numerusform>Möchten Sie diese %n Ordner wirklich endgültig löschen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to delete these %n folders permanently?</source>
+        <translation>
+            <numerusform>Möchten Sie diesen Ordner wirklich endgültig löschen?</numerusform>
+            <numerusform>Möchten Sie diese %n Ordner wirklich endgültig löschen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move this file to %1?</source>
+        <translation>
+            <numerusform>Möchten Sie diese Datei wirklich nach %1 verschieben?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien wirklich nach %1 verschieben?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move these %n files to %1?</source>
+        <translation>
+            <numerusform>Möchten Sie diese Datei wirklich nach %1 verschieben?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien wirklich nach %1 verschieben?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move this folder to %1?</source>
+        <translation>
+            <numerusform>Möchten Sie diesen Ordner wirklich nach %1 verschieben?</numerusform>
+            <numerusform>Möchten Sie diese %n Ordner wirklich nach %1 verschieben?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to move these %n folders to %1?</source>
+        <translation>
+            <numerusform>Möchten Sie diesen Ordner wirklich nach %1 verschieben?</numerusform>
+            <numerusform>Möchten Sie diese %n Ordner wirklich nach %1 verschieben?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to replace this file by a link to its copy?</source>
+        <translation>
+            <numerusform>Möchten Sie diese Datei wirklich durch einen Link auf ihre Kopie ersetzen?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien wirklich durch Links auf ihre Kopien ersetzen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to replace these %n files by links to their copies?</source>
+        <translation>
+            <numerusform>Möchten Sie diese Datei wirklich durch einen Link auf ihre Kopie ersetzen?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien wirklich durch Links auf ihre Kopien ersetzen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to replace this folder by a link to its copy?</source>
+        <translation>
+            <numerusform>Möchten Sie diesen Ordner wirklich durch einen Link auf seine Kopie ersetzen?</numerusform>
+            <numerusform>Möchten Sie diese %n Ordner wirklich durch Links auf ihre Kopien ersetzen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to replace these %n folders by links to their copies?</source>
+        <translation>
+            <numerusform>Möchten Sie diesen Ordner wirklich durch einen Link auf seine Kopie ersetzen?</numerusform>
+            <numerusform>Möchten Sie diese %n Ordner wirklich durch Links auf ihre Kopien ersetzen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to copy this file to %1?</source>
+        <translation>
+            <numerusform>Möchten Sie diese Datei wirklich nach %1 kopieren?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien wirklich nach %1 kopieren?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to copy these %n files to %1?</source>
+        <translation>
+            <numerusform>Möchten Sie diese Datei wirklich nach %1 kopieren?</numerusform>
+            <numerusform>Möchten Sie diese %n Dateien wirklich nach %1 kopieren?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to copy this folder to %1?</source>
+        <translation>
+            <numerusform>Möchten Sie diesen Ordner wirklich nach %1 kopieren?</numerusform>
+            <numerusform>Möchten Sie diese %n Ordner wirklich nach %1 kopieren?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to copy these %n folders to %1?</source>
+        <translation>
+            <numerusform>Möchten Sie diesen Ordner wirklich nach %1 kopieren?</numerusform>
+            <numerusform>Möchten Sie diese %n Ordner wirklich nach %1 kopieren?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the destination cannot be opened as a folder</source>
+        <translation>das Ziel kann nicht als Ordner geöffnet werden</translation>
+    </message>
+    <message>
+        <source>its path is not absolute</source>
+        <translation>ihr Pfad ist nicht absolut</translation>
+    </message>
+    <message>
+        <source>it lies outside its searched folder</source>
+        <translation>sie liegt außerhalb ihres durchsuchten Ordners</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>its copy changed, and it cannot be brought back from %1 to %2</source>
+        <translation>ihre Kopie hat sich geändert, und sie kann nicht von %1 nach %2 zurückgeholt werden</translation>
+    </message>
+    <message>
+        <source>it cannot be moved to the trash</source>
+        <translation>sie kann nicht in den Papierkorb verschoben werden</translation>
+    </message>
+    <message>
+        <source>its target lies outside the destination</source>
+        <translation>ihr Ziel liegt außerhalb des Zielordners</translation>
+    </message>
+    <message>
+        <source>its target has no file name</source>
+        <translation>ihr Ziel hat keinen Dateinamen</translation>
+    </message>
+    <message>
+        <source>its target folder cannot be made</source>
+        <translation>ihr Zielordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the destination is the file&apos;s own folder</source>
+        <translation>das Ziel ist der eigene Ordner der Datei</translation>
+    </message>
+    <message>
+        <source>no free name is left at the destination</source>
+        <translation>am Ziel ist kein freier Name mehr übrig</translation>
+    </message>
+    <message>
+        <source>it was copied to %1, but the original cannot be removed</source>
+        <translation>sie wurde nach %1 kopiert, aber das Original kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>only its first %1 bytes share their blocks with its copy</source>
+        <translation>nur ihre ersten %1 Bytes teilen ihre Blöcke mit ihrer Kopie</translation>
+    </message>
+    <message>
+        <source>it was exchanged with %1 and cannot be exchanged back</source>
+        <translation>sie wurde mit %1 vertauscht und kann nicht zurückgetauscht werden</translation>
+    </message>
+    <message>
+        <source>it is linked to its copy, but its old file stays as %1</source>
+        <translation>sie ist mit ihrer Kopie verlinkt, aber ihre alte Datei bleibt als %1</translation>
+    </message>
+    <message>
+        <source>owner or permissions differ</source>
+        <translation>Eigentümer oder Rechte unterscheiden sich</translation>
+    </message>
+    <message>
+        <source>no link to its copy can be made in its folder</source>
+        <translation>in ihrem Ordner kann kein Link auf ihre Kopie angelegt werden</translation>
+    </message>
+    <message>
+        <source>only a copy with the same bytes can stand in for it</source>
+        <translation>nur eine Kopie mit denselben Bytes kann an ihre Stelle treten</translation>
+    </message>
+    <message>
+        <source>its copy&apos;s blocks cannot be shared with it</source>
+        <translation>die Blöcke ihrer Kopie können nicht mit ihr geteilt werden</translation>
+    </message>
+    <message>
+        <source>the trash folder %1 cannot be made</source>
+        <translation>der Papierkorb-Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the trash folder %1 is not a real folder</source>
+        <translation>der Papierkorb-Ordner %1 ist kein echter Ordner</translation>
+    </message>
+    <message>
+        <source>the trash folder %1 cannot be opened</source>
+        <translation>der Papierkorb-Ordner %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the trash folder %1 belongs to another user or can be written by others</source>
+        <translation>der Papierkorb-Ordner %1 gehört einem anderen Benutzer oder kann von anderen beschrieben werden</translation>
+    </message>
+    <message>
+        <source>there is no home folder for the trash</source>
+        <translation>es gibt keinen Benutzerordner für den Papierkorb</translation>
+    </message>
+    <message>
+        <source>the folder %1 of the trash cannot be opened</source>
+        <translation>der Ordner %1 des Papierkorbs kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the top folder of its mount cannot be found</source>
+        <translation>der oberste Ordner ihres Dateisystems kann nicht gefunden werden</translation>
+    </message>
+    <message>
+        <source>its mount cannot be told</source>
+        <translation>ihr Dateisystem lässt sich nicht bestimmen</translation>
+    </message>
+    <message>
+        <source>its trash information cannot be written</source>
+        <translation>ihre Papierkorb-Information kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>no free name is left in the trash</source>
+        <translation>im Papierkorb ist kein freier Name mehr übrig</translation>
+    </message>
+    <message>
+        <source>the trash cannot be opened</source>
+        <translation>der Papierkorb kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>its folder cannot be reached or made</source>
+        <translation>ihr Ordner kann nicht erreicht oder angelegt werden</translation>
+    </message>
+    <message>
+        <source>another file took its place in the trash; it was renamed to %1 and cannot be renamed back</source>
+        <translation>eine andere Datei hat ihren Platz im Papierkorb eingenommen; sie wurde in %1 umbenannt und kann nicht zurückbenannt werden</translation>
+    </message>
+    <message>
+        <source>no free name is left beside it</source>
+        <translation>neben ihr ist kein freier Name mehr übrig</translation>
     </message>
 </context>
 <context>
@@ -243,6 +839,153 @@ Ausschließen: %3</translation>
     </message>
 </context>
 <context>
+    <name>Progress</name>
+    <message>
+        <source>, about %1 s left</source>
+        <translation>, noch etwa %1 s</translation>
+    </message>
+    <message>
+        <source>, about %1 min left</source>
+        <translation>, noch etwa %1 min</translation>
+    </message>
+    <message>
+        <source>, about %1 h %2 min left</source>
+        <translation>, noch etwa %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Comparing %1 of %2 %3 (%4%), %5 of %6 files</source>
+        <translation>Vergleiche %1 von %2 %3 (%4 %), %5 von %6 Dateien</translation>
+    </message>
+    <message>
+        <source>Searching %1</source>
+        <translation>Durchsuche %1</translation>
+    </message>
+    <message>
+        <source>Search file portions in [value] of %1 files...</source>
+        <translation>Suche Dateiteilstücke in [value] von %1 Dateien...</translation>
+    </message>
+    <message>
+        <source>Searching same file name  ...</source>
+        <translation>Suche gleiche Dateinamen ...</translation>
+    </message>
+    <message>
+        <source>Search files with same name in [value] of %1 files...</source>
+        <translation>Suche Dateien mit gleichem Namen in [value] von %1 Dateien...</translation>
+    </message>
+    <message>
+        <source>Searching file portions ...</source>
+        <translation>Suche Dateiteilstücke ...</translation>
+    </message>
+    <message>
+        <source>Reading file heads... [value] of %1 files...</source>
+        <translation>Lese Dateianfänge... [value] von %1 Dateien...</translation>
+    </message>
+    <message>
+        <source>Showing search result - file portions... [value] of %1 files...</source>
+        <translation>Zeige Suchergebnis - Dateiteilstücke... [value] von %1 Dateien...</translation>
+    </message>
+    <message>
+        <source>Searching duplicated files ...</source>
+        <translation>Suche doppelte Dateien ...</translation>
+    </message>
+    <message>
+        <source>Search duplicate files in [value] of %1 files...</source>
+        <translation>Suche Duplikate in [value] von %1 Dateien...</translation>
+    </message>
+    <message>
+        <source>Showing search result - duplicate files... processing [value] of %1 files...</source>
+        <translation>Zeige Suchergebnis - Duplikate... verarbeite [value] von %1 Dateien...</translation>
+    </message>
+    <message>
+        <source>Loading files ...</source>
+        <translation>Lade Dateien ...</translation>
+    </message>
+    <message>
+        <source>No Files found.</source>
+        <translation>Keine Dateien gefunden.</translation>
+    </message>
+    <message>
+        <source>Loading [value] of %1 files...</source>
+        <translation>Lade [value] von %1 Dateien...</translation>
+    </message>
+    <message>
+        <source>Error %1: %2</source>
+        <translation>Fehler %1: %2</translation>
+    </message>
+    <message>
+        <source>File: &apos;%1&apos;</source>
+        <translation>Datei: „%1“</translation>
+    </message>
+    <message>
+        <source>Tessary will try to ignore this.</source>
+        <translation>Tessary versucht, dies zu übergehen.</translation>
+    </message>
+    <message>
+        <source>Tessary is ready.</source>
+        <translation>Tessary ist bereit.</translation>
+    </message>
+    <message>
+        <source>Loading search session %1 of %2 - processing [value] of %3 files...</source>
+        <translation>Lade Suchsitzung %1 von %2 - verarbeite [value] von %3 Dateien...</translation>
+    </message>
+    <message>
+        <source>Moving to the trash [value] of %1 files: </source>
+        <translation>In den Papierkorb: [value] von %1 Dateien: </translation>
+    </message>
+    <message>
+        <source>Deleting [value] of %1 files: </source>
+        <translation>Löschen: [value] von %1 Dateien: </translation>
+    </message>
+    <message>
+        <source>Moving [value] of %1 files: </source>
+        <translation>Verschieben: [value] von %1 Dateien: </translation>
+    </message>
+    <message>
+        <source>Linking [value] of %1 files: </source>
+        <translation>Verlinken: [value] von %1 Dateien: </translation>
+    </message>
+    <message>
+        <source>Copying [value] of %1 files: </source>
+        <translation>Kopieren: [value] von %1 Dateien: </translation>
+    </message>
+    <message>
+        <source>Moving empty folders to the trash [value] of %1: </source>
+        <translation>Leere Ordner in den Papierkorb: [value] von %1: </translation>
+    </message>
+    <message>
+        <source>Checking [value] of the marked files...</source>
+        <translation>Prüfen: [value] der markierten Dateien...</translation>
+    </message>
+    <message>
+        <source>Bringing back [value]: %1</source>
+        <translation>Zurückholen [value]: %1</translation>
+    </message>
+    <message>
+        <source>Moving back [value] of %1 files: </source>
+        <translation>Zurückverschieben: [value] von %1 Dateien: </translation>
+    </message>
+    <message>
+        <source>Showing version... [value] of %1</source>
+        <translation>Zeige Version... [value] von %1</translation>
+    </message>
+    <message>
+        <source>Smart Marker - loading [value] of %1 folders...</source>
+        <translation>Smart Marker - lade [value] von %1 Ordnern...</translation>
+    </message>
+    <message>
+        <source>Reading pictures ...</source>
+        <translation>Lese Bilder ...</translation>
+    </message>
+    <message>
+        <source>Reading pictures: [value] of %1 files...</source>
+        <translation>Lese Bilder: [value] von %1 Dateien...</translation>
+    </message>
+    <message>
+        <source>Grouping similar pictures ...</source>
+        <translation>Gruppiere ähnliche Bilder ...</translation>
+    </message>
+</context>
+<context>
     <name>ProgressDisplay</name>
     <message>
         <source>Stopping ...</source>
@@ -282,6 +1025,85 @@ Ausschließen: %3</translation>
     <message>
         <source>File Version</source>
         <translation>Dateiversion</translation>
+    </message>
+</context>
+<context>
+    <name>ResultList</name>
+    <message>
+        <source>%1 files (%2) marked</source>
+        <translation>%1 Dateien (%2) markiert</translation>
+    </message>
+    <message>
+        <source> (%1 groups with every copy marked)</source>
+        <translation> (%1 Gruppen mit allen Kopien markiert)</translation>
+    </message>
+    <message>
+        <source>, %1 files (%2) selected, out of %3 files.</source>
+        <translation>, %1 Dateien (%2) ausgewählt, von %3 Dateien.</translation>
+    </message>
+    <message>
+        <source>Zero Size</source>
+        <translation>Größe null</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>Duplikate</translation>
+    </message>
+    <message>
+        <source>Same Name</source>
+        <translation>Gleicher Name</translation>
+    </message>
+    <message>
+        <source>Portions</source>
+        <translation>Teilstücke</translation>
+    </message>
+    <message>
+        <source>Report - read errors</source>
+        <translation>Bericht - Lesefehler</translation>
+    </message>
+    <message>
+        <source>No. of zero-size files: %1</source>
+        <translation>Anzahl der Dateien der Größe null: %1</translation>
+    </message>
+    <message>
+        <source>No. of duplicate(similar-content) files: %1, %2 group(s)</source>
+        <translation>Anzahl der doppelten Dateien (ähnlicher Inhalt): %1, %2 Gruppe(n)</translation>
+    </message>
+    <message>
+        <source>No. of duplicate(same-content) files: %1, %2 group(s)</source>
+        <translation>Anzahl der doppelten Dateien (gleicher Inhalt): %1, %2 Gruppe(n)</translation>
+    </message>
+    <message>
+        <source>Space taken by extra similar files: %1</source>
+        <translation>Von zusätzlichen ähnlichen Dateien belegter Platz: %1</translation>
+    </message>
+    <message>
+        <source>Space taken by extra copies: %1</source>
+        <translation>Von zusätzlichen Kopien belegter Platz: %1</translation>
+    </message>
+    <message>
+        <source>No. of same-name files: %1, %2 group(s)</source>
+        <translation>Anzahl der Dateien mit gleichem Namen: %1, %2 Gruppe(n)</translation>
+    </message>
+    <message>
+        <source>No. of truncated files(file portions): %1, %2 group(s)</source>
+        <translation>Anzahl der abgeschnittenen Dateien (Dateiteilstücke): %1, %2 Gruppe(n)</translation>
+    </message>
+    <message>
+        <source>No. of files with reading error: %1</source>
+        <translation>Anzahl der Dateien mit Lesefehler: %1</translation>
+    </message>
+    <message>
+        <source>No. of files skipped (their length could not be read): %1</source>
+        <translation>Anzahl der übersprungenen Dateien (ihre Länge konnte nicht gelesen werden): %1</translation>
+    </message>
+    <message>
+        <source>No. of folders skipped (they could not be read): %1</source>
+        <translation>Anzahl der übersprungenen Ordner (sie konnten nicht gelesen werden): %1</translation>
+    </message>
+    <message>
+        <source>%1 rows hidden by the filter</source>
+        <translation>%1 Zeilen durch den Filter ausgeblendet</translation>
     </message>
 </context>
 <context>
@@ -489,6 +1311,68 @@ INFO: Duplikate sind nach eindeutiger „Duplikat-Nr.“ und nach verschiedenen 
     </message>
 </context>
 <context>
+    <name>SessionFile</name>
+    <message>
+        <source>Result list export failed. File may already be opened by other programs. If so, close it.</source>
+        <translation>Der Export der Ergebnisliste ist fehlgeschlagen. Die Datei ist vielleicht in einem anderen Programm geöffnet. Wenn ja, schließen Sie sie.</translation>
+    </message>
+    <message>
+        <source>Error : #%1 %2</source>
+        <translation>Fehler : #%1 %2</translation>
+    </message>
+    <message>
+        <source>File version %1 not supported. Search session can&apos;t be read.</source>
+        <translation>Dateiversion %1 wird nicht unterstützt. Die Suchsitzung kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Loading search session failed. </source>
+        <translation>Das Laden der Suchsitzung ist fehlgeschlagen. </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row was left out: its file lies outside what the session&apos;s path list searches.</source>
+        <translation>
+            <numerusform>%n Zeile wurde ausgelassen: Ihre Datei liegt außerhalb dessen, was die Pfadliste der Sitzung durchsucht.</numerusform>
+            <numerusform>%n Zeilen wurden ausgelassen: Ihre Dateien liegen außerhalb dessen, was die Pfadliste der Sitzung durchsucht.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n rows were left out: their files lie outside what the session&apos;s path list searches.</source>
+        <translation>
+            <numerusform>%n Zeile wurde ausgelassen: Ihre Datei liegt außerhalb dessen, was die Pfadliste der Sitzung durchsucht.</numerusform>
+            <numerusform>%n Zeilen wurden ausgelassen: Ihre Dateien liegen außerhalb dessen, was die Pfadliste der Sitzung durchsucht.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mark was dropped: its file lies in a protected system folder.</source>
+        <translation>
+            <numerusform>%n Markierung wurde entfernt: Ihre Datei liegt in einem geschützten Systemordner.</numerusform>
+            <numerusform>%n Markierungen wurden entfernt: Ihre Dateien liegen in geschützten Systemordnern.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n marks were dropped: their files lie in protected system folders.</source>
+        <translation>
+            <numerusform>%n Markierung wurde entfernt: Ihre Datei liegt in einem geschützten Systemordner.</numerusform>
+            <numerusform>%n Markierungen wurden entfernt: Ihre Dateien liegen in geschützten Systemordnern.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Saving Search session failed.</source>
+        <translation>Das Speichern der Suchsitzung ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>The search session is not saved: the path entry &apos;%1&apos; holds &quot;|-&quot;, a carriage return or a line feed, which a search session file cannot store.</source>
+        <translation>Die Suchsitzung ist nicht gespeichert: Der Pfadeintrag „%1“ enthält „|-“, einen Wagenrücklauf oder einen Zeilenvorschub, was eine Suchsitzungsdatei nicht speichern kann.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) are left out of the search session: their names or folders hold &quot;|-&quot;, a carriage return or a line feed, which a search session file cannot store.</source>
+        <translation>
+            <numerusform>%n Datei ist nicht in der Suchsitzung: Ihr Name oder Ordner enthält „|-“, einen Wagenrücklauf oder einen Zeilenvorschub, was eine Suchsitzungsdatei nicht speichern kann.</numerusform>
+            <numerusform>%n Dateien sind nicht in der Suchsitzung: Ihre Namen oder Ordner enthalten „|-“, einen Wagenrücklauf oder einen Zeilenvorschub, was eine Suchsitzungsdatei nicht speichern kann.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Tessary could not save its settings to %1: %2.</source>
@@ -548,6 +1432,213 @@ Einige Zeichen dieses Namens können nicht angezeigt werden; die Teile, die Sie 
     <message>
         <source>No program is set to open it.</source>
         <translation>Es ist kein Programm zum Öffnen eingestellt.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoOperation</name>
+    <message numerus="yes">
+        <source>%n file</source>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder</source>
+        <translation>
+            <numerusform>%n Ordner</numerusform>
+            <numerusform>%n Ordner</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders</source>
+        <translation>
+            <numerusform>%n Ordner</numerusform>
+            <numerusform>%n Ordner</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>its trash entry cannot be read: </source>
+        <translation>ihr Eintrag im Papierkorb kann nicht gelesen werden: </translation>
+    </message>
+    <message>
+        <source>its trash entry is another file</source>
+        <translation>ihr Eintrag im Papierkorb ist eine andere Datei</translation>
+    </message>
+    <message>
+        <source>its trash information names another path</source>
+        <translation>ihre Papierkorb-Information nennt einen anderen Pfad</translation>
+    </message>
+    <message>
+        <source>its trash entry is gone</source>
+        <translation>ihr Eintrag im Papierkorb ist verschwunden</translation>
+    </message>
+    <message>
+        <source>its trash entry changed</source>
+        <translation>ihr Eintrag im Papierkorb hat sich geändert</translation>
+    </message>
+    <message>
+        <source>gone or changed since it was moved</source>
+        <translation>seit dem Verschieben verschwunden oder geändert</translation>
+    </message>
+    <message>
+        <source>its old place is taken</source>
+        <translation>ihr alter Platz ist belegt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Brings back the %n file moved to the trash</source>
+        <translation>
+            <numerusform>Holt die %n in den Papierkorb verschobene Datei zurück</numerusform>
+            <numerusform>Holt die %n in den Papierkorb verschobenen Dateien zurück</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Brings back the %n files moved to the trash</source>
+        <translation>
+            <numerusform>Holt die %n in den Papierkorb verschobene Datei zurück</numerusform>
+            <numerusform>Holt die %n in den Papierkorb verschobenen Dateien zurück</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Moves the %n file back to where they were</source>
+        <translation>
+            <numerusform>Verschiebt die %n Datei dorthin zurück, wo sie war</numerusform>
+            <numerusform>Verschiebt die %n Dateien dorthin zurück, wo sie waren</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Moves the %n files back to where they were</source>
+        <translation>
+            <numerusform>Verschiebt die %n Datei dorthin zurück, wo sie war</numerusform>
+            <numerusform>Verschiebt die %n Dateien dorthin zurück, wo sie waren</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, and the %n emptied folder from the trash</source>
+        <translation>
+            <numerusform>, und den %n geleerten Ordner aus dem Papierkorb</numerusform>
+            <numerusform>, und die %n geleerten Ordner aus dem Papierkorb</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, and the %n emptied folders from the trash</source>
+        <translation>
+            <numerusform>, und den %n geleerten Ordner aus dem Papierkorb</numerusform>
+            <numerusform>, und die %n geleerten Ordner aus dem Papierkorb</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The last file operation deleted files permanently: nothing brings them back.</source>
+        <translation>Die letzte Dateioperation hat Dateien endgültig gelöscht: Nichts holt sie zurück.</translation>
+    </message>
+    <message>
+        <source>The last file operation was a copy, which cannot be undone: delete the copies instead.</source>
+        <translation>Die letzte Dateioperation war ein Kopieren, das sich nicht rückgängig machen lässt: Löschen Sie stattdessen die Kopien.</translation>
+    </message>
+    <message>
+        <source>The last file operation was a rename, which cannot be undone: rename the file again instead.</source>
+        <translation>Die letzte Dateioperation war ein Umbenennen, das sich nicht rückgängig machen lässt: Benennen Sie die Datei stattdessen erneut um.</translation>
+    </message>
+    <message>
+        <source>The last file operation replaced files by links, which cannot be undone.</source>
+        <translation>Die letzte Dateioperation hat Dateien durch Links ersetzt, was sich nicht rückgängig machen lässt.</translation>
+    </message>
+    <message>
+        <source>The last file operation moved no file.</source>
+        <translation>Die letzte Dateioperation hat keine Datei verschoben.</translation>
+    </message>
+    <message>
+        <source>%1: came back as %2, as its name was taken</source>
+        <translation>%1: als %2 zurückgekommen, da ihr Name belegt war</translation>
+    </message>
+    <message>
+        <source>%1: came back as %2, as its folder&apos;s name was taken</source>
+        <translation>%1: als %2 zurückgekommen, da der Name ihres Ordners belegt war</translation>
+    </message>
+    <message numerus="yes">
+        <source>Back: %1 of %n file</source>
+        <translation>
+            <numerusform>Zurück: %1 von %n Datei</numerusform>
+            <numerusform>Zurück: %1 von %n Dateien</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Back: %1 of %n files</source>
+        <translation>
+            <numerusform>Zurück: %1 von %n Datei</numerusform>
+            <numerusform>Zurück: %1 von %n Dateien</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %1 of %n emptied folder</source>
+        <translation>
+            <numerusform>, %1 von %n geleerten Ordner</numerusform>
+            <numerusform>, %1 von %n geleerten Ordnern</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %1 of %n emptied folders</source>
+        <translation>
+            <numerusform>, %1 von %n geleerten Ordner</numerusform>
+            <numerusform>, %1 von %n geleerten Ordnern</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Under a new name: </source>
+        <translation>Unter neuem Namen: </translation>
+    </message>
+    <message>
+        <source>Already back (put back by another program): </source>
+        <translation>Schon zurück (von einem anderen Programm zurückgelegt): </translation>
+    </message>
+    <message>
+        <source>Skipped: </source>
+        <translation>Übersprungen: </translation>
+    </message>
+    <message>
+        <source>Failed: </source>
+        <translation>Fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Not done (cancelled): </source>
+        <translation>Nicht ausgeführt (abgebrochen): </translation>
+    </message>
+    <message>
+        <source>Not done: </source>
+        <translation>Nicht ausgeführt: </translation>
+    </message>
+    <message numerus="yes">
+        <source>Files back: %1 (%n row in the lists).</source>
+        <translation>
+            <numerusform>Dateien zurück: %1 (%n Zeile in den Listen).</numerusform>
+            <numerusform>Dateien zurück: %1 (%n Zeilen in den Listen).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Files back: %1 (%n rows in the lists).</source>
+        <translation>
+            <numerusform>Dateien zurück: %1 (%n Zeile in den Listen).</numerusform>
+            <numerusform>Dateien zurück: %1 (%n Zeilen in den Listen).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty folders the move had made, removed: %1.</source>
+        <translation>Leere Ordner, die das Verschieben angelegt hatte, entfernt: %1.</translation>
+    </message>
+    <message>
+        <source>There is no file operation to undo.</source>
+        <translation>Es gibt keine Dateioperation, die rückgängig gemacht werden kann.</translation>
     </message>
 </context>
 <context>

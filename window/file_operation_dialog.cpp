@@ -4,6 +4,7 @@
 #include "desktop/file_dialogs.h"
 #include "desktop/folder_browser.h"
 #include "desktop/message_service.h"
+#include "desktop/translated_text.h"
 #include "results/mark_totals.h"
 #include "results/row_filter.h"
 #include "window/form_helpers.h"
@@ -369,8 +370,7 @@ bool FileOperationDialog::destinationAccepted()
                                QFile::decodeName(QByteArray::fromStdString(why)));
         }
     } else {
-        problem
-            = QFile::decodeName(QByteArray::fromStdString(batch::DestinationProblemText(check)));
+        problem = desktop::TranslatedText(batch::DestinationProblemMessage(check));
     }
     if (!problem.isEmpty()) {
         desktop::MessageRequest warning;
@@ -387,13 +387,13 @@ bool FileOperationDialog::lastCopiesAccepted()
 {
     if (m_target == nullptr)
         return true;
-    const std::string text
-        = batch::LastCopiesQuestion(m_target->list(), operation, m_target->fuzzy);
+    const engine::MessageTexts text
+        = batch::LastCopiesMessage(m_target->list(), operation, m_target->fuzzy);
     if (text.empty())
         return true;
     // Asked whatever "Yes to All" says, and nothing silences it.
     desktop::MessageRequest question;
-    question.text = fromBytes(text);
+    question.text = desktop::TranslatedText(text);
     question.icon = desktop::MsgIcon::Exclamation;
     if (AskDefaultNo(m_messages, question) == desktop::MsgYes)
         return true;

@@ -2,6 +2,7 @@
 #include "window/search_command.h"
 
 #include "desktop/message_service.h"
+#include "desktop/translated_text.h"
 #include "engine/path_text.h"
 #include "engine/protected_folders.h"
 #include "window/form_helpers.h"
@@ -275,8 +276,8 @@ void SearchCommand::showSummary(const Outcome &outcome)
                                      : tr("Search is completed. %1 file(s) compared.")
                                            .arg(QString::number(m_filesCompared));
     text += QStringLiteral("\r\n\r\n")
-            + QString::fromStdString(
-                results::ReportCountText(m_window.resultLists(), outcome.counts));
+            + desktop::TranslatedText(
+                results::ReportCountMessage(m_window.resultLists(), outcome.counts));
     if (!outcome.protectedFolders.empty())
         text += protectedFoldersLine(outcome.protectedFolders);
     text += tr("\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "

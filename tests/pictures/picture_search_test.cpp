@@ -96,8 +96,9 @@ TEST(PictureSearch, StopsWhenCancelled)
     engine::SearchOptions options;
     options.threads = 4;
     RecordingHost host;
-    host.onYield
-        = [](RecordingHost &h) { h.cancel = h.state.statusText == "Reading pictures ..."; };
+    host.onYield = [](RecordingHost &h) {
+        h.cancel = English(h.state.statusText) == "Reading pictures ...";
+    };
     const pictures::SimilarPictures found = pictures::SearchSimilarPictures(
         pathListOf(TestPictureSet().tree.root()), options, pictures::kDefaultLevel, host);
     EXPECT_TRUE(found.cancelled);
