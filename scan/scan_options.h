@@ -3,6 +3,7 @@
 
 #include "engine/path_entry.h"
 #include "engine/search_driver.h"
+#include "pictures/picture_groups.h"
 
 #include <cstdint>
 #include <optional>
@@ -53,6 +54,8 @@ struct ScanRequest
     LinkMode link = LinkMode::None; // --link: replace the extra copies by links
     KeepRule keep = KeepRule::First; // --keep: the file of each group that --link keeps
     bool dryRun = false;             // --dry-run: with --link, print the plan only
+    bool similar = false;            // --search similar: similar pictures instead of the lists
+    pictures::SimilarityLevel similarity = pictures::kDefaultLevel; // --similarity
 };
 
 enum class ParseAction {

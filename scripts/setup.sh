@@ -12,6 +12,8 @@ TESSARY_RUNTIME_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-wayland fonts-dejavu-core xdg-utils
+  pkg-config libturbojpeg0-dev libpng-dev libwebp-dev libgif-dev libtiff-dev
+  libheif-dev libraw-dev libheif1 libraw20
 )
 
 # What only the tests and checks need, on top of the run-time packages.
@@ -24,6 +26,7 @@ TESSARY_PACKAGES=(
   man-db bash-completion python3 strace procps
   btrfs-progs xfsprogs
   mergerfs bindfs fuse3
+  libjpeg-turbo-progs
 )
 
 # The packages of the lists named (variable names), one a line, that are

@@ -2,6 +2,7 @@
 #include "window/search_command.h"
 
 #include "desktop/message_service.h"
+#include "desktop/translated_text.h"
 #include "engine/path_text.h"
 #include "engine/protected_folders.h"
 #include "window/form_helpers.h"
@@ -278,8 +279,8 @@ void SearchCommand::showSummary(const Outcome &outcome)
                        : QStringLiteral("Search is completed. ") + QString::number(m_filesCompared)
                              + QStringLiteral(" file(s) compared.");
     text += QStringLiteral("\r\n\r\n")
-            + QString::fromStdString(
-                results::ReportCountText(m_window.resultLists(), outcome.counts));
+            + desktop::TranslatedText(
+                results::ReportCountMessage(m_window.resultLists(), outcome.counts));
     if (!outcome.protectedFolders.empty())
         text += protectedFoldersLine(outcome.protectedFolders);
     text += QStringLiteral("\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
