@@ -223,6 +223,19 @@ std::string ReportCountText(const ResultLists &lists, std::int64_t filesSkipped)
     return ReportCountText(lists, outcome);
 }
 
+namespace {
+
+// 1204 as "1,204".
+std::string GroupedDigits(std::int64_t n)
+{
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    return (n < 0 ? "-" : "") + digits;
+}
+
+} // namespace
+
 std::string ReportCountText(const ResultLists &lists, const engine::SearchOutcome &outcome)
 {
     const auto rows = [&](ResultListId id) { return std::to_string(lists.list(id).rows.size()); };
@@ -249,6 +262,10 @@ std::string ReportCountText(const ResultLists &lists, const engine::SearchOutcom
     if (outcome.foldersSkipped > 0)
         text += "No. of folders skipped (they could not be read): "
                 + std::to_string(outcome.foldersSkipped) + "\r\n";
+    if (outcome.memoryUsed)
+        text += "Read: " + GroupedDigits(outcome.filesRead) + " files ("
+                + SizeText(outcome.bytesRead) + "); known from earlier searches: "
+                + GroupedDigits(outcome.filesKnown) + " files\r\n";
     return text;
 }
 

@@ -7,7 +7,7 @@ The order, one layer a line; a folder may include its own headers and those of
 every earlier layer:
 
   1. engine
-  2. fileops  results  shell
+  2. fileops  results  shell  store
   3. fileactions
   4. window
   5. app  scan
@@ -23,7 +23,7 @@ import sys
 
 LAYERS = [
     ['engine'],
-    ['fileops', 'results', 'shell'],
+    ['fileops', 'results', 'shell', 'store'],
     ['fileactions'],
     ['window'],
     ['app', 'scan'],
