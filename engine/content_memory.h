@@ -3,6 +3,7 @@
 
 #include "engine/file_table.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,11 @@ inline std::int64_t DigestedLength(std::int64_t size)
     return size < kDigestedBytes ? size : kDigestedBytes;
 }
 
+// A file's first bytes, zeros after its end: they order a large run of one
+// size the way its comparison reads it, by its files' first bytes.
+inline constexpr std::size_t kHeadPrefixBytes = 32;
+using HeadPrefix = std::array<unsigned char, kHeadPrefixBytes>;
+
 // What an earlier search proved about a file that has not changed since.
 // Files of one class were found to hold equal bytes.
 struct RememberedContent
@@ -37,6 +43,7 @@ struct RememberedContent
     std::int64_t classId = 0;
     ContentDigest digest; // of the file's first `covered` bytes
     std::int64_t covered = 0;
+    HeadPrefix head{};
 };
 
 // A file whose bytes this search read, under the stamp it kept from before
@@ -53,6 +60,7 @@ struct ProvenFile
     std::int64_t classId = 0;
     ContentDigest digest;
     std::int64_t covered = 0;
+    HeadPrefix head{};
 };
 
 // Remembers, between searches, which files were found to hold equal bytes

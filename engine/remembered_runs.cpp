@@ -2,9 +2,13 @@
 #include "engine/remembered_runs.h"
 
 #include "engine/content_compare.h"
+#include "engine/portion_search.h"
 #include "engine/safe_open.h"
+#include "engine/table_sort.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <unistd.h>
@@ -18,12 +22,18 @@ namespace {
 // One record of the run that takes part in the comparison.
 struct Member
 {
+    FileIdentity id;
     std::int32_t index = 0;         // in the table
     std::optional<FileStamp> stamp; // before the comparison; none when it could not be read
     std::optional<RememberedContent> known;
     std::optional<ContentDigest> digest; // of its first bytes, read by this search
+    HeadPrefix head{};                   // with digest or known
     std::size_t unit = 0;                // its class, or itself when not remembered
+    PackedStamp shownStamp;              // the stamp its comparison now took, if any
+    bool read = false;                   // some of its bytes were read although known
 };
+
+using Head = std::array<char, static_cast<std::size_t>(kHeadLength)>;
 
 // A class of remembered files, or one file that is not remembered.
 struct Unit
@@ -32,25 +42,40 @@ struct Unit
     std::optional<ContentDigest> digest;
     std::int64_t classId = 0;
     std::size_t parent = 0; // units found equal share a root
+    HeadPrefix head{};
+    std::optional<Head> wholeHead; // read when another unit has the same prefix
 };
 
-std::optional<ContentDigest> FirstBytesDigest(const FileRecord &record, const FileStamp &stamp,
-                                              const ContentMemory &memory)
+// Reads the first length bytes of a file that still has its stamp.
+bool ReadFirstBytes(const FileRecord &record, const FileStamp &stamp, char *bytes,
+                    std::size_t length)
 {
     struct stat st
     {
     };
     const int fd = OpenVerified(record.path, record.id, record.size, &st);
     if (fd < 0)
-        return std::nullopt;
+        return false;
+    const bool read
+        = StampOf(st) == stamp && ReadFully(fd, 0, bytes, length) && HasStamp(fd, stamp);
+    ::close(fd);
+    return read;
+}
+
+// The digest and the head prefix of the file's first bytes; false when it
+// changed or cannot be read.
+bool ReadDigest(const FileRecord &record, const FileStamp &stamp, const ContentMemory &memory,
+                ContentDigest &digest, HeadPrefix &head)
+{
     thread_local std::vector<char> bytes;
     const auto length = static_cast<std::size_t>(DigestedLength(record.size));
     bytes.resize(length);
-    std::optional<ContentDigest> digest;
-    if (StampOf(st) == stamp && ReadFully(fd, 0, bytes.data(), length) && HasStamp(fd, stamp))
-        digest = memory.digest(bytes.data(), length);
-    ::close(fd);
-    return digest;
+    if (!ReadFirstBytes(record, stamp, bytes.data(), length))
+        return false;
+    digest = memory.digest(bytes.data(), length);
+    head.fill(0);
+    std::memcpy(head.data(), bytes.data(), std::min(length, head.size()));
+    return true;
 }
 
 // True when the file still has the stamp taken before it was compared.
@@ -66,7 +91,8 @@ class RememberedRun
 {
 public:
     RememberedRun(FileTable &table, std::int32_t first, std::int32_t last, SearchHost &host,
-                  const CompareLimits &limits, ContentMemory &memory, MemoryTally &tally)
+                  const CompareLimits &limits, ContentMemory &memory, MemoryTally &tally,
+                  bool sortedByHead)
         : m_table(table)
         , m_first(first)
         , m_last(last)
@@ -74,6 +100,7 @@ public:
         , m_limits(limits)
         , m_memory(memory)
         , m_tally(tally)
+        , m_sortedByHead(sortedByHead)
     {
     }
 
@@ -103,7 +130,9 @@ private:
             const FileRecord &r = m_table[static_cast<std::size_t>(i)];
             if (r.groupNumber == kReadError || r.size <= 0)
                 continue;
-            Member member{i, std::nullopt, std::nullopt, std::nullopt, 0};
+            Member member;
+            member.id = r.id;
+            member.index = i;
             struct stat st
             {
             };
@@ -124,12 +153,13 @@ private:
         countRead(m_members.size());
         if (m_host.cancelRequested())
             return;
+        findMovedRecords();
         std::vector<ProvenFile> proven;
         for (Member &member : m_members) {
             const FileRecord &r = record(member);
             if (r.groupNumber == kReadError || !member.stamp)
                 continue;
-            member.digest = FirstBytesDigest(r, *member.stamp, m_memory);
+            readDigest(member);
             if (!member.digest || !KeptStamp(r, *member.stamp))
                 continue;
             // A group is named by its lowest index, a file alone by its own.
@@ -137,6 +167,25 @@ private:
             proven.push_back(provenFile(member, group, 0));
         }
         m_memory.remember(std::move(proven));
+    }
+
+    // A large run is compared sorted by its heads: each member's record is
+    // found again by its identity.
+    void findMovedRecords()
+    {
+        std::unordered_map<FileIdentity, std::int32_t, FileIdentityHash> indexOf;
+        for (std::int32_t i = m_first; i <= m_last; ++i)
+            indexOf.emplace(m_table[static_cast<std::size_t>(i)].id, i);
+        for (Member &member : m_members)
+            member.index = indexOf.at(member.id);
+    }
+
+    void readDigest(Member &member)
+    {
+        ContentDigest digest;
+        if (member.stamp
+            && ReadDigest(record(member), *member.stamp, m_memory, digest, member.head))
+            member.digest = digest;
     }
 
     ProvenFile provenFile(const Member &member, std::int64_t group, std::int64_t classId)
@@ -151,6 +200,7 @@ private:
         file.classId = classId;
         file.digest = *member.digest;
         file.covered = DigestedLength(r.size);
+        file.head = member.head;
         return file;
     }
 
@@ -175,14 +225,15 @@ private:
             if (usable) {
                 const auto [place, added] = unitOfClass.try_emplace(known->classId, m_units.size());
                 if (added)
-                    m_units.push_back({{}, known->digest, known->classId, m_units.size()});
+                    m_units.push_back(
+                        {{}, known->digest, known->classId, m_units.size(), known->head, {}});
                 member.unit = place->second;
+                member.head = known->head;
             } else {
                 member.known.reset();
-                if (member.stamp)
-                    member.digest = FirstBytesDigest(record(member), *member.stamp, m_memory);
+                readDigest(member);
                 member.unit = m_units.size();
-                m_units.push_back({{}, member.digest, 0, m_units.size()});
+                m_units.push_back({{}, member.digest, 0, m_units.size(), member.head, {}});
             }
             m_units[member.unit].members.push_back(m);
         }
@@ -228,22 +279,23 @@ private:
             if (toRead[u])
                 chosen.push_back(m_units[u].members.front());
         std::sort(chosen.begin(), chosen.end());
-        std::int64_t known = 0;
-        std::int64_t readNow = 0;
-        for (const Member &member : m_members)
-            (member.known ? known : readNow) += 1;
+        for (const std::size_t m : chosen)
+            m_members[m].read = true;
         if (chosen.size() >= 2 && !compareChosen(chosen))
             return false;
         if (chosen.size() == 1 && !m_members[chosen.front()].known
             && !m_members[chosen.front()].digest)
             return false; // a file alone whose first bytes could not be read
-        for (const std::size_t m : chosen) {
-            if (m_members[m].known) {
-                --known;
-                ++readNow;
-            }
+        if (m_sortedByHead && !m_host.cancelRequested() && !sortByHeads())
+            return false;
+        std::int64_t known = 0;
+        std::size_t readNow = 0;
+        for (const Member &member : m_members) {
+            const bool read = member.read || !member.known;
+            readNow += read ? 1 : 0;
+            known += read ? 0 : 1;
         }
-        countRead(static_cast<std::size_t>(readNow));
+        countRead(readNow);
         m_tally.filesKnown.fetch_add(known, std::memory_order_relaxed);
         writeGroups();
         return true;
@@ -285,9 +337,106 @@ private:
                 const std::size_t b = root(m_members[pivot].unit);
                 m_units[std::max(a, b)].parent = std::min(a, b);
             }
-            const PackedStamp stamp = stamps.of(static_cast<std::int32_t>(s));
-            if (m_limits.stamps != nullptr && stamp.known())
-                m_limits.stamps->add(member.index, stamp);
+            member.shownStamp = stamps.of(static_cast<std::int32_t>(s));
+        }
+        return true;
+    }
+
+    // A unit's head differs from another's in its prefix, else in its whole
+    // head, read now from one of its files.
+    [[nodiscard]] int compareHeads(const Unit &a, const Unit &b) const
+    {
+        int order = std::memcmp(a.head.data(), b.head.data(), a.head.size());
+        if (order == 0 && a.wholeHead && b.wholeHead)
+            order = std::memcmp(a.wholeHead->data(), b.wholeHead->data(), a.wholeHead->size());
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+
+    // Units whose prefixes are alike, in files longer than a prefix, need
+    // their whole heads to be told apart.
+    bool readWholeHeads(std::vector<std::size_t> &byPrefix)
+    {
+        std::sort(byPrefix.begin(), byPrefix.end(),
+                  [&](std::size_t a, std::size_t b) { return m_units[a].head < m_units[b].head; });
+        const std::int64_t size = m_table[static_cast<std::size_t>(m_first)].size;
+        if (size <= static_cast<std::int64_t>(kHeadPrefixBytes))
+            return true;
+        const auto length = static_cast<std::size_t>(std::min(size, kHeadLength));
+        for (std::size_t n = 0; n < byPrefix.size(); ++n) {
+            Unit &unit = m_units[byPrefix[n]];
+            const bool alike
+                = (n > 0 && m_units[byPrefix[n - 1]].head == unit.head)
+                  || (n + 1 < byPrefix.size() && m_units[byPrefix[n + 1]].head == unit.head);
+            if (!alike)
+                continue;
+            Member &member = m_members[unit.members.front()];
+            Head &head = unit.wholeHead.emplace();
+            head.fill(0);
+            if (!member.stamp
+                || !ReadFirstBytes(record(member), *member.stamp, head.data(), length))
+                return false;
+            member.read = true;
+        }
+        return true;
+    }
+
+    // Puts the run in the order in which a large run is compared without a
+    // memory: sorted by head, equal heads left as the sort leaves them, so
+    // that its groups are numbered and listed alike. False when a head is
+    // not known.
+    bool sortByHeads()
+    {
+        const auto count = static_cast<std::size_t>(m_last - m_first + 1);
+        if (m_members.size() != count)
+            return false;
+        for (const Member &member : m_members)
+            if (!member.known && !member.digest)
+                return false;
+        std::vector<std::size_t> byPrefix(m_units.size());
+        std::iota(byPrefix.begin(), byPrefix.end(), 0);
+        if (!readWholeHeads(byPrefix))
+            return false;
+        std::stable_sort(byPrefix.begin(), byPrefix.end(), [&](std::size_t a, std::size_t b) {
+            return compareHeads(m_units[a], m_units[b]) < 0;
+        });
+        std::vector<std::uint32_t> rankOfUnit(m_units.size(), 0);
+        std::uint32_t rank = 0;
+        for (std::size_t n = 0; n < byPrefix.size(); ++n) {
+            if (n > 0 && compareHeads(m_units[byPrefix[n - 1]], m_units[byPrefix[n]]) != 0)
+                ++rank;
+            rankOfUnit[byPrefix[n]] = rank;
+        }
+        std::vector<std::uint32_t> rankAt(count);
+        std::vector<std::size_t> memberAt(count);
+        for (std::size_t m = 0; m < m_members.size(); ++m) {
+            const auto at = static_cast<std::size_t>(m_members[m].index - m_first);
+            rankAt[at] = rankOfUnit[m_members[m].unit];
+            memberAt[at] = m;
+        }
+        std::vector<std::int32_t> order(count);
+        std::iota(order.begin(), order.end(), 0);
+        const auto recordAt = [&](std::int32_t i) -> const FileRecord & {
+            return m_table[static_cast<std::size_t>(m_first + i)];
+        };
+        QuickSortBy(order, 0, static_cast<std::int32_t>(count) - 1,
+                    [&](std::int32_t a, std::int32_t b) {
+                        const std::uint32_t rankA = rankAt[static_cast<std::size_t>(a)];
+                        const std::uint32_t rankB = rankAt[static_cast<std::size_t>(b)];
+                        if (rankA != rankB)
+                            return rankA < rankB ? -1 : 1;
+                        return CompareFileRecords(recordAt(a), recordAt(b), kBySize);
+                    });
+        const FileTable sorted = [&] {
+            FileTable records;
+            records.reserve(count);
+            for (const std::int32_t i : order)
+                records.push_back(recordAt(i));
+            return records;
+        }();
+        for (std::size_t n = 0; n < count; ++n) {
+            m_table[static_cast<std::size_t>(m_first) + n] = sorted[n];
+            m_members[memberAt[static_cast<std::size_t>(order[n])]].index
+                = m_first + static_cast<std::int32_t>(n);
         }
         return true;
     }
@@ -311,6 +460,9 @@ private:
         }
         for (const std::size_t m : m_failed)
             record(m_members[m]).groupNumber = kReadError;
+        for (const Member &member : m_members)
+            if (m_limits.stamps != nullptr && member.shownStamp.known())
+                m_limits.stamps->add(member.index, member.shownStamp);
     }
 
     // Hands memory the files read now and the classes that were joined.
@@ -353,15 +505,17 @@ private:
     std::vector<Member> m_members;
     std::vector<Unit> m_units;
     std::vector<std::size_t> m_failed;
+    bool m_sortedByHead;
 };
 
 } // namespace
 
 void CompareRemembered(FileTable &table, std::int32_t first, std::int32_t last, SearchHost &host,
                        const CompareLimits &limits, ContentMemory &memory, MemoryTally &tally,
-                       const std::function<void()> &compareAsToday)
+                       bool sortedByHead, const std::function<void()> &compareAsToday)
 {
-    RememberedRun(table, first, last, host, limits, memory, tally).run(compareAsToday);
+    RememberedRun(table, first, last, host, limits, memory, tally, sortedByHead)
+        .run(compareAsToday);
 }
 
 } // namespace tessary::engine

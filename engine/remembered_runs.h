@@ -18,8 +18,10 @@ namespace tessary::engine {
 // whose digest does not already tell them apart. When no file is
 // remembered, or a remembered file cannot be read, compareAsToday compares
 // the whole run. What the comparison proved is handed back to memory.
+// With sortedByHead (the runs that compareAsToday sorts by their first
+// bytes), the run is left in the order compareAsToday would leave it.
 void CompareRemembered(FileTable &table, std::int32_t first, std::int32_t last, SearchHost &host,
                        const CompareLimits &limits, ContentMemory &memory, MemoryTally &tally,
-                       const std::function<void()> &compareAsToday);
+                       bool sortedByHead, const std::function<void()> &compareAsToday);
 
 } // namespace tessary::engine

@@ -260,7 +260,8 @@ void CompareSizeRun(const Passes &passes, const Run &run, SearchHost &host,
     // the memory nor adds to it.
     if (passes.options.memory != nullptr && !fuzzy)
         CompareRemembered(passes.table, run.first, run.last, host, passes.limits,
-                          *passes.options.memory, passes.tally, compareAsToday);
+                          *passes.options.memory, passes.tally, run.last - run.first >= kLargeRun,
+                          compareAsToday);
     else
         compareAsToday();
     if (!passes.allAreTargets)

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
@@ -40,7 +41,7 @@ const char *const kSchema = "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KE
                             " compared INTEGER NOT NULL, seen INTEGER NOT NULL,"
                             " class INTEGER NOT NULL, digest_high INTEGER NOT NULL,"
                             " digest_low INTEGER NOT NULL, covered INTEGER NOT NULL,"
-                            " PRIMARY KEY(fs, inode)) WITHOUT ROWID;"
+                            " head BLOB NOT NULL, PRIMARY KEY(fs, inode)) WITHOUT ROWID;"
                             "CREATE INDEX IF NOT EXISTS entries_seen ON entries(seen);"
                             "INSERT OR IGNORE INTO meta VALUES('format', 1);"
                             "INSERT OR IGNORE INTO meta VALUES('next_class', 1);";
@@ -74,6 +75,7 @@ struct Entry
     engine::ContentDigest digest;
     std::int32_t covered = 0;
     std::int32_t seen = 0; // days since the epoch
+    engine::HeadPrefix head{};
 };
 
 bool EntryBefore(const Entry &a, const Entry &b)
@@ -100,6 +102,12 @@ public:
         sqlite3_bind_int64(m_stmt, column, value);
         return *this;
     }
+    Statement &bind(int column, const engine::HeadPrefix &bytes)
+    {
+        sqlite3_bind_blob(m_stmt, column, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
     Statement &bind(int column, const std::string &text)
     {
         sqlite3_bind_text(m_stmt, column, text.c_str(), static_cast<int>(text.size()),
@@ -122,6 +130,15 @@ public:
         return code;
     }
     [[nodiscard]] std::int64_t column(int n) const { return sqlite3_column_int64(m_stmt, n); }
+    [[nodiscard]] engine::HeadPrefix head(int n) const
+    {
+        engine::HeadPrefix bytes{};
+        const void *blob = sqlite3_column_blob(m_stmt, n);
+        const auto length = static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, n));
+        if (blob != nullptr)
+            std::memcpy(bytes.data(), blob, std::min(length, bytes.size()));
+        return bytes;
+    }
     [[nodiscard]] std::string text(int n) const
     {
         const unsigned char *value = sqlite3_column_text(m_stmt, n);
@@ -289,7 +306,7 @@ bool ContentStore::State::load()
             return loadFailed(code);
     }
     Statement rows(db, "SELECT fs, inode, size, mtime, ctime, compared, class, digest_high,"
-                       " digest_low, covered, seen FROM entries");
+                       " digest_low, covered, seen, head FROM entries");
     int code = rows.code();
     while (rows.ok() && (code = rows.step()) == SQLITE_ROW) {
         Entry e;
@@ -304,6 +321,7 @@ bool ContentStore::State::load()
                     static_cast<std::uint64_t>(rows.column(8))};
         e.covered = static_cast<std::int32_t>(rows.column(9));
         e.seen = static_cast<std::int32_t>(rows.column(10));
+        e.head = rows.head(11);
         entries.push_back(e);
     }
     if (code != SQLITE_DONE)
@@ -367,7 +385,7 @@ std::optional<engine::RememberedContent> ContentStore::recall(std::string_view p
         const std::lock_guard lock(s.mutex);
         s.seenNow.emplace_back(e->fs, e->inode);
     }
-    return engine::RememberedContent{e->classId, e->digest, e->covered};
+    return engine::RememberedContent{e->classId, e->digest, e->covered, e->head};
 }
 
 engine::ContentDigest ContentStore::digest(const char *data, std::size_t length) const
@@ -436,7 +454,7 @@ bool ContentStore::State::write()
     ok = ok && code == SQLITE_OK;
     std::map<std::int64_t, std::int64_t> newClass; // of each group without one
     {
-        Statement put(db, "INSERT OR REPLACE INTO entries VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+        Statement put(db, "INSERT OR REPLACE INTO entries VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
         check(put.code());
         for (const auto &[key, file] : proven) {
             if (!ok)
@@ -452,6 +470,7 @@ bool ContentStore::State::write()
             put.bind(6, file.comparedAtNs).bind(7, day).bind(8, classId);
             put.bind(9, static_cast<std::int64_t>(file.digest.high));
             put.bind(10, static_cast<std::int64_t>(file.digest.low)).bind(11, file.covered);
+            put.bind(12, file.head);
             check(put.run());
         }
     }
