@@ -3,10 +3,10 @@
 // Usage: tessary [OPTION]... [FILE.Tessary]
 #include "app/data_folder.h"
 #include "app/window_command_line.h"
+#include "desktop/desktop_launcher.h"
+#include "desktop/message_service.h"
+#include "desktop/shell_dialogs.h"
 #include "engine/open_file_limit.h"
-#include "shell/desktop_launcher.h"
-#include "shell/message_service.h"
-#include "shell/shell_dialogs.h"
 #include "window/main_window.h"
 #include "window/reminder_box.h"
 #include "window/settings.h"
@@ -58,7 +58,7 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
     // Before Qt starts any thread; programs the window starts get the
-    // original limit back (shell/desktop_launcher.cpp).
+    // original limit back (desktop/desktop_launcher.cpp).
     tessary::engine::RaiseOpenFileLimit();
     QApplication app(argc, argv);
     // Qt has taken its own options out of argv; what is left is ours.
@@ -71,10 +71,10 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(tessary::app::WindowIcon());
 
     const std::unique_ptr<QSettings> store = tessary::window::OpenSettingsStore();
-    tessary::shell::QtMessageService messages;
+    tessary::desktop::QtMessageService messages;
     tessary::window::DialogReminderService reminders;
-    tessary::shell::QtDesktopLauncher launcher;
-    tessary::shell::QtShellDialogs dialogs;
+    tessary::desktop::QtDesktopLauncher launcher;
+    tessary::desktop::QtShellDialogs dialogs;
     const QString dataFolder = tessary::app::FindDataFolder(QCoreApplication::applicationDirPath());
     tessary::window::MainWindow window(
         {messages, reminders, launcher, dialogs, *store, dataFolder});

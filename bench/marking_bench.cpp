@@ -8,13 +8,13 @@
 //   cmake --build build-bench -j8 --target marking_bench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/marking_bench [ROWS] [REPEATS]
 #include "bench/quiet_window.h"
+#include "desktop/desktop_launcher.h"
+#include "desktop/message_service.h"
+#include "desktop/shell_dialogs.h"
 #include "engine/search_host.h"
 #include "results/mark_totals.h"
 #include "results/marking.h"
 #include "results/smart_marker.h"
-#include "shell/desktop_launcher.h"
-#include "shell/message_service.h"
-#include "shell/shell_dialogs.h"
 #include "window/main_window.h"
 #include "window/marking_commands.h"
 #include "window/presets.h"
@@ -74,14 +74,14 @@ private:
 };
 
 // Answers Yes to a question ("Clear all N marks?"), OK to anything else.
-class NoMessages final : public shell::MessageService
+class NoMessages final : public desktop::MessageService
 {
 public:
-    int show(const shell::MessageRequest &request) override
+    int show(const desktop::MessageRequest &request) override
     {
-        return request.buttons == shell::MsgButtons::YesNo ? engine::MsgYes : engine::MsgOK;
+        return request.buttons == desktop::MsgButtons::YesNo ? engine::MsgYes : engine::MsgOK;
     }
-    std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
+    std::optional<QString> input(const desktop::InputRequest &) override { return std::nullopt; }
 };
 
 // Presses "Mark" in the Smart Marker as soon as it shows.

@@ -4,12 +4,12 @@
 // A main window for the benchmarks that asks nobody anything: every message
 // is answered OK, no program or dialog is started, and its settings live in
 // a folder of its own without the tip of the day.
+#include "desktop/desktop_launcher.h"
+#include "desktop/message_service.h"
+#include "desktop/shell_dialogs.h"
 #include "engine/file_table.h"
 #include "engine/search_host.h"
 #include "results/result_lists.h"
-#include "shell/desktop_launcher.h"
-#include "shell/message_service.h"
-#include "shell/shell_dialogs.h"
 #include "window/main_window.h"
 #include "window/reminder_box.h"
 #include "window/settings.h"
@@ -25,11 +25,11 @@
 
 namespace tessary::bench {
 
-class OkMessages final : public shell::MessageService
+class OkMessages final : public desktop::MessageService
 {
 public:
-    int show(const shell::MessageRequest &) override { return engine::MsgOK; }
-    std::optional<QString> input(const shell::InputRequest &) override { return std::nullopt; }
+    int show(const desktop::MessageRequest &) override { return engine::MsgOK; }
+    std::optional<QString> input(const desktop::InputRequest &) override { return std::nullopt; }
 };
 
 class SilentReminders final : public window::ReminderService
@@ -38,7 +38,7 @@ public:
     int showReminder(const QString &, const QString &, int) override { return window::kReminderOK; }
 };
 
-class NoLauncher final : public shell::DesktopLauncher
+class NoLauncher final : public desktop::DesktopLauncher
 {
 public:
     bool openUrl(const QUrl &) override { return false; }
@@ -46,11 +46,11 @@ public:
     QString defaultApplication(const QString &) override { return {}; }
 };
 
-class NoDialogs final : public shell::ShellDialogs
+class NoDialogs final : public desktop::ShellDialogs
 {
 public:
-    QString chooseFolder(const shell::FolderRequest &) override { return {}; }
-    QString chooseFile(const shell::FileRequest &) override { return {}; }
+    QString chooseFolder(const desktop::FolderRequest &) override { return {}; }
+    QString chooseFile(const desktop::FileRequest &) override { return {}; }
     bool confirmReplace(QWidget *, const QString &) override { return false; }
 };
 

@@ -4,13 +4,13 @@
 // folders of usual length, every tenth row marked. Built by hand against a
 // Release build, e.g.
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-//         -DTESSARY_WITH_QT=OFF && cmake --build build-rel --target tessary_fileactions_core
+//         -DTESSARY_WITH_QT=OFF && cmake --build build-rel --target tessary_session
 //   g++ -O2 -std=c++20 -I. bench/session_bench.cpp
-//   build-rel/fileactions/libtessary_fileactions_core.a
+//   build-rel/session/libtessary_session.a
 //       build-rel/results/libtessary_results_core.a build-rel/engine/libtessary_engine.a
 //       -o /tmp/session_bench
 //   /tmp/session_bench /tmp/bench.Tessary [ROWS]
-#include "fileactions/session_file.h"
+#include "session/session_file.h"
 
 #include <chrono>
 #include <cstdio>
@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     const std::string file = argv[1];
     const long rows = argc > 2 ? std::atol(argv[2]) : 1'000'000;
 
-    fileactions::SessionContent content;
+    session::SessionContent content;
     content.includeResults = true;
     content.pathList = {engine::MakeIncludedEntry("/home/ann/", {})};
     results::ResultLists lists;
@@ -78,9 +78,9 @@ int main(int argc, char **argv)
     }
 
     const Clock::time_point saveStart = Clock::now();
-    const fileactions::SaveOutcome saved = fileactions::SaveSession(file, content, lists);
+    const session::SaveOutcome saved = session::SaveSession(file, content, lists);
     const double saveSeconds = SecondsSince(saveStart);
-    if (saved.status != fileactions::SaveStatus::Saved) {
+    if (saved.status != session::SaveStatus::Saved) {
         std::fprintf(stderr, "save failed: %d\n", saved.error);
         return 1;
     }
@@ -89,18 +89,17 @@ int main(int argc, char **argv)
     };
     ::stat(file.c_str(), &st);
 
-    fileactions::SessionContent loaded;
+    session::SessionContent loaded;
     results::ResultLists loadedLists;
     BenchHost host;
     const Clock::time_point loadStart = Clock::now();
-    const fileactions::LoadOutcome outcome
-        = fileactions::LoadSession(file, loaded, loadedLists, host);
+    const session::LoadOutcome outcome = session::LoadSession(file, loaded, loadedLists, host);
     const double loadSeconds = SecondsSince(loadStart);
     const Clock::time_point showStart = Clock::now();
     loadedLists.showResults();
     const double showSeconds = SecondsSince(showStart);
-    if (outcome.status != fileactions::LoadStatus::Loaded) {
-        std::fprintf(stderr, "load failed: %s\n", fileactions::LoadFailureText(outcome).c_str());
+    if (outcome.status != session::LoadStatus::Loaded) {
+        std::fprintf(stderr, "load failed: %s\n", session::LoadFailureText(outcome).c_str());
         return 1;
     }
     std::printf(

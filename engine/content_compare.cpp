@@ -2,7 +2,7 @@
 #include "engine/content_compare.h"
 
 #include "engine/content_compare_p.h"
-#include "engine/lib.h"
+#include "engine/numbers.h"
 #include "engine/run_files_p.h"
 
 #include <algorithm>

@@ -18,9 +18,9 @@
 // is opened by its path.
 #include "engine/fd.h"
 #include "engine/file_table.h"
-#include "engine/lib.h"
 #include "engine/open_file_limit.h"
 #include "engine/path_entry.h"
+#include "engine/path_text.h"
 #include "engine/protected_folders.h"
 #include "engine/walk_common_p.h"
 #include "engine/worker_pool.h"

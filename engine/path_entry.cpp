@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/path_entry.h"
 
-#include "engine/lib.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>

@@ -3,9 +3,10 @@
 
 #include "engine/fd.h"
 #include "engine/folders.h"
-#include "engine/lib.h"
+#include "engine/path_text.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace tessary::engine {
 
@@ -40,6 +41,23 @@ std::string RealHomeFolder()
 }
 
 } // namespace
+
+std::vector<std::string> GetSystemFolders()
+{
+    static constexpr const char *kCandidates[]
+        = {"/bin", "/boot", "/dev",  "/etc",  "/lib", "/lib32", "/lib64", "/libx32",
+           "/opt", "/proc", "/sbin", "/snap", "/sys", "/usr",   "/var"};
+    std::vector<std::string> folders;
+    for (const char *candidate : kCandidates) {
+        struct stat info
+        {
+        };
+        // lstat: /bin is a link to /usr/bin on many systems and still counts.
+        if (::lstat(candidate, &info) == 0)
+            folders.push_back(std::string(candidate) + "/");
+    }
+    return folders;
+}
 
 std::string ProtectedSystemFolderOf(const std::string &folder)
 {

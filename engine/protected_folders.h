@@ -7,6 +7,11 @@
 
 namespace tessary::engine {
 
+// The system folders protected by "Protect System Folder": those of /bin/,
+// /boot/, /dev/, /etc/, /lib/, /lib32/, /lib64/, /libx32/, /opt/, /proc/,
+// /sbin/, /snap/, /sys/, /usr/, /var/ that exist, each ending with "/".
+std::vector<std::string> GetSystemFolders();
+
 // The system folder protected by "Protect System Folder" (one of
 // GetSystemFolders(), ending with "/") that a folder lies in or is; "" when
 // there is none. A path entry's text may be given too: it begins with its

@@ -3,7 +3,6 @@
 
 #include "engine/content_compare.h"
 #include "engine/content_compare_p.h"
-#include "engine/lib.h"
 #include "engine/open_file_limit.h"
 #include "engine/portion_search.h"
 #include "engine/portion_search_p.h"

@@ -2,7 +2,7 @@
 #include "engine/table_sort.h"
 
 #include "engine/case_fold.h"
-#include "engine/lib.h"
+#include "engine/path_text.h"
 
 #include <algorithm>
 

@@ -71,12 +71,12 @@ constexpr std::uint32_t kComparisonsPerYield = 1U << 14;
 void QuickSort(FileTable &table, std::int32_t lower, std::int32_t upper, int key,
                SearchHost *host = nullptr);
 
-// The run scan over lo..hi: equal(i, i - 1) tells whether record i shares the
-// key of the record before it. Every maximal run of two or more equal records
-// is handed to handle(first, last) unless cancel is requested; after each
-// run the position becomes the current index and the host may yield.
-template <typename Equal, typename Handle>
-void ScanRuns(std::int32_t lo, std::int32_t hi, Equal equal, Handle handle, SearchHost &host)
+// The one run-detection loop over lo..hi: equal(i, i - 1) tells whether
+// record i shares the key of the record before it. Every maximal run of two
+// or more equal records is handed to visit(first, last, end) in order, end
+// being the index the loop stands at when the run is known to end.
+template <typename Equal, typename Visit>
+void ForEachRun(std::int32_t lo, std::int32_t hi, Equal equal, Visit visit)
 {
     std::int32_t first = -1;
     for (std::int32_t i = lo + 1; i <= hi; ++i) {
@@ -84,16 +84,25 @@ void ScanRuns(std::int32_t lo, std::int32_t hi, Equal equal, Handle handle, Sear
         if (same && first == -1)
             first = i - 1;
         if (i == hi || !same) {
-            if (first != -1) {
-                const std::int32_t last = (i == hi && same) ? i : i - 1;
-                if (!host.cancelRequested())
-                    handle(first, last);
-                host.progress().position = i;
-                host.yieldToUi();
-            }
+            if (first != -1)
+                visit(first, (i == hi && same) ? i : i - 1, i);
             first = -1;
         }
     }
+}
+
+// The run scan over lo..hi: every run of ForEachRun is handed to
+// handle(first, last) unless cancel is requested; after each run the
+// position becomes the current index and the host may yield.
+template <typename Equal, typename Handle>
+void ScanRuns(std::int32_t lo, std::int32_t hi, Equal equal, Handle handle, SearchHost &host)
+{
+    ForEachRun(lo, hi, equal, [&](std::int32_t first, std::int32_t last, std::int32_t end) {
+        if (!host.cancelRequested())
+            handle(first, last);
+        host.progress().position = end;
+        host.yieldToUi();
+    });
 }
 
 // A run: the first and last index of records that share the key of a pass.
@@ -109,17 +118,9 @@ template <typename Equal>
 std::vector<Run> CollectRuns(std::int32_t lo, std::int32_t hi, Equal equal)
 {
     std::vector<Run> runs;
-    std::int32_t first = -1;
-    for (std::int32_t i = lo + 1; i <= hi; ++i) {
-        const bool same = equal(i, i - 1);
-        if (same && first == -1)
-            first = i - 1;
-        if (i == hi || !same) {
-            if (first != -1)
-                runs.push_back({first, (i == hi && same) ? i : i - 1});
-            first = -1;
-        }
-    }
+    ForEachRun(lo, hi, equal, [&](std::int32_t first, std::int32_t last, std::int32_t) {
+        runs.push_back({first, last});
+    });
     return runs;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/directory_walk_p.h"
-#include "engine/lib.h"
+#include "engine/numbers.h"
 #include "engine/walk_common_p.h"
 #include "engine/wildcard.h"
 

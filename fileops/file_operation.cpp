@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fileops/file_operation.h"
 
-#include "engine/lib.h"
 #include "engine/path_entry.h"
+#include "engine/path_text.h"
 #include "engine/protected_folders.h"
 #include "engine/safe_open.h"
 #include "fileops/aside_rename.h"

@@ -3,6 +3,8 @@
 
 #include "engine/test_seam.h"
 
+struct file_dedupe_range;
+
 namespace tessary::fileops {
 
 // The file operations' test seams (engine/test_seam.h); the programs set
@@ -36,5 +38,11 @@ const RenameAtCalls &SystemRenameAtCalls();
 // force; nullptr for SystemRenameAtCalls(). The calls answered must outlive
 // the seam's setting.
 extern engine::TestSeam<const RenameAtCalls *()> renameAtCalls;
+
+// The FIDEDUPERANGE call: 0, or -1 with errno set.
+using DedupeCall = int (*)(int source, struct file_dedupe_range *range);
+// The call a reflink shares blocks through; nullptr for the kernel's. The
+// call answered must outlive the seam's setting.
+extern engine::TestSeam<DedupeCall()> dedupeCall;
 
 } // namespace tessary::fileops

@@ -8,7 +8,6 @@
 #include "fileops/kept_copy.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -23,6 +22,7 @@ namespace tessary::fileops {
 
 engine::TestSeam<bool()> renameAsideOnly;
 engine::TestSeam<void()> beforeSwap;
+engine::TestSeam<DedupeCall()> dedupeCall;
 
 namespace {
 
@@ -102,8 +102,6 @@ int systemDedupe(int source, file_dedupe_range *range)
 {
     return ::ioctl(source, FIDEDUPERANGE, range);
 }
-
-std::atomic<DedupeCall> g_dedupe{systemDedupe};
 
 // Why no range could be shared, for a file system or a file that cannot share.
 bool cannotShare(int err)
@@ -392,7 +390,9 @@ void ReflinkBatch::Shared::shareRange(int source, const std::vector<File *> &sli
         range->info[k].dest_fd = slice[k]->file.fd.get();
         range->info[k].dest_offset = static_cast<std::uint64_t>(offset);
     }
-    const int callError = g_dedupe.load()(source, range) == 0 ? 0 : errno;
+    const DedupeCall inPlace = dedupeCall();
+    const int callError
+        = (inPlace != nullptr ? inPlace : systemDedupe)(source, range) == 0 ? 0 : errno;
     for (std::size_t k = 0; k < count; ++k) {
         File &file = *slice[k];
         const file_dedupe_range_info &info = range->info[k];
@@ -519,11 +519,6 @@ FileOpResult LinkFile(LinkKind kind, const SourceCheck &check, int parent,
         && engine::PackedStampOf(after) != engine::PackedStampOf(checked))
         relinked[engine::IdentityOf(after)] = engine::PackedStampOf(after);
     return result;
-}
-
-void UseDedupeCall(DedupeCall call)
-{
-    g_dedupe = call != nullptr ? call : systemDedupe;
 }
 
 } // namespace tessary::fileops

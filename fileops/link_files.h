@@ -11,8 +11,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-struct file_dedupe_range;
-
 namespace tessary::fileops {
 
 // Replaces one file by a link to its copy, for FileOpKind::Link.
@@ -77,10 +75,5 @@ private:
     struct Shared;
     std::unique_ptr<Shared> m_shared;
 };
-
-// The FIDEDUPERANGE call: 0, or -1 with errno set.
-using DedupeCall = int (*)(int source, struct file_dedupe_range *range);
-// Tests put their own call in place, and {} back at the end.
-void UseDedupeCall(DedupeCall call);
 
 } // namespace tessary::fileops

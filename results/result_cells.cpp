@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/lib.h"
+#include "engine/numbers.h"
 #include "engine/safe_open.h"
 #include "results/result_lists.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/case_fold.h"
 #include "engine/file_version.h"
-#include "engine/lib.h"
+#include "engine/path_text.h"
 #include "results/mark_totals.h"
 #include "results/row_order.h"
 

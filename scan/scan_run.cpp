@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "scan/scan_run.h"
 
-#include "engine/lib.h"
+#include "batch/bulk_file_ops.h"
 #include "engine/protected_folders.h"
 #include "engine/search_driver.h"
-#include "fileactions/bulk_file_ops.h"
 #include "fileops/file_operation.h"
 #include "scan/quoted_name.h"
 #include "scan/scan_json.h"
@@ -419,9 +418,9 @@ std::string failureReason(const fileops::FileOpResult &result)
 // Each file linked; under -q only the files whose link failed. Files left
 // alone (changed since the search, their last copy, ...) are told by the
 // summary, and under -q only by the exit status.
-void tellLinks(bool quiet, const fileactions::BulkReport &report, std::FILE *err)
+void tellLinks(bool quiet, const batch::BulkReport &report, std::FILE *err)
 {
-    for (const fileactions::ActedFile &file : report.files) {
+    for (const batch::ActedFile &file : report.files) {
         const fileops::FileOutcome outcome = file.result.outcome;
         if (outcome == fileops::FileOutcome::Done && !quiet)
             tell(err, std::string(kProgramPrefix) + "linked " + QuotedName(file.path));
@@ -439,25 +438,25 @@ bool replaceByLinks(const ScanRequest &request, results::ResultLists &lists, std
 {
     ScanHost host(err, false);
     fileops::LocalFileOperations service;
-    fileactions::BulkContext context{
-        host, service, lists, static_cast<int>(ResultListId::Duplicates), {}, {}, {}, false};
-    fileactions::BulkChoice choice;
-    choice.operation = fileactions::kBulkLink;
+    batch::BulkContext context{host, service, lists, static_cast<int>(ResultListId::Duplicates),
+                               {},   {},      {},    false};
+    batch::BulkChoice choice;
+    choice.operation = batch::kBulkLink;
     choice.yesToAll = true;
     choice.link
         = request.link == LinkMode::Hard ? fileops::LinkKind::Hard : fileops::LinkKind::Reflink;
-    fileactions::BulkReport report = fileactions::ActOnMarkedFiles(context, choice);
+    batch::BulkReport report = batch::ActOnMarkedFiles(context, choice);
     tellLinks(request.quiet, report, err);
     std::vector<std::string> names;
     bool allDone = true;
-    for (const fileactions::ActedFile &file : report.files) {
+    for (const batch::ActedFile &file : report.files) {
         allDone = allDone && file.result.outcome == fileops::FileOutcome::Done;
         names.push_back(file.path);
     }
     // The summary is all that step adds here: the lists are not used after.
     if (!request.quiet) {
         host.quoteNames(std::move(names));
-        fileactions::EndBulkOperation(context, choice, report);
+        batch::EndBulkOperation(context, choice, report);
     }
     return allDone;
 }

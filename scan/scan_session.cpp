@@ -19,10 +19,10 @@ std::string OneLine(std::string text)
 
 } // namespace
 
-fileactions::SessionContent ScanSessionContent(const ScanRequest &request,
-                                               const std::vector<engine::PathEntry> &entries)
+session::SessionContent ScanSessionContent(const ScanRequest &request,
+                                           const std::vector<engine::PathEntry> &entries)
 {
-    fileactions::SessionContent content;
+    session::SessionContent content;
     content.options = request.options;
     content.pathList = entries;
     content.includeResults = true;
@@ -35,32 +35,31 @@ std::string CheckSessionEntries(const ScanRequest &request,
     if (request.sessionFile.empty())
         return {};
     for (const engine::PathEntry &entry : entries)
-        if (!fileactions::IsStorableEntry(entry))
-            return "--session: "
-                   + EscapedMessage(fileactions::RefusedEntryText(entry), {entry.text});
+        if (!session::IsStorableEntry(entry))
+            return "--session: " + EscapedMessage(session::RefusedEntryText(entry), {entry.text});
     return {};
 }
 
 bool WriteScanSession(const ScanRequest &request, const std::vector<engine::PathEntry> &entries,
                       const results::ResultLists &lists, std::FILE *err)
 {
-    const fileactions::SaveOutcome outcome = fileactions::SaveSession(
-        request.sessionFile, ScanSessionContent(request, entries), lists);
+    const session::SaveOutcome outcome
+        = session::SaveSession(request.sessionFile, ScanSessionContent(request, entries), lists);
     switch (outcome.status) {
-    case fileactions::SaveStatus::Saved:
+    case session::SaveStatus::Saved:
         if (outcome.leftOutRows > 0)
             std::fprintf(err, "%s%s\n", kPrefix,
-                         fileactions::LeftOutRowsText(outcome.leftOutRows).c_str());
+                         session::LeftOutRowsText(outcome.leftOutRows).c_str());
         return true;
-    case fileactions::SaveStatus::RefusedEntry:
+    case session::SaveStatus::RefusedEntry:
         std::fprintf(err, "%s%s\n", kPrefix,
-                     EscapedMessage(fileactions::RefusedEntryText(entries[outcome.refusedEntry]),
+                     EscapedMessage(session::RefusedEntryText(entries[outcome.refusedEntry]),
                                     {entries[outcome.refusedEntry].text})
                          .c_str());
         return false;
-    case fileactions::SaveStatus::Failed:
+    case session::SaveStatus::Failed:
         std::fprintf(err, "%s%s: %s\n", kPrefix, ShellEscaped(request.sessionFile).c_str(),
-                     OneLine(fileactions::SaveFailureText(outcome.error)).c_str());
+                     OneLine(session::SaveFailureText(outcome.error)).c_str());
         return false;
     }
     return false;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/path_entry.h"
-#include "fileactions/session_file.h"
 #include "results/result_lists.h"
 #include "scan/scan_options.h"
+#include "session/session_file.h"
 
 #include <cstdio>
 #include <string>
@@ -14,8 +14,8 @@ namespace tessary::scan {
 
 // What --session FILE writes besides the rows: the scan's path entries and
 // options, with the results included.
-fileactions::SessionContent ScanSessionContent(const ScanRequest &request,
-                                               const std::vector<engine::PathEntry> &entries);
+session::SessionContent ScanSessionContent(const ScanRequest &request,
+                                           const std::vector<engine::PathEntry> &entries);
 
 // Before the search: "" when every path entry can be stored in a session
 // file, else the error line (without the program name) naming the entry.

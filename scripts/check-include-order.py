@@ -7,8 +7,8 @@ The order, one layer a line; a folder may include its own headers and those of
 every earlier layer:
 
   1. engine
-  2. fileops  results  shell  store
-  3. fileactions
+  2. fileops  results  desktop  store  pictures
+  3. session  batch
   4. window
   5. app  scan
 
@@ -23,8 +23,10 @@ import sys
 
 LAYERS = [
     ['engine'],
-    ['fileops', 'results', 'shell', 'store'],
-    ['fileactions'],
+    # Folders that need only the engine; pictures/ has its place here
+    # before it exists.
+    ['fileops', 'results', 'desktop', 'store', 'pictures'],
+    ['session', 'batch'],
     ['window'],
     ['app', 'scan'],
 ]

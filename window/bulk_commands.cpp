@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "window/bulk_commands.h"
 
+#include "batch/bulk_file_ops.h"
+#include "batch/link_texts.h"
+#include "desktop/message_service.h"
+#include "desktop/shell_open.h"
 #include "engine/path_entry.h"
-#include "fileactions/bulk_file_ops.h"
-#include "fileactions/link_texts.h"
-#include "shell/message_service.h"
-#include "shell/shell_open.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,10 +15,10 @@ namespace tessary::window {
 
 namespace {
 
-using fileactions::kBulkCopy;
-using fileactions::kBulkDelete;
-using fileactions::kBulkLink;
-using fileactions::kBulkMove;
+using batch::kBulkCopy;
+using batch::kBulkDelete;
+using batch::kBulkLink;
+using batch::kBulkMove;
 
 const char *pleaseMarkText(int mode)
 {
@@ -42,19 +42,19 @@ QString fromBytes(const std::string &bytes)
 } // namespace
 
 std::optional<FileOperationChoice> AskForFileOperation(int mode, FileOperationDialog &dialog,
-                                                       shell::MessageService &messages,
+                                                       desktop::MessageService &messages,
                                                        const FileOperationTarget &target)
 {
     const results::ResultList &list = target.list();
-    if (mode == kBulkLink && !fileactions::CanLinkMarkedFiles(list, target.fuzzy))
+    if (mode == kBulkLink && !batch::CanLinkMarkedFiles(list, target.fuzzy))
         return std::nullopt;
     if (list.rows.empty())
         return std::nullopt;
     const bool anyMarked = std::any_of(list.rows.begin(), list.rows.end(),
                                        [](const results::ResultRow &row) { return row.marked; });
     if (!anyMarked) {
-        messages.show({QString::fromLatin1(pleaseMarkText(mode)), QString(), shell::MsgIcon::None,
-                       shell::MsgButtons::OK});
+        messages.show({QString::fromLatin1(pleaseMarkText(mode)), QString(), desktop::MsgIcon::None,
+                       desktop::MsgButtons::OK});
         return std::nullopt;
     }
     return dialog.ask(mode, target);
@@ -64,41 +64,40 @@ FileOperationOutcome RunFileOperation(const FileOperationUse &use,
                                       const FileOperationChoice &choice)
 {
     const FileOperationTarget &target = use.target;
-    const fileactions::BulkChoice &chosen = choice.bulk;
+    const batch::BulkChoice &chosen = choice.bulk;
     const int mode = chosen.operation;
     FileOperationOutcome outcome;
     outcome.ran = true;
-    fileactions::BulkReport report;
-    std::vector<fileactions::SavedRow> saved;
+    batch::BulkReport report;
+    std::vector<batch::SavedRow> saved;
     if (mode == kBulkDelete || mode == kBulkMove)
-        saved = fileactions::SaveRowsOfMarkedFiles(target.lists, target.currentList);
+        saved = batch::SaveRowsOfMarkedFiles(target.lists, target.currentList);
     const auto contextOn = [&](engine::SearchHost &host) {
-        return fileactions::BulkContext{host,
-                                        use.files,
-                                        target.lists,
-                                        target.currentList,
-                                        use.clearPreview,
-                                        use.setListVisible,
-                                        use.rowsChanged,
-                                        target.fuzzy};
+        return batch::BulkContext{host,
+                                  use.files,
+                                  target.lists,
+                                  target.currentList,
+                                  use.clearPreview,
+                                  use.setListVisible,
+                                  use.rowsChanged,
+                                  target.fuzzy};
     };
     use.runOperation(OperationKind::BulkFileOperation, [&](engine::SearchHost &host) {
-        fileactions::BulkContext context = contextOn(host);
-        report = fileactions::ActOnMarkedFiles(context, chosen);
+        batch::BulkContext context = contextOn(host);
+        report = batch::ActOnMarkedFiles(context, chosen);
     });
     use.runOperation(OperationKind::RemoveVanishedRows, [&](engine::SearchHost &host) {
-        fileactions::BulkContext context = contextOn(host);
-        fileactions::EndBulkOperation(context, chosen, report);
+        batch::BulkContext context = contextOn(host);
+        batch::EndBulkOperation(context, chosen, report);
     });
     outcome.listsChanged = report.listsChanged;
     if (mode == kBulkLink && !report.refused && !report.files.empty())
-        outcome.statusText = fromBytes(fileactions::LinkedLine(report));
+        outcome.statusText = fromBytes(batch::LinkedLine(report));
     if (!report.refused)
-        outcome.undo
-            = fileactions::RecordBulkOperation(chosen, report, std::move(saved), target.lists);
+        outcome.undo = batch::RecordBulkOperation(chosen, report, std::move(saved), target.lists);
     if ((mode == kBulkMove || mode == kBulkCopy) && report.result == 0 && !report.cancelled
         && choice.openDestination)
-        shell::ShellOpenPath(
+        desktop::ShellOpenPath(
             use.launcher,
             engine::NormalizeFolderText(chosen.destinationFolder, engine::CurrentFolder()),
             use.owner);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "fileactions/undo_operation.h"
+#include "batch/undo_operation.h"
 #include "results/result_lists.h"
 #include "window/file_operation_dialog.h"
 #include "window/operation.h"
@@ -20,10 +20,10 @@ class SearchHost;
 namespace tessary::fileops {
 class FileOperations;
 } // namespace tessary::fileops
-namespace tessary::shell {
+namespace tessary::desktop {
 class DesktopLauncher;
 class MessageService;
-} // namespace tessary::shell
+} // namespace tessary::desktop
 
 namespace tessary::window {
 
@@ -35,7 +35,7 @@ namespace tessary::window {
 // dialog in its mode. The link asks nothing unless the list is the Duplicates of an exact search
 // (CanLinkMarkedFiles). Nothing is returned unless "&Yes" chose an operation.
 std::optional<FileOperationChoice> AskForFileOperation(int mode, FileOperationDialog &dialog,
-                                                       shell::MessageService &messages,
+                                                       desktop::MessageService &messages,
                                                        const FileOperationTarget &target);
 
 // What a chosen operation acts on and with, given by the window.
@@ -51,7 +51,7 @@ struct FileOperationUse
     std::function<void(bool)> setListVisible;  // hides (false) and shows the visible list
     std::function<void(int list)> rowsChanged; // rows of that list were removed or changed
     fileops::FileOperations &files;
-    shell::DesktopLauncher &launcher;
+    desktop::DesktopLauncher &launcher;
     QWidget *owner = nullptr; // of the messages of opening the destination
 };
 
@@ -62,7 +62,7 @@ struct FileOperationOutcome
     std::array<bool, results::kListCount> listsChanged{};
     // What the files acted on leave to undo; none when the operation refused
     // to start.
-    std::optional<fileactions::UndoRecord> undo;
+    std::optional<batch::UndoRecord> undo;
     QString statusText; // for the status line after the command ("" for none)
 };
 

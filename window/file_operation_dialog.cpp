@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "window/file_operation_dialog.h"
 
+#include "desktop/file_dialogs.h"
+#include "desktop/folder_browser.h"
+#include "desktop/message_service.h"
 #include "results/mark_totals.h"
 #include "results/row_filter.h"
-#include "shell/file_dialogs.h"
-#include "shell/folder_browser.h"
-#include "shell/message_service.h"
 #include "window/form_helpers.h"
 
 #include <QApplication>
@@ -29,10 +29,10 @@ namespace tessary::window {
 
 namespace {
 
-using fileactions::kBulkCopy;
-using fileactions::kBulkDelete;
-using fileactions::kBulkLink;
-using fileactions::kBulkMove;
+using batch::kBulkCopy;
+using batch::kBulkDelete;
+using batch::kBulkLink;
+using batch::kBulkMove;
 
 const QString kWarning = QStringLiteral(
     "WARNING: Delete files at your own risk. You should make sure those files can be deleted "
@@ -117,17 +117,17 @@ QLabel *makeLabel(QWidget *parent, const char *name)
 
 } // namespace
 
-int AskDefaultNo(shell::MessageService &messages, const shell::MessageRequest &request)
+int AskDefaultNo(desktop::MessageService &messages, const desktop::MessageRequest &request)
 {
-    shell::MessageRequest question = request;
-    question.buttons = shell::MsgButtons::YesNo;
+    desktop::MessageRequest question = request;
+    question.buttons = desktop::MsgButtons::YesNo;
     // This question must not be answered Yes by a stray Enter.
     question.defaultButton = engine::MsgNo;
     return messages.show(question) == engine::MsgYes ? engine::MsgYes : engine::MsgNo;
 }
 
-FileOperationDialog::FileOperationDialog(shell::MessageService &messages,
-                                         shell::ShellDialogs &dialogs, QWidget *parent)
+FileOperationDialog::FileOperationDialog(desktop::MessageService &messages,
+                                         desktop::ShellDialogs &dialogs, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , warningPicture(new QLabel(this))
@@ -264,7 +264,7 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
     m_message = QString::fromLatin1(texts.question) + crlf + markedAmount(list) + crlf
                 + hiddenMarkedNote(list);
     m_message.chop(crlf.size());
-    const QStringList paths = shownLines(fromBytes(fileactions::MarkedFilesPreview(list)))
+    const QStringList paths = shownLines(fromBytes(batch::MarkedFilesPreview(list)))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QFontMetrics metrics(pathsLabel->font());
     QStringList shown;
@@ -323,32 +323,32 @@ bool FileOperationDialog::destinationAccepted()
 {
     if (operation == kBulkDelete || operation == kBulkLink)
         return true;
-    const fileactions::DestinationCheck check
-        = fileactions::CheckDestination(QFile::encodeName(destinationFolder).toStdString());
-    if (check.state == fileactions::DestinationCheck::Folder)
+    const batch::DestinationCheck check
+        = batch::CheckDestination(QFile::encodeName(destinationFolder).toStdString());
+    if (check.state == batch::DestinationCheck::Folder)
         return true;
     std::string problem;
-    if (check.state == fileactions::DestinationCheck::Missing) {
-        shell::MessageRequest question;
+    if (check.state == batch::DestinationCheck::Missing) {
+        desktop::MessageRequest question;
         question.text = QStringLiteral("Create %1?")
                             .arg(QFile::decodeName(
-                                QByteArray::fromStdString(fileactions::ShownFolder(check.folder))));
-        question.icon = shell::MsgIcon::Question;
-        question.buttons = shell::MsgButtons::YesNo;
+                                QByteArray::fromStdString(batch::ShownFolder(check.folder))));
+        question.icon = desktop::MsgIcon::Question;
+        question.buttons = desktop::MsgButtons::YesNo;
         if (m_messages.show(question) == engine::MsgYes) {
-            const std::string why = fileactions::MakeDestinationFolder(check.folder);
+            const std::string why = batch::MakeDestinationFolder(check.folder);
             if (why.empty())
                 return true;
-            problem = "Cannot create " + fileactions::ShownFolder(check.folder) + ": " + why + ".";
+            problem = "Cannot create " + batch::ShownFolder(check.folder) + ": " + why + ".";
         }
     } else {
-        problem = fileactions::DestinationProblemText(check);
+        problem = batch::DestinationProblemText(check);
     }
     if (!problem.empty()) {
-        shell::MessageRequest warning;
+        desktop::MessageRequest warning;
         warning.text = QFile::decodeName(QByteArray::fromStdString(problem));
-        warning.icon = shell::MsgIcon::Exclamation;
-        warning.buttons = shell::MsgButtons::OK;
+        warning.icon = desktop::MsgIcon::Exclamation;
+        warning.buttons = desktop::MsgButtons::OK;
         m_messages.show(warning);
     }
     destinationEdit->setFocus();
@@ -360,22 +360,22 @@ bool FileOperationDialog::lastCopiesAccepted()
     if (m_target == nullptr)
         return true;
     const std::string text
-        = fileactions::LastCopiesQuestion(m_target->list(), operation, m_target->fuzzy);
+        = batch::LastCopiesQuestion(m_target->list(), operation, m_target->fuzzy);
     if (text.empty())
         return true;
     // Asked whatever "Yes to All" says, and nothing silences it.
-    shell::MessageRequest question;
+    desktop::MessageRequest question;
     question.text = fromBytes(text);
-    question.icon = shell::MsgIcon::Exclamation;
+    question.icon = desktop::MsgIcon::Exclamation;
     if (AskDefaultNo(m_messages, question) == engine::MsgYes)
         return true;
     reject();
     return false;
 }
 
-fileactions::BulkChoice FileOperationDialog::choice() const
+batch::BulkChoice FileOperationDialog::choice() const
 {
-    fileactions::BulkChoice chosen;
+    batch::BulkChoice chosen;
     chosen.operation = operation;
     chosen.recycle = toTrashButton->isChecked();
     chosen.keepStructure
@@ -393,10 +393,10 @@ void FileOperationDialog::browse()
 {
     // The folder typed when it is there, else the last destination of this run.
     QString start = destinationEdit->text();
-    if (fileactions::CheckDestination(QFile::encodeName(start).toStdString()).state
-        != fileactions::DestinationCheck::Folder)
-        start = shell::StartFolder(m_lastDestination);
-    const QString chosen = shell::BrowseForFolder(
+    if (batch::CheckDestination(QFile::encodeName(start).toStdString()).state
+        != batch::DestinationCheck::Folder)
+        start = desktop::StartFolder(m_lastDestination);
+    const QString chosen = desktop::BrowseForFolder(
         m_dialogs, this, QStringLiteral("Select destination folder"), start);
     if (chosen.isEmpty())
         return;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "fileactions/bulk_file_ops.h"
+#include "batch/bulk_file_ops.h"
 #include "results/result_lists.h"
 
 #include <QDialog>
@@ -16,11 +16,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace tessary::shell {
+namespace tessary::desktop {
 class MessageService;
 struct MessageRequest;
 class ShellDialogs;
-} // namespace tessary::shell
+} // namespace tessary::desktop
 
 namespace tessary::window {
 
@@ -41,7 +41,7 @@ struct FileOperationTarget
 // destination opens after a move or copy.
 struct FileOperationChoice
 {
-    fileactions::BulkChoice bulk;
+    batch::BulkChoice bulk;
     bool openDestination = false;
 };
 
@@ -55,7 +55,7 @@ class FileOperationDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    FileOperationDialog(shell::MessageService &messages, shell::ShellDialogs &dialogs,
+    FileOperationDialog(desktop::MessageService &messages, desktop::ShellDialogs &dialogs,
                         QWidget *parent = nullptr);
 
     // Sets up the dialog for delete (0), move (1), copy (2) or link (3) of the
@@ -67,7 +67,7 @@ public:
     // target, and destinationFolder in the destination box.
     void prepare(int mode, const FileOperationTarget &target);
 
-    int operation = fileactions::kBulkDelete;
+    int operation = batch::kBulkDelete;
     QString destinationFolder; // the destination last accepted; empty at start
 
     QLabel *warningPicture;
@@ -104,12 +104,12 @@ private:
     void browse();
     [[nodiscard]] bool destinationAccepted();
     [[nodiscard]] bool lastCopiesAccepted();
-    [[nodiscard]] fileactions::BulkChoice choice() const;
+    [[nodiscard]] batch::BulkChoice choice() const;
     void resetToDefaults();
     void centreOnScreen();
 
-    shell::MessageService &m_messages;
-    shell::ShellDialogs &m_dialogs;
+    desktop::MessageService &m_messages;
+    desktop::ShellDialogs &m_dialogs;
     const FileOperationTarget *m_target = nullptr;
     bool m_accepted = false;
     QString m_message; // the question and the amount, below the warning
@@ -123,6 +123,6 @@ private:
 
 // Asks a Yes/No question whose default answer is No (Enter and Esc give No).
 // Returns MsgYes or MsgNo.
-int AskDefaultNo(shell::MessageService &messages, const shell::MessageRequest &request);
+int AskDefaultNo(desktop::MessageService &messages, const desktop::MessageRequest &request);
 
 } // namespace tessary::window

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "window/help_commands.h"
 
-#include "fileactions/single_file_actions.h"
-#include "shell/message_service.h"
-#include "shell/shell_open.h"
+#include "desktop/message_service.h"
+#include "desktop/shell_open.h"
 #include "window/main_window_services.h"
 #include "window/settings.h"
+#include "window/single_file_actions.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -53,12 +53,12 @@ void HelpCommands::showHelp()
 void HelpCommands::openHelpPage(const QString &page, QWidget *owner)
 {
     if (!QFileInfo::exists(page)) {
-        fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page,
-                                     QStringLiteral("It was not found."));
+        window::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page,
+                                QStringLiteral("It was not found."));
         return;
     }
-    if (!shell::OpenUrl(m_services.launcher, page, owner))
-        fileactions::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page);
+    if (!desktop::OpenUrl(m_services.launcher, page, owner))
+        window::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page);
 }
 
 void HelpCommands::showAbout()
@@ -67,8 +67,8 @@ void HelpCommands::showAbout()
     if (!m_services.web.webSite.isEmpty() || !m_services.web.contactEmail.isEmpty())
         text += QStringLiteral("\r\n\r\nWeb site: ") + m_services.web.webSite
                 + QStringLiteral("\r\nEmail: ") + m_services.web.contactEmail;
-    m_services.messages.show({text, QStringLiteral("About Tessary"), shell::MsgIcon::Information,
-                              shell::MsgButtons::OK});
+    m_services.messages.show({text, QStringLiteral("About Tessary"), desktop::MsgIcon::Information,
+                              desktop::MsgButtons::OK});
 }
 
 void HelpCommands::checkForUpdate()
@@ -97,8 +97,8 @@ void HelpCommands::writeEmail()
 
 void HelpCommands::openWebPage(const QString &url)
 {
-    if (!shell::OpenUrl(m_services.launcher, url, &m_owner))
-        fileactions::ReportNotOpened(m_services.messages, url);
+    if (!desktop::OpenUrl(m_services.launcher, url, &m_owner))
+        window::ReportNotOpened(m_services.messages, url);
 }
 
 void HelpCommands::showNewVersionReminder()
@@ -115,7 +115,7 @@ void HelpCommands::showNewVersionReminder()
               .arg(kUpdateCheckDays);
     const int answer
         = m_services.messages.show({text, QStringLiteral("Check new version"),
-                                    shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+                                    desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
     if (answer == engine::MsgYes)
         checkForUpdate();
     m_settings.lastUpdateCheck = today;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "window/main_window.h"
 
-#include "fileactions/bulk_file_ops.h"
-#include "fileactions/undo_operation.h"
+#include "batch/bulk_file_ops.h"
+#include "batch/undo_operation.h"
+#include "desktop/message_service.h"
 #include "results/folder_delegate.h"
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
-#include "shell/message_service.h"
 #include "window/combo_accessibility.h"
 #include "window/form_helpers.h"
 #include "window/help_commands.h"
@@ -234,7 +234,7 @@ void MainWindow::runCommand(const std::function<void()> &command)
     m_area->showVersionColumns();
     if (failure)
         m_services.messages.show(
-            {*failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
+            {*failure, QString(), desktop::MsgIcon::Critical, desktop::MsgButtons::OK});
 }
 
 // A saved or loaded session's file name goes in front of the title, as
@@ -731,7 +731,7 @@ void MainWindow::confirmCancelSearch()
     const OperationTraits &traits = TraitsOf(*m_operation);
     const int answer
         = m_services.messages.show({traits.cancelQuestion, traits.cancelTitle,
-                                    shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+                                    desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
     // The pointer is the default one from now on, also when the answer is No.
     if (m_busyPointer)
         QApplication::restoreOverrideCursor();
@@ -810,8 +810,7 @@ void MainWindow::updateResultFilesMenu()
           m_ui.showVersionsItem, m_ui.smartMarkerItem, m_ui.markAllItem, m_ui.markSelectedItem,
           m_ui.clearMarksItem, m_ui.invertMarksItem})
         item->setEnabled(enabled);
-    m_ui.linkItem->setEnabled(enabled
-                              && fileactions::CanLinkMarkedFiles(visibleList(), m_listsFuzzy));
+    m_ui.linkItem->setEnabled(enabled && batch::CanLinkMarkedFiles(visibleList(), m_listsFuzzy));
     m_markedFiles->updateUndoItem();
 }
 
@@ -930,9 +929,9 @@ void MainWindow::yieldToWindow()
 
 int MainWindow::showOperationMessage(const engine::MsgRequest &request)
 {
-    shell::MessageRequest shown(QString::fromStdString(request.text),
-                                QString::fromStdString(request.title), request.icon,
-                                request.buttons);
+    desktop::MessageRequest shown(QString::fromStdString(request.text),
+                                  QString::fromStdString(request.title), request.icon,
+                                  request.buttons);
     shown.defaultButton = request.defaultButton;
     return m_services.messages.show(shown);
 }
@@ -951,9 +950,9 @@ int MainWindow::visibleListIndex() const
     return m_area->visibleListIndex();
 }
 
-fileactions::SessionContent MainWindow::searchParameters() const
+session::SessionContent MainWindow::searchParameters() const
 {
-    fileactions::SessionContent content;
+    session::SessionContent content;
     content.options = SearchOptionsShown(m_ui);
     content.pathList = m_ui.pathFrame->entries();
     return content;
@@ -986,7 +985,7 @@ void MainWindow::runSessionLoad(const std::function<void(engine::SearchHost &)> 
     setStatusText(QString::fromStdString(m_progress->state.statusText));
 }
 
-void MainWindow::applySearchParameters(const fileactions::SessionContent &content)
+void MainWindow::applySearchParameters(const session::SessionContent &content)
 {
     m_ui.pathFrame->setEntries(content.pathList);
     const engine::SearchOptions &options = content.options;
@@ -1044,7 +1043,7 @@ void MainWindow::setStatusText(const QString &text)
     m_progress->setStatusText(text);
 }
 
-void MainWindow::setUndoRecord(fileactions::UndoRecord record)
+void MainWindow::setUndoRecord(batch::UndoRecord record)
 {
     m_markedFiles->setUndoRecord(std::move(record));
 }
@@ -1104,7 +1103,7 @@ bool MainWindow::mayQuit()
 {
     if (isBusy()) {
         m_services.messages.show({TraitsOf(*m_operation).quitRefusal, QStringLiteral("Quit"),
-                                  shell::MsgIcon::Information, shell::MsgButtons::OK});
+                                  desktop::MsgIcon::Information, desktop::MsgButtons::OK});
         return false;
     }
     bool mayClose = false;
@@ -1123,7 +1122,7 @@ void MainWindow::saveOnQuit(bool mayTell)
     if (failure.isEmpty() || !mayTell || m_saveFailureTold)
         return;
     m_saveFailureTold = true;
-    m_services.messages.show({failure, {}, shell::MsgIcon::Exclamation, shell::MsgButtons::OK});
+    m_services.messages.show({failure, {}, desktop::MsgIcon::Exclamation, desktop::MsgButtons::OK});
 }
 
 bool MainWindow::answerSessionEnd(bool mayAsk)

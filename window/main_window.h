@@ -101,14 +101,14 @@ public:
 
     // SessionWindow
     [[nodiscard]] QWidget *dialogOwner() override { return this; }
-    [[nodiscard]] fileactions::SessionContent searchParameters() const override;
+    [[nodiscard]] session::SessionContent searchParameters() const override;
     [[nodiscard]] results::ResultLists &resultLists() override { return m_results; }
     [[nodiscard]] int visibleListIndex() const override;
     [[nodiscard]] results::VisibleColumns visibleColumns() const override;
     void setStatusText(const QString &text) override;
     void beginSessionLoad() override;
     void runSessionLoad(const std::function<void(engine::SearchHost &)> &work) override;
-    void applySearchParameters(const fileactions::SessionContent &content) override;
+    void applySearchParameters(const session::SessionContent &content) override;
     void showResults() override;
 
     // WindowState
@@ -125,7 +125,7 @@ public:
     void showCountedLists(const std::array<bool, results::kListCount> &lists, bool sorted) override;
     void showChangedMarks(int list, bool reordered) override;
     void clearPreview() override;
-    void setUndoRecord(fileactions::UndoRecord record) override;
+    void setUndoRecord(batch::UndoRecord record) override;
     void clearLists() override;
     void init() override;
     void lockResultMenus() override;

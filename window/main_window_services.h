@@ -5,11 +5,11 @@
 
 class QSettings;
 
-namespace tessary::shell {
+namespace tessary::desktop {
 class DesktopLauncher;
 class MessageService;
 class ShellDialogs;
-} // namespace tessary::shell
+} // namespace tessary::desktop
 
 namespace tessary::window {
 
@@ -33,10 +33,10 @@ WebAddresses DefaultWebAddresses();
 // (tips, help, pictures) are in. Tests give scripted and recording ones.
 struct MainWindowServices
 {
-    shell::MessageService &messages;
+    desktop::MessageService &messages;
     ReminderService &reminders;
-    shell::DesktopLauncher &launcher;
-    shell::ShellDialogs &dialogs;
+    desktop::DesktopLauncher &launcher;
+    desktop::ShellDialogs &dialogs;
     QSettings &store;
     QString programFolder;
     WebAddresses web = DefaultWebAddresses();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/marked_file_commands.h"
 
-#include "fileactions/undo_operation.h"
+#include "batch/undo_operation.h"
 #include "fileops/file_operation.h"
 #include "results/mark_status.h"
 #include "window/main_window_controls.h"
@@ -18,7 +18,7 @@ MarkedFileCommands::MarkedFileCommands(WindowState &window, MainWindowControls &
     , m_controls(controls)
     , m_services(services)
     , m_fileOps(std::make_unique<fileops::LocalFileOperations>())
-    , m_undo(std::make_unique<fileactions::UndoRecord>())
+    , m_undo(std::make_unique<batch::UndoRecord>())
 {
     // Its tooltip says what an undo does or why there is none; a screen
     // reader tells it too.
@@ -29,22 +29,22 @@ MarkedFileCommands::~MarkedFileCommands() = default;
 
 void MarkedFileCommands::deleteMarkedFiles()
 {
-    run(fileactions::kBulkDelete);
+    run(batch::kBulkDelete);
 }
 
 void MarkedFileCommands::moveMarkedFiles()
 {
-    run(fileactions::kBulkMove);
+    run(batch::kBulkMove);
 }
 
 void MarkedFileCommands::copyMarkedFiles()
 {
-    run(fileactions::kBulkCopy);
+    run(batch::kBulkCopy);
 }
 
 void MarkedFileCommands::linkMarkedFiles()
 {
-    run(fileactions::kBulkLink);
+    run(batch::kBulkLink);
 }
 
 void MarkedFileCommands::run(int mode)
@@ -109,7 +109,7 @@ void MarkedFileCommands::showListsAfter(int list, const FileOperationOutcome &ou
         m_controls.markStatus->showMarkStatus(true, true);
 }
 
-void MarkedFileCommands::setUndoRecord(fileactions::UndoRecord record)
+void MarkedFileCommands::setUndoRecord(batch::UndoRecord record)
 {
     *m_undo = std::move(record);
     updateUndoItem();
@@ -129,7 +129,7 @@ void MarkedFileCommands::undoLastFileOperation()
     if (!op)
         return;
     const int list = m_window.visibleListIndex();
-    fileactions::BulkContext context{
+    batch::BulkContext context{
         op->host(),
         *m_fileOps,
         m_window.resultLists(),
@@ -139,9 +139,9 @@ void MarkedFileCommands::undoLastFileOperation()
         [this](int changed) { m_window.rowsChanged(changed); },
         m_window.listsFuzzy(),
     };
-    fileactions::UndoReport report;
+    batch::UndoReport report;
     try {
-        report = fileactions::UndoLastOperation(context, *m_undo);
+        report = batch::UndoLastOperation(context, *m_undo);
     } catch (...) {
         op.reset();
         report.listsChanged.fill(true);

@@ -8,14 +8,14 @@
 namespace tessary::fileops {
 class FileOperations;
 } // namespace tessary::fileops
-namespace tessary::fileactions {
+namespace tessary::batch {
 struct UndoRecord;
-} // namespace tessary::fileactions
-namespace tessary::shell {
+} // namespace tessary::batch
+namespace tessary::desktop {
 class DesktopLauncher;
 class MessageService;
 class ShellDialogs;
-} // namespace tessary::shell
+} // namespace tessary::desktop
 
 namespace tessary::window {
 
@@ -33,9 +33,9 @@ class MarkedFileCommands
 public:
     struct Services
     {
-        shell::MessageService &messages;
-        shell::ShellDialogs &dialogs;
-        shell::DesktopLauncher &launcher;
+        desktop::MessageService &messages;
+        desktop::ShellDialogs &dialogs;
+        desktop::DesktopLauncher &launcher;
     };
 
     MarkedFileCommands(WindowState &window, MainWindowControls &controls, const Services &services);
@@ -49,7 +49,7 @@ public:
     void linkMarkedFiles();
     void undoLastFileOperation();
 
-    void setUndoRecord(fileactions::UndoRecord record);
+    void setUndoRecord(batch::UndoRecord record);
     // The undo item on when there is something to undo and no operation runs.
     void updateUndoItem();
 
@@ -65,7 +65,7 @@ private:
     // Built at its first use, a child of the window, and hidden after each
     // use with its values kept.
     FileOperationDialog *m_dialog = nullptr;
-    std::unique_ptr<fileactions::UndoRecord> m_undo; // never null
+    std::unique_ptr<batch::UndoRecord> m_undo; // never null
 };
 
 } // namespace tessary::window

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window/marking_commands.h"
 
+#include "desktop/message_service.h"
 #include "results/mark_status.h"
 #include "results/marking.h"
-#include "shell/message_service.h"
 #include "window/main_window_controls.h"
 #include "window/presets.h"
 #include "window/reminder_box.h"
@@ -38,16 +38,16 @@ bool MarkSelectedRows(results::ResultList &list)
     return results::MarkSelected(list) > 0;
 }
 
-bool ClearAllMarks(results::ResultList &list, shell::MessageService &messages)
+bool ClearAllMarks(results::ResultList &list, desktop::MessageService &messages)
 {
     const auto marked = std::count_if(list.rows.begin(), list.rows.end(),
                                       [](const results::ResultRow &row) { return row.marked; });
     if (marked == 0)
         return false;
-    shell::MessageRequest question;
+    desktop::MessageRequest question;
     question.text = QStringLiteral("Clear all %1 marks?").arg(marked);
-    question.icon = shell::MsgIcon::Question;
-    question.buttons = shell::MsgButtons::YesNo;
+    question.icon = desktop::MsgIcon::Question;
+    question.buttons = desktop::MsgButtons::YesNo;
     question.defaultButton = engine::MsgNo; // marks are work that a stray Enter must not undo
     if (messages.show(question) != engine::MsgYes)
         return false;

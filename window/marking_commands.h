@@ -9,7 +9,7 @@
 
 class QSettings;
 
-namespace tessary::shell {
+namespace tessary::desktop {
 class MessageService;
 }
 
@@ -33,7 +33,7 @@ public:
         Settings &settings;
         QSettings &store;
         const Presets &presets;
-        shell::MessageService &messages;
+        desktop::MessageService &messages;
         ReminderService &reminders;
         QString programFolder;
     };
@@ -71,6 +71,6 @@ bool InvertShownMarks(results::ResultList &list);
 // "&Clear all marks": when any row is marked, asks "Clear all N marks?"
 // (Yes/No) first, since its shortcut Ctrl+C is a common copy keystroke; No
 // leaves every mark.
-bool ClearAllMarks(results::ResultList &list, shell::MessageService &messages);
+bool ClearAllMarks(results::ResultList &list, desktop::MessageService &messages);
 
 } // namespace tessary::window

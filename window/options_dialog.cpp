@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/options_dialog.h"
 
-#include "shell/file_dialogs.h"
-#include "shell/message_service.h"
+#include "desktop/file_dialogs.h"
+#include "desktop/message_service.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
 
@@ -27,7 +27,7 @@ QString editorFilter()
 } // namespace
 
 OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const HistoryCombos &combos,
-                             shell::MessageService &messages, shell::ShellDialogs &dialogs,
+                             desktop::MessageService &messages, desktop::ShellDialogs &dialogs,
                              QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -119,8 +119,8 @@ void OptionsDialog::browse()
 {
     const QString editor = m_settings.defaultEditor;
     const QString chosen
-        = shell::ShowFileDialog(m_dialogs, editorFilter(), this, true,
-                                QStringLiteral("Default editor"), editor, QString(), editor);
+        = desktop::ShowFileDialog(m_dialogs, editorFilter(), this, true,
+                                  QStringLiteral("Default editor"), editor, QString(), editor);
     if (!chosen.isEmpty())
         editorEdit->setText(chosen);
 }
@@ -137,11 +137,11 @@ void OptionsDialog::clearHistory()
 void OptionsDialog::resetWarningsAndTips()
 {
     ResetWarningsAndTips(m_settings);
-    shell::MessageRequest done;
+    desktop::MessageRequest done;
     done.text = QStringLiteral("Warnings and tips will be shown again.");
     done.title = QStringLiteral("Reset warnings and tips");
-    done.icon = shell::MsgIcon::Information;
-    done.buttons = shell::MsgButtons::OK;
+    done.icon = desktop::MsgIcon::Information;
+    done.buttons = desktop::MsgButtons::OK;
     m_messages.show(done);
 }
 

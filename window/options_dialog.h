@@ -12,10 +12,10 @@ class QLineEdit;
 class QPushButton;
 class QSettings;
 
-namespace tessary::shell {
+namespace tessary::desktop {
 class MessageService;
 class ShellDialogs;
-} // namespace tessary::shell
+} // namespace tessary::desktop
 
 namespace tessary::window {
 
@@ -28,7 +28,7 @@ class OptionsDialog : public QDialog
     Q_OBJECT
 public:
     OptionsDialog(Settings &settings, QSettings &store, const HistoryCombos &combos,
-                  shell::MessageService &messages, shell::ShellDialogs &dialogs,
+                  desktop::MessageService &messages, desktop::ShellDialogs &dialogs,
                   QWidget *parent = nullptr);
 
     // What OK calls when "&Disable Tool tips" changed: removeTooltips when it
@@ -54,8 +54,8 @@ private:
     Settings &m_settings;
     QSettings &m_store;
     HistoryCombos m_combos;
-    shell::MessageService &m_messages;
-    shell::ShellDialogs &m_dialogs;
+    desktop::MessageService &m_messages;
+    desktop::ShellDialogs &m_dialogs;
     std::function<void()> m_initTooltips;
     std::function<void()> m_removeTooltips;
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window/path_list_panel.h"
 
+#include "desktop/folder_browser.h"
+#include "desktop/message_service.h"
 #include "engine/search_host.h"
-#include "shell/folder_browser.h"
-#include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
 #include "window/presets.h"
@@ -52,10 +52,10 @@ const QString kPersonalDataAdvice = QStringLiteral(
     "search personal data for duplicate files as you know what the files are. You can select 'My "
     "documents' in the path list or add path containing your personal data. ");
 
-void showBox(shell::MessageService &messages, const QString &text, const QString &title,
-             shell::MsgIcon icon)
+void showBox(desktop::MessageService &messages, const QString &text, const QString &title,
+             desktop::MsgIcon icon)
 {
-    messages.show({text, title, icon, shell::MsgButtons::OK});
+    messages.show({text, title, icon, desktop::MsgButtons::OK});
 }
 
 QString fromBytes(const std::string &bytes)
@@ -82,8 +82,8 @@ QIcon entryIcon(int kind)
 
 // ---- the frame ---------------------------------------------------------------
 
-PathListPanel::PathListPanel(shell::MessageService &messages, ReminderService &reminders,
-                             shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
+PathListPanel::PathListPanel(desktop::MessageService &messages, ReminderService &reminders,
+                             desktop::ShellDialogs &dialogs, Settings &settings, Presets &presets,
                              QWidget *parent)
     : QGroupBox(QStringLiteral("1. Select Paths"), parent)
     , pathTabs(new QTabBar(this))
@@ -340,7 +340,7 @@ void PathListPanel::addEntry()
     const std::string fileType = fileTypeCombo->currentText().toStdString();
     if (!exclusion && !engine::IsValidFileTypeText(fileType)) {
         showBox(m_messages, QStringLiteral("Please input file type."), QStringLiteral("Tessary"),
-                shell::MsgIcon::Exclamation);
+                desktop::MsgIcon::Exclamation);
         FlashControl(fileTypeCombo);
         focusControl(fileTypeCombo);
         return;
@@ -351,7 +351,7 @@ void PathListPanel::addEntry()
         showBox(m_messages,
                 QStringLiteral("Path '") + pathCombo->currentText()
                     + QStringLiteral("' does not exist and is not added."),
-                QStringLiteral("Path not exist"), shell::MsgIcon::Exclamation);
+                QStringLiteral("Path not exist"), desktop::MsgIcon::Exclamation);
         focusControl(pathCombo);
         return;
     }
@@ -400,7 +400,7 @@ bool PathListPanel::checkSizes()
             QStringLiteral("Max File Size(") + maxText
                 + QStringLiteral(") must be greater than Min File Size(") + minText
                 + QStringLiteral(")."),
-            QStringLiteral("Wrong Size"), shell::MsgIcon::Exclamation);
+            QStringLiteral("Wrong Size"), desktop::MsgIcon::Exclamation);
     return false;
 }
 
@@ -410,7 +410,7 @@ bool PathListPanel::checkDate()
     if (text.isEmpty() || IsValidDate(text))
         return true;
     showBox(m_messages, QStringLiteral("Please input a valid date. e.g. 2 Jul 2003"),
-            QStringLiteral("Invalid date"), shell::MsgIcon::Critical);
+            QStringLiteral("Invalid date"), desktop::MsgIcon::Critical);
     focusControl(dateEdit);
     return false;
 }
@@ -446,7 +446,7 @@ void PathListPanel::browseForFolder()
     if (start.isEmpty())
         start = InitialFolderText();
     const QString chosen
-        = shell::BrowseForFolder(m_dialogs, window(), QStringLiteral("Select a folder"), start);
+        = desktop::BrowseForFolder(m_dialogs, window(), QStringLiteral("Select a folder"), start);
     if (!chosen.isEmpty())
         pathCombo->setEditText(chosen);
 }
@@ -491,7 +491,7 @@ bool PathListPanel::checkSizeBox(QLineEdit *box)
         return true;
     m_checkingSize = true;
     showBox(m_messages, QStringLiteral("Invalid file size."), QStringLiteral("Tessary"),
-            shell::MsgIcon::Exclamation);
+            desktop::MsgIcon::Exclamation);
     m_checkingSize = false;
     focusControl(box);
     return false;

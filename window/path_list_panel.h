@@ -23,10 +23,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
-namespace tessary::shell {
+namespace tessary::desktop {
 class MessageService;
 class ShellDialogs;
-} // namespace tessary::shell
+} // namespace tessary::desktop
 
 namespace tessary::window {
 
@@ -44,8 +44,8 @@ class PathListPanel final : public QGroupBox
 {
     Q_OBJECT
 public:
-    PathListPanel(shell::MessageService &messages, ReminderService &reminders,
-                  shell::ShellDialogs &dialogs, Settings &settings, Presets &presets,
+    PathListPanel(desktop::MessageService &messages, ReminderService &reminders,
+                  desktop::ShellDialogs &dialogs, Settings &settings, Presets &presets,
                   QWidget *parent = nullptr);
 
     // Controls, named for their role; their object names are the keys of the
@@ -119,9 +119,9 @@ private:
     void appendEntry(const engine::PathEntry &entry);
     QTreeWidgetItem *makeItem(const engine::PathEntry &entry) const;
 
-    shell::MessageService &m_messages;
+    desktop::MessageService &m_messages;
     ReminderService &m_reminders;
-    shell::ShellDialogs &m_dialogs;
+    desktop::ShellDialogs &m_dialogs;
     Settings &m_settings;
     Presets &m_presets;
     QPointer<Tooltips> m_tooltip;

@@ -2,7 +2,7 @@
 #include "window/preview_pane.h"
 
 #include "engine/case_fold.h"
-#include "engine/lib.h"
+#include "engine/path_text.h"
 #include "engine/safe_open.h"
 
 #include <QAudioOutput>

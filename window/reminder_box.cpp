@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/reminder_box.h"
 
-#include "shell/message_service.h"
+#include "desktop/message_service.h"
 #include "window/form_helpers.h"
 
 #include <QApplication>
@@ -75,7 +75,7 @@ void ReminderBox::load()
         return;
     m_loaded = true;
     messageLabel->setText(message);
-    setWindowTitle(shell::BoxTitle(title));
+    setWindowTitle(desktop::BoxTitle(title));
     warningPicture->setVisible(iconType == kReminderWarning);
     tipPicture->setVisible(iconType == kReminderTip);
     if (iconType == kReminderTip) {
@@ -125,14 +125,14 @@ int DialogReminderService::showReminder(const QString &message, const QString &t
 int MessagesReminderService::showReminder(const QString &message, const QString &title,
                                           int iconType)
 {
-    shell::MessageRequest request;
+    desktop::MessageRequest request;
     request.text = message;
     request.title = title;
-    request.icon = iconType == kReminderWarning ? shell::MsgIcon::Exclamation
-                   : iconType == kReminderTip   ? shell::MsgIcon::Information
-                                                : shell::MsgIcon::None;
+    request.icon = iconType == kReminderWarning ? desktop::MsgIcon::Exclamation
+                   : iconType == kReminderTip   ? desktop::MsgIcon::Information
+                                                : desktop::MsgIcon::None;
     request.buttons
-        = iconType == kReminderTip ? shell::MsgButtons::OK : shell::MsgButtons::OKCancel;
+        = iconType == kReminderTip ? desktop::MsgButtons::OK : desktop::MsgButtons::OKCancel;
     const int answer = m_messages.show(request);
     if (answer == kMsgOKDontShowAgain)
         return kReminderOKDontShow;

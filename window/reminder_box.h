@@ -12,7 +12,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
-namespace tessary::shell {
+namespace tessary::desktop {
 class MessageService;
 }
 
@@ -101,14 +101,14 @@ private:
 class MessagesReminderService final : public ReminderService
 {
 public:
-    explicit MessagesReminderService(shell::MessageService &messages)
+    explicit MessagesReminderService(desktop::MessageService &messages)
         : m_messages(messages)
     {
     }
     int showReminder(const QString &message, const QString &title, int iconType) override;
 
 private:
-    shell::MessageService &m_messages;
+    desktop::MessageService &m_messages;
 };
 
 // Shows the message unless its don't-show flag is 1. Returns false only when

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window/search_command.h"
 
-#include "engine/lib.h"
+#include "desktop/message_service.h"
+#include "engine/path_text.h"
 #include "engine/protected_folders.h"
-#include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/main_window_controls.h"
 #include "window/path_list_panel.h"
@@ -112,7 +112,7 @@ SearchCommand::SearchCommand(WindowState &window, MainWindowControls &controls,
 
 void SearchCommand::showMessage(const QString &text, const QString &title)
 {
-    m_services.messages.show({text, title, shell::MsgIcon::Exclamation, shell::MsgButtons::OK});
+    m_services.messages.show({text, title, desktop::MsgIcon::Exclamation, desktop::MsgButtons::OK});
 }
 
 bool SearchCommand::checkPreconditions()
@@ -176,7 +176,7 @@ bool SearchCommand::addTypedFolder()
     const int answer = m_services.messages.show(
         {QStringLiteral("Add ") + QString::fromStdString(*folder)
              + QStringLiteral(" to the path list and search?"),
-         QStringLiteral("Select Path"), shell::MsgIcon::Question, shell::MsgButtons::YesNo});
+         QStringLiteral("Select Path"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
     if (answer != engine::MsgYes)
         return false;
     pathFrame.addEntry();
@@ -253,7 +253,7 @@ SearchCommand::Outcome SearchCommand::search()
     if (!failure.isEmpty()) {
         m_filesCompared = 0;
         m_services.messages.show(
-            {failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
+            {failure, QString(), desktop::MsgIcon::Critical, desktop::MsgButtons::OK});
     }
     outcome.cancelled = m_progress.cancelRequested;
 
@@ -286,7 +286,7 @@ void SearchCommand::showSummary(const Outcome &outcome)
                            "different colours (not unique).");
     const QString title = outcome.cancelled ? QStringLiteral("Search cancelled")
                                             : QStringLiteral("Search completed");
-    m_services.messages.show({text, title, shell::MsgIcon::Information, shell::MsgButtons::OK});
+    m_services.messages.show({text, title, desktop::MsgIcon::Information, desktop::MsgButtons::OK});
 }
 
 } // namespace tessary::window

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace tessary::shell {
+namespace tessary::desktop {
 class MessageService;
-} // namespace tessary::shell
+} // namespace tessary::desktop
 
 namespace tessary::window {
 
@@ -33,7 +33,7 @@ class SearchCommand
 public:
     struct Services
     {
-        shell::MessageService &messages;
+        desktop::MessageService &messages;
         ReminderService &reminders;
         Settings &settings;
         SessionCommands &sessions;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "window/session_commands.h"
 
-#include "fileactions/csv_export.h"
-#include "shell/file_dialogs.h"
-#include "shell/message_service.h"
-#include "shell/shell_open.h"
+#include "desktop/file_dialogs.h"
+#include "desktop/message_service.h"
+#include "desktop/shell_open.h"
+#include "session/csv_export.h"
 
 #include <QByteArray>
 #include <QCursor>
@@ -19,8 +19,8 @@ namespace tessary::window {
 
 namespace {
 
-using fileactions::LoadStatus;
-using fileactions::SaveStatus;
+using session::LoadStatus;
+using session::SaveStatus;
 
 const QString kSessionTitle = QStringLiteral("Tessary");
 
@@ -107,8 +107,8 @@ std::optional<std::string> SessionFileArgument(int argc, const char *const *argv
     return absolute + name;
 }
 
-SessionCommands::SessionCommands(SessionWindow &window, shell::MessageService &messages,
-                                 shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher)
+SessionCommands::SessionCommands(SessionWindow &window, desktop::MessageService &messages,
+                                 desktop::ShellDialogs &dialogs, desktop::DesktopLauncher &launcher)
     : m_window(window)
     , m_messages(messages)
     , m_dialogs(dialogs)
@@ -116,8 +116,8 @@ SessionCommands::SessionCommands(SessionWindow &window, shell::MessageService &m
 {
 }
 
-int SessionCommands::show(const QString &text, const QString &title, shell::MsgIcon icon,
-                          shell::MsgButtons buttons)
+int SessionCommands::show(const QString &text, const QString &title, desktop::MsgIcon icon,
+                          desktop::MsgButtons buttons)
 {
     return m_messages.show({text, title, icon, buttons});
 }
@@ -134,7 +134,7 @@ void SessionCommands::loadSession()
 {
     if (!confirmLoad())
         return;
-    const QString chosen = shell::ShowFileDialog(
+    const QString chosen = desktop::ShowFileDialog(
         m_dialogs, sessionFilter(), m_window.dialogOwner(), true,
         QStringLiteral("Tessary - load search session"), QStringLiteral("Untitled.Tessary"),
         QStringLiteral("Tessary"), sessionStartFolder());
@@ -149,32 +149,33 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
     const WaitCursor hourglass;
     m_window.beginSessionLoad();
     init(); // a load that fails leaves no session file that a plain Save could overwrite
-    fileactions::SessionContent content = m_window.searchParameters();
+    session::SessionContent content = m_window.searchParameters();
     content.includeResults = includeResults;
-    fileactions::LoadOutcome outcome;
+    session::LoadOutcome outcome;
     m_window.runSessionLoad([&](engine::SearchHost &host) {
-        outcome = fileactions::LoadSession(fileName, content, m_window.resultLists(), host);
+        outcome = session::LoadSession(fileName, content, m_window.resultLists(), host);
     });
     includeResults = content.includeResults;
     m_window.applySearchParameters(content);
     m_window.showResults();
-    const std::string corrections = fileactions::LoadCorrectionsText(outcome);
+    const std::string corrections = session::LoadCorrectionsText(outcome);
     if (!corrections.empty() && outcome.status != LoadStatus::Failed)
-        show(fromBytes(corrections), kSessionTitle, shell::MsgIcon::Exclamation,
-             shell::MsgButtons::OK);
+        show(fromBytes(corrections), kSessionTitle, desktop::MsgIcon::Exclamation,
+             desktop::MsgButtons::OK);
     switch (outcome.status) {
     case LoadStatus::Loaded:
         sessionFile = fileName;
-        m_savedMarks = fileactions::StoredMarksDigest(m_window.resultLists());
+        m_savedMarks = session::StoredMarksDigest(m_window.resultLists());
         m_window.setStatusText(loadedText(fileName, m_window.resultLists()));
         return true;
     case LoadStatus::UnsupportedVersion:
-        show(fromBytes(fileactions::UnsupportedVersionText(outcome)),
-             QStringLiteral("Incorrect version"), shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        show(fromBytes(session::UnsupportedVersionText(outcome)),
+             QStringLiteral("Incorrect version"), desktop::MsgIcon::Critical,
+             desktop::MsgButtons::OK);
         return false;
     case LoadStatus::Failed:
-        show(fromBytes(fileactions::LoadFailureText(outcome)), QStringLiteral("Failed"),
-             shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        show(fromBytes(session::LoadFailureText(outcome)), QStringLiteral("Failed"),
+             desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
         return false;
     case LoadStatus::Cancelled:
         return false;
@@ -195,16 +196,16 @@ std::string SessionCommands::chooseSaveName()
 {
     const QString current = nameText(sessionFile);
     return nameBytes(
-        shell::ShowFileDialog(m_dialogs, sessionFilter(), m_window.dialogOwner(), false,
-                              QStringLiteral("Tessary - Save search session as"), current,
-                              QStringLiteral("Tessary"), sessionStartFolder()));
+        desktop::ShowFileDialog(m_dialogs, sessionFilter(), m_window.dialogOwner(), false,
+                                QStringLiteral("Tessary - Save search session as"), current,
+                                QStringLiteral("Tessary"), sessionStartFolder()));
 }
 
 QString SessionCommands::sessionStartFolder() const
 {
     if (!m_lastSessionFile.isEmpty())
         return m_lastSessionFile;
-    return shell::StartFolder(nameText(sessionFile));
+    return desktop::StartFolder(nameText(sessionFile));
 }
 
 bool SessionCommands::saveSessionAs()
@@ -216,8 +217,8 @@ bool SessionCommands::saveSessionAs()
     includeResults
         = show(QStringLiteral(
                    "Do you want to include your search result in addition to search parameters?"),
-               QStringLiteral("Include search result"), shell::MsgIcon::Question,
-               shell::MsgButtons::YesNo)
+               QStringLiteral("Include search result"), desktop::MsgIcon::Question,
+               desktop::MsgButtons::YesNo)
           == engine::MsgYes;
     const bool saved = saveTo(name);
     sessionFile = name;
@@ -229,29 +230,28 @@ bool SessionCommands::saveTo(const std::string &fileName)
     const QString shownName = nameText(fileName);
     m_window.setStatusText(QStringLiteral("Saving search session to ") + shownName
                            + QStringLiteral("."));
-    fileactions::SessionContent content = m_window.searchParameters();
+    session::SessionContent content = m_window.searchParameters();
     content.includeResults = includeResults;
     const results::ResultLists &lists = m_window.resultLists();
-    const fileactions::SaveOutcome outcome = fileactions::SaveSession(fileName, content, lists);
+    const session::SaveOutcome outcome = session::SaveSession(fileName, content, lists);
     switch (outcome.status) {
     case SaveStatus::RefusedEntry:
-        show(fromBytes(fileactions::RefusedEntryText(content.pathList[outcome.refusedEntry])),
-             kSessionTitle, shell::MsgIcon::Exclamation, shell::MsgButtons::OK);
+        show(fromBytes(session::RefusedEntryText(content.pathList[outcome.refusedEntry])),
+             kSessionTitle, desktop::MsgIcon::Exclamation, desktop::MsgButtons::OK);
         return false;
     case SaveStatus::Failed:
-        show(fromBytes(fileactions::SaveFailureText(outcome.error)), QStringLiteral("Failed"),
-             shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        show(fromBytes(session::SaveFailureText(outcome.error)), QStringLiteral("Failed"),
+             desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
         return false;
     case SaveStatus::Saved:
         break;
     }
-    m_savedMarks
-        = includeResults ? fileactions::StoredMarksDigest(lists) : fileactions::MarksDigest{};
+    m_savedMarks = includeResults ? session::StoredMarksDigest(lists) : session::MarksDigest{};
     m_window.setStatusText(QStringLiteral("Search session - ") + shownName
                            + QStringLiteral(" is saved."));
     if (outcome.leftOutRows > 0)
-        show(fromBytes(fileactions::LeftOutRowsText(outcome.leftOutRows)), kSessionTitle,
-             shell::MsgIcon::Information, shell::MsgButtons::OK);
+        show(fromBytes(session::LeftOutRowsText(outcome.leftOutRows)), kSessionTitle,
+             desktop::MsgIcon::Information, desktop::MsgButtons::OK);
     return true;
 }
 
@@ -259,25 +259,25 @@ bool SessionCommands::saveTo(const std::string &fileName)
 
 void SessionCommands::exportList()
 {
-    const QString chosen = shell::ShowFileDialog(
+    const QString chosen = desktop::ShowFileDialog(
         m_dialogs, csvFilter(), m_window.dialogOwner(), false,
         QStringLiteral("Tessary - Export search result list"), nameText(lastExportFile),
-        QStringLiteral("csv"), shell::StartFolder(nameText(sessionFile)));
+        QStringLiteral("csv"), desktop::StartFolder(nameText(sessionFile)));
     if (chosen.isEmpty())
         return;
     lastExportFile = nameBytes(chosen);
     const int error
-        = fileactions::ExportCsv(lastExportFile, m_window.visibleList(), m_window.visibleColumns());
+        = session::ExportCsv(lastExportFile, m_window.visibleList(), m_window.visibleColumns());
     if (error != 0) {
-        show(fromBytes(fileactions::ExportFailureText(error)), QStringLiteral("Failed"),
-             shell::MsgIcon::Critical, shell::MsgButtons::OK);
+        show(fromBytes(session::ExportFailureText(error)), QStringLiteral("Failed"),
+             desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
         return;
     }
     const int answer
         = show(QStringLiteral("Result list is successfully exported, open it now? \r\n") + chosen,
-               QStringLiteral("Open?"), shell::MsgIcon::Question, shell::MsgButtons::YesNo);
+               QStringLiteral("Open?"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo);
     if (answer == engine::MsgYes)
-        shell::ShellOpenPath(m_launcher, lastExportFile, m_window.dialogOwner());
+        desktop::ShellOpenPath(m_launcher, lastExportFile, m_window.dialogOwner());
 }
 
 // ---- Before the marks go
@@ -285,7 +285,7 @@ void SessionCommands::exportList()
 
 bool SessionCommands::hasUnsavedMarks() const
 {
-    const fileactions::MarksDigest marks = fileactions::StoredMarksDigest(m_window.resultLists());
+    const session::MarksDigest marks = session::StoredMarksDigest(m_window.resultLists());
     return marks.count > 0 && marks != m_savedMarks;
 }
 
@@ -314,7 +314,7 @@ bool SessionCommands::querySave(const QString &question, const QString &title)
     if (!hasUnsavedMarks())
         return true;
     const int answer
-        = show(question, title, shell::MsgIcon::Question, shell::MsgButtons::YesNoCancel);
+        = show(question, title, desktop::MsgIcon::Question, desktop::MsgButtons::YesNoCancel);
     if (answer == engine::MsgNo)
         return true;
     if (answer != engine::MsgYes)

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "fileactions/session_file.h"
+#include "desktop/desktop_launcher.h"
+#include "desktop/message_service.h"
+#include "desktop/shell_dialogs.h"
 #include "results/result_lists.h"
-#include "shell/desktop_launcher.h"
-#include "shell/message_service.h"
-#include "shell/shell_dialogs.h"
+#include "session/session_file.h"
 #include "window/session_window.h"
 
 #include <QString>
@@ -26,8 +26,8 @@ std::optional<std::string> SessionFileArgument(int argc, const char *const *argv
 class SessionCommands
 {
 public:
-    SessionCommands(SessionWindow &window, shell::MessageService &messages,
-                    shell::ShellDialogs &dialogs, shell::DesktopLauncher &launcher);
+    SessionCommands(SessionWindow &window, desktop::MessageService &messages,
+                    desktop::ShellDialogs &dialogs, desktop::DesktopLauncher &launcher);
 
     std::string sessionFile;     // the current session file (its name's bytes); "" when none
     bool includeResults = false; // whether saving writes the result rows
@@ -75,14 +75,14 @@ private:
     // folder, else the home folder.
     [[nodiscard]] QString sessionStartFolder() const;
     bool saveTo(const std::string &fileName);
-    int show(const QString &text, const QString &title, shell::MsgIcon icon,
-             shell::MsgButtons buttons);
+    int show(const QString &text, const QString &title, desktop::MsgIcon icon,
+             desktop::MsgButtons buttons);
 
     SessionWindow &m_window;
-    shell::MessageService &m_messages;
-    shell::ShellDialogs &m_dialogs;
-    shell::DesktopLauncher &m_launcher;
-    fileactions::MarksDigest m_savedMarks;
+    desktop::MessageService &m_messages;
+    desktop::ShellDialogs &m_dialogs;
+    desktop::DesktopLauncher &m_launcher;
+    session::MarksDigest m_savedMarks;
     QString m_lastSessionFile; // chosen in a session file dialog in this run
 };
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "fileactions/session_file.h"
 #include "results/result_lists.h"
+#include "session/session_file.h"
 
 #include <QString>
 
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] virtual QWidget *dialogOwner() = 0;
     // The path list and the search options as the window shows them
     // (includeResults is not read).
-    [[nodiscard]] virtual fileactions::SessionContent searchParameters() const = 0;
+    [[nodiscard]] virtual session::SessionContent searchParameters() const = 0;
     [[nodiscard]] virtual results::ResultLists &resultLists() = 0;
     // The index of the list the result commands act on (currentList).
     [[nodiscard]] virtual int visibleListIndex() const = 0;
@@ -53,7 +53,7 @@ public:
     // first one with rows shown) and enables both menus again.
     virtual void beginSessionLoad() = 0;
     virtual void runSessionLoad(const std::function<void(engine::SearchHost &)> &work) = 0;
-    virtual void applySearchParameters(const fileactions::SessionContent &content) = 0;
+    virtual void applySearchParameters(const session::SessionContent &content) = 0;
     virtual void showResults() = 0;
 };
 

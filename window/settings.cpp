@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/settings.h"
 
-#include "fileactions/file_writer.h"
+#include "session/file_writer.h"
 #include "window/histories.h"
 
 #include <QComboBox>
@@ -156,7 +156,7 @@ void loadHistory(QComboBox *combo, QSettings &store, const QString &section,
 // told as a failed write.
 QString saveFailureText(const QString &fileName)
 {
-    int error = fileactions::FileWriteError(QFile::encodeName(fileName).toStdString());
+    int error = session::FileWriteError(QFile::encodeName(fileName).toStdString());
     if (error == 0)
         error = EIO;
     return QStringLiteral("Tessary could not save its settings to %1: %2.")

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "window/single_file_commands.h"
 
-#include "fileactions/single_file_actions.h"
-#include "fileactions/undo_operation.h"
+#include "batch/undo_operation.h"
 #include "results/result_list_model.h"
 #include "window/main_window_controls.h"
 #include "window/result_area.h"
+#include "window/single_file_actions.h"
 #include "window/window_state.h"
 
 #include <QTableView>
@@ -21,11 +21,11 @@ SingleFileCommands::SingleFileCommands(WindowState &window, MainWindowControls &
 {
 }
 
-void SingleFileCommands::run(const std::function<void(fileactions::FileActionContext &)> &action)
+void SingleFileCommands::run(const std::function<void(window::FileActionContext &)> &action)
 {
     if (m_window.isBusy())
         return;
-    fileactions::FileActionContext context{
+    window::FileActionContext context{
         m_window.dialogOwner(),
         m_services.messages,
         m_services.launcher,
@@ -39,29 +39,29 @@ void SingleFileCommands::run(const std::function<void(fileactions::FileActionCon
 
 void SingleFileCommands::openFile()
 {
-    run(fileactions::OpenFile);
+    run(window::OpenFile);
 }
 
 void SingleFileCommands::openInEditor()
 {
-    run(fileactions::OpenEditor);
+    run(window::OpenEditor);
 }
 
 void SingleFileCommands::openFolder()
 {
-    run(fileactions::OpenFolder);
+    run(window::OpenFolder);
 }
 
 void SingleFileCommands::showFileProperties()
 {
-    run(fileactions::ShowFileProperties);
+    run(window::ShowFileProperties);
 }
 
 void SingleFileCommands::renameSelectedFile()
 {
-    run([this](fileactions::FileActionContext &context) {
-        if (fileactions::RenameSelectedFile(context))
-            m_window.setUndoRecord(fileactions::NotUndoable(fileactions::Irreversible::Rename));
+    run([this](window::FileActionContext &context) {
+        if (window::RenameSelectedFile(context))
+            m_window.setUndoRecord(batch::NotUndoable(batch::Irreversible::Rename));
     });
     for (results::ResultListModel *model : m_controls.resultModels)
         model->refreshCells();
@@ -74,8 +74,8 @@ void SingleFileCommands::showFileVersions()
     if (!op)
         return;
     QTableView *view = m_controls.resultViews[static_cast<std::size_t>(list)];
-    fileactions::ShowFileVersions(op->host(), m_window.visibleList(),
-                                  [view](bool enabled) { view->setUpdatesEnabled(enabled); });
+    window::ShowFileVersions(op->host(), m_window.visibleList(),
+                             [view](bool enabled) { view->setUpdatesEnabled(enabled); });
     m_controls.resultModels[static_cast<std::size_t>(list)]->refreshCells();
 }
 

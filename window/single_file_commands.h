@@ -5,13 +5,13 @@
 
 #include <functional>
 
-namespace tessary::fileactions {
+namespace tessary::window {
 struct FileActionContext;
-} // namespace tessary::fileactions
-namespace tessary::shell {
+} // namespace tessary::window
+namespace tessary::desktop {
 class DesktopLauncher;
 class MessageService;
-} // namespace tessary::shell
+} // namespace tessary::desktop
 
 namespace tessary::window {
 
@@ -27,8 +27,8 @@ class SingleFileCommands
 public:
     struct Services
     {
-        shell::MessageService &messages;
-        shell::DesktopLauncher &launcher;
+        desktop::MessageService &messages;
+        desktop::DesktopLauncher &launcher;
         // The defaultEditor setting: a program path, "" for the desktop's.
         const QString &defaultEditor;
     };
@@ -45,7 +45,7 @@ public:
     void showFileVersions();
 
 private:
-    void run(const std::function<void(fileactions::FileActionContext &)> &action);
+    void run(const std::function<void(window::FileActionContext &)> &action);
 
     WindowState &m_window;
     MainWindowControls &m_controls;

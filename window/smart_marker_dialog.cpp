@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window/smart_marker_dialog.h"
 
+#include "desktop/message_service.h"
 #include "engine/search_host.h"
 #include "results/marking.h"
-#include "shell/message_service.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
 #include "window/reminder_box.h"
@@ -563,7 +563,7 @@ void SmartMarkerDialog::markMatchingFiles()
         m_services.messages.show(
             {QStringLiteral("You have select keep at least one file, please select either by "
                             "date or version."),
-             QString(), shell::MsgIcon::Information, shell::MsgButtons::OK});
+             QString(), desktop::MsgIcon::Information, desktop::MsgButtons::OK});
         FlashControl(keepDateCombo);
         return;
     }
@@ -598,7 +598,7 @@ void SmartMarkerDialog::markWith(const results::SmartMarkCriteria &c)
         m_services.listChanged(outcome.reordered);
     if (!failure.isEmpty())
         m_services.messages.show(
-            {failure, QString(), shell::MsgIcon::Critical, shell::MsgButtons::OK});
+            {failure, QString(), desktop::MsgIcon::Critical, desktop::MsgButtons::OK});
     if (outcome.status != results::SmartMarkStatus::Applied)
         return;
     m_marksChanged = true;

@@ -28,7 +28,7 @@ class QTreeView;
 namespace tessary::engine {
 class SearchHost;
 }
-namespace tessary::shell {
+namespace tessary::desktop {
 class MessageService;
 }
 
@@ -53,7 +53,7 @@ struct SmartMarkerServices
     Settings &settings;         // noTooltips, dontShowOriginalAndDuplicateTipSmartMarker
     QSettings &store;           // the section "PatternHistory"
     PresetList fileTypePresets; // fileTypeDescriptions with fileTypes
-    shell::MessageService &messages;
+    desktop::MessageService &messages;
     ReminderService &reminders;
     // Loading runs as a SmartMarkerLoad, "Mark" as a GroupMarking operation.
     SmartMarkerStepRunner runStep;

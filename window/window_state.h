@@ -11,9 +11,9 @@
 
 class QWidget;
 
-namespace tessary::fileactions {
+namespace tessary::batch {
 struct UndoRecord;
-} // namespace tessary::fileactions
+} // namespace tessary::batch
 
 namespace tessary::window {
 
@@ -51,7 +51,7 @@ public:
     // Empties the preview pane (before files are changed, or a search starts).
     virtual void clearPreview() = 0;
     // What "Undo last file operation" would undo; an empty record turns it off.
-    virtual void setUndoRecord(fileactions::UndoRecord record) = 0;
+    virtual void setUndoRecord(batch::UndoRecord record) = 0;
 
     // Every list empty, shown so, with nothing to undo: a search starts.
     virtual void clearLists() = 0;

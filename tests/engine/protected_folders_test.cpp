@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "engine/file_table.h"
-#include "engine/lib.h"
 #include "engine/path_entry.h"
+#include "engine/path_text.h"
 #include "engine/protected_folders.h"
 #include "engine/search_driver.h"
 #include "tests/engine/child_process.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
@@ -195,6 +196,16 @@ TEST_F(SystemFolderSearch, AHomeThatIsALinkIntoAProtectedFolderIsSearched)
     if (seen == testing::kNoPrivateMounts)
         GTEST_SKIP() << seen;
     EXPECT_EQ(seen, "home: a.txt b.txt | above it: ");
+}
+
+TEST(SystemFolders, ListsExistingFoldersWithTrailingSlash)
+{
+    const auto folders = GetSystemFolders();
+    EXPECT_NE(std::find(folders.begin(), folders.end(), "/etc/"), folders.end());
+    EXPECT_NE(std::find(folders.begin(), folders.end(), "/usr/"), folders.end());
+    EXPECT_EQ(std::find(folders.begin(), folders.end(), "/run/"), folders.end());
+    for (const auto &folder : folders)
+        EXPECT_TRUE(folder.ends_with('/')) << folder;
 }
 
 } // namespace

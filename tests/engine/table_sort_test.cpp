@@ -121,13 +121,19 @@ TEST(ScanRuns, HandsOnMaximalRunsOfEqualKeys)
         SCOPED_TRACE(c.what);
         RecordingHost host;
         std::vector<std::pair<int, int>> found;
+        const auto equal = [&](std::int32_t i, std::int32_t j) {
+            return c.keys[static_cast<std::size_t>(i)] == c.keys[static_cast<std::size_t>(j)];
+        };
+        const std::int32_t last = static_cast<std::int32_t>(c.keys.size()) - 1;
         ScanRuns(
-            0, static_cast<std::int32_t>(c.keys.size()) - 1,
-            [&](std::int32_t i, std::int32_t j) {
-                return c.keys[static_cast<std::size_t>(i)] == c.keys[static_cast<std::size_t>(j)];
-            },
-            [&](std::int32_t s, std::int32_t e) { found.emplace_back(s, e); }, host);
+            0, last, equal, [&](std::int32_t s, std::int32_t e) { found.emplace_back(s, e); },
+            host);
         EXPECT_EQ(found, c.runs);
+        // The runs the parallel passes collect are the same.
+        std::vector<std::pair<int, int>> collected;
+        for (const auto &run : CollectRuns(0, last, equal))
+            collected.emplace_back(run.first, run.last);
+        EXPECT_EQ(collected, c.runs);
     }
 }
 

@@ -467,12 +467,7 @@ int fakeDedupe(int source, file_dedupe_range *range)
 class ReflinkGroups : public LinkFiles
 {
 protected:
-    ReflinkGroups()
-    {
-        g_kernel = FakeKernel{};
-        UseDedupeCall(fakeDedupe);
-    }
-    ~ReflinkGroups() override { UseDedupeCall({}); }
+    ReflinkGroups() { g_kernel = FakeKernel{}; }
 
     // Reflinks the marked files of one group (one list of copies, as the
     // bulk command gives them) to kept.
@@ -491,6 +486,9 @@ protected:
         }
         return service.run(request, command);
     }
+
+    // Every reflink of the fixture goes through the fake kernel.
+    const engine::SeamScope<DedupeCall()> fakeKernel{dedupeCall, [] { return fakeDedupe; }};
 };
 
 // A file of size bytes, holes but for a mark at its start and its end.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "fileactions/session_file.h"
+#include "session/session_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,11 +24,11 @@ private:
     engine::ProgressState m_progress;
 };
 
-fileactions::LoadStatus Load(std::string_view text, fileactions::SessionContent &content,
-                             results::ResultLists &lists)
+session::LoadStatus Load(std::string_view text, session::SessionContent &content,
+                         results::ResultLists &lists)
 {
     QuietHost host;
-    return fileactions::LoadSessionText(text, content, lists, host).status;
+    return session::LoadSessionText(text, content, lists, host).status;
 }
 
 } // namespace
@@ -46,15 +46,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
-    fileactions::SessionContent content;
+    session::SessionContent content;
     results::ResultLists lists;
-    if (Load(text, content, lists) != fileactions::LoadStatus::Loaded)
+    if (Load(text, content, lists) != session::LoadStatus::Loaded)
         return 0;
-    const std::string written = fileactions::SessionText(content, lists);
-    fileactions::SessionContent again;
+    const std::string written = session::SessionText(content, lists);
+    session::SessionContent again;
     results::ResultLists againLists;
-    if (Load(written, again, againLists) != fileactions::LoadStatus::Loaded
-        || fileactions::SessionText(again, againLists) != written)
+    if (Load(written, again, againLists) != session::LoadStatus::Loaded
+        || session::SessionText(again, againLists) != written)
         __builtin_trap();
     return 0;
 }

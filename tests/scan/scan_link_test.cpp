@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/test_seam.h"
-#include "fileactions/session_file.h"
 #include "fileops/fileops_seams_p.h"
+#include "session/session_file.h"
 #include "tests/engine/child_process.h"
 #include "tests/scan/scan_in_process.h"
 #include "tests/support/recording_host.h"
@@ -193,11 +193,11 @@ TEST(ScanLink, SessionHoldsTheSearchAndNothingIsLinkedWhenItCannotBeWritten)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(inodeOf(copy), inodeOf(kept));
     // The session holds the two rows as the search found them, unmarked.
-    fileactions::SessionContent content;
+    session::SessionContent content;
     results::ResultLists lists;
     RecordingHost host;
-    ASSERT_EQ(fileactions::LoadSession(session, content, lists, host).status,
-              fileactions::LoadStatus::Loaded);
+    ASSERT_EQ(session::LoadSession(session, content, lists, host).status,
+              session::LoadStatus::Loaded);
     const results::ResultList &duplicates = lists.list(results::ResultListId::Duplicates);
     std::set<std::string> rows;
     for (const results::ResultRow &row : duplicates.rows) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "fileactions/session_file.h"
 #include "scan/scan_options.h"
 #include "scan/scan_run.h"
+#include "session/session_file.h"
 #include "tests/scan/scan_process.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_tree.h"
@@ -43,15 +43,14 @@ protected:
     std::string at(const std::string &relative) const { return tree.path(relative); }
 
     // Loads the file as the window does: the rows, then showResults.
-    fileactions::LoadStatus load(const std::string &file)
+    session::LoadStatus load(const std::string &file)
     {
-        const fileactions::LoadStatus status
-            = fileactions::LoadSession(file, content, lists, host).status;
+        const session::LoadStatus status = session::LoadSession(file, content, lists, host).status;
         lists.showResults();
         return status;
     }
 
-    fileactions::SessionContent content;
+    session::SessionContent content;
     results::ResultLists lists;
     RecordingHost host;
 };
@@ -81,7 +80,7 @@ TEST_F(ScanSession, LoadedSessionHoldsTheSameListsPathsAndOptions)
 
         content = {};
         lists = {};
-        ASSERT_EQ(load(file), fileactions::LoadStatus::Loaded);
+        ASSERT_EQ(load(file), session::LoadStatus::Loaded);
         EXPECT_EQ(CsvOf(lists, versions), run.out);
         EXPECT_EQ(lists.lists[1].rows.size(), 3U); // one.bin, two.bin, .hidden.bin
         EXPECT_EQ(lists.lists[3].rows.size(), 2U);
@@ -114,7 +113,7 @@ TEST_F(ScanSession, QuietWritesOnlyTheFile)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
-    ASSERT_EQ(load(file), fileactions::LoadStatus::Loaded);
+    ASSERT_EQ(load(file), session::LoadStatus::Loaded);
     EXPECT_EQ(lists.lists[1].rows.size(), 2U);
 }
 
@@ -167,7 +166,7 @@ TEST_F(ScanSession, NamesThatCannotBeStoredAreLeftOutAndTold)
     EXPECT_EQ(run.err, "tessary-scan: 2 file(s) are left out of the search session: their names "
                        "or folders hold \"|-\", a carriage return or a line feed, which a search "
                        "session file cannot store.\n");
-    ASSERT_EQ(load(file), fileactions::LoadStatus::Loaded);
+    ASSERT_EQ(load(file), session::LoadStatus::Loaded);
     EXPECT_EQ(lists.lists[1].rows.size(), 2U);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "shell/message_service.h"
+#include "desktop/message_service.h"
 #include "tests/support/qt_print.h"
 
 #include <deque>
@@ -13,15 +13,15 @@ namespace tessary::testing {
 
 // Answers message boxes in order and remembers what was shown. An unexpected
 // box fails the test and is answered with OK.
-class ScriptedMessages final : public shell::MessageService
+class ScriptedMessages final : public desktop::MessageService
 {
 public:
     std::deque<int> answers;
-    std::vector<shell::MessageRequest> shown;
+    std::vector<desktop::MessageRequest> shown;
     std::deque<std::optional<QString>> inputAnswers;
-    std::vector<shell::InputRequest> inputsShown;
+    std::vector<desktop::InputRequest> inputsShown;
 
-    int show(const shell::MessageRequest &request) override
+    int show(const desktop::MessageRequest &request) override
     {
         shown.push_back(request);
         if (answers.empty()) {
@@ -33,7 +33,7 @@ public:
         return answer;
     }
 
-    std::optional<QString> input(const shell::InputRequest &request) override
+    std::optional<QString> input(const desktop::InputRequest &request) override
     {
         inputsShown.push_back(request);
         if (inputAnswers.empty()) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "shell/desktop_launcher.h"
-#include "shell/shell_dialogs.h"
+#include "desktop/desktop_launcher.h"
+#include "desktop/shell_dialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,22 +16,22 @@ namespace tessary::testing {
 
 // Answers the folder and file pickers in order and remembers what was asked.
 // An unexpected picker fails the test and is answered as cancelled.
-class ScriptedShellDialogs final : public shell::ShellDialogs
+class ScriptedShellDialogs final : public desktop::ShellDialogs
 {
 public:
     std::deque<QString> folderAnswers;
     std::deque<QString> fileAnswers;
     std::deque<bool> replaceAnswers;
-    std::vector<shell::FolderRequest> folderRequests;
-    std::vector<shell::FileRequest> fileRequests;
+    std::vector<desktop::FolderRequest> folderRequests;
+    std::vector<desktop::FileRequest> fileRequests;
     std::vector<QString> replaceQuestions;
 
-    QString chooseFolder(const shell::FolderRequest &request) override
+    QString chooseFolder(const desktop::FolderRequest &request) override
     {
         folderRequests.push_back(request);
         return next(folderAnswers, QString(), "folder picker");
     }
-    QString chooseFile(const shell::FileRequest &request) override
+    QString chooseFile(const desktop::FileRequest &request) override
     {
         fileRequests.push_back(request);
         return next(fileAnswers, QString(), "file picker");
@@ -57,7 +57,7 @@ private:
 };
 
 // Records what would have been opened or started, and launches nothing.
-class RecordingLauncher final : public shell::DesktopLauncher
+class RecordingLauncher final : public desktop::DesktopLauncher
 {
 public:
     struct Start

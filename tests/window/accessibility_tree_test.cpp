@@ -2,7 +2,7 @@
 // The window and each of its dialogs as a screen reader meets them: every
 // control that can take the focus has a name in the accessibility tree, on
 // every page and tab, shown or not.
-#include "shell/message_service.h"
+#include "desktop/message_service.h"
 #include "tests/window/dialog_driver.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/file_operation_dialog.h"
@@ -207,12 +207,12 @@ TEST_F(AccessibilityTree, TheTipOfTheDayHasNamesToo)
 // a screen reader reads its lines as one text without them.
 TEST_F(AccessibilityTree, TheRenameBoxReadsItsPromptWithoutLineBreaks)
 {
-    shell::InputRequest request;
+    desktop::InputRequest request;
     request.prompt = QStringLiteral("Please type a new file name for \r\n/home/a/report.txt\r\n"
                                     "Some characters of this name cannot be shown.");
     request.title = QStringLiteral("Rename");
     request.defaultText = QStringLiteral("report.txt");
-    const std::unique_ptr<QInputDialog> box = shell::MakeInputBox(request, window.get());
+    const std::unique_ptr<QInputDialog> box = desktop::MakeInputBox(request, window.get());
     EXPECT_EQ(box->labelText(), request.prompt) << "the prompt on screen stays as it is";
     EXPECT_EQ(UnnamedControls(box.get()), QStringList());
     const QString spoken = QStringLiteral("Please type a new file name for /home/a/report.txt "

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "desktop/shell_open.h"
 #include "fileops/file_operation.h"
-#include "shell/shell_open.h"
-#include "tests/fileactions/bulk_fixture.h"
+#include "tests/batch/bulk_fixture.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_shell.h"
 #include "tests/window/dialog_driver.h"
@@ -21,9 +21,9 @@
 namespace tessary::window {
 namespace {
 
-using fileactions::kBulkCopy;
-using fileactions::kBulkDelete;
-using fileactions::kBulkMove;
+using batch::kBulkCopy;
+using batch::kBulkDelete;
+using batch::kBulkMove;
 using testing::contentOf;
 using testing::exists;
 using testing::RowOf;
@@ -328,13 +328,13 @@ TEST_F(FileOperationDialogTest, ADestinationThatCannotBeUsedKeepsTheDialogOpen)
             });
             EXPECT_TRUE(stillOpen);
             ASSERT_EQ(messages.shown.size(), 1U);
-            const shell::MessageRequest &shown = messages.shown[0];
+            const desktop::MessageRequest &shown = messages.shown[0];
             if (!c.question.isEmpty()) {
                 EXPECT_EQ(shown.text, c.question);
-                EXPECT_EQ(shown.buttons, shell::MsgButtons::YesNo);
+                EXPECT_EQ(shown.buttons, desktop::MsgButtons::YesNo);
             } else {
                 EXPECT_EQ(shown.text, c.warning);
-                EXPECT_EQ(shown.icon, shell::MsgIcon::Exclamation);
+                EXPECT_EQ(shown.icon, desktop::MsgIcon::Exclamation);
                 EXPECT_EQ(shown.title, QString());
             }
             EXPECT_FALSE(exists(tree.path("missing")));
@@ -522,7 +522,7 @@ TEST_F(FileOperationDialogTest, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateve
         d.okButton->click();
     });
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNo);
     EXPECT_EQ(messages.shown[0].defaultButton, engine::MsgNo);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("similar, not identical")));
     EXPECT_TRUE(operations.empty());
@@ -549,7 +549,7 @@ TEST_F(FileOperationDialogTest, TheDestinationOpensAfterASuccessfulMove)
         d.okButton->click();
     });
     ASSERT_EQ(launcher.urls.size(), 1U);
-    EXPECT_EQ(launcher.urls[0], shell::FileUrl(dest));
+    EXPECT_EQ(launcher.urls[0], desktop::FileUrl(dest));
 }
 
 TEST_F(FileOperationDialogTest, TheCommandsAskForMarksFirst)
@@ -577,8 +577,8 @@ TEST_F(FileOperationDialogTest, TheCommandsAskForMarksFirst)
         EXPECT_FALSE(choice.has_value());
         ASSERT_EQ(messages.shown.size(), 1U);
         EXPECT_EQ(messages.shown[0].text, QString::fromLatin1(c.text));
-        EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::None);
-        EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+        EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::None);
+        EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
         EXPECT_EQ(messages.shown[0].title, QString());
         messages.shown.clear();
     }

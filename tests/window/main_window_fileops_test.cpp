@@ -3,7 +3,7 @@
 // menu items, the one dialog and the window's operation state, on a tree with
 // its own trash; afterwards the lists, their counts, the tab captions and the
 // disk agree.
-#include "fileactions/session_file.h"
+#include "session/session_file.h"
 #include "tests/fileops/fileops_fixture.h"
 #include "tests/window/dialog_driver.h"
 #include "tests/window/main_window_fixture.h"
@@ -637,8 +637,8 @@ TEST_P(WindowLastCopies, AreAskedAboutWithNoAsTheDefault)
         d.okButton->click();
     });
     ASSERT_EQ(messages.shown.size(), 1U);
-    const shell::MessageRequest &question = messages.shown[0];
-    EXPECT_EQ(question.buttons, shell::MsgButtons::YesNo);
+    const desktop::MessageRequest &question = messages.shown[0];
+    EXPECT_EQ(question.buttons, desktop::MsgButtons::YesNo);
     EXPECT_EQ(question.defaultButton, MsgNo);
     EXPECT_TRUE(question.text.contains(QStringLiteral("The marks leave no copy of 1 group")));
     EXPECT_EQ(question.text.contains(QStringLiteral("similar, not identical")), fuzzy);
@@ -846,7 +846,7 @@ TEST_F(WindowFileOps, ACraftedSessionRemovesNothingOutsideItsFolders)
 {
     search();
     const std::string outside = tree.file("outside/victim.txt", "quarterly numbers\n");
-    fileactions::SessionContent content;
+    session::SessionContent content;
     content.includeResults = true;
     content.options.duplicates = true;
     content.pathList = window->controls().pathFrame->entries();
@@ -858,8 +858,7 @@ TEST_F(WindowFileOps, ACraftedSessionRemovesNothingOutsideItsFolders)
     victim.id = {};
     crafted.lists[kDuplicates].rows = {victim, *rowOf(kDuplicates, tree.path("docs/b/report.txt"))};
     const std::string file = tree.path("crafted.Tessary");
-    ASSERT_EQ(fileactions::SaveSession(file, content, crafted).status,
-              fileactions::SaveStatus::Saved);
+    ASSERT_EQ(session::SaveSession(file, content, crafted).status, session::SaveStatus::Saved);
     messages.answers = {MsgOK, MsgOK};
     window->sessionCommands().loadSessionFile(file);
     EXPECT_EQ(rowOf(kDuplicates, outside), nullptr);

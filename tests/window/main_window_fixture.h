@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop/message_service.h"
 #include "engine/path_entry.h"
 #include "results/result_list_model.h"
-#include "shell/message_service.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_shell.h"
 #include "tests/support/temp_tree.h"
@@ -105,14 +105,14 @@ public:
     [[nodiscard]] QStringList shownTexts() const
     {
         QStringList texts;
-        for (const shell::MessageRequest &request : messages.shown)
+        for (const desktop::MessageRequest &request : messages.shown)
             texts << request.text;
         return texts;
     }
     [[nodiscard]] QStringList shownTitles() const
     {
         QStringList titles;
-        for (const shell::MessageRequest &request : messages.shown)
+        for (const desktop::MessageRequest &request : messages.shown)
             titles << request.title;
         return titles;
     }

@@ -380,7 +380,7 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
     keyOnList(Qt::Key_C);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Clear all 4 marks?"));
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNo);
     EXPECT_EQ(messages.shown[0].defaultButton, std::optional<engine::MsgResult>(MsgNo))
         << "Enter keeps the marks";
     EXPECT_EQ(tickedInView().size(), 4U) << "No keeps every mark";

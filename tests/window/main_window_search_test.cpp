@@ -123,7 +123,7 @@ TEST_P(SearchRefusal, EndsTheClickWithItsMessage)
     window->controls().searchButton->click();
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].title, QString::fromLatin1(GetParam().title));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Exclamation);
     EXPECT_EQ(window->controls().searchButton->text(), QStringLiteral("&Search"));
     EXPECT_EQ(window->controls().statusLabel->text(), QStringLiteral("Tessary is ready."));
 }
@@ -200,8 +200,8 @@ TEST_F(WindowSearch, OffersTheFolderInThePathBoxAndYesAddsItAndSearches)
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Add ") + Q(tree.path("docs"))
                                           + QStringLiteral("/ to the path list and search?"));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Question);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Question);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNo);
     ASSERT_EQ(frame.entries().size(), 1U);
     EXPECT_EQ(frame.entries()[0].text, tree.path("docs") + "/*.*");
     EXPECT_EQ(frame.entries()[0].subItems.at(1), "0") << "the minimum size of the form";
@@ -351,20 +351,20 @@ TEST_F(WindowSearch, TheFirstListWithRowsIsShown)
 // when it starts. (A box held open for a second would otherwise be counted.)
 TEST_F(WindowSearch, TheSearchTimeStartsAfterTheBoxesBeforeIt)
 {
-    class TimedMessages final : public shell::MessageService
+    class TimedMessages final : public desktop::MessageService
     {
     public:
         explicit TimedMessages(testing::ScriptedMessages &inner)
             : m_inner(inner)
         {
         }
-        int show(const shell::MessageRequest &request) override
+        int show(const desktop::MessageRequest &request) override
         {
             if (request.title == kBePatient)
                 answeredAt = std::chrono::steady_clock::now();
             return m_inner.show(request);
         }
-        std::optional<QString> input(const shell::InputRequest &request) override
+        std::optional<QString> input(const desktop::InputRequest &request) override
         {
             return m_inner.input(request);
         }
@@ -527,7 +527,7 @@ TEST_F(WindowSearch, CancelConfirmedStopsTheSearchAndStillReports)
     EXPECT_EQ(shownTitles(),
               (QStringList{kBePatient, QStringLiteral("Cancel Search"), kCancelled, kSmartMarker}));
     EXPECT_EQ(messages.shown[1].text, QStringLiteral("Are you sure to cancel searching?"));
-    EXPECT_EQ(messages.shown[1].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[1].buttons, desktop::MsgButtons::YesNo);
     EXPECT_EQ(statusAfterCancel, QStringLiteral("Stopping ..."));
     EXPECT_TRUE(messages.shown[2].text.startsWith(
         QStringLiteral("Search was cancelled. The lists hold only what was found before the "

@@ -3,7 +3,7 @@
 // loaded again, a scanner's session opened as the program's argument, the
 // question before quitting, the menu states around a load, the export of the
 // visible list, and the tips and help naming only commands that are shown.
-#include "fileactions/session_file.h"
+#include "session/session_file.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/utc_time_zone.h"
 #include "tests/window/main_window_fixture.h"
@@ -388,18 +388,18 @@ TEST_P(QuitQuestion, SavesStaysOrQuitsAsAnswered)
     if (asked) {
         EXPECT_EQ(messages.shown[0].text, kQuitQuestion);
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Quit"));
-        EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Question);
-        EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNoCancel);
+        EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Question);
+        EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNoCancel);
     }
     if (c.writesFile) {
-        fileactions::SessionContent content;
+        session::SessionContent content;
         results::ResultLists lists;
         testing::RecordingHost host;
-        ASSERT_EQ(fileactions::LoadSession(file, content, lists, host).status,
-                  fileactions::LoadStatus::Loaded);
+        ASSERT_EQ(session::LoadSession(file, content, lists, host).status,
+                  session::LoadStatus::Loaded);
         EXPECT_TRUE(content.includeResults) << "Yes saves the results with the marks";
-        EXPECT_EQ(fileactions::StoredMarksDigest(lists),
-                  fileactions::StoredMarksDigest(window->resultLists()));
+        EXPECT_EQ(session::StoredMarksDigest(lists),
+                  session::StoredMarksDigest(window->resultLists()));
         EXPECT_EQ(window->sessionCommands().sessionFile, file);
     } else if (!c.saved) {
         EXPECT_FALSE(testing::exists(file));
@@ -506,7 +506,7 @@ TEST_P(MarksDropQuestion, AsksBeforeTheMarksGo)
     const std::string file = tree.path("s.Tessary");
     saveAs(file);
     markRows();
-    const fileactions::MarksDigest marks = fileactions::StoredMarksDigest(window->resultLists());
+    const session::MarksDigest marks = session::StoredMarksDigest(window->resultLists());
     ASSERT_GT(marks.count, 0U);
     messages.shown.clear();
     messages.answers.push_back(c.answer);
@@ -525,11 +525,11 @@ TEST_P(MarksDropQuestion, AsksBeforeTheMarksGo)
               c.command == Replacing::Load
                   ? QStringLiteral("Save the search session before loading another?")
                   : QStringLiteral("Save the search session before starting a new search?"));
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNoCancel);
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Question);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNoCancel);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Question);
     if (!goesOn) {
         EXPECT_EQ(messages.shown.size(), 1U) << "nothing else happens";
-        EXPECT_EQ(fileactions::StoredMarksDigest(window->resultLists()), marks);
+        EXPECT_EQ(session::StoredMarksDigest(window->resultLists()), marks);
         EXPECT_EQ(window->sessionCommands().sessionFile, file);
     } else if (searches) {
         EXPECT_TRUE(shownTitles().contains(QStringLiteral("Search completed")));
@@ -538,12 +538,11 @@ TEST_P(MarksDropQuestion, AsksBeforeTheMarksGo)
     } else {
         EXPECT_TRUE(window->resultLists().lists[1].rows.empty());
     }
-    fileactions::SessionContent content;
+    session::SessionContent content;
     results::ResultLists saved;
     testing::RecordingHost host;
-    ASSERT_EQ(fileactions::LoadSession(file, content, saved, host).status,
-              fileactions::LoadStatus::Loaded);
-    EXPECT_EQ(fileactions::StoredMarksDigest(saved) == marks, c.answer == MsgYes)
+    ASSERT_EQ(session::LoadSession(file, content, saved, host).status, session::LoadStatus::Loaded);
+    EXPECT_EQ(session::StoredMarksDigest(saved) == marks, c.answer == MsgYes)
         << "only Yes writes the marks";
 }
 
@@ -771,7 +770,7 @@ TEST_F(WindowExport, WritesTheVisibleListInItsOrderWithoutTheHiddenColumn)
     EXPECT_EQ(lines[1].substr(0, 12), "\"report.txt\"") << "the largest first";
     EXPECT_EQ(lines[5].substr(0, 10), "\"caf\xe9.txt\"") << "names kept as their bytes";
 
-    const shell::MessageRequest &question = messages.shown.back();
+    const desktop::MessageRequest &question = messages.shown.back();
     EXPECT_EQ(question.text, QStringLiteral("Result list is successfully exported, open it now? "
                                             "\r\n")
                                  + Q(file));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window as a whole: start-up, layout rules, menus, help, About,
 // the new-version reminder and the tool tips.
+#include "desktop/properties_sheet.h"
 #include "results/group_colors.h"
-#include "shell/properties_sheet.h"
 #include "tests/fileops/fileops_fixture.h"
 #include "tests/window/dialog_driver.h"
 #include "tests/window/main_window_fixture.h"
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, EachShortcutRunsTheCommandOfItsItem)
          &MainWindowControls::propertiesItem,
          QKeySequence(Qt::CTRL | Qt::Key_P),
          {},
-         [&] { EXPECT_EQ(w.findChildren<shell::PropertiesDialog *>().size(), 1); }},
+         [&] { EXPECT_EQ(w.findChildren<desktop::PropertiesDialog *>().size(), 1); }},
         {"versions",
          &MainWindowControls::showVersionsItem,
          QKeySequence(Qt::CTRL | Qt::Key_V),
@@ -498,7 +498,7 @@ TEST_F(MainWindowTest, AboutShowsTheVersionOfTheBuild)
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Tessary Ver. 0.1.0"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("About Tessary"));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Information);
 }
 
 // The reminder with a web site set: quiet below 45 days, the question from
@@ -542,7 +542,7 @@ TEST_P(NewVersionReminder, AsksFromFortyFiveDaysOn)
         QStringLiteral("Tessary can check its update periodically, and you haven't checked it "
                        "for more than 45 days. \r\n\r\nDo you want to check if new version "
                        "available online?"));
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNo);
     EXPECT_EQ(w.settings().lastUpdateCheck, QDate::currentDate());
 }
 
@@ -590,7 +590,7 @@ TEST_F(MainWindowTest, AnExceptionInACommandBecomesOneMessage)
     w.runCommand([] { throw std::runtime_error("disk on fire"); });
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("disk on fire"));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Critical);
 }
 
 TEST_F(MainWindowTest, ClosingSavesTheSettings)

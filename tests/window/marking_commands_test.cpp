@@ -55,7 +55,7 @@ TEST_F(MarkingCommands, MarkAllMarksEveryRowThenAdvisesUntilSilenced)
               QStringLiteral("Both original and duplicate files are included in the result list, "
                              "it is recommended to keep at least one duplicate file."));
     EXPECT_EQ(messages.shown[0].title, QString());
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
     EXPECT_EQ(settings.dontShowOriginalAndDuplicateTip, 1);
 
     list.rows[1].marked = false;
@@ -87,7 +87,7 @@ TEST_F(MarkingCommands, ClearAllMarksAsksFirstWhenAnyRowIsMarked)
     EXPECT_EQ(markedCount(list), 2U);
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Clear all 2 marks?"));
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNo);
 
     EXPECT_TRUE(ClearAllMarks(list, messages));
     EXPECT_EQ(markedCount(list), 0U);

@@ -243,10 +243,10 @@ TEST_F(OperationKinds, AQuestionFromInsideKeepsItsDefaultButton)
         messages.answers = {engine::MsgNo};
         EXPECT_EQ(op->host().message(question), engine::MsgNo);
         ASSERT_FALSE(messages.shown.empty());
-        const shell::MessageRequest &shown = messages.shown.back();
+        const desktop::MessageRequest &shown = messages.shown.back();
         EXPECT_EQ(shown.text, QString::fromStdString(question.text));
         EXPECT_EQ(shown.title, QStringLiteral("Delete"));
-        EXPECT_EQ(shown.buttons, shell::MsgButtons::YesNo);
+        EXPECT_EQ(shown.buttons, desktop::MsgButtons::YesNo);
         EXPECT_EQ(shown.defaultButton, button);
     }
 }

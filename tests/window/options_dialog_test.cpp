@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/shell_dialogs.h"
+#include "desktop/shell_dialogs.h"
 #include "tests/support/scripted_messages.h"
 #include "window/histories.h"
 #include "window/options_dialog.h"
@@ -18,14 +18,14 @@ namespace tessary::window {
 namespace {
 
 // Answers the file picker with a fixed name and remembers the request.
-class ScriptedPicker final : public shell::ShellDialogs
+class ScriptedPicker final : public desktop::ShellDialogs
 {
 public:
     QString answer;
-    std::vector<shell::FileRequest> requests;
+    std::vector<desktop::FileRequest> requests;
 
-    QString chooseFolder(const shell::FolderRequest &) override { return {}; }
-    QString chooseFile(const shell::FileRequest &request) override
+    QString chooseFolder(const desktop::FolderRequest &) override { return {}; }
+    QString chooseFile(const desktop::FileRequest &request) override
     {
         requests.push_back(request);
         return answer;
@@ -117,7 +117,7 @@ TEST_F(OptionsDialogTest, ResetWarningsAndTipsActsAtOnceAndSaysSo)
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Warnings and tips will be shown again."));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Reset warnings and tips"));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Information);
     EXPECT_EQ(settings.dontShowProtectedFolderWarning, 0);
     EXPECT_EQ(settings.dontShowPersonalDataAdvice, 0);
     EXPECT_EQ(settings.dontShowSmartMarkerTip, 0);
@@ -188,7 +188,7 @@ TEST_F(OptionsDialogTest, BrowseStartsAtTheEditorAndTakesOnlyAChosenFile)
     EXPECT_EQ(dialog->editorEdit->text(), QStringLiteral("/usr/bin/vi"));
 
     ASSERT_EQ(picker.requests.size(), 2U);
-    const shell::FileRequest &request = picker.requests[0];
+    const desktop::FileRequest &request = picker.requests[0];
     EXPECT_TRUE(request.openMode);
     EXPECT_EQ(request.title, QStringLiteral("Default editor"));
     EXPECT_EQ(request.owner, dialog.get());

@@ -30,8 +30,8 @@ namespace tessary::window {
 namespace {
 
 using namespace Qt::StringLiterals;
+using desktop::MsgIcon;
 using engine::PathEntry;
-using shell::MsgIcon;
 
 const QString kAdvice = QStringLiteral(
     "Searching the whole hard drive is only recommended for advanced user. It is recommended to "
@@ -69,9 +69,9 @@ protected:
     {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text, text);
-        EXPECT_EQ(shell::BoxTitle(messages.shown[0].title), title);
+        EXPECT_EQ(desktop::BoxTitle(messages.shown[0].title), title);
         EXPECT_EQ(messages.shown[0].icon, icon);
-        EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+        EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
     }
     void showActive()
     {
@@ -399,7 +399,7 @@ TEST_F(PathList, AdvisesOnceAgainstSearchingTheWholeDrive)
     EXPECT_EQ(messages.shown[0].text, kAdvice);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Personal data"));
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
     EXPECT_EQ(settings.dontShowPersonalDataAdvice, 1);
     const std::vector<PathEntry> list = frame.entries();
     ASSERT_EQ(list.size(), 3u);

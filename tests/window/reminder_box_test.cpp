@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/message_service.h"
+#include "desktop/message_service.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/window/dialog_driver.h"
 #include "window/reminder_box.h"
@@ -189,8 +189,8 @@ TEST(Remind, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
         ASSERT_EQ(messages.shown.size(), 1U);
         EXPECT_EQ(messages.shown[0].text, QStringLiteral("Careful."));
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Protect System Folders"));
-        EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
-        EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OKCancel);
+        EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Exclamation);
+        EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OKCancel);
     }
 }
 
@@ -227,8 +227,8 @@ TEST(Remind, ATipAsksTheMessageServiceWithOKAlone)
     std::int16_t flag = 0;
     Remind(service, flag, QStringLiteral("Be patient."), QString(), kReminderTip);
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Information);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
 }
 
 } // namespace

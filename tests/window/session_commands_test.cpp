@@ -24,7 +24,7 @@ using engine::MsgCancel;
 using engine::MsgNo;
 using engine::MsgOK;
 using engine::MsgYes;
-using fileactions::SessionContent;
+using session::SessionContent;
 using testing::contentOf;
 using testing::exists;
 
@@ -99,8 +99,7 @@ protected:
             = {testing::Row("x", -1, 1, "/srv/"), testing::Row("X", -1, 2, "/srv/a/")};
         lists.lists[2].rows[1].marked = true;
         const std::string file = tree.path(relative);
-        EXPECT_EQ(fileactions::SaveSession(file, content, lists).status,
-                  fileactions::SaveStatus::Saved);
+        EXPECT_EQ(session::SaveSession(file, content, lists).status, session::SaveStatus::Saved);
         return file;
     }
 
@@ -124,7 +123,7 @@ TEST_F(SessionCommandsTest, LoadAsksForAFileAndFillsTheWindow)
     commands.loadSession();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1U);
-    const shell::FileRequest &request = dialogs.fileRequests[0];
+    const desktop::FileRequest &request = dialogs.fileRequests[0];
     EXPECT_TRUE(request.openMode);
     EXPECT_EQ(request.title, QStringLiteral("Tessary - load search session"));
     EXPECT_EQ(request.nameFilters,
@@ -163,7 +162,7 @@ TEST_F(SessionCommandsTest, TheFileDialogsStartAtHomeThenWhereTheLastOneChose)
     commands.exportList();
     commands.loadSession();
     ASSERT_EQ(dialogs.fileRequests.size(), 3U);
-    for (const shell::FileRequest &request : dialogs.fileRequests)
+    for (const desktop::FileRequest &request : dialogs.fileRequests)
         EXPECT_EQ(request.initialFolder, home) << request.title.toStdString();
 
     const std::string damaged = tree.file("kept/damaged.Tessary", "3.0.0\r\nTrue\r\nYes\r\n");
@@ -190,8 +189,7 @@ TEST_F(SessionCommandsTest, LoadSaysOnceWhatItLeftOutAndWhichMarksItDropped)
     for (results::ResultRow &row : lists.lists[1].rows)
         row.marked = row.name != "x";
     const std::string file = tree.path("crafted.Tessary");
-    ASSERT_EQ(fileactions::SaveSession(file, content, lists).status,
-              fileactions::SaveStatus::Saved);
+    ASSERT_EQ(session::SaveSession(file, content, lists).status, session::SaveStatus::Saved);
 
     messages.answers = {MsgOK};
     ASSERT_TRUE(commands.loadSessionFile(file));
@@ -200,8 +198,8 @@ TEST_F(SessionCommandsTest, LoadSaysOnceWhatItLeftOutAndWhichMarksItDropped)
               QStringLiteral("2 rows were left out: their files lie outside what the session's "
                              "path list searches.\r\n1 mark was dropped: its file lies in a "
                              "protected system folder."));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
     ASSERT_EQ(window.lists.lists[1].rows.size(), 2U);
     EXPECT_FALSE(window.lists.lists[1].rows[0].marked);
     EXPECT_FALSE(window.lists.lists[1].rows[1].marked);
@@ -221,8 +219,8 @@ TEST_F(SessionCommandsTest, FailedLoadLeavesNoSessionFileThatSaveCouldOverwrite)
               QStringLiteral("Loading search session failed. \r\nError : #22 Invalid argument "
                              "(line 3: not a Boolean (True or False))"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Failed"));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Critical);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
     EXPECT_EQ(commands.sessionFile, "");
     EXPECT_EQ(window.calls.back(), "ShowResults"); // the lists are shown, the menus enabled
 
@@ -241,7 +239,7 @@ TEST_F(SessionCommandsTest, UnsupportedVersionIsTold)
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("File version 3.0.0  not supported. Search session can't be read."));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Incorrect version"));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Critical);
     EXPECT_TRUE(window.parameters.pathList.empty()); // as Init left it
     EXPECT_EQ(commands.sessionFile, "");
 }
@@ -299,20 +297,19 @@ TEST_F(SessionCommandsTest, SaveAsAsksWhetherToIncludeTheResults)
         dialogs.fileAnswers = {q(name)};
         messages.answers = {include ? MsgYes : MsgNo};
         EXPECT_TRUE(commands.saveSessionAs());
-        const shell::MessageRequest &question = messages.shown.back();
+        const desktop::MessageRequest &question = messages.shown.back();
         EXPECT_EQ(question.text, QStringLiteral("Do you want to include your search result in "
                                                 "addition to search parameters?"));
         EXPECT_EQ(question.title, QStringLiteral("Include search result"));
-        EXPECT_EQ(question.icon, shell::MsgIcon::Question);
-        EXPECT_EQ(question.buttons, shell::MsgButtons::YesNo);
+        EXPECT_EQ(question.icon, desktop::MsgIcon::Question);
+        EXPECT_EQ(question.buttons, desktop::MsgButtons::YesNo);
         EXPECT_EQ(commands.includeResults, include);
         EXPECT_EQ(commands.sessionFile, name + ".Tessary"); // the default extension
         const SessionContent expected{window.parameters.options, window.parameters.pathList,
                                       include};
-        EXPECT_EQ(contentOf(commands.sessionFile),
-                  fileactions::SessionText(expected, window.lists));
+        EXPECT_EQ(contentOf(commands.sessionFile), session::SessionText(expected, window.lists));
     }
-    const shell::FileRequest &request = dialogs.fileRequests.back();
+    const desktop::FileRequest &request = dialogs.fileRequests.back();
     EXPECT_EQ(request.title, QStringLiteral("Tessary - Save search session as"));
     EXPECT_EQ(request.nameFilters,
               QStringLiteral("Tessary Search Session (*.Tessary);;All Files (*)"));
@@ -346,7 +343,7 @@ TEST_F(SessionCommandsTest, FailedSaveIsToldAndKeepsItsStatusText)
         messages.shown[0].text,
         QStringLiteral("Saving Search session failed.\r\nError : #2 No such file or directory"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Failed"));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Critical);
     EXPECT_EQ(window.statusTexts.back(), QStringLiteral("Saving search session to ")
                                              + q(commands.sessionFile) + QLatin1Char('.'));
 }
@@ -359,16 +356,16 @@ TEST_F(SessionCommandsTest, EntryThatCannotBeStoredRefusesTheSaveAndLeftOutRowsA
     messages.answers = {MsgOK};
     EXPECT_FALSE(commands.saveSession());
     EXPECT_EQ(messages.shown.back().text,
-              q(fileactions::RefusedEntryText(window.parameters.pathList.back())));
-    EXPECT_EQ(messages.shown.back().icon, shell::MsgIcon::Exclamation);
+              q(session::RefusedEntryText(window.parameters.pathList.back())));
+    EXPECT_EQ(messages.shown.back().icon, desktop::MsgIcon::Exclamation);
     EXPECT_FALSE(exists(commands.sessionFile));
 
     window.parameters.pathList.pop_back();
     window.lists.lists[1].rows.push_back(testing::Row("new\nline", 1, 5, "/d/"));
     messages.answers = {MsgOK};
     EXPECT_TRUE(commands.saveSession());
-    EXPECT_EQ(messages.shown.back().text, q(fileactions::LeftOutRowsText(1)));
-    EXPECT_EQ(messages.shown.back().icon, shell::MsgIcon::Information);
+    EXPECT_EQ(messages.shown.back().text, q(session::LeftOutRowsText(1)));
+    EXPECT_EQ(messages.shown.back().icon, desktop::MsgIcon::Information);
     EXPECT_TRUE(window.statusTexts.back().endsWith(QStringLiteral(" is saved.")));
 }
 
@@ -384,8 +381,8 @@ TEST_F(SessionCommandsTest, QuittingAsksOnlyForMarksNotInTheSessionFile)
     EXPECT_FALSE(commands.confirmQuit());
     EXPECT_EQ(messages.shown.back().text,
               QStringLiteral("Save the search session before quitting?"));
-    EXPECT_EQ(messages.shown.back().buttons, shell::MsgButtons::YesNoCancel);
-    EXPECT_EQ(messages.shown.back().icon, shell::MsgIcon::Question);
+    EXPECT_EQ(messages.shown.back().buttons, desktop::MsgButtons::YesNoCancel);
+    EXPECT_EQ(messages.shown.back().icon, desktop::MsgIcon::Question);
 
     messages.answers = {MsgNo};
     EXPECT_TRUE(commands.confirmQuit());
@@ -455,12 +452,12 @@ TEST_F(SessionCommandsTest, ExportWritesTheVisibleListAndOffersToOpenIt)
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("Result list is successfully exported, open it now? \r\n") + q(file));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Open?"));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Question);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::YesNo);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Question);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNo);
     ASSERT_EQ(launcher.urls.size(), 1U); // only after Yes
     EXPECT_EQ(launcher.urls[0].toLocalFile(), q(file));
 
-    const shell::FileRequest &first = dialogs.fileRequests[0];
+    const desktop::FileRequest &first = dialogs.fileRequests[0];
     EXPECT_FALSE(first.openMode);
     EXPECT_EQ(first.title, QStringLiteral("Tessary - Export search result list"));
     EXPECT_EQ(first.nameFilters, QStringLiteral("Comma Separated Values (*.csv);;All Files (*)"));
@@ -484,7 +481,7 @@ TEST_F(SessionCommandsTest, FailedExportIsToldWithoutTheQuestion)
               QStringLiteral("Result list export failed. File may already be opened by other "
                              "programs. If so, close it.\r\nError : #2 No such file or directory"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Failed"));
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Critical);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Critical);
     EXPECT_TRUE(launcher.urls.empty());
 }
 

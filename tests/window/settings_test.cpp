@@ -413,8 +413,8 @@ TEST_F(UnsavableSettingsWindow, QuittingTellsOnceThatTheSettingsAreLostAndQuits)
     EXPECT_TRUE(window->close()) << "the quit goes on";
     ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("Tessary could not save its settings to ")
                                         + fileName + QStringLiteral(": Not a directory.")});
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Exclamation);
-    EXPECT_EQ(messages.shown[0].buttons, shell::MsgButtons::OK);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::OK);
 }
 
 TEST_F(UnsavableSettingsWindow, TheEndOfASessionThatMayNotAskTellsNothing)

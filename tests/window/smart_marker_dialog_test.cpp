@@ -394,7 +394,7 @@ TEST_F(SmartMarkerDialogTest, KeepAtLeastOneWithoutACriterionIsRefusedAndChanges
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("You have select keep at least one file, "
                                                      "please select either by date or version."));
     EXPECT_EQ(messages.shown[0].title, QString());
-    EXPECT_EQ(messages.shown[0].icon, shell::MsgIcon::Information);
+    EXPECT_EQ(messages.shown[0].icon, desktop::MsgIcon::Information);
     EXPECT_NE(ControlFlash::of(dialog->keepDateCombo), nullptr); // the keep-date list blinks
     EXPECT_EQ(markedNames(list), (Texts{"photo.JPG"}));
     EXPECT_TRUE(listChanges.empty());
