@@ -33,6 +33,10 @@ _tessary_scan()
             _filedir Tessary
             return
             ;;
+        --cache)
+            _filedir
+            return
+            ;;
         --link)
             COMPREPLY=($(compgen -W 'hard reflink' -- "$cur"))
             return
@@ -48,7 +52,8 @@ _tessary_scan()
         COMPREPLY=($(compgen -W '--type= --no-subfolders --min-kb= --max-kb=
             --min-size= --max-size= --since= --area= --exclude= --stdin --search=
             --fuzzy --hidden --no-protect --versions --format= --null --session=
-            --quiet --link= --keep= --dry-run --threads= --rotational-readers= --help --version
+            --quiet --link= --keep= --dry-run --threads= --rotational-readers= --cache= --no-cache
+            --help --version
             -0 -q -h -V' \
             -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

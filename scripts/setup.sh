@@ -12,6 +12,7 @@ TESSARY_RUNTIME_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-wayland fonts-dejavu-core xdg-utils
+  pkgconf libsqlite3-dev libxxhash-dev libblkid-dev
 )
 
 # What only the tests and checks need, on top of the run-time packages.
@@ -24,6 +25,7 @@ TESSARY_PACKAGES=(
   man-db bash-completion python3 strace procps
   btrfs-progs xfsprogs
   mergerfs bindfs fuse3
+  e2fsprogs
 )
 
 # The packages of the lists named (variable names), one a line, that are
