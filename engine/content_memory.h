@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -44,6 +45,9 @@ struct RememberedContent
     ContentDigest digest; // of the file's first `covered` bytes
     std::int64_t covered = 0;
     HeadPrefix head{};
+    // Of all its bytes, kept for files whose first bytes are those of
+    // another file of their size.
+    std::optional<ContentDigest> whole;
 };
 
 // A file whose bytes this search read, under the stamp it kept from before
@@ -61,6 +65,16 @@ struct ProvenFile
     ContentDigest digest;
     std::int64_t covered = 0;
     HeadPrefix head{};
+    std::optional<ContentDigest> whole;
+};
+
+// A digest made of bytes handed over in pieces.
+class DigestStream
+{
+public:
+    virtual ~DigestStream() = default;
+    virtual void add(const char *data, std::size_t length) = 0;
+    [[nodiscard]] virtual ContentDigest value() const = 0;
 };
 
 // Remembers, between searches, which files were found to hold equal bytes
@@ -79,6 +93,8 @@ public:
     virtual std::optional<RememberedContent> recall(std::string_view path, const struct stat &st)
         = 0;
     [[nodiscard]] virtual ContentDigest digest(const char *data, std::size_t length) const = 0;
+    // The same digest, of bytes added in pieces.
+    [[nodiscard]] virtual std::unique_ptr<DigestStream> startDigest() const = 0;
     // The wall clock in nanoseconds, taken before a run's stamps are.
     [[nodiscard]] virtual std::int64_t nowNs() const = 0;
     // Keeps what one comparison of files of one size proved.

@@ -28,6 +28,7 @@ struct Member
     std::optional<RememberedContent> known;
     std::optional<ContentDigest> digest; // of its first bytes, read by this search
     HeadPrefix head{};                   // with digest or known
+    std::optional<ContentDigest> whole;  // of all its bytes, when known or read
     std::size_t unit = 0;                // its class, or itself when not remembered
     PackedStamp shownStamp;              // the stamp its comparison now took, if any
     bool read = false;                   // some of its bytes were read although known
@@ -44,7 +45,39 @@ struct Unit
     std::size_t parent = 0; // units found equal share a root
     HeadPrefix head{};
     std::optional<Head> wholeHead; // read when another unit has the same prefix
+    std::optional<ContentDigest> whole;
 };
+
+std::uint64_t KeyOf(const ContentDigest &digest)
+{
+    return digest.high ^ digest.low;
+}
+
+// The digest of all the bytes of a file that keeps its stamp throughout.
+std::optional<ContentDigest> WholeDigest(const FileRecord &record, const FileStamp &stamp,
+                                         const ContentMemory &memory)
+{
+    struct stat st
+    {
+    };
+    const int fd = OpenVerified(record.path, record.id, record.size, &st);
+    if (fd < 0)
+        return std::nullopt;
+    constexpr std::int64_t kPiece = std::int64_t{1} << 20;
+    thread_local std::vector<char> bytes;
+    bytes.resize(static_cast<std::size_t>(std::min(record.size, kPiece)));
+    const std::unique_ptr<DigestStream> stream = memory.startDigest();
+    bool read = StampOf(st) == stamp;
+    for (std::int64_t offset = 0; read && offset < record.size; offset += kPiece) {
+        const auto length = static_cast<std::size_t>(std::min(kPiece, record.size - offset));
+        read = ReadFully(fd, offset, bytes.data(), length);
+        if (read)
+            stream->add(bytes.data(), length);
+    }
+    read = read && HasStamp(fd, stamp);
+    ::close(fd);
+    return read ? std::optional<ContentDigest>(stream->value()) : std::nullopt;
+}
 
 // Reads the first length bytes of a file that still has its stamp.
 bool ReadFirstBytes(const FileRecord &record, const FileStamp &stamp, char *bytes,
@@ -154,13 +187,21 @@ private:
         if (m_host.cancelRequested())
             return;
         findMovedRecords();
+        for (Member &member : m_members)
+            if (record(member).groupNumber != kReadError)
+                readDigest(member);
+        std::unordered_map<std::uint64_t, int> sharing;
+        for (const Member &member : m_members)
+            if (member.digest)
+                ++sharing[KeyOf(*member.digest)];
         std::vector<ProvenFile> proven;
         for (Member &member : m_members) {
             const FileRecord &r = record(member);
-            if (r.groupNumber == kReadError || !member.stamp)
+            if (r.groupNumber == kReadError || !member.digest)
                 continue;
-            readDigest(member);
-            if (!member.digest || !KeptStamp(r, *member.stamp))
+            if (sharing[KeyOf(*member.digest)] > 1)
+                readWholeDigest(member);
+            if (!KeptStamp(r, *member.stamp))
                 continue;
             // A group is named by its lowest index, a file alone by its own.
             const std::int64_t group = r.groupNumber >= 0 ? r.groupNumber : member.index;
@@ -178,6 +219,14 @@ private:
             indexOf.emplace(m_table[static_cast<std::size_t>(i)].id, i);
         for (Member &member : m_members)
             member.index = indexOf.at(member.id);
+    }
+
+    // Files whose first bytes are alike are told apart by all their bytes.
+    void readWholeDigest(Member &member)
+    {
+        const FileRecord &r = record(member);
+        if (r.size > kDigestedBytes && member.stamp)
+            member.whole = WholeDigest(r, *member.stamp, m_memory);
     }
 
     void readDigest(Member &member)
@@ -201,6 +250,7 @@ private:
         file.digest = *member.digest;
         file.covered = DigestedLength(r.size);
         file.head = member.head;
+        file.whole = r.size <= kDigestedBytes ? member.digest : member.whole;
         return file;
     }
 
@@ -225,38 +275,70 @@ private:
             if (usable) {
                 const auto [place, added] = unitOfClass.try_emplace(known->classId, m_units.size());
                 if (added)
-                    m_units.push_back(
-                        {{}, known->digest, known->classId, m_units.size(), known->head, {}});
+                    m_units.push_back({{},
+                                       known->digest,
+                                       known->classId,
+                                       m_units.size(),
+                                       known->head,
+                                       {},
+                                       known->whole});
                 member.unit = place->second;
                 member.head = known->head;
+                member.whole = known->whole;
             } else {
                 member.known.reset();
                 readDigest(member);
                 member.unit = m_units.size();
-                m_units.push_back({{}, member.digest, 0, m_units.size(), member.head, {}});
+                m_units.push_back({{}, member.digest, 0, m_units.size(), member.head, {}, {}});
             }
             m_units[member.unit].members.push_back(m);
         }
+        // A new file that begins like another unit is read whole now, so
+        // that only the classes with all its bytes need a comparison.
+        std::unordered_map<std::uint64_t, int> sharing;
+        for (const Unit &unit : m_units)
+            if (unit.digest)
+                ++sharing[KeyOf(*unit.digest)];
+        for (Member &member : m_members) {
+            if (member.known || !member.digest || sharing[KeyOf(*member.digest)] < 2)
+                continue;
+            readWholeDigest(member);
+            m_units[member.unit].whole
+                = record(member).size <= kDigestedBytes ? member.digest : member.whole;
+        }
     }
 
-    // A unit needs a read unless its digest differs from that of every
-    // other unit that may hold the same bytes: a file not remembered, or a
-    // class whose digest matches another's.
+    // A unit needs a read unless its digests prove it different from every
+    // other unit: its first bytes differ from theirs, or all its bytes differ
+    // from those of every unit that begins alike.
     [[nodiscard]] std::vector<bool> unitsToRead() const
     {
-        std::unordered_map<std::uint64_t, int> withDigest;
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> alike;
         bool anyWithout = false;
-        for (const Unit &unit : m_units) {
-            if (unit.digest)
-                ++withDigest[unit.digest->high ^ unit.digest->low];
+        for (std::size_t u = 0; u < m_units.size(); ++u) {
+            if (m_units[u].digest)
+                alike[KeyOf(*m_units[u].digest)].push_back(u);
             else
                 anyWithout = true;
         }
-        std::vector<bool> read(m_units.size(), false);
-        for (std::size_t u = 0; u < m_units.size(); ++u) {
-            const Unit &unit = m_units[u];
-            read[u] = !unit.digest || anyWithout
-                      || withDigest.at(unit.digest->high ^ unit.digest->low) > 1;
+        std::vector<bool> read(m_units.size(), anyWithout);
+        if (anyWithout)
+            return read;
+        for (const auto &[key, units] : alike) {
+            if (units.size() < 2)
+                continue;
+            std::unordered_map<std::uint64_t, int> wholes;
+            bool allWhole = true;
+            for (const std::size_t u : units) {
+                if (m_units[u].whole)
+                    ++wholes[KeyOf(*m_units[u].whole)];
+                else
+                    allWhole = false;
+            }
+            // Without all its bytes' digest a unit may equal any unit that
+            // begins alike; with them, only those with the same digest.
+            for (const std::size_t u : units)
+                read[u] = !allWhole || wholes[KeyOf(*m_units[u].whole)] > 1;
         }
         return read;
     }
@@ -475,14 +557,21 @@ private:
             if (id != 0 && (kept == 0 || id < kept))
                 kept = id;
         }
+        std::unordered_map<std::uint64_t, int> sharing; // units by their first bytes
+        for (const Unit &unit : m_units)
+            if (unit.digest)
+                ++sharing[KeyOf(*unit.digest)];
         std::vector<ProvenFile> proven;
-        for (const Member &member : m_members) {
+        for (Member &member : m_members) {
             const FileRecord &r = m_table[static_cast<std::size_t>(member.index)];
             const std::size_t unitRoot = root(member.unit);
             const std::int64_t classId = classOf[unitRoot];
             const bool joined = member.known && member.known->classId != classId;
             if (r.groupNumber == kReadError || !member.stamp)
                 continue;
+            if (!member.known && member.digest && !member.whole
+                && sharing[KeyOf(*member.digest)] > 1)
+                readWholeDigest(member);
             const bool readNow = !member.known && member.digest && KeptStamp(r, *member.stamp);
             if (!joined && !readNow)
                 continue;

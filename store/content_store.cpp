@@ -41,7 +41,8 @@ const char *const kSchema = "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KE
                             " compared INTEGER NOT NULL, seen INTEGER NOT NULL,"
                             " class INTEGER NOT NULL, digest_high INTEGER NOT NULL,"
                             " digest_low INTEGER NOT NULL, covered INTEGER NOT NULL,"
-                            " head BLOB NOT NULL, PRIMARY KEY(fs, inode)) WITHOUT ROWID;"
+                            " head BLOB NOT NULL, whole_high INTEGER, whole_low INTEGER,"
+                            " PRIMARY KEY(fs, inode)) WITHOUT ROWID;"
                             "CREATE INDEX IF NOT EXISTS entries_seen ON entries(seen);"
                             "INSERT OR IGNORE INTO meta VALUES('format', 1);"
                             "INSERT OR IGNORE INTO meta VALUES('next_class', 1);";
@@ -76,6 +77,7 @@ struct Entry
     std::int32_t covered = 0;
     std::int32_t seen = 0; // days since the epoch
     engine::HeadPrefix head{};
+    std::optional<engine::ContentDigest> whole;
 };
 
 bool EntryBefore(const Entry &a, const Entry &b)
@@ -130,6 +132,12 @@ public:
         return code;
     }
     [[nodiscard]] std::int64_t column(int n) const { return sqlite3_column_int64(m_stmt, n); }
+    [[nodiscard]] bool isNull(int n) const { return sqlite3_column_type(m_stmt, n) == SQLITE_NULL; }
+    Statement &bindNull(int column)
+    {
+        sqlite3_bind_null(m_stmt, column);
+        return *this;
+    }
     [[nodiscard]] engine::HeadPrefix head(int n) const
     {
         engine::HeadPrefix bytes{};
@@ -306,7 +314,7 @@ bool ContentStore::State::load()
             return loadFailed(code);
     }
     Statement rows(db, "SELECT fs, inode, size, mtime, ctime, compared, class, digest_high,"
-                       " digest_low, covered, seen, head FROM entries");
+                       " digest_low, covered, seen, head, whole_high, whole_low FROM entries");
     int code = rows.code();
     while (rows.ok() && (code = rows.step()) == SQLITE_ROW) {
         Entry e;
@@ -322,6 +330,9 @@ bool ContentStore::State::load()
         e.covered = static_cast<std::int32_t>(rows.column(9));
         e.seen = static_cast<std::int32_t>(rows.column(10));
         e.head = rows.head(11);
+        if (!rows.isNull(12))
+            e.whole = engine::ContentDigest{static_cast<std::uint64_t>(rows.column(12)),
+                                            static_cast<std::uint64_t>(rows.column(13))};
         entries.push_back(e);
     }
     if (code != SQLITE_DONE)
@@ -385,13 +396,44 @@ std::optional<engine::RememberedContent> ContentStore::recall(std::string_view p
         const std::lock_guard lock(s.mutex);
         s.seenNow.emplace_back(e->fs, e->inode);
     }
-    return engine::RememberedContent{e->classId, e->digest, e->covered, e->head};
+    return engine::RememberedContent{e->classId, e->digest, e->covered, e->head, e->whole};
 }
 
 engine::ContentDigest ContentStore::digest(const char *data, std::size_t length) const
 {
     const XXH128_hash_t hash = XXH3_128bits(data, length);
     return {hash.high64, hash.low64};
+}
+
+namespace {
+
+class Xxh3Stream final : public engine::DigestStream
+{
+public:
+    Xxh3Stream()
+        : m_state(XXH3_createState(), XXH3_freeState)
+    {
+        XXH3_128bits_reset(m_state.get());
+    }
+    void add(const char *data, std::size_t length) override
+    {
+        XXH3_128bits_update(m_state.get(), data, length);
+    }
+    [[nodiscard]] engine::ContentDigest value() const override
+    {
+        const XXH128_hash_t hash = XXH3_128bits_digest(m_state.get());
+        return {hash.high64, hash.low64};
+    }
+
+private:
+    std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t *)> m_state;
+};
+
+} // namespace
+
+std::unique_ptr<engine::DigestStream> ContentStore::startDigest() const
+{
+    return std::make_unique<Xxh3Stream>();
 }
 
 std::int64_t ContentStore::nowNs() const
@@ -454,7 +496,7 @@ bool ContentStore::State::write()
     ok = ok && code == SQLITE_OK;
     std::map<std::int64_t, std::int64_t> newClass; // of each group without one
     {
-        Statement put(db, "INSERT OR REPLACE INTO entries VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+        Statement put(db, "INSERT OR REPLACE INTO entries VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
         check(put.code());
         for (const auto &[key, file] : proven) {
             if (!ok)
@@ -471,6 +513,11 @@ bool ContentStore::State::write()
             put.bind(9, static_cast<std::int64_t>(file.digest.high));
             put.bind(10, static_cast<std::int64_t>(file.digest.low)).bind(11, file.covered);
             put.bind(12, file.head);
+            if (file.whole)
+                put.bind(13, static_cast<std::int64_t>(file.whole->high))
+                    .bind(14, static_cast<std::int64_t>(file.whole->low));
+            else
+                put.bindNull(13).bindNull(14);
             check(put.run());
         }
     }

@@ -52,6 +52,7 @@ public:
     std::optional<engine::RememberedContent> recall(std::string_view path,
                                                     const struct stat &st) override;
     [[nodiscard]] engine::ContentDigest digest(const char *data, std::size_t length) const override;
+    [[nodiscard]] std::unique_ptr<engine::DigestStream> startDigest() const override;
     [[nodiscard]] std::int64_t nowNs() const override;
     void remember(std::vector<engine::ProvenFile> files) override;
     void commit() override;
