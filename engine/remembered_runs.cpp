@@ -32,6 +32,7 @@ struct Member
     std::size_t unit = 0;                // its class, or itself when not remembered
     PackedStamp shownStamp;              // the stamp its comparison now took, if any
     bool read = false;                   // some of its bytes were read although known
+    std::int64_t bytesRead = 0;          // by this run
 };
 
 using Head = std::array<char, static_cast<std::size_t>(kHeadLength)>;
@@ -183,7 +184,7 @@ private:
         for (const Member &member : m_members)
             record(member).groupNumber = kNoGroup;
         compareAsToday();
-        countRead(m_members.size());
+        countRead(m_members.size(), static_cast<std::int64_t>(m_members.size()) * runSize());
         if (m_host.cancelRequested())
             return;
         findMovedRecords();
@@ -225,8 +226,10 @@ private:
     void readWholeDigest(Member &member)
     {
         const FileRecord &r = record(member);
-        if (r.size > kDigestedBytes && member.stamp)
+        if (r.size > kDigestedBytes && member.stamp) {
             member.whole = WholeDigest(r, *member.stamp, m_memory);
+            member.bytesRead = r.size;
+        }
     }
 
     void readDigest(Member &member)
@@ -235,6 +238,7 @@ private:
         if (member.stamp
             && ReadDigest(record(member), *member.stamp, m_memory, digest, member.head))
             member.digest = digest;
+        member.bytesRead = std::max(member.bytesRead, DigestedLength(record(member).size));
     }
 
     ProvenFile provenFile(const Member &member, std::int64_t group, std::int64_t classId)
@@ -254,12 +258,16 @@ private:
         return file;
     }
 
-    void countRead(std::size_t files)
+    // Counts files read and the bytes read of them: all of those compared,
+    // the first or all bytes of those only digested or ordered.
+    void countRead(std::size_t files, std::int64_t bytes)
     {
-        const std::int64_t size = m_table[static_cast<std::size_t>(m_first)].size;
         m_tally.filesRead.fetch_add(static_cast<std::int64_t>(files), std::memory_order_relaxed);
-        m_tally.bytesRead.fetch_add(static_cast<std::int64_t>(files) * size,
-                                    std::memory_order_relaxed);
+        m_tally.bytesRead.fetch_add(bytes, std::memory_order_relaxed);
+    }
+    [[nodiscard]] std::int64_t runSize() const
+    {
+        return m_table[static_cast<std::size_t>(m_first)].size;
     }
 
     // Remembered files of one class form one unit, every other file a unit
@@ -361,8 +369,10 @@ private:
             if (toRead[u])
                 chosen.push_back(m_units[u].members.front());
         std::sort(chosen.begin(), chosen.end());
-        for (const std::size_t m : chosen)
+        for (const std::size_t m : chosen) {
             m_members[m].read = true;
+            m_members[m].bytesRead = runSize();
+        }
         if (chosen.size() >= 2 && !compareChosen(chosen))
             return false;
         if (chosen.size() == 1 && !m_members[chosen.front()].known
@@ -372,12 +382,14 @@ private:
             return false;
         std::int64_t known = 0;
         std::size_t readNow = 0;
+        std::int64_t bytes = 0;
         for (const Member &member : m_members) {
             const bool read = member.read || !member.known;
             readNow += read ? 1 : 0;
             known += read ? 0 : 1;
+            bytes += member.bytesRead;
         }
-        countRead(readNow);
+        countRead(readNow, bytes);
         m_tally.filesKnown.fetch_add(known, std::memory_order_relaxed);
         writeGroups();
         return true;
@@ -458,6 +470,7 @@ private:
                 || !ReadFirstBytes(record(member), *member.stamp, head.data(), length))
                 return false;
             member.read = true;
+            member.bytesRead = std::max(member.bytesRead, static_cast<std::int64_t>(length));
         }
         return true;
     }

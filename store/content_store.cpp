@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,7 +224,11 @@ struct ContentStore::State
 
     std::mutex mutex;
     std::atomic<bool> loaded{false};
-    bool failed = false; // nothing more is read or written in this search
+    std::atomic<bool> failed{false}; // nothing more is read or written in this search
+    // The store's id of each device's file system, -1 for none; read by
+    // every recall, so under a lock of its own that readers share.
+    std::shared_mutex deviceMutex;
+    std::unordered_map<dev_t, std::int64_t> deviceFs;
     std::string problem;
     std::vector<Entry> entries;
     std::map<std::string, std::int64_t> fsIds; // of the keys in the store
@@ -245,6 +251,7 @@ struct ContentStore::State
     bool load();
     bool loadFailed(int code);
     std::optional<std::string> keyOf(std::string_view file, dev_t dev);
+    std::int64_t fileSystemOf(std::string_view file, dev_t dev);
     bool write();
     OpenResult open(std::string &reason);
 };
@@ -301,8 +308,27 @@ bool ContentStore::State::loadFailed(int code)
     return false;
 }
 
+namespace {
+
+// Reads a file from its start to its end, so that the page cache holds it
+// before SQLite reads its pages in the order of its keys.
+void ReadAhead(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    std::vector<char> piece(std::size_t{1} << 20);
+    while (::read(fd, piece.data(), piece.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+} // namespace
+
 bool ContentStore::State::load()
 {
+    ReadAhead(path);
+    ReadAhead(path + "-wal");
     entries.clear();
     fsIds.clear();
     {
@@ -341,6 +367,27 @@ bool ContentStore::State::load()
     return true;
 }
 
+std::int64_t ContentStore::State::fileSystemOf(std::string_view file, dev_t dev)
+{
+    {
+        const std::shared_lock lock(deviceMutex);
+        const auto known = deviceFs.find(dev);
+        if (known != deviceFs.end())
+            return known->second;
+    }
+    std::int64_t fs = -1;
+    {
+        const std::lock_guard lock(mutex);
+        const std::optional<std::string> key = keyOf(file, dev);
+        const auto id = key ? fsIds.find(*key) : fsIds.end();
+        if (id != fsIds.end())
+            fs = id->second;
+    }
+    const std::unique_lock lock(deviceMutex);
+    deviceFs.emplace(dev, fs);
+    return fs;
+}
+
 std::optional<std::string> ContentStore::State::keyOf(std::string_view file, dev_t dev)
 {
     const auto known = devices.find(dev);
@@ -365,25 +412,19 @@ std::optional<engine::RememberedContent> ContentStore::recall(std::string_view p
                                                               const struct stat &st)
 {
     State &s = *m_state;
-    std::optional<std::int64_t> fs;
-    {
+    if (!s.loaded.load(std::memory_order_acquire)) {
         const std::lock_guard lock(s.mutex);
-        if (!s.loaded.load(std::memory_order_acquire) && !s.failed) {
+        if (!s.loaded.load(std::memory_order_relaxed) && !s.failed)
             s.load();
-            s.loaded.store(true, std::memory_order_release);
-        }
-        if (s.failed)
-            return std::nullopt;
-        const std::optional<std::string> key = s.keyOf(path, st.st_dev);
-        if (!key)
-            return std::nullopt;
-        const auto id = s.fsIds.find(*key);
-        if (id == s.fsIds.end())
-            return std::nullopt;
-        fs = id->second;
+        s.loaded.store(true, std::memory_order_release);
     }
+    if (s.failed)
+        return std::nullopt;
+    const std::int64_t fs = s.fileSystemOf(path, st.st_dev);
+    if (fs < 0)
+        return std::nullopt;
     Entry wanted;
-    wanted.fs = *fs;
+    wanted.fs = fs;
     wanted.inode = st.st_ino;
     const auto e = std::lower_bound(s.entries.begin(), s.entries.end(), wanted, EntryBefore);
     if (e == s.entries.end() || e->fs != wanted.fs || e->inode != wanted.inode)
@@ -567,6 +608,10 @@ void ContentStore::commit()
     s.entries.clear();
     s.entries.shrink_to_fit();
     s.devices.clear();
+    {
+        const std::unique_lock devicesLock(s.deviceMutex);
+        s.deviceFs.clear();
+    }
     s.failed = false;
     s.loaded.store(false, std::memory_order_release);
 }
