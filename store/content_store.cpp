@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <shared_mutex>
+#include <thread>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +46,6 @@ const char *const kSchema = "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KE
                             " digest_low INTEGER NOT NULL, covered INTEGER NOT NULL,"
                             " head BLOB NOT NULL, whole_high INTEGER, whole_low INTEGER,"
                             " PRIMARY KEY(fs, inode)) WITHOUT ROWID;"
-                            "CREATE INDEX IF NOT EXISTS entries_seen ON entries(seen);"
                             "INSERT OR IGNORE INTO meta VALUES('format', 1);"
                             "INSERT OR IGNORE INTO meta VALUES('next_class', 1);";
 
@@ -229,6 +229,7 @@ struct ContentStore::State
     // every recall, so under a lock of its own that readers share.
     std::shared_mutex deviceMutex;
     std::unordered_map<dev_t, std::int64_t> deviceFs;
+    std::thread loader; // reads the entries while the walk runs
     std::string problem;
     std::vector<Entry> entries;
     std::map<std::string, std::int64_t> fsIds; // of the keys in the store
@@ -250,6 +251,7 @@ struct ContentStore::State
     }
     bool load();
     bool loadFailed(int code);
+    void loadOnce();
     std::optional<std::string> keyOf(std::string_view file, dev_t dev);
     std::int64_t fileSystemOf(std::string_view file, dev_t dev);
     bool write();
@@ -405,19 +407,26 @@ ContentStore::ContentStore(std::unique_ptr<State> state)
 
 ContentStore::~ContentStore()
 {
+    if (m_state->loader.joinable())
+        m_state->loader.join();
     sqlite3_close(m_state->db);
+}
+
+void ContentStore::State::loadOnce()
+{
+    if (loaded.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard lock(mutex);
+    if (!loaded.load(std::memory_order_relaxed) && !failed)
+        load();
+    loaded.store(true, std::memory_order_release);
 }
 
 std::optional<engine::RememberedContent> ContentStore::recall(std::string_view path,
                                                               const struct stat &st)
 {
     State &s = *m_state;
-    if (!s.loaded.load(std::memory_order_acquire)) {
-        const std::lock_guard lock(s.mutex);
-        if (!s.loaded.load(std::memory_order_relaxed) && !s.failed)
-            s.load();
-        s.loaded.store(true, std::memory_order_release);
-    }
+    s.loadOnce();
     if (s.failed)
         return std::nullopt;
     const std::int64_t fs = s.fileSystemOf(path, st.st_dev);
@@ -600,6 +609,8 @@ bool ContentStore::State::write()
 void ContentStore::commit()
 {
     State &s = *m_state;
+    if (s.loader.joinable())
+        s.loader.join();
     const std::lock_guard lock(s.mutex);
     if (!s.failed && (!s.proven.empty() || !s.seenNow.empty()))
         s.write();
@@ -693,8 +704,12 @@ std::unique_ptr<ContentStore> OpenStore(const std::string &path, std::string &re
         state->limitBytes = limitBytes;
         state->clock = clock;
         const OpenResult result = state->open(reason);
-        if (result == OpenResult::Open)
-            return std::unique_ptr<ContentStore>(new ContentStore(std::move(state)));
+        if (result == OpenResult::Open) {
+            ContentStore::State &opened = *state;
+            auto store = std::unique_ptr<ContentStore>(new ContentStore(std::move(state)));
+            opened.loader = std::thread([&opened] { opened.loadOnce(); });
+            return store;
+        }
         sqlite3_close(state->db);
         if (result == OpenResult::Failed)
             return nullptr;
