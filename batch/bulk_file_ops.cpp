@@ -245,10 +245,10 @@ int RunFileOpRequest(fileops::FileOperations &service, fileops::FileOpCommand &c
     const int result = service.run(request, command);
     if (result == 0 || result == ECANCELED)
         return result;
-    engine::MsgRequest report;
+    engine::Question report;
     report.text = "File operations failed. Error Code: " + std::to_string(result) + "\r\n\r\n"
                   + std::strerror(result);
-    command.host.message(report);
+    command.host.ask(report);
     return result;
 }
 
@@ -368,13 +368,13 @@ void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport
         RemoveResolvedGroups(context, report);
     if (report.refused || report.files.empty())
         return;
-    engine::MsgRequest summary;
+    engine::Question summary;
     summary.text = BulkSummary(choice, report);
     bool allDone = true;
     for (const ActedFile &file : report.files)
         allDone = allDone && file.result.outcome == fileops::FileOutcome::Done;
-    summary.icon = allDone ? engine::MsgIcon::Information : engine::MsgIcon::Exclamation;
-    context.host.message(summary);
+    summary.kind = allDone ? engine::QuestionKind::Information : engine::QuestionKind::Warning;
+    context.host.ask(summary);
 }
 
 } // namespace tessary::batch

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/search_host.h"
+#include "engine/task_host.h"
 #include "fileops/file_operation.h"
 #include "fileops/link_files.h"
 #include "results/result_lists.h"
@@ -88,7 +88,7 @@ struct BulkChoice
 // What a bulk command works on and with.
 struct BulkContext
 {
-    engine::SearchHost &host;
+    engine::TaskHost &host;
     fileops::FileOperations &service;
     results::ResultLists &lists;
     int currentList = 0;

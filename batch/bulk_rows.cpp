@@ -221,11 +221,11 @@ void RemoveEmptiedFolders(BulkContext &context, bool yesToAll, bool filesDeleted
     if (folders.empty())
         return;
     if (!yesToAll) {
-        engine::MsgRequest question;
+        engine::Question question;
         question.text = EmptiedFoldersQuestion(folders, filesDeletedPermanently);
-        question.icon = engine::MsgIcon::Question;
-        question.buttons = engine::MsgButtons::YesNo;
-        if (context.host.message(question) != engine::MsgYes)
+        question.kind = engine::QuestionKind::Question;
+        question.answers = engine::Answers::YesNo;
+        if (context.host.ask(question) != engine::Answer::Yes)
             return;
     }
     fileops::FileOpCommand command(context.host);

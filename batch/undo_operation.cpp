@@ -669,14 +669,14 @@ UndoReport UndoLastOperation(BulkContext &context, UndoRecord &record)
     if (!taken.canUndo())
         return {};
     UndoReport report = UndoRun(context, std::move(taken)).run();
-    engine::MsgRequest summary;
+    engine::Question summary;
     summary.text = UndoSummary(report);
     const bool allBack
         = std::all_of(report.items.begin(), report.items.end(), [](const UndoneItem &item) {
               return item.outcome == UndoOutcome::Back || item.outcome == UndoOutcome::AlreadyBack;
           });
-    summary.icon = allBack ? engine::MsgIcon::Information : engine::MsgIcon::Exclamation;
-    context.host.message(summary);
+    summary.kind = allBack ? engine::QuestionKind::Information : engine::QuestionKind::Warning;
+    context.host.ask(summary);
     return report;
 }
 

@@ -27,6 +27,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
@@ -619,12 +620,15 @@ def check_shape(tools):
 
 def measured_run(command):
     """Wall, user and system seconds, peak resident MiB and major faults of
-    one run of command."""
+    one run of command. The wall time is taken here, to the millisecond
+    (GNU time's is in hundredths, too coarse for the small shapes)."""
     with tempfile.NamedTemporaryFile("r") as report:
-        subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%e %U %S %M %F"] + command,
+        start = time.perf_counter()
+        subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%U %S %M %F"] + command,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        wall, user, system, peak, faults = report.read().split()[-5:]
-    return float(wall), float(user) + float(system), int(peak) / 1024, int(faults)
+        wall = time.perf_counter() - start
+        user, system, peak, faults = report.read().split()[-4:]
+    return wall, float(user) + float(system), int(peak) / 1024, int(faults)
 
 
 def median(values):
@@ -660,7 +664,7 @@ def run_shape(args, kind, cold):
     for name, measured in runs.items():
         wall = median([r[0] for r in measured])
         ratio = f"{wall / jdupes:.2f}" if jdupes else "-"
-        print(f"| {name} | {wall:.2f} | {min(r[0] for r in measured):.2f} | {ratio} | "
+        print(f"| {name} | {wall:.3f} | {min(r[0] for r in measured):.3f} | {ratio} | "
               f"{median([r[1] for r in measured]):.2f} | {max(r[2] for r in measured):.1f} | "
               f"{median([r[3] for r in measured]):.0f} | {verdict.get(name, '')} |")
     sys.stdout.flush()

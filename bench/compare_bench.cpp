@@ -47,7 +47,7 @@ public:
     ProgressState &progress() override { return m_state; }
     bool cancelRequested() const override { return false; }
     void yieldToUi() override {}
-    int message(const MsgRequest &) override { return MsgOK; }
+    Answer ask(const Question &) override { return Answer::Ok; }
 
 private:
     ProgressState m_state;

@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         return std::string(i % 10 == 0 ? "Fotos Müller " : "IMG_");
     });
     lists.showResults();
-    const auto duplicates = static_cast<std::size_t>(engine::ResultListId::Duplicates);
+    const auto duplicates = static_cast<std::size_t>(results::ResultListId::Duplicates);
     results::ResultList &list = lists.lists[duplicates];
     results::ResultListModel &model = *window->controls().resultModels[duplicates];
     model.reloadAfterSort();

@@ -51,7 +51,7 @@ using results::ResultListId;
 
 // Yields as the window does: a clock check at every yield point, window
 // events at most every 25 ms.
-class BenchHost final : public engine::SearchHost
+class BenchHost final : public engine::TaskHost
 {
 public:
     BenchHost() { m_sincePump.start(); }
@@ -65,7 +65,7 @@ public:
         QCoreApplication::processEvents();
         m_sincePump.restart();
     }
-    int message(const engine::MsgRequest &) override { return engine::MsgOK; }
+    engine::Answer ask(const engine::Question &) override { return engine::Answer::Ok; }
     long long yields = 0;
 
 private:
@@ -79,7 +79,7 @@ class NoMessages final : public desktop::MessageService
 public:
     int show(const desktop::MessageRequest &request) override
     {
-        return request.buttons == desktop::MsgButtons::YesNo ? engine::MsgYes : engine::MsgOK;
+        return request.buttons == desktop::MsgButtons::YesNo ? desktop::MsgYes : desktop::MsgOK;
     }
     std::optional<QString> input(const desktop::InputRequest &) override { return std::nullopt; }
 };

@@ -28,7 +28,7 @@ namespace tessary::bench {
 class OkMessages final : public desktop::MessageService
 {
 public:
-    int show(const desktop::MessageRequest &) override { return engine::MsgOK; }
+    int show(const desktop::MessageRequest &) override { return desktop::MsgOK; }
     std::optional<QString> input(const desktop::InputRequest &) override { return std::nullopt; }
 };
 
@@ -99,7 +99,7 @@ template <typename Stem> void AddTreeRows(results::ResultLists &lists, std::size
 {
     std::mt19937_64 random(7);
     const std::vector<std::string> folders = TreeFolders();
-    lists.reserveRows(engine::ResultListId::Duplicates, rows);
+    lists.reserveRows(results::ResultListId::Duplicates, rows);
     std::size_t added = 0;
     for (std::int32_t group = 0; added < rows; ++group) {
         const std::size_t copies = 2 + random() % 3;
@@ -111,7 +111,7 @@ template <typename Stem> void AddTreeRows(results::ResultLists &lists, std::size
             record.path = path; // a view: the text stays until the row is added
             record.size = size;
             record.groupNumber = group;
-            lists.addResultItem(engine::ResultListId::Duplicates, record);
+            lists.addResultItem(results::ResultListId::Duplicates, record);
         }
     }
 }

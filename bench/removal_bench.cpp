@@ -32,13 +32,13 @@ namespace {
 using namespace tessary;
 using Clock = std::chrono::steady_clock;
 
-class BenchHost final : public engine::SearchHost
+class BenchHost final : public engine::TaskHost
 {
 public:
     engine::ProgressState &progress() override { return m_progress; }
     [[nodiscard]] bool cancelRequested() const override { return false; }
     void yieldToUi() override {}
-    int message(const engine::MsgRequest &) override { return engine::MsgYes; }
+    engine::Answer ask(const engine::Question &) override { return engine::Answer::Yes; }
 
 private:
     engine::ProgressState m_progress;

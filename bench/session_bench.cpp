@@ -24,7 +24,7 @@ using namespace tessary;
 using Clock = std::chrono::steady_clock;
 
 // Checks the cancel flag and the clock at every row, as the window's host does.
-class BenchHost final : public engine::SearchHost
+class BenchHost final : public engine::TaskHost
 {
 public:
     engine::ProgressState &progress() override { return m_progress; }
@@ -35,7 +35,7 @@ public:
         if (Clock::now() - m_last > std::chrono::milliseconds(25))
             m_last = Clock::now();
     }
-    int message(const engine::MsgRequest &) override { return engine::MsgOK; }
+    engine::Answer ask(const engine::Question &) override { return engine::Answer::Ok; }
     long long yields = 0;
 
 private:

@@ -41,7 +41,7 @@ public:
         m_lastStage = m_progress.statusText + " / " + m_progress.progressText;
         ++yields;
     }
-    int message(const engine::MsgRequest &) override { return engine::MsgOK; }
+    engine::Answer ask(const engine::Question &) override { return engine::Answer::Ok; }
     void mark() { m_last = Clock::now(); }
 
     double longest = 0;

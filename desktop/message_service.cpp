@@ -34,7 +34,83 @@ QMessageBox::Icon toQtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+MsgIcon iconOf(engine::QuestionKind kind)
+{
+    switch (kind) {
+    case engine::QuestionKind::Error:
+        return MsgIcon::Critical;
+    case engine::QuestionKind::Question:
+        return MsgIcon::Question;
+    case engine::QuestionKind::Warning:
+        return MsgIcon::Exclamation;
+    case engine::QuestionKind::Information:
+        return MsgIcon::Information;
+    case engine::QuestionKind::Plain:
+        break;
+    }
+    return MsgIcon::None;
+}
+
+MsgButtons buttonsOf(engine::Answers answers)
+{
+    switch (answers) {
+    case engine::Answers::OkCancel:
+        return MsgButtons::OKCancel;
+    case engine::Answers::YesNoCancel:
+        return MsgButtons::YesNoCancel;
+    case engine::Answers::YesNo:
+        return MsgButtons::YesNo;
+    case engine::Answers::Ok:
+        break;
+    }
+    return MsgButtons::OK;
+}
+
+MsgResult buttonOf(engine::Answer answer)
+{
+    switch (answer) {
+    case engine::Answer::Cancel:
+        return MsgCancel;
+    case engine::Answer::Yes:
+        return MsgYes;
+    case engine::Answer::No:
+        return MsgNo;
+    case engine::Answer::Ok:
+        break;
+    }
+    return MsgOK;
+}
+
 } // namespace
+
+MessageRequest BoxOf(const engine::Question &question)
+{
+    MessageRequest box(QString::fromStdString(question.text),
+                       QString::fromStdString(question.title), iconOf(question.kind),
+                       buttonsOf(question.answers));
+    if (question.defaultAnswer)
+        box.defaultButton = buttonOf(*question.defaultAnswer);
+    return box;
+}
+
+engine::Answer AnswerOf(int button)
+{
+    switch (button) {
+    case MsgCancel:
+        return engine::Answer::Cancel;
+    case MsgYes:
+        return engine::Answer::Yes;
+    case MsgNo:
+        return engine::Answer::No;
+    default:
+        return engine::Answer::Ok;
+    }
+}
+
+engine::Answer MessageService::ask(const engine::Question &question)
+{
+    return AnswerOf(show(BoxOf(question)));
+}
 
 int QtMessageService::show(const MessageRequest &request)
 {
@@ -50,12 +126,12 @@ int QtMessageService::show(const MessageRequest &request)
         break;
     case MsgButtons::OKCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(defaultIs(engine::MsgCancel) ? QMessageBox::Cancel : QMessageBox::Ok);
+        box.setDefaultButton(defaultIs(MsgCancel) ? QMessageBox::Cancel : QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     case MsgButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(defaultIs(engine::MsgNo) ? QMessageBox::No : QMessageBox::Yes);
+        box.setDefaultButton(defaultIs(MsgNo) ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         break;
     case MsgButtons::YesNoCancel:
@@ -67,13 +143,13 @@ int QtMessageService::show(const MessageRequest &request)
     // Esc and the window frame's close press the escape button.
     switch (box.exec()) {
     case QMessageBox::Ok:
-        return engine::MsgOK;
+        return MsgOK;
     case QMessageBox::Yes:
-        return engine::MsgYes;
+        return MsgYes;
     case QMessageBox::No:
-        return engine::MsgNo;
+        return MsgNo;
     default:
-        return request.buttons == MsgButtons::YesNo ? engine::MsgNo : engine::MsgCancel;
+        return request.buttons == MsgButtons::YesNo ? MsgNo : MsgCancel;
     }
 }
 

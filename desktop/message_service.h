@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/search_host.h"
+#include "engine/task_host.h"
 
 #include <QString>
 
@@ -14,9 +14,18 @@ class QWidget;
 
 namespace tessary::desktop {
 
-using engine::MsgButtons;
-using engine::MsgIcon;
-using engine::MsgResult;
+// The icon of a box.
+enum class MsgIcon : int {
+    None = 0,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64
+};
+// The buttons of a box.
+enum class MsgButtons : int { OK = 0, OKCancel = 1, YesNoCancel = 3, YesNo = 4 };
+// The button pressed.
+enum MsgResult : int { MsgOK = 1, MsgCancel = 2, MsgYes = 6, MsgNo = 7 };
 
 struct MessageRequest
 {
@@ -56,7 +65,15 @@ public:
     virtual int show(const MessageRequest &request) = 0;
     // The text entered, or nothing when the box was cancelled.
     virtual std::optional<QString> input(const InputRequest &request) = 0;
+    // Shows a long task's question as its box and returns the answer given.
+    engine::Answer ask(const engine::Question &question);
 };
+
+// The box that puts a long task's question: its text and title, the icon
+// of its kind, the buttons of its answers, its default answer's button.
+MessageRequest BoxOf(const engine::Question &question);
+// The answer that a button of such a box gives.
+engine::Answer AnswerOf(int button);
 
 // The real service, on QMessageBox and QInputDialog.
 class QtMessageService final : public MessageService

@@ -24,7 +24,11 @@ inline constexpr std::size_t kComparisonBufferBytes = std::size_t{64} << 20;
 // The exact comparison's first chunk of a file: its first bytes up to this
 // many (most files of one size differ early).
 inline constexpr std::int64_t kFirstChunk = 4096;
-inline constexpr std::int64_t kLargestChunk = std::int64_t{1} << 20;
+// A buffer keeps the pages of the largest chunk it held, and a pair of
+// files holds two: with a few readers at once, larger chunks only added to
+// the peak of memory, not to the speed (the kernel's read-ahead, not the
+// chunk, sizes the reads from the disk).
+inline constexpr std::int64_t kLargestChunk = std::int64_t{128} << 10;
 // The chunks the readers read at once, together: one reader gets the
 // largest chunk, many share this.
 inline constexpr std::int64_t kChunksOfAllReaders = std::int64_t{1} << 20;

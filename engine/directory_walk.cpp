@@ -10,7 +10,7 @@
 // folder with a single sub-folder leaves that one to the thread that listed
 // it, so that a chain of folders stays on one thread. Either way the calling thread alone adds the
 // files to the collection and talks to the host, in the order of the walk, so that every thread
-// count gives the same files, notes and messages.
+// count gives the same files and reports.
 //
 // A sub-folder is opened in its parent's descriptor, which the parent's task
 // hands over to the tasks of its sub-folders, so that no open resolves more

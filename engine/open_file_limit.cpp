@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
+#include <limits>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace tessary::engine {
 
@@ -104,6 +107,25 @@ std::size_t FreeDescriptorCount()
         return SIZE_MAX - used;
     const auto soft = static_cast<std::size_t>(limit.rlim_cur);
     return soft > used ? soft - used : 0;
+}
+
+void ReserveDescriptors(std::size_t count)
+{
+    rlimit limit{};
+    if (count == 0 || ::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    std::size_t highest = OpenDescriptors() + count;
+    if (limit.rlim_cur != RLIM_INFINITY)
+        highest = std::min(highest, static_cast<std::size_t>(limit.rlim_cur) - 1);
+    highest = std::min(highest, static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    const int any = ::open("/", O_PATH | O_CLOEXEC);
+    if (any < 0)
+        return;
+    // A descriptor at the highest number grows the table to hold it.
+    const int high = ::fcntl(any, F_DUPFD_CLOEXEC, static_cast<int>(highest));
+    if (high >= 0)
+        ::close(high);
+    ::close(any);
 }
 
 OriginalOpenFileLimitScope::OriginalOpenFileLimitScope()

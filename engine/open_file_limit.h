@@ -32,6 +32,16 @@ inline constexpr std::size_t kMaxOpenComparisonFiles = 256;
 // The descriptors the current soft limit leaves beside those open now.
 [[nodiscard]] std::size_t FreeDescriptorCount();
 
+// Makes the process's table of descriptors large enough for count more
+// than are open now (within the soft limit), before a search starts its
+// threads. The kernel grows the table of a process that runs more than one
+// thread only after a grace period in which every core has left it (many
+// milliseconds on a busy machine), so a search that first opens hundreds
+// of files on its workers would wait for that at every doubling; grown
+// while one thread runs, it costs a dup and a close. The table never
+// shrinks, so this is needed once.
+void ReserveDescriptors(std::size_t count);
+
 // Puts the original soft limit back for its lifetime, and the raised one at
 // its end: a program started meanwhile inherits the limit the user gave.
 // Lowering the soft limit below descriptors already open is allowed; they

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/file_table.h"
+#include "engine/file_stamp.h"
 
 #include <climits>
 #include <cstdint>

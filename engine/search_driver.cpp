@@ -102,7 +102,7 @@ public:
     [[nodiscard]] bool cancelRequested() const override { return m_host.cancelRepeated(); }
     [[nodiscard]] bool cancelRepeated() const override { return m_host.cancelRepeated(); }
     void yieldToUi() override { m_host.yieldToUi(); }
-    int message(const MsgRequest &request) override { return m_host.message(request); }
+    Answer ask(const Question &question) override { return m_host.ask(question); }
 
 private:
     SearchHost &m_host;
@@ -142,8 +142,8 @@ void RestWorkers(const Passes &passes)
     ReturnFreeMemory();
 }
 
-// Rows of a list in the order they are added, with their dates: read on
-// the pool beforehand, or one by one as each row is added.
+// Findings in the order they are handed up, with their dates: read on
+// the pool beforehand, or one by one as each finding is handed up.
 class DatedRows
 {
 public:
@@ -157,10 +157,10 @@ public:
     [[nodiscard]] std::size_t count() const { return m_dated; }
     [[nodiscard]] std::size_t size() const { return m_rows.size(); }
     [[nodiscard]] std::int32_t index(std::size_t n) const { return m_rows[n]; }
-    void add(ResultListId list, std::size_t n) const
+    void add(Finding finding, std::size_t n) const
     {
         const FileRecord &record = at(m_passes.table, m_rows[n]);
-        m_passes.sink.addResultItem(list, record, m_dates.empty() ? DateOf(record) : m_dates[n],
+        m_passes.sink.addResultItem(finding, record, m_dates.empty() ? DateOf(record) : m_dates[n],
                                     m_passes.stamps.of(m_rows[n]));
     }
 
@@ -182,7 +182,7 @@ void SearchSameName(const Passes &passes)
         = "Search files with same name in [value] of " + countText(N) + " files...";
     progress.percent = 0;
     QuickSort(table, 0, lastIndex(table), ByName, &host);
-    passes.sink.setListVisible(ResultListId::SameName, false);
+    passes.sink.setListVisible(Finding::SameName, false);
     const auto sameName = [&table](std::int32_t i, std::int32_t j) {
         return CompareFileRecords(at(table, i), at(table, j), ByName) == 0;
     };
@@ -197,8 +197,8 @@ void SearchSameName(const Passes &passes)
                 if (!worthListing(first, last))
                     return;
                 for (std::int32_t k = first; k <= last; ++k)
-                    passes.sink.addResultItem(ResultListId::SameName, at(table, k),
-                                              DateOf(at(table, k)), PackedStamp{});
+                    passes.sink.addResultItem(Finding::SameName, at(table, k), DateOf(at(table, k)),
+                                              PackedStamp{});
             },
             listing);
     } else {
@@ -212,7 +212,7 @@ void SearchSameName(const Passes &passes)
         // (before the first name when it came while the dates were read).
         const bool allDated = dated.count() == dated.size();
         for (std::size_t n = 0; allDated && n < dated.size(); ++n) {
-            dated.add(ResultListId::SameName, n);
+            dated.add(Finding::SameName, n);
             progress.position = dated.index(n);
             host.yieldToUi();
             const bool groupEnds
@@ -221,7 +221,7 @@ void SearchSameName(const Passes &passes)
                 break;
         }
     }
-    passes.sink.setListVisible(ResultListId::SameName, true);
+    passes.sink.setListVisible(Finding::SameName, true);
 }
 
 // Lists the target files of size 0 (or gone since the walk) and returns the
@@ -237,7 +237,7 @@ std::int32_t ListZeroSize(const Passes &passes)
             rows.push_back(s);
     const DatedRows dated(passes, std::move(rows));
     for (std::size_t n = 0; n < dated.count(); ++n)
-        dated.add(ResultListId::ZeroSize, n);
+        dated.add(Finding::ZeroSize, n);
     return s;
 }
 
@@ -330,7 +330,7 @@ void SearchDuplicates(const Passes &passes, std::int32_t s)
         passes.host);
 }
 
-// The files already in the read-error list. A file that stays unreadable is
+// The files already handed up as read errors. A file that stays unreadable is
 // still -3 when the portion display runs, and is not listed a second time.
 using ListedFiles = std::unordered_set<FileIdentity, FileIdentityHash>;
 
@@ -344,10 +344,10 @@ std::unordered_set<std::int32_t> GroupsUpTo(const FileTable &table, std::size_t 
     return groups;
 }
 
-// Hands every grouped record to groupList and every unreadable one that is
-// not listed yet to the read-error list; with clearGroups the group numbers
+// Hands every grouped record as a groupFinding and every unreadable one
+// not listed yet as a read error; with clearGroups the group numbers
 // are reset afterwards (the portion pass starts afresh).
-void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, ListedFiles &listed)
+void ShowStage(const Passes &passes, Finding groupFinding, bool clearGroups, ListedFiles &listed)
 {
     FileTable &table = passes.table;
     SearchHost &host = passes.host;
@@ -362,9 +362,9 @@ void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, L
             rows.push_back(static_cast<std::int32_t>(i));
         grouped += table[i].groupNumber >= 0 ? 1 : 0;
     }
-    sink.reserveRows(groupList, grouped);
-    sink.reserveRows(ResultListId::ReadErrors, rows.size() - grouped);
-    sink.setListVisible(groupList, false);
+    sink.reserveRows(groupFinding, grouped);
+    sink.reserveRows(Finding::ReadError, rows.size() - grouped);
+    sink.setListVisible(groupFinding, false);
     const DatedRows dated(passes, std::move(rows));
     RestWorkers(passes);
     // Every row is listed, also after a cancel: the groups in the table are
@@ -379,13 +379,13 @@ void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, L
         const bool row = next < dated.size() && dated.index(next) == static_cast<std::int32_t>(i);
         if (row && record.groupNumber == kReadError) {
             if (!begun) {
-                dated.add(ResultListId::ReadErrors, next);
+                dated.add(Finding::ReadError, next);
                 listed.insert(record.id);
             }
             ++next;
         } else if (row) {
             if (!begun || begun->count(record.groupNumber) != 0)
-                dated.add(groupList, next);
+                dated.add(groupFinding, next);
             ++next;
         }
         host.progress().position = static_cast<std::int64_t>(i);
@@ -397,7 +397,7 @@ void ShowStage(const Passes &passes, ResultListId groupList, bool clearGroups, L
         for (FileRecord &record : table)
             if (record.groupNumber >= 0)
                 record.groupNumber = kNoGroup;
-    sink.setListVisible(groupList, true);
+    sink.setListVisible(groupFinding, true);
 }
 
 void searchPortionsPass(const Passes &passes, std::int32_t s, ListedFiles &listed)
@@ -419,7 +419,7 @@ void searchPortionsPass(const Passes &passes, std::int32_t s, ListedFiles &liste
     progress.progressText
         = "Showing search result - file portions... [value] of " + countText(N) + " files...";
     passes.stamps.sort();
-    ShowStage(passes, ResultListId::Portions, false, listed);
+    ShowStage(passes, Finding::Portion, false, listed);
     passes.stamps.clear();
 }
 
@@ -488,14 +488,14 @@ void CompareContents(const Passes &passes, std::int32_t s)
     RestWorkers(passes);
 }
 
-// Stage "display": the groups and the read errors handed to the lists.
+// Stage "display": the groups and the read errors handed to the sink.
 void ShowDuplicates(const Passes &passes, ListedFiles &listed)
 {
     passes.host.progress().progressText
         = "Showing search result - duplicate files... processing [value] of "
           + countText(static_cast<std::int64_t>(passes.table.size())) + " files...";
     passes.stamps.sort();
-    ShowStage(passes, ResultListId::Duplicates, true, listed);
+    ShowStage(passes, Finding::Duplicate, true, listed);
     passes.stamps.clear();
 }
 
@@ -552,8 +552,10 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
     // portions (with their display). Any number of threads runs the same
     // stages; without a pool the calling thread does all the work.
     std::optional<WorkerPool> pool;
-    if (ThreadsOf(options) > 1)
+    if (ThreadsOf(options) > 1) {
         pool.emplace(ThreadsOf(options));
+        ReserveDescriptors(kMaxOpenComparisonFiles + kDescriptorsPerReader * pool->size());
+    }
     FileCollection files;
     WalkContext ctx{host};
     ctx.workers = pool ? &*pool : nullptr;

@@ -52,7 +52,7 @@ public:
     ProgressState &progress() override { return m_progress; }
     [[nodiscard]] bool cancelRequested() const override { return m_pool.stopRequested(); }
     void yieldToUi() override {}
-    int message(const MsgRequest &) override { return MsgOK; }
+    Answer ask(const Question &) override { return Answer::Ok; }
 
 private:
     const WorkerPool &m_pool;

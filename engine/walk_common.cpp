@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tessary::engine::detail {
 
@@ -111,21 +112,26 @@ void NoteUnreadableFolder(WalkContext &ctx, std::string_view folder, int error)
     if (!ctx.unreadableFolders.insert(path).second)
         return;
     ++ctx.foldersSkipped;
-    ctx.host.folderSkipped(path, error);
+    ctx.host.report({WalkReportKind::FolderUnreadable, std::move(path), error});
 }
 
 void ReportStatFailure(WalkContext &ctx, const std::string &path, int error)
 {
     ++ctx.filesSkipped;
-    if (ctx.messageShown)
+    if (ctx.fileReported)
         return;
-    ctx.messageShown = true;
-    MsgRequest request;
-    request.text = "Error " + std::to_string(error) + ": " + std::strerror(error) + "\r\n"
-                   + "File: '" + path + "'" + "\r\n" + "Tessary will try to ignore this.";
-    request.icon = MsgIcon::Critical;
-    request.buttons = MsgButtons::OK;
-    ctx.host.message(request);
+    ctx.fileReported = true;
+    ctx.host.report({WalkReportKind::FileUnreadable, path, error});
 }
 
 } // namespace tessary::engine::detail
+
+namespace tessary::engine {
+
+std::string UnreadableFileText(const WalkReport &report)
+{
+    return "Error " + std::to_string(report.error) + ": " + std::strerror(report.error) + "\r\n"
+           + "File: '" + report.path + "'" + "\r\n" + "Tessary will try to ignore this.";
+}
+
+} // namespace tessary::engine

@@ -123,7 +123,7 @@ private:
 
     FileOpRequest &m_request;
     FileOpCommand &m_command;
-    engine::SearchHost &m_host;
+    engine::TaskHost &m_host;
     std::vector<std::string> m_sources;
     std::vector<std::string> m_targets;
     UniqueFd m_destination;
@@ -163,16 +163,16 @@ bool RequestRun::confirm()
     for (const SourceCheck &check : m_request.checks)
         folders = folders && check.kind == SourceCheck::EmptyFolder;
     const std::string what = countText(count, folders);
-    engine::MsgRequest question;
-    question.icon = engine::MsgIcon::Question;
-    question.buttons = engine::MsgButtons::YesNo;
+    engine::Question question;
+    question.kind = engine::QuestionKind::Question;
+    question.answers = engine::Answers::YesNo;
     switch (m_request.operation) {
     case FileOpKind::Delete:
         question.text = m_request.flags.toTrash
                             ? "Are you sure you want to move " + what + " to the trash?"
                             : "Are you sure you want to delete " + what + " permanently?";
         if (!m_request.flags.toTrash)
-            question.defaultButton = engine::MsgNo; // nothing brings these files back
+            question.defaultAnswer = engine::Answer::No; // nothing brings these files back
         break;
     case FileOpKind::Move:
         question.text = "Are you sure you want to move " + what + " to "
@@ -187,7 +187,7 @@ bool RequestRun::confirm()
                         + shownFolder(m_destinationPath) + "?";
         break;
     }
-    if (m_host.message(question) != engine::MsgYes) {
+    if (m_host.ask(question) != engine::Answer::Yes) {
         m_command.refused = true;
         return false;
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/file_table.h"
-#include "engine/search_host.h"
+#include "engine/file_stamp.h"
+#include "engine/task_host.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -165,11 +165,11 @@ struct FileOpRequest
 // progress counts across requests.
 struct FileOpCommand
 {
-    explicit FileOpCommand(engine::SearchHost &commandHost)
+    explicit FileOpCommand(engine::TaskHost &commandHost)
         : host(commandHost)
     {
     }
-    engine::SearchHost &host;
+    engine::TaskHost &host;
     std::int64_t total = 0;    // files of the whole command (0: those of the request)
     std::int64_t position = 0; // files handled so far
     bool confirmed = false;

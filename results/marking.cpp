@@ -202,7 +202,7 @@ void MarkGroup(const ResultList &list, Marks &marks, RowRange group,
 }
 
 bool MarkGroups(const ResultList &list, Marks &marks, const GroupCriterion &criterion,
-                engine::SearchHost &host)
+                engine::TaskHost &host)
 {
     for (const RowRange &group : FindGroups(list)) {
         MarkGroup(list, marks, group, criterion);
@@ -214,7 +214,7 @@ bool MarkGroups(const ResultList &list, Marks &marks, const GroupCriterion &crit
 }
 
 MarkOutcome MarkByCriterion(ResultList &list, const GroupCriterion &criterion,
-                            engine::SearchHost &host)
+                            engine::TaskHost &host)
 {
     if (list.rows.empty())
         return {};

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/search_host.h"
+#include "engine/task_host.h"
 #include "results/result_lists.h"
 
 #include <cstddef>
@@ -89,7 +89,7 @@ void MarkGroup(const ResultList &list, Marks &marks, RowRange group,
 // the host yield after each group. False when a cancel stopped it; `marks`
 // is then partly changed and must be dropped.
 [[nodiscard]] bool MarkGroups(const ResultList &list, Marks &marks, const GroupCriterion &criterion,
-                              engine::SearchHost &host);
+                              engine::TaskHost &host);
 
 struct MarkOutcome
 {
@@ -101,6 +101,6 @@ struct MarkOutcome
 // order), marks every group and applies the marks at the end; a cancel
 // applies none.
 MarkOutcome MarkByCriterion(ResultList &list, const GroupCriterion &criterion,
-                            engine::SearchHost &host);
+                            engine::TaskHost &host);
 
 } // namespace tessary::results

@@ -93,6 +93,17 @@ ResultLists::ResultLists()
     updateCount(-1);
 }
 
+void ResultLists::addResultItem(engine::Finding finding, const engine::FileRecord &record,
+                                std::int64_t modified, const engine::PackedStamp &stamp)
+{
+    addResultItem(ListOf(finding), record, modified, stamp);
+}
+
+void ResultLists::reserveRows(engine::Finding finding, std::size_t count)
+{
+    reserveRows(ListOf(finding), count);
+}
+
 void ResultLists::addResultItem(ResultListId id, const engine::FileRecord &record)
 {
     addResultItem(id, record, FileDate(record.path, record.id, record.size));

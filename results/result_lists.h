@@ -16,7 +16,32 @@
 
 namespace tessary::results {
 
-using engine::ResultListId;
+// The five result lists, in tab order; session files store these indexes.
+enum class ResultListId : int {
+    ZeroSize = 0,
+    Duplicates = 1,
+    SameName = 2,
+    Portions = 3,
+    ReadErrors = 4
+};
+
+// The list that shows a finding of the search.
+[[nodiscard]] constexpr ResultListId ListOf(engine::Finding finding)
+{
+    switch (finding) {
+    case engine::Finding::ZeroSize:
+        return ResultListId::ZeroSize;
+    case engine::Finding::Duplicate:
+        return ResultListId::Duplicates;
+    case engine::Finding::SameName:
+        return ResultListId::SameName;
+    case engine::Finding::Portion:
+        return ResultListId::Portions;
+    case engine::Finding::ReadError:
+        break;
+    }
+    return ResultListId::ReadErrors;
+}
 
 constexpr int kListCount = 5;
 constexpr int kColumnCount = 6;
@@ -145,15 +170,19 @@ public:
         return lists[static_cast<std::size_t>(id)];
     }
 
+    // A finding of the search, added to the list that shows it.
+    void addResultItem(engine::Finding finding, const engine::FileRecord &record,
+                       std::int64_t modified, const engine::PackedStamp &stamp) override;
+    void reserveRows(engine::Finding finding, std::size_t count) override;
     // A row with the date the search read (kNoDate when none) and the stamp
     // of its comparison.
     void addResultItem(ResultListId id, const engine::FileRecord &record, std::int64_t modified,
-                       const engine::PackedStamp &stamp) override;
+                       const engine::PackedStamp &stamp);
     // The same without a stamp.
     void addResultItem(ResultListId id, const engine::FileRecord &record, std::int64_t modified);
     // A row whose date is read now.
     void addResultItem(ResultListId id, const engine::FileRecord &record);
-    void reserveRows(ResultListId id, std::size_t count) override;
+    void reserveRows(ResultListId id, std::size_t count);
 
     // Re-sorts lists with groups, counts rows and groups, rewrites the tab
     // caption and groupCounts. listIndex: a list index, or -1 for all five.

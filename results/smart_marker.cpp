@@ -33,7 +33,7 @@ std::string_view folderPart(std::string_view text)
 class RowYield
 {
 public:
-    explicit RowYield(engine::SearchHost &host)
+    explicit RowYield(engine::TaskHost &host)
         : m_host(host)
     {
     }
@@ -47,7 +47,7 @@ public:
 
 private:
     static constexpr std::size_t kRowsPerYield = 1024;
-    engine::SearchHost &m_host;
+    engine::TaskHost &m_host;
     std::size_t m_count = 0;
 };
 
@@ -87,7 +87,7 @@ private:
 };
 
 bool markByFolder(const ResultList &list, Marks &marks, const SmartMarkCriteria &criteria,
-                  engine::SearchHost &host)
+                  engine::TaskHost &host)
 {
     FolderTest test(criteria.folders, criteria.subFolder);
     if (test.empty())
@@ -103,7 +103,7 @@ bool markByFolder(const ResultList &list, Marks &marks, const SmartMarkCriteria 
 }
 
 bool markByPattern(const ResultList &list, Marks &marks, const SmartMarkCriteria &criteria,
-                   engine::SearchHost &host)
+                   engine::TaskHost &host)
 {
     const std::vector<engine::NamePattern> parts = engine::ParseNamePatterns(criteria.pattern);
     if (parts.empty())
@@ -236,7 +236,7 @@ std::vector<GroupCriterion> GroupPasses(const SmartMarkCriteria &criteria)
 }
 
 SmartMarkOutcome SmartMark(ResultList &list, const SmartMarkCriteria &criteria,
-                           engine::SearchHost &host)
+                           engine::TaskHost &host)
 {
     SmartMarkOutcome outcome;
     if (KeepCriterionMissing(criteria)) {

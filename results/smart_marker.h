@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/search_host.h"
+#include "engine/task_host.h"
 #include "results/marking.h"
 #include "results/result_lists.h"
 
@@ -114,6 +114,6 @@ struct SmartMarkOutcome
 // end; a cancel, or a missing keep criterion, applies none. When a group-wise pass runs, the list
 // is left sorted by its group key.
 SmartMarkOutcome SmartMark(ResultList &list, const SmartMarkCriteria &criteria,
-                           engine::SearchHost &host);
+                           engine::TaskHost &host);
 
 } // namespace tessary::results

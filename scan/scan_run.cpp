@@ -24,7 +24,7 @@
 
 namespace tessary::scan {
 
-using engine::ResultListId;
+using results::ResultListId;
 
 volatile std::sig_atomic_t interruptRequested = 0;
 volatile std::sig_atomic_t interruptRepeated = 0;
@@ -61,20 +61,20 @@ public:
         : m_lists(lists)
     {
     }
-    void addResultItem(ResultListId target, const engine::FileRecord &record, std::int64_t modified,
-                       const engine::PackedStamp &stamp) override
+    void addResultItem(engine::Finding finding, const engine::FileRecord &record,
+                       std::int64_t modified, const engine::PackedStamp &stamp) override
     {
-        if (target == ResultListId::ReadErrors)
+        if (finding == engine::Finding::ReadError)
             m_reasons.emplace(std::string(record.path), record.readErrno);
-        m_lists.addResultItem(target, record, modified, stamp);
+        m_lists.addResultItem(finding, record, modified, stamp);
     }
-    void reserveRows(ResultListId list, std::size_t count) override
+    void reserveRows(engine::Finding finding, std::size_t count) override
     {
-        m_lists.reserveRows(list, count);
+        m_lists.reserveRows(finding, count);
     }
-    void setListVisible(ResultListId list, bool visible) override
+    void setListVisible(engine::Finding finding, bool visible) override
     {
-        m_lists.setListVisible(list, visible);
+        m_lists.setListVisible(finding, visible);
     }
     [[nodiscard]] const ReadErrorReasons &reasons() const { return m_reasons; }
 
@@ -607,19 +607,28 @@ void ScanHost::clearProgressLine()
     m_drawnLength = 0;
 }
 
-int ScanHost::message(const engine::MsgRequest &request)
+void ScanHost::writeMessage(const std::string &text)
 {
     clearProgressLine();
-    writeLine(m_err, kProgramPrefix + withUnixLineEnds(EscapedMessage(request.text, m_names)));
-    return request.buttons == engine::MsgButtons::YesNo ? engine::MsgYes : engine::MsgOK;
+    writeLine(m_err, kProgramPrefix + withUnixLineEnds(EscapedMessage(text, m_names)));
 }
 
-void ScanHost::folderSkipped(const std::string &folder, int error)
+engine::Answer ScanHost::ask(const engine::Question &question)
 {
+    writeMessage(question.text);
+    return question.answers == engine::Answers::YesNo ? engine::Answer::Yes : engine::Answer::Ok;
+}
+
+void ScanHost::report(const engine::WalkReport &report)
+{
+    if (report.kind == engine::WalkReportKind::FileUnreadable) {
+        writeMessage(engine::UnreadableFileText(report));
+        return;
+    }
     clearProgressLine();
     writeLine(m_err, kProgramPrefix
-                         + ("cannot read the folder " + QuotedName(folder) + " (skipped): ")
-                         + std::strerror(error));
+                         + ("cannot read the folder " + QuotedName(report.path) + " (skipped): ")
+                         + std::strerror(report.error));
 }
 
 void WriteResultLists(const results::ResultLists &lists, bool showVersions, std::FILE *out)

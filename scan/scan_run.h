@@ -65,9 +65,9 @@ public:
     [[nodiscard]] bool cancelRequested() const override { return interruptRequested != 0; }
     [[nodiscard]] bool cancelRepeated() const override { return interruptRepeated != 0; }
     void yieldToUi() override;
-    int message(const engine::MsgRequest &request) override;
-    // One note per folder on standard error, with the reason.
-    void folderSkipped(const std::string &folder, int error) override;
+    engine::Answer ask(const engine::Question &question) override;
+    // One note per unreadable folder on standard error, with the reason.
+    void report(const engine::WalkReport &report) override;
 
     // Removes the progress line from the terminal.
     void clearProgressLine();
@@ -76,6 +76,7 @@ public:
     [[nodiscard]] long long yields() const { return m_yields; }
 
 private:
+    void writeMessage(const std::string &text);
     void drawProgressLine(std::chrono::steady_clock::time_point now);
 
     engine::ProgressState m_progress;

@@ -3,7 +3,7 @@
 
 #include "engine/path_entry.h"
 #include "engine/search_driver.h"
-#include "engine/search_host.h"
+#include "engine/task_host.h"
 #include "results/result_lists.h"
 
 #include <cstddef>
@@ -121,9 +121,9 @@ std::optional<std::string_view> NextLine(std::string_view text, std::int32_t &cu
 // folder loads unmarked, whatever the file's "Protect System Folder" says.
 // Both are counted in the outcome.
 LoadOutcome LoadSession(const std::string &fileName, SessionContent &content,
-                        results::ResultLists &lists, engine::SearchHost &host);
+                        results::ResultLists &lists, engine::TaskHost &host);
 LoadOutcome LoadSessionText(std::string_view text, SessionContent &content,
-                            results::ResultLists &lists, engine::SearchHost &host);
+                            results::ResultLists &lists, engine::TaskHost &host);
 
 // ---- Message texts -------------------------------------------------------------
 

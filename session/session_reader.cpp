@@ -53,7 +53,7 @@ class SessionReader
 {
 public:
     SessionReader(std::string_view text, SessionContent &content, ResultLists &lists,
-                  engine::SearchHost &host)
+                  engine::TaskHost &host)
         : m_text(text)
         , m_content(content)
         , m_lists(lists)
@@ -269,7 +269,7 @@ private:
     std::string_view m_text;
     SessionContent &m_content;
     ResultLists &m_lists;
-    engine::SearchHost &m_host;
+    engine::TaskHost &m_host;
     std::int32_t m_cursor = -1;
     std::int64_t m_line = 0;      // the number of the line read last
     std::int64_t m_linesLeft = 0; // complete lines after the cursor
@@ -326,7 +326,7 @@ std::optional<std::string_view> NextLine(std::string_view text, std::int32_t &cu
 }
 
 LoadOutcome LoadSessionText(std::string_view text, SessionContent &content, ResultLists &lists,
-                            engine::SearchHost &host)
+                            engine::TaskHost &host)
 {
     if (text.size() > static_cast<std::size_t>(kMaxSessionFileBytes)) {
         LoadOutcome outcome;
@@ -341,7 +341,7 @@ LoadOutcome LoadSessionText(std::string_view text, SessionContent &content, Resu
 }
 
 LoadOutcome LoadSession(const std::string &fileName, SessionContent &content, ResultLists &lists,
-                        engine::SearchHost &host)
+                        engine::TaskHost &host)
 {
     std::string text;
     if (const int error = ReadWholeFile(fileName, text)) {

@@ -72,7 +72,7 @@ FileOperationOutcome RunFileOperation(const FileOperationUse &use,
     std::vector<batch::SavedRow> saved;
     if (mode == kBulkDelete || mode == kBulkMove)
         saved = batch::SaveRowsOfMarkedFiles(target.lists, target.currentList);
-    const auto contextOn = [&](engine::SearchHost &host) {
+    const auto contextOn = [&](engine::TaskHost &host) {
         return batch::BulkContext{host,
                                   use.files,
                                   target.lists,
@@ -82,11 +82,11 @@ FileOperationOutcome RunFileOperation(const FileOperationUse &use,
                                   use.rowsChanged,
                                   target.fuzzy};
     };
-    use.runOperation(OperationKind::BulkFileOperation, [&](engine::SearchHost &host) {
+    use.runOperation(OperationKind::BulkFileOperation, [&](engine::TaskHost &host) {
         batch::BulkContext context = contextOn(host);
         report = batch::ActOnMarkedFiles(context, chosen);
     });
-    use.runOperation(OperationKind::RemoveVanishedRows, [&](engine::SearchHost &host) {
+    use.runOperation(OperationKind::RemoveVanishedRows, [&](engine::TaskHost &host) {
         batch::BulkContext context = contextOn(host);
         batch::EndBulkOperation(context, chosen, report);
     });

@@ -15,7 +15,7 @@
 class QWidget;
 
 namespace tessary::engine {
-class SearchHost;
+class TaskHost;
 } // namespace tessary::engine
 namespace tessary::fileops {
 class FileOperations;
@@ -45,7 +45,7 @@ struct FileOperationUse
     // Runs body as an operation of the window of that kind (inputs and menus
     // off, progress shown, Cancel and Esc live when the kind is cancellable)
     // and hands it that operation's host.
-    using Body = std::function<void(engine::SearchHost &)>;
+    using Body = std::function<void(engine::TaskHost &)>;
     std::function<void(OperationKind kind, const Body &body)> runOperation;
     std::function<void()> clearPreview;        // releases the previewed file
     std::function<void(bool)> setListVisible;  // hides (false) and shows the visible list

@@ -122,8 +122,8 @@ int AskDefaultNo(desktop::MessageService &messages, const desktop::MessageReques
     desktop::MessageRequest question = request;
     question.buttons = desktop::MsgButtons::YesNo;
     // This question must not be answered Yes by a stray Enter.
-    question.defaultButton = engine::MsgNo;
-    return messages.show(question) == engine::MsgYes ? engine::MsgYes : engine::MsgNo;
+    question.defaultButton = desktop::MsgNo;
+    return messages.show(question) == desktop::MsgYes ? desktop::MsgYes : desktop::MsgNo;
 }
 
 FileOperationDialog::FileOperationDialog(desktop::MessageService &messages,
@@ -335,7 +335,7 @@ bool FileOperationDialog::destinationAccepted()
                                 QByteArray::fromStdString(batch::ShownFolder(check.folder))));
         question.icon = desktop::MsgIcon::Question;
         question.buttons = desktop::MsgButtons::YesNo;
-        if (m_messages.show(question) == engine::MsgYes) {
+        if (m_messages.show(question) == desktop::MsgYes) {
             const std::string why = batch::MakeDestinationFolder(check.folder);
             if (why.empty())
                 return true;
@@ -367,7 +367,7 @@ bool FileOperationDialog::lastCopiesAccepted()
     desktop::MessageRequest question;
     question.text = fromBytes(text);
     question.icon = desktop::MsgIcon::Exclamation;
-    if (AskDefaultNo(m_messages, question) == engine::MsgYes)
+    if (AskDefaultNo(m_messages, question) == desktop::MsgYes)
         return true;
     reject();
     return false;

@@ -116,7 +116,7 @@ void HelpCommands::showNewVersionReminder()
     const int answer
         = m_services.messages.show({text, QStringLiteral("Check new version"),
                                     desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
-    if (answer == engine::MsgYes)
+    if (answer == desktop::MsgYes)
         checkForUpdate();
     m_settings.lastUpdateCheck = today;
 }

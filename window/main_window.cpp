@@ -736,7 +736,7 @@ void MainWindow::confirmCancelSearch()
     if (m_busyPointer)
         QApplication::restoreOverrideCursor();
     m_busyPointer = false;
-    if (answer == engine::MsgYes)
+    if (answer == desktop::MsgYes)
         m_progress->requestCancel();
 }
 
@@ -927,13 +927,9 @@ void MainWindow::yieldToWindow()
     QCoreApplication::processEvents();
 }
 
-int MainWindow::showOperationMessage(const engine::MsgRequest &request)
+engine::Answer MainWindow::askOperationQuestion(const engine::Question &question)
 {
-    desktop::MessageRequest shown(QString::fromStdString(request.text),
-                                  QString::fromStdString(request.title), request.icon,
-                                  request.buttons);
-    shown.defaultButton = request.defaultButton;
-    return m_services.messages.show(shown);
+    return m_services.messages.ask(question);
 }
 
 void MainWindow::selectPathRow(int row)
@@ -972,7 +968,7 @@ void MainWindow::beginSessionLoad()
 }
 
 // Every list is filled hidden and shown once when the load ends.
-void MainWindow::runSessionLoad(const std::function<void(engine::SearchHost &)> &work)
+void MainWindow::runSessionLoad(const std::function<void(engine::TaskHost &)> &work)
 {
     std::optional<Operation> op = beginOperation(OperationKind::SessionLoad);
     if (!op)

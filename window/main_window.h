@@ -107,7 +107,7 @@ public:
     [[nodiscard]] results::VisibleColumns visibleColumns() const override;
     void setStatusText(const QString &text) override;
     void beginSessionLoad() override;
-    void runSessionLoad(const std::function<void(engine::SearchHost &)> &work) override;
+    void runSessionLoad(const std::function<void(engine::TaskHost &)> &work) override;
     void applySearchParameters(const session::SessionContent &content) override;
     void showResults() override;
 
@@ -146,7 +146,7 @@ private:
     [[nodiscard]] bool operationCancelRepeated() const override;
     [[nodiscard]] qint64 yieldIntervalMs() const override { return m_yieldIntervalMs; }
     void yieldToWindow() override;
-    int showOperationMessage(const engine::MsgRequest &request) override;
+    engine::Answer askOperationQuestion(const engine::Question &question) override;
     void selectPathRow(int row) override;
     void applyOperationState();
 

@@ -48,8 +48,8 @@ bool ClearAllMarks(results::ResultList &list, desktop::MessageService &messages)
     question.text = QStringLiteral("Clear all %1 marks?").arg(marked);
     question.icon = desktop::MsgIcon::Question;
     question.buttons = desktop::MsgButtons::YesNo;
-    question.defaultButton = engine::MsgNo; // marks are work that a stray Enter must not undo
-    if (messages.show(question) != engine::MsgYes)
+    question.defaultButton = desktop::MsgNo; // marks are work that a stray Enter must not undo
+    if (messages.show(question) != desktop::MsgYes)
         return false;
     return results::SetAllMarks(list, false) > 0;
 }

@@ -84,7 +84,8 @@ void PrintTo(OperationKind kind, std::ostream *os)
     *os << TraitsOf(kind).name;
 }
 
-// The engine's view of the window: progress, cancel, yield points and messages.
+// The engine's view of the window: progress, cancel, yield points, questions
+// and the walk's reports.
 class WindowHost final : public engine::SearchHost
 {
 public:
@@ -106,11 +107,22 @@ public:
         m_state.yieldToWindow();
         m_sincePump.restart();
     }
-    int message(const engine::MsgRequest &request) override
+    engine::Answer ask(const engine::Question &question) override
     {
-        return m_state.showOperationMessage(request);
+        return m_state.askOperationQuestion(question);
     }
     void pathRowSelected(int row) override { m_state.selectPathRow(row); }
+    // A file the walk could not read is told in a box; an unreadable folder
+    // only counts among the folders skipped.
+    void report(const engine::WalkReport &report) override
+    {
+        if (report.kind != engine::WalkReportKind::FileUnreadable)
+            return;
+        engine::Question box;
+        box.text = engine::UnreadableFileText(report);
+        box.kind = engine::QuestionKind::Error;
+        m_state.askOperationQuestion(box);
+    }
 
 private:
     OperationState &m_state;

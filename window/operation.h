@@ -99,7 +99,7 @@ private:
     [[nodiscard]] virtual qint64 yieldIntervalMs() const = 0;
     // One round: the progress shown, new rows announced, pending events run.
     virtual void yieldToWindow() = 0;
-    virtual int showOperationMessage(const engine::MsgRequest &request) = 0;
+    virtual engine::Answer askOperationQuestion(const engine::Question &question) = 0;
     virtual void selectPathRow(int row) = 0;
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/search_host.h"
+#include "engine/task_host.h"
 
 #include <QString>
 

@@ -136,7 +136,7 @@ int MessagesReminderService::showReminder(const QString &message, const QString 
     const int answer = m_messages.show(request);
     if (answer == kMsgOKDontShowAgain)
         return kReminderOKDontShow;
-    return answer == engine::MsgOK ? kReminderOK : kReminderCancel;
+    return answer == desktop::MsgOK ? kReminderOK : kReminderCancel;
 }
 
 bool Remind(ReminderService &service, std::int16_t &flag, const QString &message,

@@ -61,7 +61,7 @@ void ResultArea::showList(int index)
 
 void ResultArea::showFirstListWithRows()
 {
-    using engine::ResultListId;
+    using results::ResultListId;
     for (const ResultListId id : {ResultListId::Duplicates, ResultListId::Portions,
                                   ResultListId::SameName, ResultListId::ZeroSize}) {
         const int list = static_cast<int>(id);

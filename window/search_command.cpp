@@ -65,20 +65,20 @@ public:
     {
     }
 
-    void addResultItem(engine::ResultListId id, const engine::FileRecord &record,
+    void addResultItem(engine::Finding finding, const engine::FileRecord &record,
                        std::int64_t modified, const engine::PackedStamp &stamp) override
     {
-        m_lists.addResultItem(id, record, modified, stamp);
+        m_lists.addResultItem(finding, record, modified, stamp);
     }
-    void reserveRows(engine::ResultListId list, std::size_t count) override
+    void reserveRows(engine::Finding finding, std::size_t count) override
     {
-        m_lists.reserveRows(list, count);
+        m_lists.reserveRows(finding, count);
     }
-    void setListVisible(engine::ResultListId list, bool visible) override
+    void setListVisible(engine::Finding finding, bool visible) override
     {
-        m_window.setListFilling(static_cast<int>(list), !visible);
-        if (list == engine::ResultListId::Duplicates || list == engine::ResultListId::Portions)
-            m_window.setListFilling(static_cast<int>(engine::ResultListId::ReadErrors), !visible);
+        m_window.setListFilling(static_cast<int>(results::ListOf(finding)), !visible);
+        if (finding == engine::Finding::Duplicate || finding == engine::Finding::Portion)
+            m_window.setListFilling(static_cast<int>(results::ResultListId::ReadErrors), !visible);
     }
 
 private:
@@ -202,7 +202,7 @@ bool SearchCommand::addTypedFolder()
         {QStringLiteral("Add ") + QString::fromStdString(*folder)
              + QStringLiteral(" to the path list and search?"),
          QStringLiteral("Select Path"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
-    if (answer != engine::MsgYes)
+    if (answer != desktop::MsgYes)
         return false;
     pathFrame.addEntry();
     return !pathFrame.entries().empty();

@@ -152,7 +152,7 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
     session::SessionContent content = m_window.searchParameters();
     content.includeResults = includeResults;
     session::LoadOutcome outcome;
-    m_window.runSessionLoad([&](engine::SearchHost &host) {
+    m_window.runSessionLoad([&](engine::TaskHost &host) {
         outcome = session::LoadSession(fileName, content, m_window.resultLists(), host);
     });
     includeResults = content.includeResults;
@@ -219,7 +219,7 @@ bool SessionCommands::saveSessionAs()
                    "Do you want to include your search result in addition to search parameters?"),
                QStringLiteral("Include search result"), desktop::MsgIcon::Question,
                desktop::MsgButtons::YesNo)
-          == engine::MsgYes;
+          == desktop::MsgYes;
     const bool saved = saveTo(name);
     sessionFile = name;
     return saved;
@@ -276,7 +276,7 @@ void SessionCommands::exportList()
     const int answer
         = show(QStringLiteral("Result list is successfully exported, open it now? \r\n") + chosen,
                QStringLiteral("Open?"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo);
-    if (answer == engine::MsgYes)
+    if (answer == desktop::MsgYes)
         desktop::ShellOpenPath(m_launcher, lastExportFile, m_window.dialogOwner());
 }
 
@@ -315,9 +315,9 @@ bool SessionCommands::querySave(const QString &question, const QString &title)
         return true;
     const int answer
         = show(question, title, desktop::MsgIcon::Question, desktop::MsgButtons::YesNoCancel);
-    if (answer == engine::MsgNo)
+    if (answer == desktop::MsgNo)
         return true;
-    if (answer != engine::MsgYes)
+    if (answer != desktop::MsgYes)
         return false;
     includeResults = true;
     if (sessionFile.empty()) {

@@ -12,7 +12,7 @@
 class QWidget;
 
 namespace tessary::engine {
-class SearchHost;
+class TaskHost;
 } // namespace tessary::engine
 
 namespace tessary::window {
@@ -52,7 +52,7 @@ public:
     // load (the window made tall enough, the lists sorted and counted, the
     // first one with rows shown) and enables both menus again.
     virtual void beginSessionLoad() = 0;
-    virtual void runSessionLoad(const std::function<void(engine::SearchHost &)> &work) = 0;
+    virtual void runSessionLoad(const std::function<void(engine::TaskHost &)> &work) = 0;
     virtual void applySearchParameters(const session::SessionContent &content) = 0;
     virtual void showResults() = 0;
 };

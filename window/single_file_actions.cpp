@@ -186,7 +186,7 @@ void RenameRowsOfFile(results::ResultLists &lists, const std::string &folder,
                 row.name = newName;
 }
 
-void ShowFileVersions(engine::SearchHost &host, results::ResultList &list,
+void ShowFileVersions(engine::TaskHost &host, results::ResultList &list,
                       const std::function<void(bool)> &setListUpdates)
 {
     const ListUpdatesOff updatesOff(setListUpdates);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/search_host.h"
+#include "engine/task_host.h"
 #include "results/result_lists.h"
 
 #include <QString>
@@ -78,7 +78,7 @@ void RenameRowsOfFile(results::ResultLists &lists, const std::string &folder,
 // always runs to the end (the cancel flag is not polled). setListUpdates,
 // when given, stops the screen updates of the list for the duration (false)
 // and resumes them (true), also when the loop throws.
-void ShowFileVersions(engine::SearchHost &host, results::ResultList &list,
+void ShowFileVersions(engine::TaskHost &host, results::ResultList &list,
                       const std::function<void(bool)> &setListUpdates = {});
 
 // "Tessary could not open " + what + ". " + why (title "Can't open", OK, no

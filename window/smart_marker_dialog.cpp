@@ -2,7 +2,7 @@
 #include "window/smart_marker_dialog.h"
 
 #include "desktop/message_service.h"
-#include "engine/search_host.h"
+#include "engine/task_host.h"
 #include "results/marking.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
@@ -368,7 +368,7 @@ bool SmartMarkerDialog::fillFolderList()
     std::vector<QString> texts;
     bool finished = false;
     const bool ran
-        = m_services.runStep(OperationKind::SmartMarkerLoad, [&](engine::SearchHost &host) {
+        = m_services.runStep(OperationKind::SmartMarkerLoad, [&](engine::TaskHost &host) {
               m_folders = results::CollectFolders(m_services.list);
               finished = loadFolderTexts(host, texts);
           });
@@ -382,7 +382,7 @@ bool SmartMarkerDialog::fillFolderList()
 
 // The texts of the collected folders, one after another with the progress
 // shown in the main window; false when a cancel stopped it.
-bool SmartMarkerDialog::loadFolderTexts(engine::SearchHost &host, std::vector<QString> &texts) const
+bool SmartMarkerDialog::loadFolderTexts(engine::TaskHost &host, std::vector<QString> &texts) const
 {
     engine::ProgressState &progress = host.progress();
     const std::size_t count = m_folders.size();
@@ -583,7 +583,7 @@ void SmartMarkerDialog::markWith(const results::SmartMarkCriteria &c)
     QString failure;
     m_marking = true;
     try {
-        m_services.runStep(OperationKind::GroupMarking, [&](engine::SearchHost &host) {
+        m_services.runStep(OperationKind::GroupMarking, [&](engine::TaskHost &host) {
             outcome = results::SmartMark(m_services.list, c, host);
         });
     } catch (const std::exception &error) {

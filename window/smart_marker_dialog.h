@@ -26,7 +26,7 @@ class QTabBar;
 class QTreeView;
 
 namespace tessary::engine {
-class SearchHost;
+class TaskHost;
 }
 namespace tessary::desktop {
 class MessageService;
@@ -43,7 +43,7 @@ class SmartMarkerFolderModel;
 // operation of this kind, handing the step the operation's host: progress,
 // cancel, yield points. False when the step did not run because another
 // operation runs.
-using SmartMarkerStep = std::function<void(engine::SearchHost &host)>;
+using SmartMarkerStep = std::function<void(engine::TaskHost &host)>;
 using SmartMarkerStepRunner = std::function<bool(OperationKind kind, const SmartMarkerStep &step)>;
 
 // Everything the Smart Marker takes from the window.
@@ -127,7 +127,7 @@ private:
     QWidget *buildMoreFrame();
     void connectControls();
     bool fillFolderList();
-    bool loadFolderTexts(engine::SearchHost &host, std::vector<QString> &texts) const;
+    bool loadFolderTexts(engine::TaskHost &host, std::vector<QString> &texts) const;
     void fillPatternCombo();
     void setUpTooltips();
     [[nodiscard]] results::SmartMarkCriteria criteria() const;

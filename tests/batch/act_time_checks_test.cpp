@@ -12,7 +12,7 @@
 namespace tessary::batch {
 namespace {
 
-using engine::ResultListId;
+using results::ResultListId;
 using testing::BulkTest;
 using testing::contains;
 using testing::contentOf;

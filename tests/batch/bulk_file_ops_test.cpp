@@ -12,7 +12,7 @@
 namespace tessary::batch {
 namespace {
 
-using engine::ResultListId;
+using results::ResultListId;
 using testing::BulkTest;
 using testing::contains;
 using testing::contentOf;
@@ -373,7 +373,7 @@ TEST_F(Bulk, WithoutYesToAllOneConfirmationCoversEveryRequest)
 {
     for (int i = 0; i < 2001; ++i)
         visible().rows.push_back(RowOf(tree.file("many/" + std::to_string(i), "x"), 1, true));
-    host.answers = {engine::MsgYes};
+    host.answers = {engine::Answer::Yes};
     const BulkReport report = runCommand({kBulkDelete, true, false, false, false, ""});
     ASSERT_EQ(host.messages.size(), 2U) << "the question and the summary";
     EXPECT_EQ(host.messages[0].text,
@@ -387,7 +387,7 @@ TEST_F(Bulk, NoToTheConfirmationChangesNothing)
 {
     const std::string file = tree.file("a.txt", "a");
     visible().rows = {RowOf(file, 1, true)};
-    host.answers = {engine::MsgNo};
+    host.answers = {engine::Answer::No};
     const BulkReport report = runCommand({kBulkDelete, false, false, false, true, ""});
     EXPECT_TRUE(report.refused);
     EXPECT_EQ(host.messages.size(), 1U) << "no summary after No";
@@ -410,7 +410,7 @@ TEST_F(Bulk, AFileChangedAfterTheSearchIsSkippedAndReported)
         << summary();
     ASSERT_EQ(visible().rows.size(), 2U);
     EXPECT_TRUE(visible().rows[0].marked) << "its row stays, still marked";
-    EXPECT_EQ(host.messages.back().icon, engine::MsgIcon::Exclamation);
+    EXPECT_EQ(host.messages.back().kind, engine::QuestionKind::Warning);
 }
 
 TEST_F(Bulk, AKeptCopyDeletedByHandKeepsItsMarkedTwin)
@@ -542,10 +542,10 @@ TEST_F(Bulk, TheEmptiedFoldersAreNamedBeforeTheyGo)
 {
     const std::string file = tree.file("gone/a.txt", "a");
     visible().rows = {RowOf(file, 1, true)};
-    host.answers = {engine::MsgYes, engine::MsgNo}; // the files, then the folders
+    host.answers = {engine::Answer::Yes, engine::Answer::No}; // the files, then the folders
     runCommand({kBulkDelete, false, false, false, true, ""});
     ASSERT_GE(host.messages.size(), 2U);
-    EXPECT_EQ(host.messages[0].defaultButton, engine::MsgNo) << "a permanent delete";
+    EXPECT_EQ(host.messages[0].defaultAnswer, engine::Answer::No) << "a permanent delete";
     EXPECT_TRUE(contains(host.messages[1].text, tree.path("gone"))) << host.messages[1].text;
     EXPECT_TRUE(exists(tree.path("gone"))) << "No keeps the folder";
 }
@@ -601,8 +601,8 @@ TEST_F(Bulk, AFailedRequestShowsItsErrorAndTheSummaryCountsTheFailures)
     ASSERT_EQ(host.messages.size(), 2U);
     EXPECT_EQ(host.messages[0].text,
               "File operations failed. Error Code: 13\r\n\r\nPermission denied");
-    EXPECT_EQ(host.messages[0].icon, engine::MsgIcon::None);
-    EXPECT_EQ(host.messages[0].buttons, engine::MsgButtons::OK);
+    EXPECT_EQ(host.messages[0].kind, engine::QuestionKind::Plain);
+    EXPECT_EQ(host.messages[0].answers, engine::Answers::Ok);
     EXPECT_TRUE(contains(summary(), "Moved to the trash: 0 of 1 file.\r\nFailed: 1 file.\r\n"
                                         + tree.path("a.txt") + ": Permission denied\r\n"))
         << summary();

@@ -51,7 +51,7 @@ class BulkTest : public FileOpsTest
 {
 protected:
     results::ResultList &visible() { return lists.lists[static_cast<std::size_t>(frame)]; }
-    results::ResultList &listOf(engine::ResultListId id) { return lists.list(id); }
+    results::ResultList &listOf(results::ResultListId id) { return lists.list(id); }
 
     batch::BulkContext context(fileops::FileOperations &with)
     {
@@ -82,7 +82,7 @@ protected:
     }
 
     results::ResultLists lists;
-    int frame = static_cast<int>(engine::ResultListId::Duplicates);
+    int frame = static_cast<int>(results::ResultListId::Duplicates);
     bool fuzzy = false;
     int previewCleared = 0;
     std::vector<bool> visibility;

@@ -46,7 +46,7 @@ protected:
         content.options.protectSystemDirs = false;
         content.pathList = {Included(tree.path("sys/")), Included(tree.path("home/"))};
         results::ResultLists crafted;
-        crafted.list(engine::ResultListId::Duplicates).rows
+        crafted.list(results::ResultListId::Duplicates).rows
             = {testing::RowOf(linked, 0, true), testing::RowOf(kept, 0, false)};
         const std::string file = tree.path("crafted.Tessary");
         SaveSession(file, content, crafted);

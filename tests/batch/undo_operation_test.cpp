@@ -14,7 +14,7 @@
 namespace tessary::batch {
 namespace {
 
-using engine::ResultListId;
+using results::ResultListId;
 using testing::BulkTest;
 using testing::contains;
 using testing::contentOf;
@@ -494,7 +494,7 @@ TEST_F(Undo, APermanentDeleteACopyAndARefusalLeaveNothingToUndo)
     act({kBulkCopy, true, false, true, false, dest});
     EXPECT_FALSE(record.canUndo());
     EXPECT_TRUE(contains(record.tooltip(), "a copy")) << record.tooltip();
-    host.answers = {engine::MsgNo};
+    host.answers = {engine::Answer::No};
     act({kBulkDelete, true, false, false, false, ""});
     EXPECT_FALSE(record.canUndo());
     EXPECT_EQ(record.tooltip(), "The last file operation moved no file.");

@@ -71,18 +71,18 @@ struct BoxCase
 TEST(QtMessageService, MapsButtonsAndTheirAnswers)
 {
     const BoxCase cases[] = {
-        {MsgButtons::OK, Answer::Ok, engine::MsgOK},
-        {MsgButtons::OK, Answer::CloseFrame, engine::MsgOK},
-        {MsgButtons::OKCancel, Answer::Ok, engine::MsgOK},
-        {MsgButtons::OKCancel, Answer::Cancel, engine::MsgCancel},
-        {MsgButtons::OKCancel, Answer::CloseFrame, engine::MsgCancel},
-        {MsgButtons::YesNo, Answer::Yes, engine::MsgYes},
-        {MsgButtons::YesNo, Answer::No, engine::MsgNo},
-        {MsgButtons::YesNo, Answer::CloseFrame, engine::MsgNo},
-        {MsgButtons::YesNoCancel, Answer::Yes, engine::MsgYes},
-        {MsgButtons::YesNoCancel, Answer::No, engine::MsgNo},
-        {MsgButtons::YesNoCancel, Answer::Cancel, engine::MsgCancel},
-        {MsgButtons::YesNoCancel, Answer::CloseFrame, engine::MsgCancel},
+        {MsgButtons::OK, Answer::Ok, desktop::MsgOK},
+        {MsgButtons::OK, Answer::CloseFrame, desktop::MsgOK},
+        {MsgButtons::OKCancel, Answer::Ok, desktop::MsgOK},
+        {MsgButtons::OKCancel, Answer::Cancel, desktop::MsgCancel},
+        {MsgButtons::OKCancel, Answer::CloseFrame, desktop::MsgCancel},
+        {MsgButtons::YesNo, Answer::Yes, desktop::MsgYes},
+        {MsgButtons::YesNo, Answer::No, desktop::MsgNo},
+        {MsgButtons::YesNo, Answer::CloseFrame, desktop::MsgNo},
+        {MsgButtons::YesNoCancel, Answer::Yes, desktop::MsgYes},
+        {MsgButtons::YesNoCancel, Answer::No, desktop::MsgNo},
+        {MsgButtons::YesNoCancel, Answer::Cancel, desktop::MsgCancel},
+        {MsgButtons::YesNoCancel, Answer::CloseFrame, desktop::MsgCancel},
     };
     QtMessageService service;
     for (const BoxCase &c : cases) {
@@ -124,10 +124,10 @@ TEST(QtMessageService, TheRequestChoosesTheDefaultButton)
     const Case cases[] = {
         {MsgButtons::OK, std::nullopt, QMessageBox::Ok, QMessageBox::Ok},
         {MsgButtons::OKCancel, std::nullopt, QMessageBox::Ok, QMessageBox::Cancel},
-        {MsgButtons::OKCancel, engine::MsgCancel, QMessageBox::Cancel, QMessageBox::Cancel},
+        {MsgButtons::OKCancel, desktop::MsgCancel, QMessageBox::Cancel, QMessageBox::Cancel},
         {MsgButtons::YesNo, std::nullopt, QMessageBox::Yes, QMessageBox::No},
-        {MsgButtons::YesNo, engine::MsgYes, QMessageBox::Yes, QMessageBox::No},
-        {MsgButtons::YesNo, engine::MsgNo, QMessageBox::No, QMessageBox::No},
+        {MsgButtons::YesNo, desktop::MsgYes, QMessageBox::Yes, QMessageBox::No},
+        {MsgButtons::YesNo, desktop::MsgNo, QMessageBox::No, QMessageBox::No},
     };
     QtMessageService service;
     for (const Case &c : cases) {

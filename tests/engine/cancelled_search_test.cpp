@@ -33,7 +33,7 @@ struct CancelCase
     const char *name;
     unsigned threads;
     CancelAt at;
-    ResultListId list;
+    Finding list;
     int fewest; // groups listed at least
     int most;
     int again = 200; // yields from the first cancel to the second (ListingTwice)
@@ -44,12 +44,12 @@ void PrintTo(const CancelCase &c, std::ostream *os)
     *os << c.name;
 }
 
-bool Listing(const RecordingHost &host, ResultListId list)
+bool Listing(const RecordingHost &host, Finding list)
 {
     const std::string &text = host.state.progressText;
-    if (list == ResultListId::SameName)
+    if (list == Finding::SameName)
         return host.state.statusText == "Searching same file name  ...";
-    if (list == ResultListId::Portions)
+    if (list == Finding::Portion)
         return text.rfind("Showing search result - file portions", 0) == 0;
     return text.rfind("Showing search result - duplicate files", 0) == 0;
 }
@@ -61,7 +61,7 @@ protected:
     // the portions kPortionPairs files, each with a longer one it begins.
     void SetUp() override
     {
-        if (GetParam().list == ResultListId::Portions) {
+        if (GetParam().list == Finding::Portion) {
             for (int i = 0; i < kPortionPairs; ++i) {
                 const std::string start
                     = "pair " + std::to_string(i) + std::string(std::size_t{20480}, 'p');
@@ -92,11 +92,11 @@ protected:
     }
 
     // The rows of every group of the list, by group.
-    [[nodiscard]] std::map<std::string, int> rowsByGroup(ResultListId list) const
+    [[nodiscard]] std::map<std::string, int> rowsByGroup(Finding list) const
     {
         std::map<std::string, int> rows;
         for (const testing::RecordedRow &row : sink.in(list)) {
-            const std::string key = list == ResultListId::SameName
+            const std::string key = list == Finding::SameName
                                         ? std::filesystem::path(row.path).filename().string()
                                         : std::to_string(row.groupNumber);
             ++rows[key];
@@ -114,9 +114,9 @@ TEST_P(CancelledSearch, ListsOnlyCompleteDatedGroups)
     const CancelCase c = GetParam();
     SearchOptions options;
     options.zeroSize = false;
-    options.portions = c.list == ResultListId::Portions;
-    options.duplicates = c.list == ResultListId::Duplicates;
-    options.sameName = c.list == ResultListId::SameName;
+    options.portions = c.list == Finding::Portion;
+    options.duplicates = c.list == Finding::Duplicate;
+    options.sameName = c.list == Finding::SameName;
     options.threads = c.threads;
     cancelAsTheCaseSays();
     const std::vector<PathEntry> entries
@@ -136,25 +136,25 @@ TEST_P(CancelledSearch, ListsOnlyCompleteDatedGroups)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CancelledSearch,
     ::testing::Values(CancelCase{"comparison one thread", 1, CancelAt::Comparison,
-                                 ResultListId::Duplicates, 2, kPairs - 1},
-                      CancelCase{"listing one thread", 1, CancelAt::Listing,
-                                 ResultListId::Duplicates, kPairs, kPairs},
-                      CancelCase{"listing four threads", 4, CancelAt::Listing,
-                                 ResultListId::Duplicates, kPairs, kPairs},
+                                 Finding::Duplicate, 2, kPairs - 1},
+                      CancelCase{"listing one thread", 1, CancelAt::Listing, Finding::Duplicate,
+                                 kPairs, kPairs},
+                      CancelCase{"listing four threads", 4, CancelAt::Listing, Finding::Duplicate,
+                                 kPairs, kPairs},
                       CancelCase{"listing twice one thread", 1, CancelAt::ListingTwice,
-                                 ResultListId::Duplicates, 1, kPairs - 1},
+                                 Finding::Duplicate, 1, kPairs - 1},
                       CancelCase{"listing twice four threads", 4, CancelAt::ListingTwice,
-                                 ResultListId::Duplicates, 1, kPairs - 1},
-                      CancelCase{"same names one thread", 1, CancelAt::Listing,
-                                 ResultListId::SameName, kPairs, kPairs},
-                      CancelCase{"same names four threads", 4, CancelAt::Listing,
-                                 ResultListId::SameName, kPairs, kPairs},
+                                 Finding::Duplicate, 1, kPairs - 1},
+                      CancelCase{"same names one thread", 1, CancelAt::Listing, Finding::SameName,
+                                 kPairs, kPairs},
+                      CancelCase{"same names four threads", 4, CancelAt::Listing, Finding::SameName,
+                                 kPairs, kPairs},
                       CancelCase{"same names twice four threads", 4, CancelAt::ListingTwice,
-                                 ResultListId::SameName, 1, kPairs - 1},
-                      CancelCase{"portions four threads", 4, CancelAt::Listing,
-                                 ResultListId::Portions, kPortionPairs, kPortionPairs},
+                                 Finding::SameName, 1, kPairs - 1},
+                      CancelCase{"portions four threads", 4, CancelAt::Listing, Finding::Portion,
+                                 kPortionPairs, kPortionPairs},
                       CancelCase{"portions twice one thread", 1, CancelAt::ListingTwice,
-                                 ResultListId::Portions, 1, kPortionPairs - 1, kPortionPairs}),
+                                 Finding::Portion, 1, kPortionPairs - 1, kPortionPairs}),
     [](const ::testing::TestParamInfo<CancelCase> &tested) {
         return testing::ParamName(tested.index, tested.param.name);
     });

@@ -154,7 +154,7 @@ TEST(CompareProgress, TheBarMovesWhileOneLargeRunIsCompared)
     EXPECT_TRUE(std::any_of(percents.begin(), percents.end(),
                             [](int percent) { return percent > 0 && percent < 100; }));
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
-    EXPECT_EQ(sink.in(ResultListId::Duplicates).size(), 4U);
+    EXPECT_EQ(sink.in(Finding::Duplicate).size(), 4U);
 }
 
 } // namespace

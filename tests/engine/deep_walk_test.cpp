@@ -54,10 +54,11 @@ public:
         if (onYield)
             onYield();
     }
-    int message(const MsgRequest &) override { return MsgOK; }
-    void folderSkipped(const std::string &folder, int error) override
+    Answer ask(const Question &) override { return Answer::Ok; }
+    void report(const WalkReport &report) override
     {
-        skipped.emplace_back(folder, error);
+        if (report.kind == WalkReportKind::FolderUnreadable)
+            skipped.emplace_back(report.path, report.error);
     }
 };
 

@@ -283,7 +283,7 @@ TEST_P(DirectoryWalkThreads, TakesOnlyRegularFilesAndFollowsNoLinks)
     ::close(sock);
     EXPECT_EQ(collectedSet(),
               (std::set<std::string>{"real.txt", "bad\xFF\xFEname.txt", "outside/o.txt"}));
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.unreadableFiles().empty());
 }
 
 TEST_P(DirectoryWalkThreads, EntryFolderGivenAsALinkIsWalked)
@@ -367,7 +367,7 @@ TEST_P(DirectoryWalkThreads, MissingFolderOrFileGivenAsFolderAddsNothingSilently
     EXPECT_EQ(walk("nope/", "*.*"), 0);
     EXPECT_EQ(walk("plain/", "*.*"), 0);
     EXPECT_EQ(walk("dangling/", "*.*"), 0);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.unreadableFiles().empty());
 }
 
 TEST_F(DirectoryWalk, FolderThatCannotBeListedIsSkippedAndTheWalkGoesOn)
@@ -391,7 +391,7 @@ TEST_F(DirectoryWalk, FolderThatCannotBeListedIsSkippedAndTheWalkGoesOn)
     ASSERT_EQ(got.size(), 2u);
     EXPECT_TRUE(got[0] == "s1/one.txt" || got[0] == "s2/two.txt") << got[0];
     EXPECT_EQ(got[1], "top.txt");
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.unreadableFiles().empty());
 }
 
 // Each of the two files removes the other when its status is read: one is
@@ -412,7 +412,7 @@ TEST_P(DirectoryWalkThreads, FileGoneBetweenListingAndStatIsSkippedSilently)
     walk("", "*.*");
     detail::SetWalkStatReader(nullptr);
     EXPECT_EQ(files.Count(), 1);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.unreadableFiles().empty());
     EXPECT_EQ(ctx.filesSkipped, 0);
 }
 
@@ -451,20 +451,19 @@ TEST_P(DirectoryWalkFaults, FirstUnexpectedFailureOfTheSearchShowsOneMessage)
     tree.file("good", "4");
     walk("", "*.*");
     EXPECT_EQ(collected(), std::vector<std::string>{"good"});
-    ASSERT_EQ(host.messages.size(), 1u);
-    const MsgRequest &shown = host.messages.front();
-    const std::string text = shown.text;
+    ASSERT_EQ(host.unreadableFiles().size(), 1u);
+    const WalkReport told = host.unreadableFiles().front();
+    EXPECT_EQ(told.error, EIO);
+    EXPECT_TRUE(told.path.starts_with(tree.root() + "/bad")) << told.path;
+    const std::string text = UnreadableFileText(told);
     const std::string head = "Error " + std::to_string(EIO) + ": " + std::strerror(EIO) + "\r\n"
                              + "File: '" + tree.root() + "/bad";
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_TRUE(text.ends_with("'\r\nTessary will try to ignore this.")) << text;
-    EXPECT_EQ(shown.icon, MsgIcon::Critical);
-    EXPECT_EQ(shown.buttons, MsgButtons::OK);
-    EXPECT_EQ(shown.title, "");
     EXPECT_EQ(ctx.filesSkipped, 2);
 
     walk("", "*.*"); // a later walk of the same search shows nothing more
-    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.unreadableFiles().size(), 1u);
     EXPECT_EQ(ctx.filesSkipped, 4);
 }
 

@@ -40,6 +40,21 @@ std::string SoftLimitOfAStartedProgram()
     return text;
 }
 
+// The size of the process's table of descriptors, as the kernel reports it.
+std::size_t DescriptorTableSize()
+{
+    std::FILE *status = std::fopen("/proc/self/status", "re");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    std::size_t size = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "FDSize: %zu", &size) == 1)
+            break;
+    std::fclose(status);
+    return size;
+}
+
 rlim_t HardLimit()
 {
     rlimit limit{};
@@ -103,6 +118,36 @@ TEST(OpenFileLimit, TheComparisonCapLeavesAMarginBesideTheOpenDescriptors)
                    + (cap <= kMaxOpenComparisonFiles ? "" : " above the maximum");
         });
         EXPECT_EQ(seen, std::string("within") + (c.roomLeft ? " room" : " none"));
+    }
+}
+
+TEST(OpenFileLimit, ReservingGrowsTheTableWithinTheSoftLimitAndLeavesNothingOpen)
+{
+    if (DescriptorTableSize() == 0)
+        GTEST_SKIP() << "the kernel does not report the size of the table of descriptors";
+    struct Case
+    {
+        std::size_t limitTimes; // the soft limit, in tables of now; 0 leaves it alone
+        std::size_t countTimes; // the descriptors asked for, in tables of now
+    };
+    for (const Case c : {Case{0, 2}, Case{2, 8}}) {
+        SCOPED_TRACE(c.limitTimes);
+        const std::string seen = testing::InChild([c] {
+            const std::size_t before = DescriptorTableSize();
+            const rlim_t limit = c.limitTimes * before;
+            if (c.limitTimes != 0 && (limit > HardLimit() || !LowerLimit(limit, limit)))
+                return std::string("cannot set the limit");
+            const int open = testing::OpenDescriptorCount();
+            const std::size_t count = c.countTimes * before;
+            ReserveDescriptors(count);
+            const std::size_t after = DescriptorTableSize();
+            const std::size_t wanted = c.limitTimes != 0 ? static_cast<std::size_t>(limit)
+                                                         : static_cast<std::size_t>(open) + count;
+            return std::string(after >= wanted ? "grown" : "small")
+                   + (c.limitTimes == 0 || after <= limit ? "" : " beyond the limit")
+                   + (testing::OpenDescriptorCount() == open ? "" : " with a descriptor left");
+        });
+        EXPECT_EQ(seen, "grown");
     }
 }
 

@@ -88,7 +88,7 @@ void FillTree(TempTree &tree)
 // One row as the sink saw it.
 struct Row
 {
-    ResultListId list;
+    Finding list;
     std::string path;
     std::int32_t groupNumber;
     std::int64_t size;
@@ -103,15 +103,15 @@ public:
     std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> otherThreadCalls{0};
 
-    void addResultItem(ResultListId id, const FileRecord &record, std::int64_t modified,
+    void addResultItem(Finding id, const FileRecord &record, std::int64_t modified,
                        const PackedStamp &) override
     {
         note();
         rows.push_back({id, std::string(record.path), record.groupNumber, record.size});
         dates.push_back(modified);
     }
-    void reserveRows(ResultListId, std::size_t) override { note(); }
-    void setListVisible(ResultListId, bool) override { note(); }
+    void reserveRows(Finding, std::size_t) override { note(); }
+    void setListVisible(Finding, bool) override { note(); }
 
 private:
     void note()
@@ -149,16 +149,17 @@ public:
         if (onYield)
             onYield();
     }
-    int message(const MsgRequest &) override
+    Answer ask(const Question &) override
     {
         note();
-        return MsgOK;
+        return Answer::Ok;
     }
     void pathRowSelected(int) override { note(); }
-    void folderSkipped(const std::string &folder, int) override
+    void report(const WalkReport &report) override
     {
         note();
-        skipped.push_back(folder);
+        if (report.kind == WalkReportKind::FolderUnreadable)
+            skipped.push_back(report.path);
     }
 
 private:
@@ -216,7 +217,7 @@ TEST(ParallelSearch, GivesTheRowsOfOneThreadInTheSameOrderWithTheHostOnTheCallin
             const Outcome one = Search(entries, Everything(1, fuzzy), growing);
             ASSERT_FALSE(one.rows.empty());
             const bool readError = std::any_of(one.rows.begin(), one.rows.end(), [](const Row &r) {
-                return r.list == ResultListId::ReadErrors;
+                return r.list == Finding::ReadError;
             });
             EXPECT_EQ(readError, allTargets); // an area file's error is not told
             for (const unsigned threads : {2u, 3u, 8u, 16u}) {
@@ -272,7 +273,7 @@ TEST(ParallelSearch, FilesRewrittenDuringTheSearchAreNeverGroupedWithOthers)
         options.threads = 8;
         RunSearch({Target(tree.root() + "/")}, options, true, host, sink);
         std::map<std::int32_t, std::set<std::string>> groups;
-        for (const auto &r : sink.in(ResultListId::Duplicates))
+        for (const auto &r : sink.in(Finding::Duplicate))
             groups[r.groupNumber].insert(fs::path(r.path).filename().string());
         ASSERT_EQ(groups.size(), 1u);
         std::set<std::string> evens;

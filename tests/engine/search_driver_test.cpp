@@ -56,7 +56,7 @@ struct Search
     {
         count = RunSearch(entries, options, AllAreSearchTargets(entries), host, sink);
     }
-    [[nodiscard]] std::set<std::string> namesIn(ResultListId list) const
+    [[nodiscard]] std::set<std::string> namesIn(Finding list) const
     {
         std::set<std::string> names;
         for (const auto &r : sink.in(list))
@@ -64,7 +64,7 @@ struct Search
         return names;
     }
     // Groups as sets of file names, keyed by group number.
-    [[nodiscard]] std::set<std::set<std::string>> groupsIn(ResultListId list) const
+    [[nodiscard]] std::set<std::set<std::string>> groupsIn(Finding list) const
     {
         std::map<std::int32_t, std::set<std::string>> byNumber;
         for (const auto &r : sink.in(list))
@@ -93,13 +93,13 @@ TEST(RunSearch, ReportsEachKindOfFindingInItsList)
     search.run({target(tree.root() + "/")}, only(true, true, true, false));
 
     EXPECT_EQ(search.count, 6);
-    EXPECT_EQ(search.namesIn(ResultListId::ZeroSize), Names{"empty1"});
-    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"x1", "x2"}}));
-    EXPECT_EQ(search.namesIn(ResultListId::SameName), (Names{"same.txt", "SAME.TXT"}));
-    EXPECT_TRUE(search.sink.in(ResultListId::ReadErrors).empty());
-    for (const auto &r : search.sink.in(ResultListId::SameName))
+    EXPECT_EQ(search.namesIn(Finding::ZeroSize), Names{"empty1"});
+    EXPECT_EQ(search.groupsIn(Finding::Duplicate), (std::set<Names>{{"x1", "x2"}}));
+    EXPECT_EQ(search.namesIn(Finding::SameName), (Names{"same.txt", "SAME.TXT"}));
+    EXPECT_TRUE(search.sink.in(Finding::ReadError).empty());
+    for (const auto &r : search.sink.in(Finding::SameName))
         EXPECT_EQ(r.groupNumber, kNoGroup);
-    for (const auto &r : search.sink.in(ResultListId::ZeroSize))
+    for (const auto &r : search.sink.in(Finding::ZeroSize))
         EXPECT_EQ(r.groupNumber, kNoGroup);
 }
 
@@ -114,7 +114,7 @@ TEST(RunSearch, NumbersAGroupByTheTableIndexOfItsFirstMember)
     Search search;
     search.run({target(tree.root() + "/d/")}, only(false, true, false, false));
 
-    const auto rows = search.sink.in(ResultListId::Duplicates);
+    const auto rows = search.sink.in(Finding::Duplicate);
     ASSERT_EQ(rows.size(), 4u);
     std::set<std::int32_t> numbers;
     for (const auto &r : rows)
@@ -124,7 +124,7 @@ TEST(RunSearch, NumbersAGroupByTheTableIndexOfItsFirstMember)
     EXPECT_EQ(numbers.size(), 2u);
     for (std::int32_t n : numbers)
         EXPECT_TRUE(n >= 1 && n <= 3) << n;
-    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"p", "q"}, {"r", "s"}}));
+    EXPECT_EQ(search.groupsIn(Finding::Duplicate), (std::set<Names>{{"p", "q"}, {"r", "s"}}));
 }
 
 TEST(RunSearch, ReportsOnlyGroupsThatHoldASearchTarget)
@@ -138,8 +138,8 @@ TEST(RunSearch, ReportsOnlyGroupsThatHoldASearchTarget)
     Search search;
     search.run({target(tree.root() + "/t/"), area(tree.root() + "/area/")},
                only(true, true, true, false));
-    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"mine", "copy"}}));
-    EXPECT_TRUE(search.sink.in(ResultListId::ZeroSize).empty());
+    EXPECT_EQ(search.groupsIn(Finding::Duplicate), (std::set<Names>{{"mine", "copy"}}));
+    EXPECT_TRUE(search.sink.in(Finding::ZeroSize).empty());
 }
 
 TEST(RunSearch, ListsAnUnreadableTargetAsAReadErrorEvenWithAnExclusion)
@@ -156,8 +156,8 @@ TEST(RunSearch, ListsAnUnreadableTargetAsAReadErrorEvenWithAnExclusion)
     };
     search.run({target(tree.root() + "/t/"), MakeExcludedEntry(tree.root() + "/t/skip/")},
                only(false, true, false, false));
-    EXPECT_EQ(search.namesIn(ResultListId::ReadErrors), Names{"a"});
-    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"b", "c"}}));
+    EXPECT_EQ(search.namesIn(Finding::ReadError), Names{"a"});
+    EXPECT_EQ(search.groupsIn(Finding::Duplicate), (std::set<Names>{{"b", "c"}}));
 }
 
 TEST(RunSearch, ListsAnUnreadableFileOnceWhenPortionsFollowTheDuplicates)
@@ -173,9 +173,9 @@ TEST(RunSearch, ListsAnUnreadableFileOnceWhenPortionsFollowTheDuplicates)
             ::unlink(gone.c_str());
     };
     search.run({target(tree.root() + "/t/")}, only(false, true, false, true));
-    EXPECT_EQ(search.sink.in(ResultListId::ReadErrors).size(), 1u);
-    EXPECT_EQ(search.namesIn(ResultListId::ReadErrors), Names{"a"});
-    EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"b", "big"}}));
+    EXPECT_EQ(search.sink.in(Finding::ReadError).size(), 1u);
+    EXPECT_EQ(search.namesIn(Finding::ReadError), Names{"a"});
+    EXPECT_EQ(search.groupsIn(Finding::Portion), (std::set<Names>{{"b", "big"}}));
 }
 
 TEST(RunSearch, ComparesFilesWhosePathsAreLongerThanTheSystemLimit)
@@ -191,9 +191,9 @@ TEST(RunSearch, ComparesFilesWhosePathsAreLongerThanTheSystemLimit)
     Search search;
     search.run({target(tree.root() + "/")}, only(false, true, false, true));
     EXPECT_EQ(search.count, 4);
-    EXPECT_TRUE(search.sink.in(ResultListId::ReadErrors).empty());
-    EXPECT_EQ(search.groupsIn(ResultListId::Duplicates), (std::set<Names>{{"one", "two"}}));
-    EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"start", "longer"}}));
+    EXPECT_TRUE(search.sink.in(Finding::ReadError).empty());
+    EXPECT_EQ(search.groupsIn(Finding::Duplicate), (std::set<Names>{{"one", "two"}}));
+    EXPECT_EQ(search.groupsIn(Finding::Portion), (std::set<Names>{{"start", "longer"}}));
 }
 
 TEST(RunSearch, NeverReportsAFileAsADuplicateOfItself)
@@ -217,7 +217,7 @@ TEST(RunSearch, GroupsEveryFileOfARunOfMoreThan255IdenticalFiles)
     tree.file("many/odd", "identical content of a large rux");
     Search search;
     search.run({target(tree.root() + "/many/")}, only(false, true, false, false));
-    const auto groups = search.groupsIn(ResultListId::Duplicates);
+    const auto groups = search.groupsIn(Finding::Duplicate);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups.begin()->size(), 300u);
     EXPECT_EQ(groups.begin()->count("odd"), 0u);
@@ -235,8 +235,8 @@ TEST(RunSearch, FindsAPortionThatIsTheBeginningOfALargerFile)
     tree.file("p/tiny", body.substr(0, 20000));
     Search search;
     search.run({target(tree.root() + "/p/")}, only(false, true, false, true));
-    EXPECT_EQ(search.groupsIn(ResultListId::Portions), (std::set<Names>{{"part", "whole"}}));
-    EXPECT_TRUE(search.sink.in(ResultListId::Duplicates).empty());
+    EXPECT_EQ(search.groupsIn(Finding::Portion), (std::set<Names>{{"part", "whole"}}));
+    EXPECT_TRUE(search.sink.in(Finding::Duplicate).empty());
 }
 
 TEST(RunSearch, ReportsNoFilesFoundForAnEmptyScope)

@@ -343,12 +343,12 @@ TEST_F(FileOperation, OneConfirmationPerCommandWithItsCount)
     const std::string a = tree.file("a.txt", "a");
     const std::string b = tree.file("b.txt", "b");
     command.total = 2;
-    host.answers = {engine::MsgYes};
+    host.answers = {engine::Answer::Yes};
     EXPECT_EQ(run(FileOpKind::Delete, {a}, "", {.toTrash = true}), 0);
     EXPECT_EQ(run(FileOpKind::Delete, {b}, "", {.toTrash = true}), 0);
     ASSERT_EQ(host.messages.size(), 1U);
     EXPECT_EQ(host.messages[0].text, "Are you sure you want to move these 2 files to the trash?");
-    EXPECT_EQ(host.messages[0].buttons, engine::MsgButtons::YesNo);
+    EXPECT_EQ(host.messages[0].answers, engine::Answers::YesNo);
     EXPECT_FALSE(exists(a));
     EXPECT_FALSE(exists(b));
 }
@@ -357,7 +357,7 @@ TEST_F(FileOperation, NoToTheConfirmationStopsTheWholeCommand)
 {
     const std::string a = tree.file("a.txt", "a");
     const std::string b = tree.file("b.txt", "b");
-    host.answers = {engine::MsgNo};
+    host.answers = {engine::Answer::No};
     EXPECT_EQ(run(FileOpKind::Delete, {a}, "", {}), ECANCELED);
     EXPECT_TRUE(request.aborted);
     EXPECT_EQ(outcome(0), FileOutcome::NotReached);

@@ -393,7 +393,7 @@ TEST_F(LinkFiles, TheQuestionCountsTheFiles)
     const std::string kept = tree.file("kept.bin", "bytes");
     const std::string a = tree.file("a.bin", "bytes");
     const std::string b = tree.file("b.bin", "bytes");
-    host.answers = {engine::MsgNo};
+    host.answers = {engine::Answer::No};
     EXPECT_EQ(link(LinkKind::Hard, {a, b}, {kept}, {.freeNameOnCollision = true}), ECANCELED);
     ASSERT_EQ(host.messages.size(), 1U);
     EXPECT_EQ(host.messages[0].text,

@@ -12,13 +12,13 @@ namespace {
 
 using namespace tessary;
 
-class QuietHost final : public engine::SearchHost
+class QuietHost final : public engine::TaskHost
 {
 public:
     engine::ProgressState &progress() override { return m_progress; }
     [[nodiscard]] bool cancelRequested() const override { return false; }
     void yieldToUi() override {}
-    int message(const engine::MsgRequest &) override { return engine::MsgOK; }
+    engine::Answer ask(const engine::Question &) override { return engine::Answer::Ok; }
 
 private:
     engine::ProgressState m_progress;

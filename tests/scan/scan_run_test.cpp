@@ -295,12 +295,12 @@ TEST(ScanHostTest, PrintsEngineMessagesAndAnswersThemPositively)
 {
     std::FILE *err = std::tmpfile();
     ScanHost host(err, false);
-    engine::MsgRequest request;
+    engine::Question request;
     request.text = "Cannot read /x:\r\nPermission denied";
-    EXPECT_EQ(host.message(request), engine::MsgOK);
-    request.buttons = engine::MsgButtons::YesNo;
+    EXPECT_EQ(host.ask(request), engine::Answer::Ok);
+    request.answers = engine::Answers::YesNo;
     request.text = "Go on?";
-    EXPECT_EQ(host.message(request), engine::MsgYes);
+    EXPECT_EQ(host.ask(request), engine::Answer::Yes);
     EXPECT_EQ(textOf(err), "tessary-scan: Cannot read /x:\nPermission denied\n"
                            "tessary-scan: Go on?\n");
     std::fclose(err);
@@ -371,9 +371,9 @@ TEST(ScanOutput, WritesEachListWithRowsAsCaptionHeaderRowsAndEmptyLine)
         SCOPED_TRACE(showVersions ? "with versions" : "without versions");
         results::ResultLists lists;
         lists.showVersions = showVersions;
-        lists.addResultItem(engine::ResultListId::Duplicates, recordOf(b, 0));
-        lists.addResultItem(engine::ResultListId::Duplicates, recordOf(a, 0));
-        lists.addResultItem(engine::ResultListId::ZeroSize, recordOf(z, -1));
+        lists.addResultItem(results::ResultListId::Duplicates, recordOf(b, 0));
+        lists.addResultItem(results::ResultListId::Duplicates, recordOf(a, 0));
+        lists.addResultItem(results::ResultListId::ZeroSize, recordOf(z, -1));
         lists.showResults();
 
         const std::string folder = tree.root() + "/d/";

@@ -13,7 +13,8 @@ namespace tessary::testing {
 
 // A host for engine tests: counts yields, runs an optional callback at each
 // one (to cancel, or to change files behind the engine's back), records the
-// messages and answers them in order (OK when no answer is scripted).
+// questions and answers them in order (Ok when no answer is scripted), and
+// records the walk's reports.
 class RecordingHost final : public engine::SearchHost
 {
 public:
@@ -22,8 +23,9 @@ public:
     bool cancelAgain = false; // a repeated cancel
     long long yields = 0;
     std::function<void(RecordingHost &)> onYield;
-    std::vector<engine::MsgRequest> messages;
-    std::deque<int> answers;
+    std::vector<engine::Question> messages;
+    std::deque<engine::Answer> answers;
+    std::vector<engine::WalkReport> reports;
     std::vector<int> selectedRows;
     std::vector<std::string> statusTexts; // statusText values seen at yields, without repeats
 
@@ -38,16 +40,26 @@ public:
         if (onYield)
             onYield(*this);
     }
-    int message(const engine::MsgRequest &request) override
+    engine::Answer ask(const engine::Question &question) override
     {
-        messages.push_back(request);
+        messages.push_back(question);
         if (answers.empty())
-            return engine::MsgOK;
-        const int answer = answers.front();
+            return engine::Answer::Ok;
+        const engine::Answer answer = answers.front();
         answers.pop_front();
         return answer;
     }
     void pathRowSelected(int row) override { selectedRows.push_back(row); }
+    void report(const engine::WalkReport &report) override { reports.push_back(report); }
+    // The reports of files whose status could not be read.
+    [[nodiscard]] std::vector<engine::WalkReport> unreadableFiles() const
+    {
+        std::vector<engine::WalkReport> files;
+        for (const engine::WalkReport &report : reports)
+            if (report.kind == engine::WalkReportKind::FileUnreadable)
+                files.push_back(report);
+        return files;
+    }
 };
 
 // A record as the sink got it, with a path of its own: the engine's paths
@@ -62,23 +74,24 @@ struct RecordedRow
     std::int64_t modified = 0;
 };
 
-// Keeps every row the engine reports, in order.
+// Keeps every finding the engine hands up, in order.
 class RecordingSink final : public engine::ResultSink
 {
 public:
-    std::vector<std::pair<engine::ResultListId, RecordedRow>> rows;
+    std::vector<std::pair<engine::Finding, RecordedRow>> rows;
 
-    void addResultItem(engine::ResultListId id, const engine::FileRecord &record,
+    void addResultItem(engine::Finding finding, const engine::FileRecord &record,
                        std::int64_t modified, const engine::PackedStamp &) override
     {
-        rows.emplace_back(id, RecordedRow{std::string(record.path), record.size, record.groupNumber,
-                                          record.searchTarget, record.id, modified});
+        rows.emplace_back(finding,
+                          RecordedRow{std::string(record.path), record.size, record.groupNumber,
+                                      record.searchTarget, record.id, modified});
     }
-    [[nodiscard]] std::vector<RecordedRow> in(engine::ResultListId list) const
+    [[nodiscard]] std::vector<RecordedRow> in(engine::Finding kind) const
     {
         std::vector<RecordedRow> out;
-        for (const auto &[id, record] : rows)
-            if (id == list)
+        for (const auto &[finding, record] : rows)
+            if (finding == kind)
                 out.push_back(record);
         return out;
     }

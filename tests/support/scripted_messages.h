@@ -26,7 +26,7 @@ public:
         shown.push_back(request);
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected message: " << request.text.toStdString();
-            return engine::MsgOK;
+            return desktop::MsgOK;
         }
         const int answer = answers.front();
         answers.pop_front();

@@ -119,7 +119,7 @@ TEST_F(DesktopEditor, OpenEditorWithoutAChoiceUsesTheDesktopsDefaultThenTheFallb
     testing::ScriptedMessages messages;
     QWidget owner;
     results::ResultLists lists;
-    results::ResultList &list = lists.list(engine::ResultListId::Duplicates);
+    results::ResultList &list = lists.list(results::ResultListId::Duplicates);
     results::ResultRow row;
     row.folder = tree.folder("docs");
     row.name = "notes.txt";

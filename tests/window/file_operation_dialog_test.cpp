@@ -305,11 +305,11 @@ TEST_F(FileOperationDialogTest, ADestinationThatCannotBeUsedKeepsTheDialogOpen)
         QString warning;  // "" for none
     };
     const Case cases[] = {
-        {"", {engine::MsgOK}, {}, QStringLiteral("Please choose a destination folder.")},
-        {"Sorted", {engine::MsgOK}, {}, QStringLiteral("Please type a full folder path.")},
-        {tree.path("missing"), {engine::MsgNo}, q("Create " + tree.path("missing") + "?"), {}},
+        {"", {desktop::MsgOK}, {}, QStringLiteral("Please choose a destination folder.")},
+        {"Sorted", {desktop::MsgOK}, {}, QStringLiteral("Please type a full folder path.")},
+        {tree.path("missing"), {desktop::MsgNo}, q("Create " + tree.path("missing") + "?"), {}},
         {file + "/sub",
-         {engine::MsgOK},
+         {desktop::MsgOK},
          {},
          q("Cannot use " + file + "/sub as the destination: " + file
            + " is a file, not a folder.")},
@@ -350,7 +350,7 @@ TEST_F(FileOperationDialogTest, AMissingDestinationIsMadeWhenTheUserAgrees)
     markFiles(1);
     const std::string source = visible().rows[0].path();
     const std::string dest = tree.path("Sorted/Phone dupes");
-    messages.answers = {engine::MsgYes};
+    messages.answers = {desktop::MsgYes};
     openAnd(kBulkMove, [&](FileOperationDialog &d) {
         d.destinationEdit->setText(q(dest));
         d.yesToAllBox->setChecked(true);
@@ -367,7 +367,7 @@ TEST_F(FileOperationDialogTest, AFolderThatCannotBeMadeSaysWhyAndNothingMoves)
     markFiles(1);
     // A link that leads nowhere: the folder would be made through it.
     tree.symlink(tree.path("nowhere"), "dangling");
-    messages.answers = {engine::MsgYes, engine::MsgOK};
+    messages.answers = {desktop::MsgYes, desktop::MsgOK};
     bool stillOpen = false;
     openAnd(kBulkMove, [&](FileOperationDialog &d) {
         d.destinationEdit->setText(q(tree.path("dangling/sub")));
@@ -516,19 +516,19 @@ TEST_F(FileOperationDialogTest, GroupsThatWouldLoseEveryCopyAreAskedAboutWhateve
     const std::string b = tree.file("b.txt", "same");
     visible().rows = {RowOf(a, 5, true), RowOf(b, 5, true)};
     fuzzy = true;
-    messages.answers = {engine::MsgNo};
+    messages.answers = {desktop::MsgNo};
     openAnd(kBulkDelete, [](FileOperationDialog &d) {
         d.yesToAllBox->setChecked(true);
         d.okButton->click();
     });
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNo);
-    EXPECT_EQ(messages.shown[0].defaultButton, engine::MsgNo);
+    EXPECT_EQ(messages.shown[0].defaultButton, desktop::MsgNo);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("similar, not identical")));
     EXPECT_TRUE(operations.empty());
     EXPECT_TRUE(exists(a));
 
-    messages.answers = {engine::MsgYes};
+    messages.answers = {desktop::MsgYes};
     openAnd(kBulkDelete, [](FileOperationDialog &d) {
         d.yesToAllBox->setChecked(true);
         d.okButton->click();
@@ -571,7 +571,7 @@ TEST_F(FileOperationDialogTest, TheCommandsAskForMarksFirst)
         EXPECT_TRUE(messages.shown.empty()) << "an empty list says nothing";
         markFiles(1);
         visible().rows[0].marked = false;
-        messages.answers = {engine::MsgOK};
+        messages.answers = {desktop::MsgOK};
         const std::optional<FileOperationChoice> choice
             = AskForFileOperation(c.mode, dialog, messages, target());
         EXPECT_FALSE(choice.has_value());

@@ -37,9 +37,9 @@
 namespace tessary::window {
 namespace {
 
-using engine::MsgNo;
-using engine::MsgOK;
-using engine::MsgYes;
+using desktop::MsgNo;
+using desktop::MsgOK;
+using desktop::MsgYes;
 using testing::contentOf;
 using testing::exists;
 

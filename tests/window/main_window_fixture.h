@@ -98,7 +98,7 @@ public:
     void runSearch()
     {
         messages.answers.insert(messages.answers.end(),
-                                {engine::MsgOK, engine::MsgOK, engine::MsgOK});
+                                {desktop::MsgOK, desktop::MsgOK, desktop::MsgOK});
         window->controls().searchButton->click();
     }
 

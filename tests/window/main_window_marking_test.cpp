@@ -35,9 +35,9 @@
 namespace tessary::window {
 namespace {
 
-using engine::MsgNo;
-using engine::MsgOK;
-using engine::MsgYes;
+using desktop::MsgNo;
+using desktop::MsgOK;
+using desktop::MsgYes;
 using Texts = std::vector<std::string>;
 
 constexpr int kDuplicates = 1;
@@ -381,7 +381,7 @@ TEST_F(WindowMarking, CtrlCOnTheListAsksBeforeClearingAndCopiesInATextBox)
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Clear all 4 marks?"));
     EXPECT_EQ(messages.shown[0].buttons, desktop::MsgButtons::YesNo);
-    EXPECT_EQ(messages.shown[0].defaultButton, std::optional<engine::MsgResult>(MsgNo))
+    EXPECT_EQ(messages.shown[0].defaultButton, std::optional<desktop::MsgResult>(MsgNo))
         << "Enter keeps the marks";
     EXPECT_EQ(tickedInView().size(), 4U) << "No keeps every mark";
     EXPECT_FALSE(window->controls().markStatus->updateTimer->isActive());

@@ -37,10 +37,10 @@
 namespace tessary::window {
 namespace {
 
-using engine::MsgCancel;
-using engine::MsgNo;
-using engine::MsgOK;
-using engine::MsgYes;
+using desktop::MsgCancel;
+using desktop::MsgNo;
+using desktop::MsgOK;
+using desktop::MsgYes;
 
 const QString kBePatient = QStringLiteral("Be patient");
 const QString kSmartMarker = QStringLiteral("Smart Marker");
@@ -582,7 +582,7 @@ std::map<std::int32_t, int> rowsByGroup(MainWindow &w)
 {
     std::map<std::int32_t, int> groups;
     for (const results::ResultRow &row :
-         w.resultLists().list(engine::ResultListId::Duplicates).rows)
+         w.resultLists().list(results::ResultListId::Duplicates).rows)
         ++groups[row.groupNumber];
     return groups;
 }

@@ -35,10 +35,10 @@
 namespace tessary::window {
 namespace {
 
-using engine::MsgCancel;
-using engine::MsgNo;
-using engine::MsgOK;
-using engine::MsgYes;
+using desktop::MsgCancel;
+using desktop::MsgNo;
+using desktop::MsgOK;
+using desktop::MsgYes;
 using testing::contentOf;
 
 const QString kQuitQuestion = QStringLiteral("Save the search session before quitting?");

@@ -32,9 +32,9 @@
 namespace tessary::window {
 namespace {
 
-using engine::MsgNo;
-using engine::MsgOK;
-using engine::MsgYes;
+using desktop::MsgNo;
+using desktop::MsgOK;
+using desktop::MsgYes;
 
 constexpr int kDuplicates = 1;
 

@@ -34,7 +34,7 @@
 namespace tessary::window {
 namespace {
 
-using engine::MsgOK;
+using desktop::MsgOK;
 
 // Two equal documents with the same name in two folders.
 class WindowUse : public MainWindowTest

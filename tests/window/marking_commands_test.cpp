@@ -82,7 +82,7 @@ TEST_F(MarkingCommands, ClearAllMarksAsksFirstWhenAnyRowIsMarked)
 
     list.rows[0].marked = true;
     list.rows[2].marked = true;
-    messages.answers = {engine::MsgNo, engine::MsgYes};
+    messages.answers = {desktop::MsgNo, desktop::MsgYes};
     EXPECT_FALSE(ClearAllMarks(list, messages));
     EXPECT_EQ(markedCount(list), 2U);
     ASSERT_EQ(messages.shown.size(), 1U);

@@ -39,10 +39,10 @@ private:
     [[nodiscard]] bool operationCancelRequested() const override { return false; }
     [[nodiscard]] qint64 yieldIntervalMs() const override { return interval; }
     void yieldToWindow() override { ++rounds; }
-    int showOperationMessage(const engine::MsgRequest &request) override
+    engine::Answer askOperationQuestion(const engine::Question &question) override
     {
-        calls.push_back("message " + request.text);
-        return engine::MsgYes;
+        calls.push_back("message " + question.text);
+        return engine::Answer::Yes;
     }
     void selectPathRow(int row) override { calls.push_back("row " + std::to_string(row)); }
 };
@@ -78,9 +78,9 @@ TEST(OperationGuard, TheHostLetsTheWindowRunOnlyAsOftenAsItsInterval)
             op->host().yieldToUi();
         EXPECT_EQ(state.rounds, 0) << "a minute has not passed";
         EXPECT_EQ(&op->host().progress(), &state.progressState);
-        engine::MsgRequest question;
+        engine::Question question;
         question.text = "Replace?";
-        EXPECT_EQ(op->host().message(question), engine::MsgYes);
+        EXPECT_EQ(op->host().ask(question), engine::Answer::Yes);
         op->host().pathRowSelected(3);
     }
     state.interval = 0;

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -27,9 +29,9 @@ namespace tessary::window {
 
 namespace {
 
-using engine::MsgNo;
-using engine::MsgOK;
-using engine::MsgYes;
+using desktop::MsgNo;
+using desktop::MsgOK;
+using desktop::MsgYes;
 
 // A control of the window and whether it takes input now.
 struct Control
@@ -232,23 +234,46 @@ TEST_F(OperationKinds, AQuestionFromInsideKeepsItsDefaultButton)
 {
     std::optional<Operation> op = window->beginOperation(OperationKind::BulkFileOperation);
     ASSERT_TRUE(op.has_value());
-    for (const std::optional<engine::MsgResult> button :
-         {std::optional<engine::MsgResult>(), std::optional<engine::MsgResult>(engine::MsgNo)}) {
-        engine::MsgRequest question;
+    using DefaultCase = std::pair<std::optional<engine::Answer>, std::optional<desktop::MsgResult>>;
+    for (const auto &[answer, button] :
+         {DefaultCase{}, DefaultCase{engine::Answer::No, desktop::MsgNo}}) {
+        engine::Question question;
         question.text = "Are you sure you want to delete this file permanently?";
         question.title = "Delete";
-        question.icon = engine::MsgIcon::Question;
-        question.buttons = engine::MsgButtons::YesNo;
-        question.defaultButton = button;
-        messages.answers = {engine::MsgNo};
-        EXPECT_EQ(op->host().message(question), engine::MsgNo);
+        question.kind = engine::QuestionKind::Question;
+        question.answers = engine::Answers::YesNo;
+        question.defaultAnswer = answer;
+        messages.answers = {desktop::MsgNo};
+        EXPECT_EQ(op->host().ask(question), engine::Answer::No);
         ASSERT_FALSE(messages.shown.empty());
         const desktop::MessageRequest &shown = messages.shown.back();
         EXPECT_EQ(shown.text, QString::fromStdString(question.text));
         EXPECT_EQ(shown.title, QStringLiteral("Delete"));
+        EXPECT_EQ(shown.icon, desktop::MsgIcon::Question);
         EXPECT_EQ(shown.buttons, desktop::MsgButtons::YesNo);
         EXPECT_EQ(shown.defaultButton, button);
     }
+}
+
+// A file whose status the walk could not read is told in an error box with
+// OK; an unreadable folder shows nothing.
+TEST_F(OperationKinds, TheWalksReportsBecomeTheirBoxes)
+{
+    std::optional<Operation> op = window->beginOperation(OperationKind::Search);
+    ASSERT_TRUE(op.has_value());
+    op->host().report({engine::WalkReportKind::FolderUnreadable, "/data/shut/", EACCES});
+    EXPECT_TRUE(messages.shown.empty());
+    messages.answers = {desktop::MsgOK};
+    op->host().report({engine::WalkReportKind::FileUnreadable, "/data/bad.txt", EIO});
+    ASSERT_EQ(messages.shown.size(), 1U);
+    const desktop::MessageRequest &shown = messages.shown.front();
+    EXPECT_EQ(shown.text, QStringLiteral("Error %1: %2\r\nFile: '/data/bad.txt'\r\n"
+                                         "Tessary will try to ignore this.")
+                              .arg(EIO)
+                              .arg(QString::fromLocal8Bit(std::strerror(EIO))));
+    EXPECT_EQ(shown.icon, desktop::MsgIcon::Critical);
+    EXPECT_EQ(shown.buttons, desktop::MsgButtons::OK);
+    EXPECT_EQ(shown.title, QString());
 }
 
 TEST_F(OperationKinds, ConstructingASecondOneThrows)

@@ -113,7 +113,7 @@ TEST_F(OptionsDialogTest, ResetWarningsAndTipsActsAtOnceAndSaysSo)
         = settings.dontShowOriginalAndDuplicateTipSmartMarker = settings.dontShowSmartMarkerTip
         = settings.dontShowPersonalDataAdvice = settings.dontShowLongSearchTip = 1;
     const auto dialog = open();
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     dialog->resetTipsButton->click();
     dialog->cancelButton->click();
 

@@ -174,7 +174,7 @@ TEST_P(AddRefusal, ShowsTheFirstRefusalAndChangesNothing)
     refusal.prepare(frame, tree);
     const QString typed = frame.pathCombo->currentText();
     const QStringList extHistory = HistoryEntries(frame.fileTypeCombo);
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
 
     frame.addEntry();
 
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(PathList, AddRefusal, ::testing::ValuesIn(refusalCases(
 TEST_F(PathList, RefusalsMoveTheFocusToTheBoxAtFault)
 {
     showActive();
-    messages.answers = {engine::MsgOK, engine::MsgOK, engine::MsgOK, engine::MsgOK};
+    messages.answers = {desktop::MsgOK, desktop::MsgOK, desktop::MsgOK, desktop::MsgOK};
     add(Q(tree.folder("a")), QString());
     EXPECT_TRUE(frame.fileTypeCombo->hasFocus());
     add(Q(tree.path("nowhere")));
@@ -390,7 +390,7 @@ TEST_F(PathList, AddsTheSameFolderInAnotherLetterCaseAsASecondEntry)
 
 TEST_F(PathList, AdvisesOnceAgainstSearchingTheWholeDrive)
 {
-    messages.answers = {engine::MsgOK, kMsgOKDontShowAgain};
+    messages.answers = {desktop::MsgOK, kMsgOKDontShowAgain};
     add(QStringLiteral("/"));
     add(QStringLiteral("/"), QStringLiteral("*.jpg"));
     add(QStringLiteral("/"), QStringLiteral("*.gif")); // silenced now
@@ -565,7 +565,7 @@ TEST_F(PathList, ChecksASizeBoxByItsIntegerConversion)
     };
     for (const auto &[text, passes] : cases) {
         messages.shown.clear();
-        messages.answers = {engine::MsgOK};
+        messages.answers = {desktop::MsgOK};
         frame.maxSizeEdit->setText(text);
         EXPECT_EQ(frame.checkSizeBox(frame.maxSizeEdit), passes) << text.toStdString();
         if (passes) {
@@ -584,7 +584,7 @@ TEST_F(PathList, ChecksASizeBoxWhenTheFocusLeavesIt)
     frame.pathTabs->setCurrentIndex(1);
     frame.minSizeEdit->setFocus();
     frame.minSizeEdit->setText(QStringLiteral("ten"));
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     frame.maxSizeEdit->setFocus();
     QApplication::processEvents();
 

@@ -173,8 +173,8 @@ TEST(Remind, AScriptedMessageServiceAnswersInPlaceOfTheDialog)
     };
     const Case cases[] = {
         {"OK ticked", kMsgOKDontShowAgain, true, 1},
-        {"OK", engine::MsgOK, true, 0},
-        {"Cancel", engine::MsgCancel, false, 0},
+        {"OK", desktop::MsgOK, true, 0},
+        {"Cancel", desktop::MsgCancel, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,7 +210,7 @@ TEST(Remind, ResetWarningsAndTipsBringsASilencedWarningBackButNotTheLongSearchTi
     EXPECT_EQ(messages.shown.size(), 2U) << "both silenced";
 
     ResetWarningsAndTips(settings);
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     EXPECT_TRUE(Remind(service, settings.dontShowProtectedFolderWarning, warning, QString(),
                        kReminderWarning));
     EXPECT_TRUE(Remind(service, settings.dontShowLongSearchTip, patience, QString(), kReminderTip));
@@ -223,7 +223,7 @@ TEST(Remind, ATipAsksTheMessageServiceWithOKAlone)
 {
     testing::ScriptedMessages messages;
     MessagesReminderService service{messages};
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     std::int16_t flag = 0;
     Remind(service, flag, QStringLiteral("Be patient."), QString(), kReminderTip);
     ASSERT_EQ(messages.shown.size(), 1U);

@@ -20,10 +20,10 @@
 namespace tessary::window {
 namespace {
 
-using engine::MsgCancel;
-using engine::MsgNo;
-using engine::MsgOK;
-using engine::MsgYes;
+using desktop::MsgCancel;
+using desktop::MsgNo;
+using desktop::MsgOK;
+using desktop::MsgYes;
 using session::SessionContent;
 using testing::contentOf;
 using testing::exists;
@@ -60,7 +60,7 @@ public:
         parameters.options.portions = false;
         lists.clearAll();
     }
-    void runSessionLoad(const std::function<void(engine::SearchHost &)> &work) override
+    void runSessionLoad(const std::function<void(engine::TaskHost &)> &work) override
     {
         calls.emplace_back("operation");
         work(host);
@@ -167,7 +167,7 @@ TEST_F(SessionCommandsTest, TheFileDialogsStartAtHomeThenWhereTheLastOneChose)
 
     const std::string damaged = tree.file("kept/damaged.Tessary", "3.0.0\r\nTrue\r\nYes\r\n");
     dialogs.fileAnswers = {q(damaged), QString(), QString()};
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     commands.loadSession();
     ASSERT_EQ(commands.sessionFile, "");
     commands.loadSession();

@@ -409,7 +409,7 @@ TEST_F(UnsavableSettingsWindow, QuittingTellsOnceThatTheSettingsAreLostAndQuits)
     const QString fileName = useStoreBelowAFile(QStringLiteral("sub/Tessary.ini"));
     open().show();
 
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     EXPECT_TRUE(window->answerSessionEnd(true));
     EXPECT_TRUE(window->close()) << "the quit goes on";
     ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("Tessary could not save its settings to ")

@@ -27,7 +27,7 @@
 namespace tessary::window {
 namespace {
 
-using engine::ResultListId;
+using results::ResultListId;
 using results::ResultRow;
 using testing::RecordingLauncher;
 using testing::ScriptedMessages;
@@ -103,7 +103,7 @@ TEST_F(SingleFileActions, EveryCommandAsksForASelectionFirst)
         for (const int row : {-1, 1, 5}) {
             SCOPED_TRACE(std::string(command.command) + " row " + std::to_string(row));
             messages.shown.clear();
-            messages.answers = {engine::MsgOK};
+            messages.answers = {desktop::MsgOK};
             context.currentRow = row;
             command.run(context);
             expectOneBox("Please select a file.", "Select file");
@@ -173,7 +173,7 @@ TEST_F(SingleFileActions, WhatNoProgramCouldOpenIsNamed)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
         messages.shown.clear();
-        messages.answers = {engine::MsgOK};
+        messages.answers = {desktop::MsgOK};
         c.run(context);
         ASSERT_EQ(messages.shown.size(), 1U);
         if (c.run != OpenEditor) {
@@ -250,7 +250,7 @@ TEST_F(RenameCommand, RefusesNamesThatWouldMoveTheFile)
     for (const char *newName : {"a/b", ".", "..", "../a.txt"}) {
         SCOPED_TRACE(newName);
         messages.shown.clear();
-        messages.answers = {engine::MsgOK};
+        messages.answers = {desktop::MsgOK};
         answer(QString::fromUtf8(newName));
         EXPECT_FALSE(RenameSelectedFile(context));
         expectOneBox("File can't be renamed.", "Can't rename");
@@ -277,7 +277,7 @@ TEST_F(RenameCommand, ATakenNameKeepsBothFiles)
 {
     addFile("dir", "b.txt", "other");
     const ResultRow &row = addFile("dir", "a.txt", "mine");
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     answer(QStringLiteral("b.txt"));
     EXPECT_FALSE(RenameSelectedFile(context));
     expectOneBox("File can't be renamed.", "Can't rename");
@@ -361,7 +361,7 @@ TEST_F(RenameCommand, ALatin1NameKeepsItsByteWhereTheUserLeftItUnchanged)
 TEST_F(RenameCommand, RefusesAReplacementCharacterLeftInTheChangedPart)
 {
     const ResultRow &row = addFile("dir", "caf\xe9.txt");
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     answer(QStringLiteral("\uFFFDcaf.txt"));
     EXPECT_FALSE(RenameSelectedFile(context));
     expectOneBox("The new name still holds a character that stands for a byte Tessary cannot "
@@ -381,7 +381,7 @@ TEST_F(RenameCommand, DoesNotFollowAFolderSwappedForALink)
     tree.file("elsewhere/a.txt", "other file");
     ASSERT_EQ(::rename(tree.path("dir").c_str(), tree.path("moved").c_str()), 0);
     tree.symlink(tree.path("elsewhere"), "dir");
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     answer(QStringLiteral("b.txt"));
     EXPECT_FALSE(RenameSelectedFile(context));
     expectOneBox("File can't be renamed.", "Can't rename");
@@ -440,7 +440,7 @@ public:
     int show(const desktop::MessageRequest &request) override
     {
         shown.push_back(request);
-        return engine::MsgOK;
+        return desktop::MsgOK;
     }
     std::optional<QString> input(const desktop::InputRequest &) override
     {

@@ -275,7 +275,7 @@ TEST_F(SmartMarkerDialogTest, TheHintLineSaysThatMarkAddsToTheMarks)
                                            "Marks\" removes them first."));
     selectFolders(*dialog, {QStringLiteral("/E/")});
     dialog->keepOneBox->setChecked(false);
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     dialog->markButton->click();
     EXPECT_EQ(markedNames(list), (Texts{"photo.JPG", "keep.txt"})) << "the earlier mark stays";
 }
@@ -387,7 +387,7 @@ TEST_F(SmartMarkerDialogTest, KeepAtLeastOneWithoutACriterionIsRefusedAndChanges
     auto dialog = open(list);
     selectFolders(*dialog, {QStringLiteral("/")});
     dialog->keepDateCombo->setCurrentIndex(0);
-    messages.answers = {engine::MsgOK};
+    messages.answers = {desktop::MsgOK};
     dialog->markButton->click();
 
     ASSERT_EQ(messages.shown.size(), 1U);
