@@ -20,14 +20,14 @@
 namespace tessary::store {
 namespace {
 
-using engine::ResultListId;
+using engine::Finding;
 using testing::LoopFileSystem;
 using testing::RandomBytes;
 using testing::TempTree;
 
 struct Row
 {
-    ResultListId list;
+    Finding list;
     std::string path;
     std::int32_t groupNumber;
     std::int64_t size;
@@ -43,7 +43,7 @@ class RowSink final : public engine::ResultSink
 {
 public:
     std::vector<Row> rows;
-    void addResultItem(ResultListId id, const engine::FileRecord &record, std::int64_t,
+    void addResultItem(Finding id, const engine::FileRecord &record, std::int64_t,
                        const engine::PackedStamp &) override
     {
         rows.push_back({id, std::string(record.path), record.groupNumber, record.size});
