@@ -13,9 +13,9 @@
 #include <map>
 #include <mutex>
 #include <shared_mutex>
-#include <thread>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <xxhash.h>
@@ -33,7 +33,7 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kChangeSlackNs = 2 * kNsPerSecond;
 constexpr std::int64_t kKeptDays = 90;
 // What one entry takes on disk, measured on a store of a million entries.
-constexpr std::int64_t kEntryBytes = 100;
+constexpr std::int64_t kEntryBytes = 150;
 
 const char *const kSchema = "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER);"
                             "CREATE TABLE IF NOT EXISTS filesystems(id INTEGER PRIMARY KEY,"

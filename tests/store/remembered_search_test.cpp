@@ -299,7 +299,7 @@ TEST_F(RememberedSearch, KeepsNoMoreEntriesThanItsLimitAndForgetsOnRequest)
         GTEST_SKIP() << disk.reason();
     FillTree(disk.root());
     std::string reason;
-    const std::int64_t limit = 50 * 100; // fifty entries
+    const std::int64_t limit = 50 * 150; // fifty entries
     {
         const auto store = OpenStore(storePath, reason, limit, AheadOfNow);
         ASSERT_NE(store, nullptr) << reason;
