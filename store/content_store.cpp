@@ -682,7 +682,7 @@ bool ForgetStore(const std::string &path)
 
 std::unique_ptr<ContentStore> OpenStore(const std::string &path, std::string &reason,
                                         std::int64_t limitBytes,
-                                        std::function<std::int64_t()> clock)
+                                        const std::function<std::int64_t()> &clock)
 {
     reason.clear();
     if (path.empty()) {

@@ -38,7 +38,7 @@ class ContentStore;
 // clock, when given, replaces the wall clock in nanoseconds.
 std::unique_ptr<ContentStore> OpenStore(const std::string &path, std::string &reason,
                                         std::int64_t limitBytes = kStoreLimitBytes,
-                                        std::function<std::int64_t()> clock = {});
+                                        const std::function<std::int64_t()> &clock = {});
 
 // The memory of the search in an SQLite file. It is read once per search,
 // when the first file is recalled, and written once, when the search
@@ -64,7 +64,7 @@ public:
 
 private:
     friend std::unique_ptr<ContentStore> OpenStore(const std::string &, std::string &, std::int64_t,
-                                                   std::function<std::int64_t()>);
+                                                   const std::function<std::int64_t()> &);
     explicit ContentStore(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
 };
