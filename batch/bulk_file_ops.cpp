@@ -71,18 +71,27 @@ keptCopiesOf(const results::ResultLists &lists, const results::ResultList &list)
     return copies;
 }
 
-const char *progressVerb(fileops::FileOpKind op, bool allowUndo)
+// The progress text of a command on count files; the current path follows.
+engine::MessageText progressTextOf(fileops::FileOpKind op, bool allowUndo, std::size_t count)
 {
+    const char *source = nullptr;
     switch (op) {
     case fileops::FileOpKind::Delete:
-        return allowUndo ? "Moving to the trash" : "Deleting";
+        source = allowUndo
+                     ? QT_TRANSLATE_NOOP("Progress", "Moving to the trash [value] of %1 files: ")
+                     : QT_TRANSLATE_NOOP("Progress", "Deleting [value] of %1 files: ");
+        break;
     case fileops::FileOpKind::Move:
-        return "Moving";
+        source = QT_TRANSLATE_NOOP("Progress", "Moving [value] of %1 files: ");
+        break;
     case fileops::FileOpKind::Link:
-        return "Linking";
+        source = QT_TRANSLATE_NOOP("Progress", "Linking [value] of %1 files: ");
+        break;
     default:
-        return "Copying";
+        source = QT_TRANSLATE_NOOP("Progress", "Copying [value] of %1 files: ");
+        break;
     }
+    return engine::Message("Progress", source, {std::to_string(count)});
 }
 
 fileops::FileOpKind fileOpKindOf(int operation)
@@ -114,14 +123,16 @@ std::string fileInTheWay(const std::string &path)
     return {};
 }
 
-std::string whyNotAFolder(int error, const std::string &folder)
+engine::MessageText whyNotAFolder(int error, const std::string &folder)
 {
     if (error == ENOTDIR || error == EEXIST) {
         const std::string file = fileInTheWay(folder);
         if (!file.empty())
-            return file + " is a file, not a folder";
+            return engine::Message("BulkCommand",
+                                   QT_TRANSLATE_NOOP("BulkCommand", "%1 is a file, not a folder"),
+                                   {file});
     }
-    return std::strerror(error);
+    return engine::Verbatim(std::strerror(error));
 }
 
 } // namespace
@@ -174,22 +185,33 @@ std::string ShownFolder(const std::string &folder)
     return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
 }
 
-std::string DestinationProblemText(const DestinationCheck &check)
+engine::MessageTexts DestinationProblemMessage(const DestinationCheck &check)
 {
     switch (check.state) {
     case DestinationCheck::Empty:
-        return "Please choose a destination folder.";
+        return {engine::Message(
+            "BulkCommand",
+            QT_TRANSLATE_NOOP("BulkCommand", "Please choose a destination folder."))};
     case DestinationCheck::Relative:
-        return "Please type a full folder path.";
+        return {engine::Message(
+            "BulkCommand", QT_TRANSLATE_NOOP("BulkCommand", "Please type a full folder path."))};
     case DestinationCheck::NotAFolder:
     case DestinationCheck::Unusable:
-        return "Cannot use " + ShownFolder(check.folder)
-               + " as the destination: " + whyNotAFolder(check.error, check.folder) + ".";
+        return {
+            engine::Message("BulkCommand",
+                            QT_TRANSLATE_NOOP("BulkCommand", "Cannot use %1 as the destination: "),
+                            {ShownFolder(check.folder)}),
+            whyNotAFolder(check.error, check.folder), engine::Verbatim(".")};
     case DestinationCheck::Folder:
     case DestinationCheck::Missing:
         break;
     }
     return {};
+}
+
+std::string DestinationProblemText(const DestinationCheck &check)
+{
+    return English(DestinationProblemMessage(check));
 }
 
 std::string MakeDestinationFolder(const std::string &folder)
@@ -204,11 +226,11 @@ std::string MakeDestinationFolder(const std::string &folder)
         above.resize(above.rfind('/', above.size() - 2) + 1);
         base = fileops::OpenFolder(above);
         if (!base.valid() && errno != ENOENT)
-            return whyNotAFolder(errno, folder);
+            return English(whyNotAFolder(errno, folder));
     }
     const std::string rest = folder.substr(above.size(), folder.size() - above.size() - 1);
     if (!fileops::OpenOrMakeBelow(base.get(), rest).valid())
-        return whyNotAFolder(errno, folder);
+        return English(whyNotAFolder(errno, folder));
     return {};
 }
 
@@ -246,8 +268,11 @@ int RunFileOpRequest(fileops::FileOperations &service, fileops::FileOpCommand &c
     if (result == 0 || result == ECANCELED)
         return result;
     engine::Question report;
-    report.text = "File operations failed. Error Code: " + std::to_string(result) + "\r\n\r\n"
-                  + std::strerror(result);
+    report.text = {
+        engine::Message("BulkCommand",
+                        QT_TRANSLATE_NOOP("BulkCommand", "File operations failed. Error Code: %1"),
+                        {std::to_string(result)}),
+        engine::Verbatim("\r\n\r\n"), engine::Verbatim(std::strerror(result))};
     command.host.ask(report);
     return result;
 }
@@ -275,12 +300,11 @@ int RunBulkFileOperation(BulkContext &context, fileops::FileOpKind op, bool allo
 
     fileops::FileOpCommand command(context.host);
     command.total = static_cast<std::int64_t>(marked.size());
-    command.progressText = std::string(progressVerb(op, allowUndo)) + " [value] of "
-                           + std::to_string(marked.size()) + " files: ";
+    command.progressText = progressTextOf(op, allowUndo, marked.size());
     engine::ProgressState &progress = context.host.progress();
     progress.itemCount = command.total;
     progress.position = 0;
-    progress.progressText = command.progressText;
+    progress.progressText = {command.progressText};
     progress.ticking = true;
 
     int result = 0;
@@ -369,7 +393,7 @@ void EndBulkOperation(BulkContext &context, const BulkChoice &choice, BulkReport
     if (report.refused || report.files.empty())
         return;
     engine::Question summary;
-    summary.text = BulkSummary(choice, report);
+    summary.text = BulkSummaryMessage(choice, report);
     bool allDone = true;
     for (const ActedFile &file : report.files)
         allDone = allDone && file.result.outcome == fileops::FileOutcome::Done;

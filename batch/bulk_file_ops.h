@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/message_text.h"
 #include "engine/task_host.h"
 #include "fileops/file_operation.h"
 #include "fileops/link_files.h"
@@ -62,6 +63,8 @@ std::string ShownFolder(const std::string &folder);
 // Missing: "Please choose a destination folder.", "Please type a full folder
 // path.", or what is wrong with it.
 std::string DestinationProblemText(const DestinationCheck &check);
+// The same as message texts, for the window to translate.
+engine::MessageTexts DestinationProblemMessage(const DestinationCheck &check);
 
 // Makes the folder (normal, ending with "/") and the folders above it that
 // are missing; none of the folders made follows a link. "" when it is
@@ -176,6 +179,9 @@ void RemoveEmptiedFolders(BulkContext &context, bool yesToAll, bool filesDeleted
 // trash.
 std::string EmptiedFoldersQuestion(const std::vector<std::string> &folders,
                                    bool filesDeletedPermanently);
+// The same as message texts, for the window to translate.
+engine::MessageTexts EmptiedFoldersMessage(const std::vector<std::string> &folders,
+                                           bool filesDeletedPermanently);
 
 // Brings the rows of the files deleted or moved in line in all five lists
 // (by identity where the row has one, else by path): the row acted on goes;
@@ -203,10 +209,15 @@ void RemoveVanishedRows(BulkContext &context, BulkReport &report);
 // group ("" when there is none): names the groups, says for a list found
 // with Simple Fuzzy Match that their files are similar, not identical.
 std::string LastCopiesQuestion(const results::ResultList &list, int operation, bool fuzzy);
+// The same as message texts (none when there is no question), for the window
+// to translate.
+engine::MessageTexts LastCopiesMessage(const results::ResultList &list, int operation, bool fuzzy);
 
 // The closing summary: what was done, skipped ("changed since the search",
 // "its last copy") and failed (with the errno text), per file.
 std::string BulkSummary(const BulkChoice &choice, const BulkReport &report);
+// The same as message texts, for the window to translate.
+engine::MessageTexts BulkSummaryMessage(const BulkChoice &choice, const BulkReport &report);
 
 // The whole command after "&Yes", in two steps that a window may run as two
 // operations: the second one is not cancelled, so that the lists always end

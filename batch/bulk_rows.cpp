@@ -222,7 +222,7 @@ void RemoveEmptiedFolders(BulkContext &context, bool yesToAll, bool filesDeleted
         return;
     if (!yesToAll) {
         engine::Question question;
-        question.text = EmptiedFoldersQuestion(folders, filesDeletedPermanently);
+        question.text = EmptiedFoldersMessage(folders, filesDeletedPermanently);
         question.kind = engine::QuestionKind::Question;
         question.answers = engine::Answers::YesNo;
         if (context.host.ask(question) != engine::Answer::Yes)
@@ -230,8 +230,10 @@ void RemoveEmptiedFolders(BulkContext &context, bool yesToAll, bool filesDeleted
     }
     fileops::FileOpCommand command(context.host);
     command.total = static_cast<std::int64_t>(folders.size());
-    command.progressText
-        = "Moving empty folders to the trash [value] of " + std::to_string(folders.size()) + ": ";
+    command.progressText = engine::Message(
+        "Progress",
+        QT_TRANSLATE_NOOP("Progress", "Moving empty folders to the trash [value] of %1: "),
+        {std::to_string(folders.size())});
     fileops::FileOpRequest request;
     request.operation = fileops::FileOpKind::Delete;
     request.sources = folders;
@@ -321,7 +323,8 @@ void RemoveVanishedRows(BulkContext &context, BulkReport &report)
     std::vector<bool> gone(list.rows.size(), false);
     std::int64_t position = 0;
     engine::ProgressState &progress = context.host.progress();
-    progress.progressText = "Checking [value] of the marked files...";
+    progress.progressText = {engine::Message(
+        "Progress", QT_TRANSLATE_NOOP("Progress", "Checking [value] of the marked files..."))};
     // The rows stay in place while the host yields; they are dropped in one go.
     for (std::size_t r = 0; r < list.rows.size(); ++r) {
         if (!list.rows[r].marked)

@@ -5,13 +5,25 @@
 
 namespace tessary::batch {
 
+engine::MessageText LinkedMessage(std::size_t linked, std::size_t files, std::int64_t freed)
+{
+    return engine::CountedText(
+        "BulkCommand", QT_TRANSLATE_N_NOOP("BulkCommand", "Linked: %1 of %n file, up to %2 freed"),
+        QT_TRANSLATE_N_NOOP("BulkCommand", "Linked: %1 of %n files, up to %2 freed"),
+        static_cast<long long>(files), {std::to_string(linked), results::SizeText(freed)});
+}
+
 std::string LinkedLine(std::size_t linked, std::size_t files, std::int64_t freed)
 {
-    return "Linked: " + std::to_string(linked) + " of " + std::to_string(files)
-           + (files == 1 ? " file" : " files") + ", up to " + results::SizeText(freed) + " freed";
+    return English(LinkedMessage(linked, files, freed));
 }
 
 std::string LinkedLine(const BulkReport &report)
+{
+    return English(LinkedMessage(report));
+}
+
+engine::MessageText LinkedMessage(const BulkReport &report)
 {
     std::size_t linked = 0;
     std::int64_t freed = 0;
@@ -19,7 +31,7 @@ std::string LinkedLine(const BulkReport &report)
         linked += file.result.outcome == fileops::FileOutcome::Done ? 1 : 0;
         freed += file.result.freed;
     }
-    return LinkedLine(linked, report.files.size(), freed);
+    return LinkedMessage(linked, report.files.size(), freed);
 }
 
 } // namespace tessary::batch

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "batch/bulk_file_ops.h"
+#include "engine/message_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,5 +17,8 @@ namespace tessary::batch {
 std::string LinkedLine(std::size_t linked, std::size_t files, std::int64_t freed);
 // The same for the files of a command's report.
 std::string LinkedLine(const BulkReport &report);
+// The same as a message text, for the window to translate.
+engine::MessageText LinkedMessage(std::size_t linked, std::size_t files, std::int64_t freed);
+engine::MessageText LinkedMessage(const BulkReport &report);
 
 } // namespace tessary::batch

@@ -57,43 +57,92 @@ std::int64_t secondsOf(std::int64_t ns)
     return ns >= 0 ? ns / kNsPerSecond : -((-ns + kNsPerSecond - 1) / kNsPerSecond);
 }
 
-std::string errorText(int error, const std::string &reason)
+using engine::CountedText;
+using engine::Message;
+using engine::MessageText;
+using engine::MessageTexts;
+using engine::Verbatim;
+
+constexpr const char *kContext = "UndoOperation";
+
+MessageTexts errorText(int error, const MessageTexts &reason)
 {
-    std::string text = std::strerror(error != 0 ? error : EIO);
-    return reason.empty() ? text : text + " (" + reason + ")";
+    MessageTexts text = {Verbatim(std::strerror(error != 0 ? error : EIO))};
+    if (!reason.empty()) {
+        text.push_back(Verbatim(" ("));
+        text.insert(text.end(), reason.begin(), reason.end());
+        text.push_back(Verbatim(")"));
+    }
+    return text;
 }
 
-std::string count(std::size_t n, const char *one, const char *many)
+MessageTexts reasonText(const char *source)
 {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return {Message(kContext, source)};
+}
+
+void append(MessageTexts &text, const MessageTexts &pieces)
+{
+    text.insert(text.end(), pieces.begin(), pieces.end());
+}
+
+MessageText filesText(std::size_t n)
+{
+    return CountedText(kContext, QT_TRANSLATE_N_NOOP("UndoOperation", "%n file"),
+                       QT_TRANSLATE_N_NOOP("UndoOperation", "%n files"), static_cast<long long>(n));
+}
+
+MessageText foldersText(std::size_t n)
+{
+    return CountedText(kContext, QT_TRANSLATE_N_NOOP("UndoOperation", "%n folder"),
+                       QT_TRANSLATE_N_NOOP("UndoOperation", "%n folders"),
+                       static_cast<long long>(n));
+}
+
+// "path: why" for an item that did not come back.
+MessageTexts pathAndWhy(const UndoneItem &item)
+{
+    MessageTexts line = {Verbatim(item.oldPath + ": ")};
+    append(line, item.why);
+    return line;
 }
 
 // The files and folders of one line of the summary, with up to ten of
 // their lines.
 struct SummaryLines
 {
-    std::vector<std::string> lines;
+    std::vector<MessageTexts> lines;
     std::size_t files = 0;
     std::size_t folders = 0;
 
-    void add(const UndoneItem &item, std::string line)
+    void add(const UndoneItem &item, MessageTexts line)
     {
         (item.folder ? folders : files) += 1;
         if (!line.empty())
             lines.push_back(std::move(line));
     }
-    [[nodiscard]] std::string text(const std::string &title) const
+    [[nodiscard]] MessageTexts text(const MessageText &title) const
     {
         if (files + folders == 0)
             return {};
-        std::string amount = files > 0 ? count(files, "file", "files") : std::string();
-        if (folders > 0)
-            amount += (amount.empty() ? "" : ", ") + count(folders, "folder", "folders");
-        std::string text = title + amount + ".\r\n";
-        for (std::size_t i = 0; i < lines.size() && i < kListedLines; ++i)
-            text += lines[i] + "\r\n";
-        if (lines.size() > kListedLines)
-            text += "and " + std::to_string(lines.size() - kListedLines) + " more\r\n";
+        MessageTexts text = {title};
+        if (files > 0)
+            text.push_back(filesText(files));
+        if (folders > 0) {
+            if (files > 0)
+                text.push_back(Verbatim(", "));
+            text.push_back(foldersText(folders));
+        }
+        text.push_back(Verbatim(".\r\n"));
+        for (std::size_t i = 0; i < lines.size() && i < kListedLines; ++i) {
+            append(text, lines[i]);
+            text.push_back(Verbatim("\r\n"));
+        }
+        if (lines.size() > kListedLines) {
+            text.push_back(Message(kContext, QT_TRANSLATE_NOOP("UndoOperation", "and %1 more"),
+                                   {std::to_string(lines.size() - kListedLines)}));
+            text.push_back(Verbatim("\r\n"));
+        }
         return text;
     }
 };
@@ -120,12 +169,17 @@ UndoItem itemOf(const ActedFile &file, bool trashed, const results::ResultLists 
     item.nowStamp = file.result.newStamp;
     if (!trashed)
         return item;
-    if (const int err = fileops::ReadTrashEntry(item.nowPath, item.entry))
-        item.problem = "its trash entry cannot be read: " + errorText(err, {});
-    else if (item.entry.id != item.id)
-        item.problem = "its trash entry is another file";
-    else if (!fileops::TrashInfoNames(item.entry.infoPath, item.oldPath))
-        item.problem = "its trash information names another path";
+    if (const int err = fileops::ReadTrashEntry(item.nowPath, item.entry)) {
+        item.problem
+            = reasonText(QT_TRANSLATE_NOOP("UndoOperation", "its trash entry cannot be read: "));
+        append(item.problem, errorText(err, MessageTexts{}));
+    } else if (item.entry.id != item.id) {
+        item.problem
+            = reasonText(QT_TRANSLATE_NOOP("UndoOperation", "its trash entry is another file"));
+    } else if (!fileops::TrashInfoNames(item.entry.infoPath, item.oldPath)) {
+        item.problem = reasonText(
+            QT_TRANSLATE_NOOP("UndoOperation", "its trash information names another path"));
+    }
     return item;
 }
 
@@ -213,7 +267,8 @@ void UndoRun::showProgress(const std::string &path)
 {
     engine::ProgressState &progress = m_context.host.progress();
     progress.position = ++m_position;
-    progress.progressText = "Bringing back [value]: " + path;
+    progress.progressText = {engine::Message(
+        "Progress", QT_TRANSLATE_NOOP("Progress", "Bringing back [value]: %1"), {path})};
 }
 
 void UndoRun::noteBack(const UndoItem &item, const std::string &path,
@@ -250,11 +305,11 @@ void UndoRun::restoreTrashed(const UndoItem &item, bool folder)
         break;
     case fileops::RestoreOutcome::Gone:
         done.outcome = UndoOutcome::Skipped;
-        done.why = "its trash entry is gone";
+        done.why = reasonText(QT_TRANSLATE_NOOP("UndoOperation", "its trash entry is gone"));
         break;
     case fileops::RestoreOutcome::Changed:
         done.outcome = UndoOutcome::Skipped;
-        done.why = "its trash entry changed";
+        done.why = reasonText(QT_TRANSLATE_NOOP("UndoOperation", "its trash entry changed"));
         break;
     case fileops::RestoreOutcome::Failed:
         done.outcome = UndoOutcome::Failed;
@@ -281,9 +336,12 @@ void UndoRun::moveBack()
                 // A move within one file system keeps the inode: it is the
                 // moved file, written since. Otherwise a new file got the
                 // inode number that the move freed.
-                const char *why = item.nowId == item.id ? "gone or changed since it was moved"
-                                                        : "its old place is taken";
-                m_report.items.push_back({item.oldPath, {}, false, UndoOutcome::Skipped, why});
+                const char *why
+                    = item.nowId == item.id
+                          ? QT_TRANSLATE_NOOP("UndoOperation", "gone or changed since it was moved")
+                          : QT_TRANSLATE_NOOP("UndoOperation", "its old place is taken");
+                m_report.items.push_back(
+                    {item.oldPath, {}, false, UndoOutcome::Skipped, reasonText(why)});
                 continue;
             }
             m_report.items.push_back({item.oldPath, oldPlace, false, UndoOutcome::AlreadyBack, {}});
@@ -296,7 +354,9 @@ void UndoRun::moveBack()
     fileops::FileOpCommand command(m_context.host);
     command.total = total;
     command.confirmed = true;
-    command.progressText = "Moving back [value] of " + std::to_string(total) + " files: ";
+    command.progressText = engine::Message(
+        "Progress", QT_TRANSLATE_NOOP("Progress", "Moving back [value] of %1 files: "),
+        {std::to_string(total)});
     for (const auto &[root, items] : byRoot) {
         if (!m_context.host.cancelRequested()) {
             moveBackBelow(command, root, items);
@@ -353,7 +413,8 @@ void UndoRun::moveBackBelow(fileops::FileOpCommand &command, const std::string &
             break;
         default:
             done.outcome = UndoOutcome::Skipped;
-            done.why = "gone or changed since it was moved";
+            done.why = reasonText(
+                QT_TRANSLATE_NOOP("UndoOperation", "gone or changed since it was moved"));
             break;
         }
     }
@@ -567,15 +628,34 @@ UndoReport UndoRun::run()
 
 std::string UndoRecord::tooltip() const
 {
+    return English(tooltipMessage());
+}
+
+MessageTexts UndoRecord::tooltipMessage() const
+{
     if (!canUndo())
-        return whyNot;
-    const std::string what = count(files.size(), "file", "files");
-    std::string text = kind == UndoKind::Trash ? "Brings back the " + what + " moved to the trash"
-                                               : "Moves the " + what + " back to where they were";
+        return {whyNot};
+    const auto n = static_cast<long long>(files.size());
+    MessageTexts text = {
+        kind == UndoKind::Trash
+            ? CountedText(
+                kContext,
+                QT_TRANSLATE_N_NOOP("UndoOperation", "Brings back the %n file moved to the trash"),
+                QT_TRANSLATE_N_NOOP("UndoOperation", "Brings back the %n files moved to the trash"),
+                n)
+            : CountedText(
+                kContext,
+                QT_TRANSLATE_N_NOOP("UndoOperation", "Moves the %n file back to where they were"),
+                QT_TRANSLATE_N_NOOP("UndoOperation", "Moves the %n files back to where they were"),
+                n)};
     if (!folders.empty())
-        text += ", and the " + count(folders.size(), "emptied folder", "emptied folders")
-                + " from the trash";
-    return text + ".";
+        text.push_back(CountedText(
+            kContext,
+            QT_TRANSLATE_N_NOOP("UndoOperation", ", and the %n emptied folder from the trash"),
+            QT_TRANSLATE_N_NOOP("UndoOperation", ", and the %n emptied folders from the trash"),
+            static_cast<long long>(folders.size())));
+    text.push_back(Verbatim("."));
+    return text;
 }
 
 UndoRecord NotUndoable(Irreversible what)
@@ -583,20 +663,27 @@ UndoRecord NotUndoable(Irreversible what)
     UndoRecord record;
     switch (what) {
     case Irreversible::PermanentDelete:
-        record.whyNot = "The last file operation deleted files permanently: nothing brings them "
-                        "back.";
+        record.whyNot = Message(
+            kContext, QT_TRANSLATE_NOOP("UndoOperation", "The last file operation deleted files "
+                                                         "permanently: nothing brings them back."));
         break;
     case Irreversible::Copy:
-        record.whyNot = "The last file operation was a copy, which cannot be undone: delete the "
-                        "copies instead.";
+        record.whyNot = Message(kContext, QT_TRANSLATE_NOOP("UndoOperation",
+                                                            "The last file operation was a copy, "
+                                                            "which cannot be undone: delete the "
+                                                            "copies instead."));
         break;
     case Irreversible::Rename:
-        record.whyNot = "The last file operation was a rename, which cannot be undone: rename "
-                        "the file again instead.";
+        record.whyNot = Message(kContext, QT_TRANSLATE_NOOP("UndoOperation",
+                                                            "The last file operation was a rename, "
+                                                            "which cannot be undone: rename the "
+                                                            "file again instead."));
         break;
     case Irreversible::Link:
-        record.whyNot = "The last file operation replaced files by links, which cannot be "
-                        "undone.";
+        record.whyNot = Message(kContext, QT_TRANSLATE_NOOP("UndoOperation",
+                                                            "The last file operation replaced "
+                                                            "files by links, which cannot be "
+                                                            "undone."));
         break;
     }
     return record;
@@ -649,11 +736,12 @@ UndoRecord RecordBulkOperation(const BulkChoice &choice, const BulkReport &repor
     for (const ActedFile &folder : report.foldersTrashed)
         record.folders.push_back(itemOf(folder, true, lists));
     if (record.files.empty() && record.folders.empty()) {
-        record.whyNot = "The last file operation moved no file.";
+        record.whyNot = Message(
+            kContext, QT_TRANSLATE_NOOP("UndoOperation", "The last file operation moved no file."));
         return record;
     }
     record.kind = trashed ? UndoKind::Trash : UndoKind::Move;
-    record.whyNot.clear();
+    record.whyNot = {};
     if (!trashed) {
         record.moveDestination
             = engine::NormalizeFolderText(choice.destinationFolder, engine::CurrentFolder());
@@ -670,7 +758,7 @@ UndoReport UndoLastOperation(BulkContext &context, UndoRecord &record)
         return {};
     UndoReport report = UndoRun(context, std::move(taken)).run();
     engine::Question summary;
-    summary.text = UndoSummary(report);
+    summary.text = UndoSummaryMessage(report);
     const bool allBack
         = std::all_of(report.items.begin(), report.items.end(), [](const UndoneItem &item) {
               return item.outcome == UndoOutcome::Back || item.outcome == UndoOutcome::AlreadyBack;
@@ -681,6 +769,11 @@ UndoReport UndoLastOperation(BulkContext &context, UndoRecord &record)
 }
 
 std::string UndoSummary(const UndoReport &report)
+{
+    return English(UndoSummaryMessage(report));
+}
+
+MessageTexts UndoSummaryMessage(const UndoReport &report)
 {
     SummaryLines all;
     SummaryLines back;
@@ -695,44 +788,68 @@ std::string UndoSummary(const UndoReport &report)
         case UndoOutcome::Back:
             back.add(item, {});
             if (item.path != item.oldPath)
-                renamed.add(item,
-                            item.oldPath + ": came back as " + item.path
-                                + (engine::FolderOf(item.path) == engine::FolderOf(item.oldPath)
-                                       ? ", as its name was taken"
-                                       : ", as its folder's name was taken"));
+                renamed.add(
+                    item,
+                    {Message(kContext,
+                             engine::FolderOf(item.path) == engine::FolderOf(item.oldPath)
+                                 ? QT_TRANSLATE_NOOP("UndoOperation",
+                                                     "%1: came back as %2, as its name was taken")
+                                 : QT_TRANSLATE_NOOP(
+                                     "UndoOperation",
+                                     "%1: came back as %2, as its folder's name was taken"),
+                             {item.oldPath, item.path})});
             break;
         case UndoOutcome::AlreadyBack:
             back.add(item, {});
-            already.add(item, item.oldPath);
+            already.add(item, {Verbatim(item.oldPath)});
             break;
         case UndoOutcome::Skipped:
-            skipped.add(item, item.oldPath + ": " + item.why);
+            skipped.add(item, pathAndWhy(item));
             break;
         case UndoOutcome::Failed:
-            failed.add(item, item.oldPath + ": " + item.why);
+            failed.add(item, pathAndWhy(item));
             break;
         case UndoOutcome::NotReached:
             notReached.add(item, {});
             break;
         }
     }
-    std::string text
-        = "Back: " + std::to_string(back.files) + " of " + count(all.files, "file", "files");
+    MessageTexts text
+        = {CountedText(kContext, QT_TRANSLATE_N_NOOP("UndoOperation", "Back: %1 of %n file"),
+                       QT_TRANSLATE_N_NOOP("UndoOperation", "Back: %1 of %n files"),
+                       static_cast<long long>(all.files), {std::to_string(back.files)})};
     if (all.folders > 0)
-        text += ", " + std::to_string(back.folders) + " of "
-                + count(all.folders, "emptied folder", "emptied folders");
-    text += ".\r\n";
-    text += renamed.text("Under a new name: ");
-    text += already.text("Already back (put back by another program): ");
-    text += skipped.text("Skipped: ");
-    text += failed.text("Failed: ");
-    text += notReached.text(report.cancelled ? "Not done (cancelled): " : "Not done: ");
-    if (report.rowsBack > 0)
-        text += "Files back: " + std::to_string(back.files) + " ("
-                + count(report.rowsBack, "row", "rows") + " in the lists).\r\n";
-    if (report.foldersMadeRemoved > 0)
-        text += "Empty folders the move had made, removed: "
-                + std::to_string(report.foldersMadeRemoved) + ".\r\n";
+        text.push_back(
+            CountedText(kContext, QT_TRANSLATE_N_NOOP("UndoOperation", ", %1 of %n emptied folder"),
+                        QT_TRANSLATE_N_NOOP("UndoOperation", ", %1 of %n emptied folders"),
+                        static_cast<long long>(all.folders), {std::to_string(back.folders)}));
+    text.push_back(Verbatim(".\r\n"));
+    append(text, renamed.text(
+                     Message(kContext, QT_TRANSLATE_NOOP("UndoOperation", "Under a new name: "))));
+    append(text, already.text(Message(
+                     kContext, QT_TRANSLATE_NOOP("UndoOperation",
+                                                 "Already back (put back by another program): "))));
+    append(text, skipped.text(Message(kContext, QT_TRANSLATE_NOOP("UndoOperation", "Skipped: "))));
+    append(text, failed.text(Message(kContext, QT_TRANSLATE_NOOP("UndoOperation", "Failed: "))));
+    append(text,
+           notReached.text(
+               report.cancelled
+                   ? Message(kContext, QT_TRANSLATE_NOOP("UndoOperation", "Not done (cancelled): "))
+                   : Message(kContext, QT_TRANSLATE_NOOP("UndoOperation", "Not done: "))));
+    if (report.rowsBack > 0) {
+        text.push_back(CountedText(
+            kContext, QT_TRANSLATE_N_NOOP("UndoOperation", "Files back: %1 (%n row in the lists)."),
+            QT_TRANSLATE_N_NOOP("UndoOperation", "Files back: %1 (%n rows in the lists)."),
+            static_cast<long long>(report.rowsBack), {std::to_string(back.files)}));
+        text.push_back(Verbatim("\r\n"));
+    }
+    if (report.foldersMadeRemoved > 0) {
+        text.push_back(Message(
+            kContext,
+            QT_TRANSLATE_NOOP("UndoOperation", "Empty folders the move had made, removed: %1."),
+            {std::to_string(report.foldersMadeRemoved)}));
+        text.push_back(Verbatim("\r\n"));
+    }
     return text;
 }
 

@@ -45,7 +45,7 @@ struct UndoItem
     std::int64_t nowSize = 0;
     engine::PackedStamp nowStamp; // a moved file's stamp at nowPath
     fileops::TrashEntry entry;    // a trashed one's entry as written
-    std::string problem;          // set when it cannot be brought back: why
+    engine::MessageTexts problem; // set when it cannot be brought back: why
 };
 
 enum class UndoKind { None, Trash, Move };
@@ -54,7 +54,8 @@ enum class UndoKind { None, Trash, Move };
 struct UndoRecord
 {
     UndoKind kind = UndoKind::None;
-    std::string whyNot = "There is no file operation to undo.";
+    engine::MessageText whyNot = engine::Message(
+        "UndoOperation", QT_TRANSLATE_NOOP("UndoOperation", "There is no file operation to undo."));
     std::vector<UndoItem> folders; // the emptied folders that went to the trash
     std::vector<UndoItem> files;
     std::string moveDestination; // of a move: the folder the files went below
@@ -66,6 +67,8 @@ struct UndoRecord
     [[nodiscard]] bool canUndo() const { return kind != UndoKind::None; }
     // The menu item's tooltip: what an undo does, or why there is none.
     [[nodiscard]] std::string tooltip() const;
+    // The same as message texts, for the window to translate.
+    [[nodiscard]] engine::MessageTexts tooltipMessage() const;
 };
 
 // The commands that nothing brings back.
@@ -94,7 +97,7 @@ struct UndoneItem
     std::string path; // where it is now, when back
     bool folder = false;
     UndoOutcome outcome = UndoOutcome::NotReached;
-    std::string why; // of a skip or failure
+    engine::MessageTexts why; // of a skip or failure
 };
 
 struct UndoReport
@@ -130,5 +133,7 @@ UndoReport UndoLastOperation(BulkContext &context, UndoRecord &record);
 // The summary: what came back (and under which new names), what was
 // skipped or failed, and why.
 std::string UndoSummary(const UndoReport &report);
+// The same as message texts, for the window to translate.
+engine::MessageTexts UndoSummaryMessage(const UndoReport &report);
 
 } // namespace tessary::batch

@@ -20,13 +20,17 @@ _tessary_scan()
             # A comma-separated list: complete its last item.
             local done_part=
             [[ $cur == *,* ]] && done_part=${cur%,*},
-            COMPREPLY=($(compgen -P "$done_part" -W 'zero dup name portions' \
+            COMPREPLY=($(compgen -P "$done_part" -W 'zero dup name portions similar' \
                 -- "${cur##*,}"))
             compopt -o nospace
             return
             ;;
         --format)
             COMPREPLY=($(compgen -W 'csv json paths' -- "$cur"))
+            return
+            ;;
+        --similarity)
+            COMPREPLY=($(compgen -W 'very-high high medium low' -- "$cur"))
             return
             ;;
         --session)
@@ -51,7 +55,7 @@ _tessary_scan()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--type= --no-subfolders --min-kb= --max-kb=
             --min-size= --max-size= --since= --area= --exclude= --stdin --search=
-            --fuzzy --hidden --no-protect --versions --format= --null --session=
+            --similarity= --fuzzy --hidden --no-protect --versions --format= --null --session=
             --quiet --link= --keep= --dry-run --threads= --rotational-readers= --cache= --no-cache
             --help --version
             -0 -q -h -V' \

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/message_service.h"
 
+#include "desktop/translated_text.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -85,9 +87,8 @@ MsgResult buttonOf(engine::Answer answer)
 
 MessageRequest BoxOf(const engine::Question &question)
 {
-    MessageRequest box(QString::fromStdString(question.text),
-                       QString::fromStdString(question.title), iconOf(question.kind),
-                       buttonsOf(question.answers));
+    MessageRequest box(TranslatedText(question.text), QString::fromStdString(question.title),
+                       iconOf(question.kind), buttonsOf(question.answers));
     if (question.defaultAnswer)
         box.defaultButton = buttonOf(*question.defaultAnswer);
     return box;

@@ -14,15 +14,26 @@ namespace {
 
 std::string withThousands(std::int64_t n)
 {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return (n < 0 ? "-" : "") + digits;
+    const std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string text = n < 0 ? "-" : "";
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0)
+            text += ',';
+        text += digits[at];
+    }
+    return text;
 }
+
+struct Sizes
+{
+    std::string done;
+    std::string total;
+    const char *unit;
+};
 
 // Both sizes in the unit of the total: divided by 1024 while the total is
 // greater than 1024, up to TB.
-std::string sizesText(std::int64_t done, std::int64_t total)
+Sizes sizesOf(std::int64_t done, std::int64_t total)
 {
     static constexpr std::array<const char *, 5> kUnits = {"Bytes", "KB", "MB", "GB", "TB"};
     std::size_t unit = 0;
@@ -32,22 +43,27 @@ std::string sizesText(std::int64_t done, std::int64_t total)
         ++unit;
     }
     if (unit == 0)
-        return std::to_string(done) + " of " + std::to_string(total) + " Bytes";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f of %.1f %s", static_cast<double>(done) / scale,
-                  static_cast<double>(total) / scale, kUnits[unit]);
-    return text;
+        return {std::to_string(done), std::to_string(total), kUnits[0]};
+    const auto scaled = [scale](std::int64_t bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / scale);
+        return std::string(text);
+    };
+    return {scaled(done), scaled(total), kUnits[unit]};
 }
 
-std::string durationText(std::chrono::seconds left)
+MessageText timeLeftText(std::chrono::seconds left)
 {
     const long long seconds = std::max<long long>(left.count(), 1); // "about 0 s" reads as done
     if (seconds < 60)
-        return std::to_string(seconds) + " s";
+        return Message("Progress", QT_TRANSLATE_NOOP("Progress", ", about %1 s left"),
+                       {std::to_string(seconds)});
     const long long minutes = (seconds + 30) / 60;
     if (minutes < 60)
-        return std::to_string(minutes) + " min";
-    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+        return Message("Progress", QT_TRANSLATE_NOOP("Progress", ", about %1 min left"),
+                       {std::to_string(minutes)});
+    return Message("Progress", QT_TRANSLATE_NOOP("Progress", ", about %1 h %2 min left"),
+                   {std::to_string(minutes / 60), std::to_string(minutes % 60)});
 }
 
 int percentOf(std::int64_t done, std::int64_t total)
@@ -101,28 +117,43 @@ CompareProgress::timeLeft(std::int64_t bytes, std::chrono::steady_clock::time_po
     return std::chrono::seconds(std::llround(left.count()));
 }
 
+MessageTexts CompareProgressMessage(std::int64_t bytesDone, std::int64_t bytesTotal,
+                                    std::int64_t filesDone, std::int64_t filesTotal,
+                                    std::optional<std::chrono::seconds> left)
+{
+    const Sizes sizes = sizesOf(bytesDone, bytesTotal);
+    MessageTexts text = {Message(
+        "Progress", QT_TRANSLATE_NOOP("Progress", "Comparing %1 of %2 %3 (%4%), %5 of %6 files"),
+        {sizes.done, sizes.total, sizes.unit, std::to_string(percentOf(bytesDone, bytesTotal)),
+         withThousands(filesDone), withThousands(filesTotal)})};
+    if (left)
+        text.push_back(timeLeftText(*left));
+    return text;
+}
+
 std::string CompareProgressText(std::int64_t bytesDone, std::int64_t bytesTotal,
                                 std::int64_t filesDone, std::int64_t filesTotal,
                                 std::optional<std::chrono::seconds> left)
 {
-    std::string text = "Comparing " + sizesText(bytesDone, bytesTotal) + " ("
-                       + std::to_string(percentOf(bytesDone, bytesTotal)) + "%), "
-                       + withThousands(filesDone) + " of " + withThousands(filesTotal) + " files";
-    if (left)
-        text += ", about " + durationText(*left) + " left";
-    return text;
+    return English(CompareProgressMessage(bytesDone, bytesTotal, filesDone, filesTotal, left));
 }
 
-std::string CompareProgressLine(const ProgressState &state,
-                                std::chrono::steady_clock::time_point now)
+MessageTexts CompareProgressLineMessage(const ProgressState &state,
+                                        std::chrono::steady_clock::time_point now)
 {
     const CompareProgress &compare = state.compare;
     if (!compare.active())
         return {};
     const std::int64_t bytes = compare.bytesShownAt(state.position);
     const std::int64_t files = compare.doneAt(state.position).second;
-    return CompareProgressText(bytes, compare.bytesTotal(), files, compare.filesTotal(),
-                               compare.timeLeft(bytes, now));
+    return CompareProgressMessage(bytes, compare.bytesTotal(), files, compare.filesTotal(),
+                                  compare.timeLeft(bytes, now));
+}
+
+std::string CompareProgressLine(const ProgressState &state,
+                                std::chrono::steady_clock::time_point now)
+{
+    return English(CompareProgressLineMessage(state, now));
 }
 
 int CompareProgressPercent(const ProgressState &state)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/message_text.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -71,6 +73,10 @@ private:
 std::string CompareProgressText(std::int64_t bytesDone, std::int64_t bytesTotal,
                                 std::int64_t filesDone, std::int64_t filesTotal,
                                 std::optional<std::chrono::seconds> left);
+// The same as message texts, for the window to translate.
+MessageTexts CompareProgressMessage(std::int64_t bytesDone, std::int64_t bytesTotal,
+                                    std::int64_t filesDone, std::int64_t filesTotal,
+                                    std::optional<std::chrono::seconds> left);
 
 // The text above for the comparison the progress state is in, with the time
 // left estimated from the bytes compared since it started (timeLeft); ""
@@ -79,6 +85,9 @@ std::string CompareProgressText(std::int64_t bytesDone, std::int64_t bytesTotal,
 // is the caller's clock.
 std::string CompareProgressLine(const ProgressState &state,
                                 std::chrono::steady_clock::time_point now);
+// The same as message texts, for the window to translate.
+MessageTexts CompareProgressLineMessage(const ProgressState &state,
+                                        std::chrono::steady_clock::time_point now);
 
 // The percentage of the bytes compared, 0 to 100, for a progress bar.
 int CompareProgressPercent(const ProgressState &state);

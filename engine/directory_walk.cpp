@@ -592,7 +592,9 @@ bool Walk::waitUntilReady(Node &node)
 
 void Walk::enter(const Node &node)
 {
-    m_ctx.host.progress().progressText = "Searching " + m_path + std::string(m_criteria.pattern);
+    m_ctx.host.progress().progressText
+        = {Message("Progress", QT_TRANSLATE_NOOP("Progress", "Searching %1"),
+                   {m_path + std::string(m_criteria.pattern)})};
     // What was listed before the failure is still walked.
     if (node.listError != 0)
         detail::NoteUnreadableFolder(m_ctx, m_path, node.listError);
@@ -653,7 +655,8 @@ std::int32_t FileCollection::loadFiles(const std::string &fileSpec, std::int64_t
                                        bool recursive, const std::string &modifiedSince,
                                        bool hidden, bool searchTarget, WalkContext &ctx)
 {
-    ctx.host.progress().progressText = "Searching " + fileSpec;
+    ctx.host.progress().progressText
+        = {Message("Progress", QT_TRANSLATE_NOOP("Progress", "Searching %1"), {fileSpec})};
     WalkCriteria criteria;
     if (!modifiedSince.empty()) {
         criteria.since = ParseStoredDate(modifiedSince);

@@ -392,8 +392,10 @@ void SearchPortionsWith(FileTable &table, std::int32_t rangeStart, std::int32_t 
     const FirstChunkHashes firstChunks{rangeStart, into.firstHashes.data()};
     const FirstChunkHashes *known = into.hash != nullptr ? &firstChunks : nullptr;
     if (!sameSizeOnly) {
-        host.progress().progressText
-            = "Search file portions in [value] of " + std::to_string(n) + " files...";
+        host.progress().progressText = {
+            Message("Progress",
+                    QT_TRANSLATE_NOOP("Progress", "Search file portions in [value] of %1 files..."),
+                    {std::to_string(n)})};
         host.progress().percent = 0;
     }
     const auto headAt

@@ -177,9 +177,12 @@ void SearchSameName(const Passes &passes)
     SearchHost &host = passes.host;
     ProgressState &progress = host.progress();
     const auto N = static_cast<std::int64_t>(table.size());
-    progress.statusText = "Searching same file name  ...";
-    progress.progressText
-        = "Search files with same name in [value] of " + countText(N) + " files...";
+    progress.statusText
+        = Message("Progress", QT_TRANSLATE_NOOP("Progress", "Searching same file name  ..."));
+    progress.progressText = {Message(
+        "Progress",
+        QT_TRANSLATE_NOOP("Progress", "Search files with same name in [value] of %1 files..."),
+        {countText(N)})};
     progress.percent = 0;
     QuickSort(table, 0, lastIndex(table), ByName, &host);
     passes.sink.setListVisible(Finding::SameName, false);
@@ -405,8 +408,11 @@ void searchPortionsPass(const Passes &passes, std::int32_t s, ListedFiles &liste
     FileTable &table = passes.table;
     const std::int64_t N = static_cast<std::int64_t>(table.size());
     ProgressState &progress = passes.host.progress();
-    progress.statusText = "Searching file portions ...";
-    progress.progressText = "Reading file heads... [value] of " + countText(N) + " files...";
+    progress.statusText
+        = Message("Progress", QT_TRANSLATE_NOOP("Progress", "Searching file portions ..."));
+    progress.progressText = {Message(
+        "Progress", QT_TRANSLATE_NOOP("Progress", "Reading file heads... [value] of %1 files..."),
+        {countText(N)})};
     progress.percent = 0;
     const std::int32_t last = lastIndex(table);
     if (s <= last) {
@@ -416,8 +422,11 @@ void searchPortionsPass(const Passes &passes, std::int32_t s, ListedFiles &liste
                            passes.host, passes.limits, passes.workers);
         RestWorkers(passes);
     }
-    progress.progressText
-        = "Showing search result - file portions... [value] of " + countText(N) + " files...";
+    progress.progressText = {
+        Message("Progress",
+                QT_TRANSLATE_NOOP(
+                    "Progress", "Showing search result - file portions... [value] of %1 files..."),
+                {countText(N)})};
     passes.stamps.sort();
     ShowStage(passes, Finding::Portion, false, listed);
     passes.stamps.clear();
@@ -465,7 +474,8 @@ std::int32_t SortBySize(const Passes &passes)
 {
     QuickSort(passes.table, 0, lastIndex(passes.table), kBySize, &passes.host);
     ProgressState &progress = passes.host.progress();
-    progress.statusText = "Searching duplicated files ...";
+    progress.statusText
+        = Message("Progress", QT_TRANSLATE_NOOP("Progress", "Searching duplicated files ..."));
     progress.percent = 0;
     return ListZeroSize(passes);
 }
@@ -474,9 +484,10 @@ std::int32_t SortBySize(const Passes &passes)
 void CompareContents(const Passes &passes, std::int32_t s)
 {
     ProgressState &progress = passes.host.progress();
-    progress.progressText = "Search duplicate files in [value] of "
-                            + countText(static_cast<std::int64_t>(passes.table.size()))
-                            + " files...";
+    progress.progressText = {
+        Message("Progress",
+                QT_TRANSLATE_NOOP("Progress", "Search duplicate files in [value] of %1 files..."),
+                {countText(static_cast<std::int64_t>(passes.table.size()))})};
     if (!passes.options.duplicates)
         return;
     progress.compare = ComparisonAhead(passes, s);
@@ -492,8 +503,10 @@ void CompareContents(const Passes &passes, std::int32_t s)
 void ShowDuplicates(const Passes &passes, ListedFiles &listed)
 {
     passes.host.progress().progressText
-        = "Showing search result - duplicate files... processing [value] of "
-          + countText(static_cast<std::int64_t>(passes.table.size())) + " files...";
+        = {Message("Progress",
+                   QT_TRANSLATE_NOOP("Progress", "Showing search result - duplicate files... "
+                                                 "processing [value] of %1 files..."),
+                   {countText(static_cast<std::int64_t>(passes.table.size()))})};
     passes.stamps.sort();
     ShowStage(passes, Finding::Duplicate, true, listed);
     passes.stamps.clear();
@@ -565,14 +578,16 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
 
     const std::int64_t N = files.Count();
     progress.itemCount = N;
-    progress.statusText = "Loading files ...";
+    progress.statusText = Message("Progress", QT_TRANSLATE_NOOP("Progress", "Loading files ..."));
     progress.percent = 0;
     if (N == 0) {
-        progress.statusText = "No Files found.";
+        progress.statusText = Message("Progress", QT_TRANSLATE_NOOP("Progress", "No Files found."));
         return 0;
     }
 
-    progress.progressText = "Loading [value] of " + countText(N) + " files...";
+    progress.progressText
+        = {Message("Progress", QT_TRANSLATE_NOOP("Progress", "Loading [value] of %1 files..."),
+                   {countText(N)})};
     FileTable table;
     PathArena paths;
     if (!BuildFileTable(files, table, paths, host))

@@ -35,6 +35,8 @@ struct WalkReport
 
 // The text that tells the user of a FileUnreadable report.
 std::string UnreadableFileText(const WalkReport &report);
+// The same as message texts, for the window to translate.
+MessageTexts UnreadableFileMessage(const WalkReport &report);
 
 // The host of a search: a task host that also hears which path list row is
 // walked and what the walk could not read.

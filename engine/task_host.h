@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/compare_progress.h"
+#include "engine/message_text.h"
 
 #include <chrono>
 #include <cstdint>
@@ -15,11 +16,11 @@ namespace tessary::engine {
 // progress line at most once a second).
 struct ProgressState
 {
-    std::string progressText;   // contains "[value]", replaced by the position when shown
+    MessageTexts progressText;  // contains "[value]", replaced by the position when shown
     std::int64_t position = -1; // the current item number; -1 when there is none to show
     std::int64_t itemCount = 0;
     std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
-    std::string statusText;  // status text (stage names)
+    MessageText statusText;  // status text (stage names)
     int percent = 0;         // progress bar, 0 to 100
     bool ticking = false;    // the ticker that renders progressText is running
     CompareProgress compare; // active while the duplicate comparison runs
@@ -34,7 +35,7 @@ enum class Answer { Ok, Cancel, Yes, No };
 // A question a long task puts to the user, or a report that only needs Ok.
 struct Question
 {
-    std::string text;
+    MessageTexts text;
     std::string title; // empty: the application title "Tessary"
     QuestionKind kind = QuestionKind::Plain;
     Answers answers = Answers::Ok;

@@ -128,10 +128,19 @@ void ReportStatFailure(WalkContext &ctx, const std::string &path, int error)
 
 namespace tessary::engine {
 
+MessageTexts UnreadableFileMessage(const WalkReport &report)
+{
+    return {Message("Progress", QT_TRANSLATE_NOOP("Progress", "Error %1: %2"),
+                    {std::to_string(report.error), std::strerror(report.error)}),
+            Verbatim("\r\n"),
+            Message("Progress", QT_TRANSLATE_NOOP("Progress", "File: '%1'"), {report.path}),
+            Verbatim("\r\n"),
+            Message("Progress", QT_TRANSLATE_NOOP("Progress", "Tessary will try to ignore this."))};
+}
+
 std::string UnreadableFileText(const WalkReport &report)
 {
-    return "Error " + std::to_string(report.error) + ": " + std::strerror(report.error) + "\r\n"
-           + "File: '" + report.path + "'" + "\r\n" + "Tessary will try to ignore this.";
+    return English(UnreadableFileMessage(report));
 }
 
 } // namespace tessary::engine

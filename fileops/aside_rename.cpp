@@ -13,13 +13,30 @@
 
 namespace tessary::fileops {
 
-FileOpResult FailedResult(int error, std::string reason)
+FileOpResult FailedResult(int error, engine::MessageTexts reason)
 {
     FileOpResult result;
     result.outcome = FileOutcome::Failed;
     result.error = error != 0 ? error : EIO;
     result.reason = std::move(reason);
     return result;
+}
+
+FileOpResult FailedResult(int error, std::string reason)
+{
+    return FailedResult(error, UntranslatedReason(std::move(reason)));
+}
+
+engine::MessageTexts OperationReason(const char *source, std::vector<std::string> args)
+{
+    return {engine::Message("FileOperation", source, std::move(args))};
+}
+
+engine::MessageTexts UntranslatedReason(std::string reason)
+{
+    if (reason.empty())
+        return {};
+    return {engine::Verbatim(std::move(reason))};
 }
 
 FileOpResult OutcomeResult(FileOutcome what, const engine::FileIdentity &id)
@@ -62,7 +79,9 @@ std::optional<FileOpResult> RenameAside(int parent, const std::string &folderPat
     if (err != 0) {
         FileOpResult failure
             = RenameUnsupported(err) ? FailedResult(
-                  err, "this file system cannot rename it aside first, so it is kept")
+                  err, OperationReason(QT_TRANSLATE_NOOP(
+                           "FileOperation",
+                           "this file system cannot rename it aside first, so it is kept")))
                                      : FailedResult(err);
         failure.id = engine::IdentityOf(st);
         return failure;
@@ -109,7 +128,10 @@ FileOpResult PutBack(int fromFolder, const std::string &from, int folder,
         return result;
     }
     FileOpResult failure
-        = FailedResult(err, "it was renamed to " + from + " and cannot be renamed back to " + name);
+        = FailedResult(err, OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                              "it was renamed to %1 and cannot be "
+                                                              "renamed back to %2"),
+                                            {from, name}));
     failure.id = id;
     return failure;
 }

@@ -6,13 +6,21 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace tessary::fileops {
 
 // The steps that take a file out of its name before it goes, so that what is
 // removed is the very inode that was checked, and that put it back.
 
-FileOpResult FailedResult(int error, std::string reason = {});
+FileOpResult FailedResult(int error, engine::MessageTexts reason = {});
+// The same with a reason that is not translated (none when it is empty).
+FileOpResult FailedResult(int error, std::string reason);
+// A reason that is not translated, as the reason of a result.
+engine::MessageTexts UntranslatedReason(std::string reason);
+// A file operation's reason as marked where it is made (context
+// "FileOperation"), with its values.
+engine::MessageTexts OperationReason(const char *source, std::vector<std::string> args = {});
 FileOpResult OutcomeResult(FileOutcome what, const engine::FileIdentity &id = {});
 
 // A file system that has no rename without replacing (and no hard links to

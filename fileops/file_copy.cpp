@@ -172,22 +172,27 @@ CopyResult CopyFileInto(int srcParent, const std::string &name, const struct sta
         return result;
     }
     const int out = target.fd.get();
+    // reason: a text marked in context "FileOperation", or "" for none.
     const auto fail = [&](int err, const char *reason) {
         ::unlinkat(dstFolder, target.name.c_str(), 0);
         result.error = err;
-        result.reason = reason;
+        if (*reason != '\0')
+            result.reason = {engine::Message("FileOperation", reason)};
         return result;
     };
     if (const int err = copyBytes(in.get(), out, result.source.st_size))
         return fail(err, "");
     if (const int err = copyAttributes(out, result.source, keepOwner))
-        return fail(err, "the copy's permissions or times cannot be set");
+        return fail(err, QT_TRANSLATE_NOOP("FileOperation",
+                                           "the copy's permissions or times cannot be set"));
     if (::fsync(out) != 0)
         return fail(errno, "");
     // Read back from the medium, not from the pages just written.
     ::posix_fadvise(out, 0, 0, POSIX_FADV_DONTNEED);
     if (const int err = engine::CompareFileBytes(in.get(), out, -1))
-        return fail(err, err == EIO ? "the copy does not read back as the original" : "");
+        return fail(err, err == EIO ? QT_TRANSLATE_NOOP(
+                             "FileOperation", "the copy does not read back as the original")
+                                    : "");
     struct stat now
     {
     };

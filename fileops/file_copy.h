@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/message_text.h"
+
 #include <cstdint>
 #include <string>
 #include <sys/stat.h>
@@ -9,10 +11,10 @@ namespace tessary::fileops {
 
 struct CopyResult
 {
-    int error = 0;        // 0: the copy is complete and checked
-    bool changed = false; // the source was not, or no longer, the checked file
-    std::string reason;   // what failed, when the errno alone does not say it
-    std::string name;     // the copy's name in its folder
+    int error = 0;               // 0: the copy is complete and checked
+    bool changed = false;        // the source was not, or no longer, the checked file
+    engine::MessageTexts reason; // what failed, when the errno alone does not say it
+    std::string name;            // the copy's name in its folder
     struct stat source
     {
     }; // the source as it was copied

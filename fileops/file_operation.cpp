@@ -33,17 +33,77 @@ FileOpResult done(const engine::FileIdentity &id, std::string newPath,
     return result;
 }
 
-std::string countText(std::int64_t count, bool folders)
-{
-    const char *one = folders ? "this folder" : "this file";
-    if (count == 1)
-        return one;
-    return "these " + std::to_string(count) + (folders ? " folders" : " files");
-}
-
 std::string shownFolder(const std::string &folder)
 {
     return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+// The texts of one question, for files and for folders, each for one item
+// and for a count (%n); %1 is the destination where there is one.
+struct QuestionTexts
+{
+    const char *oneFile;
+    const char *manyFiles;
+    const char *oneFolder;
+    const char *manyFolders;
+};
+
+QuestionTexts questionTexts(FileOpKind operation, bool toTrash)
+{
+    switch (operation) {
+    case FileOpKind::Delete:
+        if (toTrash)
+            return {
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to move this file to the trash?"),
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to move these %n files to the trash?"),
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to move this folder to the trash?"),
+                QT_TRANSLATE_N_NOOP(
+                    "FileOperation",
+                    "Are you sure you want to move these %n folders to the trash?")};
+        return {
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to delete this file permanently?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to delete these %n files permanently?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to delete this folder permanently?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to delete these %n folders permanently?")};
+    case FileOpKind::Move:
+        return {
+            QT_TRANSLATE_N_NOOP("FileOperation", "Are you sure you want to move this file to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to move these %n files to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to move this folder to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to move these %n folders to %1?")};
+    case FileOpKind::Link:
+        return {QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to replace this file by a link to its "
+                                    "copy?"),
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to replace these %n files by links to "
+                                    "their copies?"),
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to replace this folder by a link to its "
+                                    "copy?"),
+                QT_TRANSLATE_N_NOOP("FileOperation",
+                                    "Are you sure you want to replace these %n folders by links to "
+                                    "their copies?")};
+    default:
+        return {
+            QT_TRANSLATE_N_NOOP("FileOperation", "Are you sure you want to copy this file to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to copy these %n files to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to copy this folder to %1?"),
+            QT_TRANSLATE_N_NOOP("FileOperation",
+                                "Are you sure you want to copy these %n folders to %1?")};
+    }
 }
 
 class RequestRun
@@ -162,31 +222,17 @@ bool RequestRun::confirm()
     bool folders = !m_request.checks.empty();
     for (const SourceCheck &check : m_request.checks)
         folders = folders && check.kind == SourceCheck::EmptyFolder;
-    const std::string what = countText(count, folders);
+    const QuestionTexts texts = questionTexts(m_request.operation, m_request.flags.toTrash);
+    const engine::MessageText text = engine::CountedText(
+        "FileOperation", folders ? texts.oneFolder : texts.oneFile,
+        folders ? texts.manyFolders : texts.manyFiles, count, {shownFolder(m_destinationPath)});
     engine::Question question;
+    question.text = {text};
     question.kind = engine::QuestionKind::Question;
     question.answers = engine::Answers::YesNo;
-    switch (m_request.operation) {
-    case FileOpKind::Delete:
-        question.text = m_request.flags.toTrash
-                            ? "Are you sure you want to move " + what + " to the trash?"
-                            : "Are you sure you want to delete " + what + " permanently?";
-        if (!m_request.flags.toTrash)
-            question.defaultAnswer = engine::Answer::No; // nothing brings these files back
-        break;
-    case FileOpKind::Move:
-        question.text = "Are you sure you want to move " + what + " to "
-                        + shownFolder(m_destinationPath) + "?";
-        break;
-    case FileOpKind::Link:
-        question.text = "Are you sure you want to replace " + what
-                        + (count == 1 ? " by a link to its copy?" : " by links to their copies?");
-        break;
-    default:
-        question.text = "Are you sure you want to copy " + what + " to "
-                        + shownFolder(m_destinationPath) + "?";
-        break;
-    }
+    // Nothing brings permanently deleted files back.
+    if (m_request.operation == FileOpKind::Delete && !m_request.flags.toTrash)
+        question.defaultAnswer = engine::Answer::No;
     if (m_host.ask(question) != engine::Answer::Yes) {
         m_command.refused = true;
         return false;
@@ -203,7 +249,7 @@ void RequestRun::showProgress(const std::string &path)
     const std::int64_t total
         = m_command.total > 0 ? m_command.total : static_cast<std::int64_t>(m_sources.size());
     progress.percent = total > 0 ? static_cast<int>(m_command.position * 100 / total) : 0;
-    progress.progressText = m_command.progressText + path;
+    progress.progressText = {m_command.progressText, engine::Verbatim(path)};
 }
 
 int RequestRun::run()
@@ -220,7 +266,9 @@ int RequestRun::run()
     if (isMoveOrCopy()) {
         if (const int err = openDestination()) {
             for (FileOpResult &result : m_request.results)
-                result = FailedResult(err, "the destination cannot be opened as a folder");
+                result = FailedResult(
+                    err, OperationReason(QT_TRANSLATE_NOOP(
+                             "FileOperation", "the destination cannot be opened as a folder")));
             return err;
         }
     }
@@ -330,14 +378,17 @@ std::optional<FileOpResult> RequestRun::reach(std::size_t index, UniqueFd &paren
 {
     const std::string &path = m_sources[index];
     if (path.empty() || path.front() != '/')
-        return FailedResult(EINVAL, "its path is not absolute");
+        return FailedResult(EINVAL, OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                                      "its path is not absolute")));
     const SourceCheck &check = checkOf(index);
     parent = OpenParentBelow(check.root.empty() ? "/" : check.root, path, name);
     if (!parent.valid()) {
         const int err = errno;
         if (err == ENOENT || err == ELOOP || err == ENOTDIR)
             return OutcomeResult(FileOutcome::Changed); // gone, or a folder swapped for a link
-        return FailedResult(err, err == EXDEV ? "it lies outside its searched folder" : "");
+        return FailedResult(err, err == EXDEV ? OperationReason(QT_TRANSLATE_NOOP(
+                                     "FileOperation", "it lies outside its searched folder"))
+                                              : engine::MessageTexts{});
     }
     if (::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         const int err = errno;
@@ -346,7 +397,8 @@ std::optional<FileOpResult> RequestRun::reach(std::size_t index, UniqueFd &paren
     if (!passesCheck(index, parent.get(), name, st)) {
         const bool expected = check.kind != SourceCheck::AnyRegularFile;
         return expected ? OutcomeResult(FileOutcome::Changed)
-                        : FailedResult(EINVAL, "it is not a regular file");
+                        : FailedResult(EINVAL, OperationReason(QT_TRANSLATE_NOOP(
+                                                   "FileOperation", "it is not a regular file")));
     }
     if (liesInSystemFolder(parent.get(), name, path, st))
         return OutcomeResult(FileOutcome::InSystemFolder, engine::IdentityOf(st));
@@ -406,9 +458,11 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
             return done(id, trashed.trashedPath, id);
         std::string restored;
         if (const int err = m_trash.putBack(parent, name, trashed, restored)) {
-            FileOpResult failure
-                = FailedResult(err, "its copy changed, and it cannot be brought back from "
-                                        + trashed.trashedPath + " to " + path);
+            FileOpResult failure = FailedResult(
+                err, OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                       "its copy changed, and it cannot be "
+                                                       "brought back from %1 to %2"),
+                                     {trashed.trashedPath, path}));
             failure.id = id;
             return failure;
         }
@@ -419,9 +473,13 @@ FileOpResult RequestRun::deleteFile(std::size_t index, int parent, const std::st
     }
     if (trashed.swapped)
         return OutcomeResult(FileOutcome::Changed, id);
-    FileOpResult failure = FailedResult(trashed.error, "it cannot be moved to the trash");
-    if (!trashed.reason.empty())
-        failure.reason += ": " + trashed.reason;
+    FileOpResult failure = FailedResult(
+        trashed.error,
+        OperationReason(QT_TRANSLATE_NOOP("FileOperation", "it cannot be moved to the trash")));
+    if (!trashed.reason.empty()) {
+        failure.reason.push_back(engine::Verbatim(": "));
+        failure.reason.insert(failure.reason.end(), trashed.reason.begin(), trashed.reason.end());
+    }
     failure.id = id;
     return failure;
 }
@@ -469,7 +527,9 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
     }
     const std::string &target = m_targets[index];
     if (target.compare(0, m_destinationPath.size(), m_destinationPath) != 0) {
-        failure = FailedResult(EINVAL, "its target lies outside the destination");
+        failure = FailedResult(
+            EINVAL, OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                      "its target lies outside the destination")));
         return false;
     }
     const std::string relative = target.substr(m_destinationPath.size());
@@ -477,7 +537,8 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
     const std::string relativeFolder = slash == std::string::npos ? "" : relative.substr(0, slash);
     wanted = slash == std::string::npos ? relative : relative.substr(slash + 1);
     if (wanted.empty() || wanted == "." || wanted == "..") {
-        failure = FailedResult(EINVAL, "its target has no file name");
+        failure = FailedResult(EINVAL, OperationReason(QT_TRANSLATE_NOOP(
+                                           "FileOperation", "its target has no file name")));
         return false;
     }
     if (!m_lastFolderFd.valid() || relativeFolder != m_lastFolder) {
@@ -486,7 +547,8 @@ bool RequestRun::targetOf(std::size_t index, const std::string &name, int &folde
         const int err = errno;
         noteMade(made);
         if (!m_lastFolderFd.valid()) {
-            failure = FailedResult(err, "its target folder cannot be made");
+            failure = FailedResult(err, OperationReason(QT_TRANSLATE_NOOP(
+                                            "FileOperation", "its target folder cannot be made")));
             return false;
         }
         m_lastFolder = relativeFolder;
@@ -513,7 +575,9 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
     };
     if (::fstat(parent, &parentSt) == 0 && ::fstat(folder, &folderSt) == 0
         && SameInode(parentSt, folderSt) && wanted == name)
-        return FailedResult(EINVAL, "the destination is the file's own folder");
+        return FailedResult(
+            EINVAL, OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                      "the destination is the file's own folder")));
     const engine::FileIdentity id = engine::IdentityOf(st);
     const bool renameOnCollision = m_request.flags.freeNameOnCollision;
     if (m_request.operation == FileOpKind::Copy) {
@@ -549,7 +613,8 @@ FileOpResult RequestRun::moveOrCopy(std::size_t index, int parent, const std::st
         return PutBack(folder, candidate, parent, sourceFolder(index), name,
                        same ? FileOutcome::CopyChanged : FileOutcome::Changed, id);
     }
-    return FailedResult(EEXIST, "no free name is left at the destination");
+    return FailedResult(EEXIST, OperationReason(QT_TRANSLATE_NOOP(
+                                    "FileOperation", "no free name is left at the destination")));
 }
 
 FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std::string &name,
@@ -594,8 +659,10 @@ FileOpResult RequestRun::copyThenRemove(std::size_t index, int parent, const std
             = PutBack(parent, aside, parent, sourceFolderPath, name, FileOutcome::Failed, id);
         if (failure.putBack) {
             failure.error = err;
-            failure.reason = "it was copied to " + folderPath + copy.name
-                             + ", but the original cannot be removed";
+            failure.reason = OperationReason(
+                QT_TRANSLATE_NOOP("FileOperation",
+                                  "it was copied to %1, but the original cannot be removed"),
+                {folderPath + copy.name});
         }
         return failure;
     }

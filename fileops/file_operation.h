@@ -112,7 +112,7 @@ struct FileOpResult
 {
     FileOutcome outcome = FileOutcome::NotReached;
     int error = 0;                // the errno of a failure
-    std::string reason;           // what failed, when the errno text alone does not say it
+    engine::MessageTexts reason;  // what failed, when the errno text alone does not say it
     engine::FileIdentity id;      // the file acted on
     std::string newPath;          // where it is now (trash, move, copy, or put back elsewhere)
     engine::FileIdentity newId;   // what it is there (a copy is another file)
@@ -175,7 +175,7 @@ struct FileOpCommand
     bool confirmed = false;
     bool refused = false; // the user said No: no further request runs
     // The progress text; "[value]" is the position, the current path follows.
-    std::string progressText = "[value]: ";
+    engine::MessageText progressText = engine::Verbatim("[value]: ");
     // The copies whose change time a hard link of this command moved, with
     // their stamp after it, so that the next file of their group still finds
     // them (comparing bytes, as the change time is recent).

@@ -29,7 +29,7 @@ namespace {
 // The largest range one FIDEDUPERANGE call shares on every file system.
 constexpr std::int64_t kRangeBytes = std::int64_t{16} * 1024 * 1024;
 
-FileOpResult cannotLink(int error, std::string reason, const engine::FileIdentity &id)
+FileOpResult cannotLink(int error, engine::MessageTexts reason, const engine::FileIdentity &id)
 {
     FileOpResult result = OutcomeResult(FileOutcome::CannotLink, id);
     result.error = error;
@@ -37,7 +37,7 @@ FileOpResult cannotLink(int error, std::string reason, const engine::FileIdentit
     return result;
 }
 
-FileOpResult failedFor(int error, std::string reason, const engine::FileIdentity &id)
+FileOpResult failedFor(int error, engine::MessageTexts reason, const engine::FileIdentity &id)
 {
     FileOpResult result = FailedResult(error, std::move(reason));
     result.id = id;
@@ -114,8 +114,10 @@ bool cannotShare(int err)
 void stopSharing(std::optional<FileOpResult> &slot, FileOpResult result, std::int64_t shared)
 {
     if (shared > 0)
-        result.reason = "only its first " + std::to_string(shared)
-                        + " bytes share their blocks with its copy";
+        result.reason = OperationReason(
+            QT_TRANSLATE_NOOP("FileOperation",
+                              "only its first %1 bytes share their blocks with its copy"),
+            {std::to_string(shared)});
     result.freed = shared;
     slot = std::move(result);
 }
@@ -222,7 +224,11 @@ FileOpResult exchangeBack(int parent, const std::string &name, const std::string
 {
     const engine::FileIdentity id = engine::IdentityOf(file.st);
     if (!exchange(parent, hidden, name))
-        return failedFor(errno, "it was exchanged with " + hidden + " and cannot be exchanged back",
+        return failedFor(errno,
+                         OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                           "it was exchanged with %1 and cannot "
+                                                           "be exchanged back"),
+                                         {hidden}),
                          id);
     dropLink(parent, hidden, held, file);
     FileOpResult result = OutcomeResult(why, id);
@@ -257,7 +263,12 @@ FileOpResult swapByAside(const SourceCheck &source, const Place &place, const st
         return failure;
     }
     if (::unlinkat(parent, aside.c_str(), 0) != 0)
-        return failedFor(errno, "it is linked to its copy, but its old file stays as " + aside, id);
+        return failedFor(errno,
+                         OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                           "it is linked to its copy, but its old "
+                                                           "file stays as %1"),
+                                         {aside}),
+                         id);
     return linked(parent, name, file);
 }
 
@@ -300,7 +311,9 @@ FileOpResult hardLink(const SourceCheck &source, const Place &place, const OpenF
     const engine::FileIdentity id = engine::IdentityOf(file.st);
     if (file.st.st_uid != held.st.st_uid || file.st.st_gid != held.st.st_gid
         || file.st.st_mode != held.st.st_mode)
-        return cannotLink(0, "owner or permissions differ", id);
+        return cannotLink(
+            0, OperationReason(QT_TRANSLATE_NOOP("FileOperation", "owner or permissions differ")),
+            id);
     struct stat now
     {
     };
@@ -312,7 +325,10 @@ FileOpResult hardLink(const SourceCheck &source, const Place &place, const OpenF
             return OutcomeResult(FileOutcome::CopyChanged, id); // the copy lost its last name
         if (err == EXDEV || err == EMLINK || err == EPERM)
             return cannotLink(err, {}, id);
-        return failedFor(err, "no link to its copy can be made in its folder", id);
+        return failedFor(err,
+                         OperationReason(QT_TRANSLATE_NOOP(
+                             "FileOperation", "no link to its copy can be made in its folder")),
+                         id);
     }
     if (!unwritten(held)) {
         dropLink(parent, hidden, held, file);
@@ -330,7 +346,11 @@ std::optional<FileOpResult> findCopy(const SourceCheck &source, int parent, cons
 {
     const engine::FileIdentity id = engine::IdentityOf(st);
     if (source.copyRule != CopyRule::SameBytes)
-        return failedFor(EINVAL, "only a copy with the same bytes can stand in for it", id);
+        return failedFor(
+            EINVAL,
+            OperationReason(QT_TRANSLATE_NOOP(
+                "FileOperation", "only a copy with the same bytes can stand in for it")),
+            id);
     if (!source.copies || source.copies->empty())
         return OutcomeResult(FileOutcome::LastCopy, id);
     file = OpenChecked(parent, name, st);
@@ -405,11 +425,15 @@ void ReflinkBatch::Shared::shareRange(int source, const std::vector<File *> &sli
         if (err == 0 && info.bytes_deduped == 0)
             err = EIO;
         if (err != 0) {
-            stopSharing(file.result,
-                        file.shared == 0 && cannotShare(err)
-                            ? cannotLink(err, {}, id)
-                            : failedFor(err, "its copy's blocks cannot be shared with it", id),
-                        file.shared);
+            stopSharing(
+                file.result,
+                file.shared == 0 && cannotShare(err)
+                    ? cannotLink(err, {}, id)
+                    : failedFor(err,
+                                OperationReason(QT_TRANSLATE_NOOP(
+                                    "FileOperation", "its copy's blocks cannot be shared with it")),
+                                id),
+                file.shared);
             continue;
         }
         file.shared += std::min(static_cast<std::int64_t>(info.bytes_deduped), length);

@@ -4,6 +4,7 @@
 #include "engine/fd.h"
 #include "engine/folders.h"
 #include "engine/safe_open.h"
+#include "fileops/aside_rename.h"
 #include "fileops/free_name.h"
 #include "fileops/mount_table.h"
 
@@ -38,22 +39,26 @@ void makeFolders(const std::string &path)
 // A link, anything but a folder, a folder of another user and one that its
 // group or others may write are refused: another user could have planted it.
 UniqueFd openTrashFolder(int parentFd, const std::string &name, const std::string &shownPath,
-                         int &error, std::string &reason)
+                         int &error, engine::MessageTexts &reason)
 {
     int fd = ::openat(parentFd, name.c_str(), engine::kFolderBelowToList);
     if (fd < 0 && errno == ENOENT) {
         if (::mkdirat(parentFd, name.c_str(), 0700) != 0 && errno != EEXIST) {
             error = errno;
-            reason = "the trash folder " + shownPath + " cannot be made";
+            reason = OperationReason(
+                QT_TRANSLATE_NOOP("FileOperation", "the trash folder %1 cannot be made"),
+                {shownPath});
             return {};
         }
         fd = ::openat(parentFd, name.c_str(), engine::kFolderBelowToList);
     }
     if (fd < 0) {
         error = errno;
-        reason = error == ELOOP || error == ENOTDIR
-                     ? "the trash folder " + shownPath + " is not a real folder"
-                     : "the trash folder " + shownPath + " cannot be opened";
+        reason = OperationReason(
+            error == ELOOP || error == ENOTDIR
+                ? QT_TRANSLATE_NOOP("FileOperation", "the trash folder %1 is not a real folder")
+                : QT_TRANSLATE_NOOP("FileOperation", "the trash folder %1 cannot be opened"),
+            {shownPath});
         return {};
     }
     UniqueFd folder(fd);
@@ -63,8 +68,10 @@ UniqueFd openTrashFolder(int parentFd, const std::string &name, const std::strin
     if (::fstat(folder.get(), &st) != 0 || st.st_uid != ::geteuid()
         || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         error = EPERM;
-        reason = "the trash folder " + shownPath
-                 + " belongs to another user or can be written by others";
+        reason = OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                   "the trash folder %1 belongs to another user or "
+                                                   "can be written by others"),
+                                 {shownPath});
         return {};
     }
     return folder;
@@ -72,7 +79,7 @@ UniqueFd openTrashFolder(int parentFd, const std::string &name, const std::strin
 
 // Opens files/ and info/ below an opened trash folder.
 bool openTrashParts(int trashFd, const std::string &trashPath, UniqueFd &files, UniqueFd &info,
-                    int &error, std::string &reason)
+                    int &error, engine::MessageTexts &reason)
 {
     files = openTrashFolder(trashFd, "files", trashPath + "/files", error, reason);
     if (!files.valid())
@@ -234,7 +241,7 @@ UniqueFd openOrMakeParent(const std::string &root, const std::string &path, std:
                            slash < start ? std::string() : path.substr(start, slash - start));
 }
 
-RestoreResult restoreFailure(RestoreOutcome outcome, int error, std::string reason = {})
+RestoreResult restoreFailure(RestoreOutcome outcome, int error, engine::MessageTexts reason = {})
 {
     RestoreResult result;
     result.outcome = outcome;
@@ -288,7 +295,8 @@ void TrashCans::lookUpHome()
     const std::string trashPath = HomeTrashPath();
     if (trashPath.empty()) {
         m_home.error = ENOENT;
-        m_home.reason = "there is no home folder for the trash";
+        m_home.reason = OperationReason(
+            QT_TRANSLATE_NOOP("FileOperation", "there is no home folder for the trash"));
         return;
     }
     const std::string dataHome = trashPath.substr(0, trashPath.size() - 6);
@@ -296,7 +304,9 @@ void TrashCans::lookUpHome()
     const UniqueFd dataHomeFd = OpenFolder(dataHome);
     if (!dataHomeFd.valid()) {
         m_home.error = errno;
-        m_home.reason = "the folder " + dataHome + " of the trash cannot be opened";
+        m_home.reason = OperationReason(
+            QT_TRANSLATE_NOOP("FileOperation", "the folder %1 of the trash cannot be opened"),
+            {dataHome});
         // The files of its mount get this reason rather than the trash at the
         // top of that mount.
         m_homeMount = mountOfNearestFolder(dataHome);
@@ -321,7 +331,8 @@ TrashCans::Can TrashCans::topdirCan(int parentFd, const std::string &name,
     const UniqueFd top = mount ? OpenFolder(mount->path) : UniqueFd();
     if (!top.valid() || MountIdOf(top.get(), "") != mountId) {
         can.error = ENOENT;
-        can.reason = "the top folder of its mount cannot be found";
+        can.reason = OperationReason(
+            QT_TRANSLATE_NOOP("FileOperation", "the top folder of its mount cannot be found"));
         return can;
     }
     can.topdir = mount->path;
@@ -336,7 +347,7 @@ TrashCans::Can TrashCans::topdirCan(int parentFd, const std::string &name,
     if (shared.valid() && ::fstat(shared.get(), &st) == 0 && (st.st_mode & S_ISVTX) != 0) {
         const std::string path = base + "/.Trash/" + uid;
         int error = 0;
-        std::string reason;
+        engine::MessageTexts reason;
         const UniqueFd own = openTrashFolder(shared.get(), uid, path, error, reason);
         if (own.valid() && openTrashParts(own.get(), path, can.files, can.info, error, reason)) {
             can.filesPath = path + "/files/";
@@ -357,7 +368,8 @@ const TrashCans::Can &TrashCans::canFor(int parentFd, const std::string &name)
     const std::optional<std::uint64_t> mountId = MountIdOf(parentFd, name);
     if (!mountId) {
         m_unknownMount.error = errno != 0 ? errno : EINVAL;
-        m_unknownMount.reason = "its mount cannot be told";
+        m_unknownMount.reason
+            = OperationReason(QT_TRANSLATE_NOOP("FileOperation", "its mount cannot be told"));
         return m_unknownMount;
     }
     if (m_homeMount && *mountId == *m_homeMount)
@@ -391,7 +403,13 @@ TrashResult TrashCans::moveToTrash(int parentFd, const std::string &name, const 
         if (infoError == EEXIST)
             continue;
         if (infoError != 0)
-            return {infoError, false, "its trash information cannot be written", {}, {}, {}};
+            return {infoError,
+                    false,
+                    OperationReason(QT_TRANSLATE_NOOP("FileOperation",
+                                                      "its trash information cannot be written")),
+                    {},
+                    {},
+                    {}};
         const int moveError = RenameNoReplaceAt(parentFd, name, can.files.get(), candidate);
         if (moveError != 0) {
             ::unlinkat(can.info.get(), infoName.c_str(), 0);
@@ -412,7 +430,13 @@ TrashResult TrashCans::moveToTrash(int parentFd, const std::string &name, const 
             ::unlinkat(can.info.get(), infoName.c_str(), 0);
         return {ESTALE, true, {}, {}, {}, {}};
     }
-    return {EEXIST, false, "no free name is left in the trash", {}, {}, {}};
+    return {
+        EEXIST,
+        false,
+        OperationReason(QT_TRANSLATE_NOOP("FileOperation", "no free name is left in the trash")),
+        {},
+        {},
+        {}};
 }
 
 int TrashCans::putBack(int parentFd, const std::string &name, const TrashResult &trashed,
@@ -485,7 +509,9 @@ RestoreResult RestoreFromTrash(const TrashEntry &entry, const std::string &root,
     if (!openEntryParts(entry.trashedPath, parts))
         return errno == ENOENT
                    ? restoreFailure(RestoreOutcome::Gone, ENOENT)
-                   : restoreFailure(RestoreOutcome::Failed, errno, "the trash cannot be opened");
+                   : restoreFailure(RestoreOutcome::Failed, errno,
+                                    OperationReason(QT_TRANSLATE_NOOP(
+                                        "FileOperation", "the trash cannot be opened")));
     struct stat inTrash
     {
     };
@@ -503,7 +529,8 @@ RestoreResult RestoreFromTrash(const TrashEntry &entry, const std::string &root,
         return restoreFailure(RestoreOutcome::Changed, ESTALE);
     if (!parent.valid())
         return restoreFailure(RestoreOutcome::Failed, parentError,
-                              "its folder cannot be reached or made");
+                              OperationReason(QT_TRANSLATE_NOOP(
+                                  "FileOperation", "its folder cannot be reached or made")));
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     for (int n = 1; n <= kMaxNameTries; ++n) {
         const std::string candidate = CandidateName(name, n);
@@ -517,10 +544,13 @@ RestoreResult RestoreFromTrash(const TrashEntry &entry, const std::string &root,
             // Another file took the entry's name in the trash meanwhile: it goes back.
             if (const int back
                 = RenameNoReplaceAt(parent.get(), candidate, parts.files.get(), parts.name))
-                return restoreFailure(RestoreOutcome::Failed, back,
-                                      "another file took its place in the trash; it was renamed "
-                                      "to "
-                                          + folder + candidate + " and cannot be renamed back");
+                return restoreFailure(
+                    RestoreOutcome::Failed, back,
+                    OperationReason(
+                        QT_TRANSLATE_NOOP("FileOperation",
+                                          "another file took its place in the trash; it "
+                                          "was renamed to %1 and cannot be renamed back"),
+                        {folder + candidate}));
             return restoreFailure(RestoreOutcome::Changed, ESTALE);
         }
         ::unlinkat(parts.info.get(), infoName.c_str(), 0);
@@ -528,7 +558,9 @@ RestoreResult RestoreFromTrash(const TrashEntry &entry, const std::string &root,
         result.restoredPath = folder + candidate;
         return result;
     }
-    return restoreFailure(RestoreOutcome::Failed, EEXIST, "no free name is left beside it");
+    return restoreFailure(
+        RestoreOutcome::Failed, EEXIST,
+        OperationReason(QT_TRANSLATE_NOOP("FileOperation", "no free name is left beside it")));
 }
 
 } // namespace tessary::fileops

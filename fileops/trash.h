@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/file_stamp.h"
+#include "engine/message_text.h"
 #include "fileops/folder_access.h"
 
 #include <cstdint>
@@ -17,12 +18,12 @@ namespace tessary::fileops {
 // What became of one file or folder sent to the trash.
 struct TrashResult
 {
-    int error = 0;           // 0: it is in the trash
-    bool swapped = false;    // the name no longer led to the checked file; it was left alone
-    std::string reason;      // why it could not go, when the errno alone does not say it
-    std::string trashedPath; // where it is now
-    std::string trashedName; // its name in the trash's files/ folder
-    std::string infoName;    // its .trashinfo in info/
+    int error = 0;               // 0: it is in the trash
+    bool swapped = false;        // the name no longer led to the checked file; it was left alone
+    engine::MessageTexts reason; // why it could not go, when the errno alone does not say it
+    std::string trashedPath;     // where it is now
+    std::string trashedName;     // its name in the trash's files/ folder
+    std::string infoName;        // its .trashinfo in info/
 };
 
 // The trash of the desktop, laid out as the freedesktop.org desktops lay
@@ -58,7 +59,7 @@ private:
         std::string filesPath; // ends with "/"
         std::string topdir;    // "" for the home trash
         int error = 0;
-        std::string reason;
+        engine::MessageTexts reason;
     };
 
     const Can &canFor(int parentFd, const std::string &name);
@@ -106,8 +107,8 @@ struct RestoreResult
 {
     RestoreOutcome outcome = RestoreOutcome::Failed;
     int error = 0;
-    std::string reason;       // what failed, when the errno alone does not say it
-    std::string restoredPath; // where it is now; path, or a free name beside it
+    engine::MessageTexts reason; // what failed, when the errno alone does not say it
+    std::string restoredPath;    // where it is now; path, or a free name beside it
     struct stat st
     {
     }; // of what is at restoredPath

@@ -32,6 +32,11 @@ void MarkStatusLine::setStatusLabel(QLabel *statusLabel)
     m_statusLabel = statusLabel;
 }
 
+void MarkStatusLine::setTextTranslation(TextTranslation translation)
+{
+    m_translation = std::move(translation);
+}
+
 void MarkStatusLine::restart()
 {
     updateTimer->start();
@@ -47,7 +52,9 @@ void MarkStatusLine::showMarkStatus(bool marked, bool selected)
         CountMarkedRows(*list, stats);
     if (selected)
         CountSelectedRows(*list, stats);
-    const QString text = QString::fromStdString(MarkStatusText(stats, list->rows.size()));
+    const engine::MessageTexts line = MarkStatusMessage(stats, list->rows.size());
+    const QString text
+        = m_translation ? m_translation(line) : QString::fromStdString(engine::English(line));
     m_lastLine = text;
     if (m_statusLabel)
         m_statusLabel->setText(text);

@@ -33,6 +33,10 @@ public:
     void setListSource(ListSource source);
     // The label that shows the line (the status bar's text panel).
     void setStatusLabel(QLabel *statusLabel);
+    // How the line's message texts become the shown text: the window's
+    // translation; their English until one is set.
+    using TextTranslation = std::function<QString(const engine::MessageTexts &)>;
+    void setTextTranslation(TextTranslation translation);
     // Starts updateTimer again, so a burst of changes leads to one refresh.
     void restart();
     // Recounts the marked and/or selected rows of the visible list and shows
@@ -50,6 +54,7 @@ private:
     void showPendingStatus();
 
     ListSource m_listSource;
+    TextTranslation m_translation;
     QPointer<QLabel> m_statusLabel;
     QString m_lastLine;
 };

@@ -113,16 +113,25 @@ void CountSelectedRows(const ResultList &list, MarkStats &stats)
     }
 }
 
+engine::MessageTexts MarkStatusMessage(const MarkStats &stats, std::size_t rowCount)
+{
+    engine::MessageTexts text
+        = {engine::Message("ResultList", QT_TRANSLATE_NOOP("ResultList", "%1 files (%2) marked"),
+                           {std::to_string(stats.markedCount), SizeText(stats.markedBytes)})};
+    if (stats.groupsWithEveryCopyMarked > 0)
+        text.push_back(engine::Message(
+            "ResultList", QT_TRANSLATE_NOOP("ResultList", " (%1 groups with every copy marked)"),
+            {std::to_string(stats.groupsWithEveryCopyMarked)}));
+    text.push_back(engine::Message(
+        "ResultList", QT_TRANSLATE_NOOP("ResultList", ", %1 files (%2) selected, out of %3 files."),
+        {std::to_string(stats.selectedCount), SizeText(stats.selectedBytes),
+         std::to_string(rowCount)}));
+    return text;
+}
+
 std::string MarkStatusText(const MarkStats &stats, std::size_t rowCount)
 {
-    std::string lost;
-    if (stats.groupsWithEveryCopyMarked > 0)
-        lost = " (" + std::to_string(stats.groupsWithEveryCopyMarked)
-               + " groups with every copy marked)";
-    return std::to_string(stats.markedCount) + " files (" + SizeText(stats.markedBytes) + ")"
-           + " marked" + lost + ", " + std::to_string(stats.selectedCount) + " files ("
-           + SizeText(stats.selectedBytes) + ")" + " selected, out of " + std::to_string(rowCount)
-           + " files.";
+    return English(MarkStatusMessage(stats, rowCount));
 }
 
 std::string SizeText(std::int64_t bytes)

@@ -32,6 +32,8 @@ void CountSelectedRows(const ResultList &list, MarkStats &stats);
 // "2 files (1.50 KB) marked, 1 files (512 Bytes) selected, out of 10 files.",
 // with " (3 groups with every copy marked)" after "marked" when there are any.
 std::string MarkStatusText(const MarkStats &stats, std::size_t rowCount);
+// The same as message texts, for the window to translate.
+engine::MessageTexts MarkStatusMessage(const MarkStats &stats, std::size_t rowCount);
 
 // A size with its unit: the plain number of "Bytes" up to 1024, else the
 // value divided by 1024 while it is greater than 1024, with two decimals and

@@ -29,7 +29,14 @@ std::string markedHeader(const std::string &header, bool descending)
 } // namespace
 
 const std::array<const char *, kListCount> kTabCaptions
-    = {"Zero Size", "Duplicates", "Same Name", "Portions", "Report - read errors"};
+    = {QT_TRANSLATE_NOOP("ResultList", "Zero Size"), QT_TRANSLATE_NOOP("ResultList", "Duplicates"),
+       QT_TRANSLATE_NOOP("ResultList", "Same Name"), QT_TRANSLATE_NOOP("ResultList", "Portions"),
+       QT_TRANSLATE_NOOP("ResultList", "Report - read errors")};
+
+engine::MessageText TabCaption(std::size_t list)
+{
+    return engine::Message("ResultList", kTabCaptions.at(list));
+}
 
 bool ListGroupsByNumber(ResultListId id)
 {
@@ -247,37 +254,62 @@ std::string GroupedDigits(std::int64_t n)
 
 } // namespace
 
-std::string ReportCountText(const ResultLists &lists, const engine::SearchOutcome &outcome)
+engine::MessageTexts ReportCountMessage(const ResultLists &lists,
+                                        const engine::SearchOutcome &outcome)
 {
+    engine::MessageTexts text;
+    const auto line = [&text](const char *source, std::vector<std::string> args) {
+        text.push_back(engine::Message("ResultList", source, std::move(args)));
+        text.push_back(engine::Verbatim("\r\n"));
+    };
     const auto rows = [&](ResultListId id) { return std::to_string(lists.list(id).rows.size()); };
     const auto groups = [&](ResultListId id) {
-        return ", " + std::to_string(lists.groupCounts[static_cast<std::size_t>(id)]) + " group(s)";
+        return std::to_string(lists.groupCounts[static_cast<std::size_t>(id)]);
     };
     // Simple Fuzzy Match groups files that are only alike, by design.
     const bool fuzzy = outcome.fuzzy;
-    std::string text = "No. of zero-size files: " + rows(ResultListId::ZeroSize) + "\r\n";
-    text += std::string(fuzzy ? "No. of duplicate(similar-content) files: "
-                              : "No. of duplicate(same-content) files: ")
-            + rows(ResultListId::Duplicates) + groups(ResultListId::Duplicates) + "\r\n";
-    text += std::string(fuzzy ? "Space taken by extra similar files: "
-                              : "Space taken by extra copies: ")
-            + SizeText(ExtraCopyBytes(lists.list(ResultListId::Duplicates))) + "\r\n";
-    text += "No. of same-name files: " + rows(ResultListId::SameName)
-            + groups(ResultListId::SameName) + "\r\n";
-    text += "No. of truncated files(file portions): " + rows(ResultListId::Portions)
-            + groups(ResultListId::Portions) + "\r\n";
-    text += "No. of files with reading error: " + rows(ResultListId::ReadErrors) + "\r\n";
+    line(QT_TRANSLATE_NOOP("ResultList", "No. of zero-size files: %1"),
+         {rows(ResultListId::ZeroSize)});
+    line(fuzzy ? QT_TRANSLATE_NOOP("ResultList",
+                                   "No. of duplicate(similar-content) files: %1, %2 group(s)")
+               : QT_TRANSLATE_NOOP("ResultList",
+                                   "No. of duplicate(same-content) files: %1, %2 group(s)"),
+         {rows(ResultListId::Duplicates), groups(ResultListId::Duplicates)});
+    line(fuzzy ? QT_TRANSLATE_NOOP("ResultList", "Space taken by extra similar files: %1")
+               : QT_TRANSLATE_NOOP("ResultList", "Space taken by extra copies: %1"),
+         {SizeText(ExtraCopyBytes(lists.list(ResultListId::Duplicates)))});
+    line(QT_TRANSLATE_NOOP("ResultList", "No. of same-name files: %1, %2 group(s)"),
+         {rows(ResultListId::SameName), groups(ResultListId::SameName)});
+    line(QT_TRANSLATE_NOOP("ResultList", "No. of truncated files(file portions): %1, %2 group(s)"),
+         {rows(ResultListId::Portions), groups(ResultListId::Portions)});
+    line(QT_TRANSLATE_NOOP("ResultList", "No. of files with reading error: %1"),
+         {rows(ResultListId::ReadErrors)});
     if (outcome.filesSkipped > 0)
-        text += "No. of files skipped (their length could not be read): "
-                + std::to_string(outcome.filesSkipped) + "\r\n";
+        line(QT_TRANSLATE_NOOP("ResultList",
+                               "No. of files skipped (their length could not be read): %1"),
+             {std::to_string(outcome.filesSkipped)});
     if (outcome.foldersSkipped > 0)
-        text += "No. of folders skipped (they could not be read): "
-                + std::to_string(outcome.foldersSkipped) + "\r\n";
+        line(QT_TRANSLATE_NOOP("ResultList", "No. of folders skipped (they could not be read): %1"),
+             {std::to_string(outcome.foldersSkipped)});
     if (outcome.memoryUsed)
-        text += "Read: " + GroupedDigits(outcome.filesRead) + " files ("
-                + SizeText(outcome.bytesRead) + "); known from earlier searches: "
-                + GroupedDigits(outcome.filesKnown) + " files\r\n";
+        line(QT_TRANSLATE_NOOP("ResultList",
+                               "Read: %1 files (%2); known from earlier searches: %3 files"),
+             {GroupedDigits(outcome.filesRead), SizeText(outcome.bytesRead),
+              GroupedDigits(outcome.filesKnown)});
     return text;
+}
+
+std::string ReportCountText(const ResultLists &lists, const engine::SearchOutcome &outcome)
+{
+    return English(ReportCountMessage(lists, outcome));
+}
+
+engine::MessageTexts TabCaptionMessage(const ResultList &list)
+{
+    const std::size_t counts = list.caption.find('(');
+    return {TabCaption(static_cast<std::size_t>(list.id())),
+            engine::Verbatim(counts == std::string::npos ? std::string()
+                                                         : list.caption.substr(counts))};
 }
 
 std::int64_t ExtraCopyBytes(const ResultList &duplicates)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/file_table.h"
+#include "engine/message_text.h"
 #include "engine/path_entry.h"
 #include "engine/safe_open.h"
 #include "engine/search_driver.h"
@@ -205,6 +206,11 @@ private:
 
 // Tab captions without counts, in tab order.
 extern const std::array<const char *, kListCount> kTabCaptions;
+// The caption of a list as a message text, for the window to translate.
+engine::MessageText TabCaption(std::size_t list);
+// The list's tab caption with its counts ("Duplicates(12/5)"), for the
+// window to translate.
+engine::MessageTexts TabCaptionMessage(const ResultList &list);
 
 // The report of the search summary, each line ending in CR LF: the counts of
 // the five lists, with the space the extra copies take after the duplicates
@@ -212,6 +218,9 @@ extern const std::array<const char *, kListCount> kTabCaptions;
 // any. After a fuzzy search the Duplicates list holds similar files, and the
 // report says so.
 std::string ReportCountText(const ResultLists &lists, const engine::SearchOutcome &outcome);
+// The same as message texts, for the window to translate.
+engine::MessageTexts ReportCountMessage(const ResultLists &lists,
+                                        const engine::SearchOutcome &outcome);
 std::string ReportCountText(const ResultLists &lists, std::int64_t filesSkipped = 0);
 
 // The bytes that the Duplicates groups would free if one file of each were

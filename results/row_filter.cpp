@@ -197,11 +197,18 @@ std::size_t HiddenMarkedCount(const ResultList &list)
     return hidden;
 }
 
-std::string HiddenRowsText(std::size_t hidden)
+engine::MessageTexts HiddenRowsMessage(std::size_t hidden)
 {
     if (hidden == 0)
         return {};
-    return std::to_string(hidden) + " rows hidden by the filter";
+    return {engine::Message("ResultList",
+                            QT_TRANSLATE_NOOP("ResultList", "%1 rows hidden by the filter"),
+                            {std::to_string(hidden)})};
+}
+
+std::string HiddenRowsText(std::size_t hidden)
+{
+    return English(HiddenRowsMessage(hidden));
 }
 
 } // namespace tessary::results

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/message_text.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -57,5 +59,7 @@ std::size_t ApplyRowFilter(ResultList &list, std::size_t first = 0);
 
 // The status text "N rows hidden by the filter"; "" when none is hidden.
 [[nodiscard]] std::string HiddenRowsText(std::size_t hidden);
+// The same as message texts, for the window to translate.
+[[nodiscard]] engine::MessageTexts HiddenRowsMessage(std::size_t hidden);
 
 } // namespace tessary::results

@@ -131,12 +131,20 @@ bool applySearch(ScanRequest &request, const std::string &value, std::string &er
     const std::string hint = " (use zero, dup, name, portions)";
     engine::SearchOptions &options = request.options;
     options.zeroSize = options.duplicates = options.sameName = options.portions = false;
+    request.similar = value == "similar";
+    if (request.similar)
+        return true;
     std::string_view rest = value;
     while (true) {
         const std::size_t comma = rest.find(',');
         const std::string_view name = rest.substr(0, comma);
         if (name.empty()) {
             error = "--search " + QuotedName(value) + ": empty search type" + hint;
+            return false;
+        }
+        if (name == "similar") {
+            error = "--search " + QuotedName(value)
+                    + ": similar cannot be combined with other search types";
             return false;
         }
         if (!applySearchType(options, name)) {
@@ -148,6 +156,17 @@ bool applySearch(ScanRequest &request, const std::string &value, std::string &er
             return true;
         rest.remove_prefix(comma + 1);
     }
+}
+
+bool applySimilarity(ScanRequest &request, const std::string &value, std::string &error)
+{
+    const std::optional<pictures::SimilarityLevel> level = pictures::LevelOfWord(value);
+    if (!level) {
+        error = "--similarity " + QuotedName(value) + ": use very-high, high, medium or low";
+        return false;
+    }
+    request.similarity = *level;
+    return true;
 }
 
 bool applyFormat(ScanRequest &request, const std::string &value, std::string &error)
@@ -280,6 +299,7 @@ constexpr std::array kOptions = {
     OptionSpec{"area", true, applyArea},
     OptionSpec{"exclude", true, applyExclude},
     OptionSpec{"search", true, applySearch},
+    OptionSpec{"similarity", true, applySimilarity},
     OptionSpec{"fuzzy", false,
                [](ScanRequest &r, const std::string &, std::string &) {
                    r.options.fuzzy = true;
@@ -505,6 +525,11 @@ ParseOutcome ParseScanArgs(const std::vector<std::string> &args)
         if (given[indexOf(kb)] && given[indexOf(withUnit)])
             return fail(std::string("--") + kb + " and --" + withUnit
                         + " cannot be given together");
+    if (given[indexOf("similarity")] && !request.similar)
+        return fail("--similarity goes with --search similar");
+    if (request.similar && !request.sessionFile.empty())
+        return fail("--session cannot be used with --search similar: a session holds the "
+                    "lists of the other searches");
     if (!checkSizeRange(request.criteria, outcome.error)
         || !checkLink(request, given[indexOf("format")], given[indexOf("keep")], outcome.error))
         return fail(outcome.error);
@@ -543,7 +568,12 @@ std::string UsageText()
            "                     one a line (NUL-separated with -0)\n"
            "Search:\n"
            "  --search TYPES     comma-separated: zero, dup, name, portions\n"
-           "                     (default zero,dup,name)\n"
+           "                     (default zero,dup,name); or similar alone: pictures\n"
+           "                     that look alike (JPEG, PNG, WebP, GIF, BMP, TIFF;\n"
+           "                     HEIF and camera raw with libheif and libraw), the\n"
+           "                     largest of each group first\n"
+           "  --similarity LEVEL with --search similar: very-high, high (default),\n"
+           "                     medium or low\n"
            "  --fuzzy            simple fuzzy match\n"
            "  --hidden           include hidden folders and files\n"
            "  --no-protect       also search the system folders (/usr/, /etc/, ...)\n"

@@ -3,6 +3,7 @@
 
 #include "engine/path_entry.h"
 #include "engine/search_driver.h"
+#include "pictures/picture_groups.h"
 
 #include <cstdint>
 #include <optional>
@@ -55,6 +56,8 @@ struct ScanRequest
     bool dryRun = false;             // --dry-run: with --link, print the plan only
     std::string cacheFile;           // --cache: the store of remembered contents ("" the default)
     bool noCache = false;            // --no-cache: read every candidate, remember nothing
+    bool similar = false;            // --search similar: similar pictures instead of the lists
+    pictures::SimilarityLevel similarity = pictures::kDefaultLevel; // --similarity
 };
 
 enum class ParseAction {

@@ -9,6 +9,7 @@
 #include "scan/scan_json.h"
 #include "scan/scan_seams_p.h"
 #include "scan/scan_session.h"
+#include "scan/scan_similar.h"
 #include "store/content_store.h"
 
 #include <algorithm>
@@ -288,7 +289,7 @@ SearchRun runSearch(const ScanRequest &request, const std::vector<engine::PathEn
                     ReasonKeepingSink &sink, results::ResultLists &lists, std::FILE *err)
 {
     ScanHost host(err, !request.quiet && ::isatty(::fileno(err)) != 0);
-    host.progress().statusText = "Start ...";
+    host.progress().statusText = engine::Verbatim("Start ...");
     lists.showVersions = request.showVersions;
     SearchRun run;
     const Clock::time_point start = Clock::now();
@@ -408,10 +409,10 @@ bool writePlan(const LinkPlan &plan, bool nulSeparated, std::FILE *out, std::FIL
 std::string failureReason(const fileops::FileOpResult &result)
 {
     if (result.error == 0)
-        return result.reason;
+        return English(result.reason);
     std::string text = std::strerror(result.error);
     if (!result.reason.empty())
-        text += " (" + result.reason + ")";
+        text += " (" + English(result.reason) + ")";
     return text;
 }
 
@@ -556,11 +557,11 @@ std::string ProgressLineText(const engine::ProgressState &state,
     if (state.compare.active())
         return engine::CompareProgressLine(state, now);
     if (state.progressText.empty())
-        return state.statusText;
+        return engine::English(state.statusText);
     const std::string position = state.position >= 0 ? std::to_string(state.position) : "";
     const std::string value = position + " - " + FormatElapsed(now - state.startTime) + " elapsed.";
     static const std::string placeholder = "[value]";
-    std::string text = state.progressText;
+    std::string text = engine::English(state.progressText);
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
          at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
@@ -615,7 +616,7 @@ void ScanHost::writeMessage(const std::string &text)
 
 engine::Answer ScanHost::ask(const engine::Question &question)
 {
-    writeMessage(question.text);
+    writeMessage(English(question.text));
     return question.answers == engine::Answers::YesNo ? engine::Answer::Yes : engine::Answer::Ok;
 }
 
@@ -693,8 +694,7 @@ int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err
     }
     switch (parsed.action) {
     case ParseAction::ShowHelp:
-        // A help longer than the stream's buffer is partly written by fputs
-        // itself: its failure shows only in the error flag.
+        // A text longer than the stream's buffer fails in fputs, not in fflush.
         std::fputs(UsageText().c_str(), out);
         return std::fflush(out) == 0 && std::ferror(out) == 0 ? kExitOk : kExitFailure;
     case ParseAction::ShowVersion:
@@ -724,6 +724,8 @@ int RunScan(const std::vector<std::string> &args, std::FILE *out, std::FILE *err
         tell(err, kProgramPrefix + refused);
         return kExitFailure;
     }
+    if (parsed.request.similar)
+        return SearchSimilarAndWrite(parsed.request, built.entries, out, err);
     return searchAndWrite(parsed.request, built, out, err);
 }
 

@@ -12,7 +12,9 @@ TESSARY_RUNTIME_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-wayland fonts-dejavu-core xdg-utils
-  pkgconf libsqlite3-dev libxxhash-dev libblkid-dev
+  pkg-config libturbojpeg0-dev libpng-dev libwebp-dev libgif-dev libtiff-dev
+  libheif-dev libraw-dev libheif1 libraw20
+  libsqlite3-dev libxxhash-dev libblkid-dev
 )
 
 # What only the tests and checks need, on top of the run-time packages.
@@ -26,6 +28,7 @@ TESSARY_PACKAGES=(
   btrfs-progs xfsprogs
   mergerfs bindfs fuse3
   e2fsprogs
+  libjpeg-turbo-progs
 )
 
 # The packages of the lists named (variable names), one a line, that are

@@ -2,6 +2,7 @@
 #include "session/csv_export.h"
 
 #include "session/file_writer.h"
+#include "session/session_fields_p.h"
 
 #include <cerrno>
 #include <cstring>
@@ -33,11 +34,18 @@ int ExportCsv(const std::string &fileName, const results::ResultList &list,
     return error;
 }
 
+engine::MessageTexts ExportFailureMessage(int error)
+{
+    return {engine::Message("SessionFile",
+                            QT_TRANSLATE_NOOP("SessionFile",
+                                              "Result list export failed. File may already be "
+                                              "opened by other programs. If so, close it.")),
+            engine::Verbatim("\r\n"), session_fields::ErrorNumberMessage(error)};
+}
+
 std::string ExportFailureText(int error)
 {
-    return "Result list export failed. File may already be opened by other programs. If so, close "
-           "it.\r\nError : #"
-           + std::to_string(error) + " " + std::strerror(error);
+    return English(ExportFailureMessage(error));
 }
 
 } // namespace tessary::session

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/message_text.h"
 #include "results/result_lists.h"
 
 #include <string>
@@ -22,5 +23,7 @@ namespace tessary::session {
 // "Result list export failed. File may already be opened by other programs. If
 // so, close it." CR LF "Error : #N description"
 std::string ExportFailureText(int error);
+// The same as message texts, for the window to translate.
+engine::MessageTexts ExportFailureMessage(int error);
 
 } // namespace tessary::session

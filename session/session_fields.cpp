@@ -250,9 +250,10 @@ std::string EntryFault(const engine::PathEntry &entry)
     return {};
 }
 
-std::string ErrorNumberText(int error)
+engine::MessageText ErrorNumberMessage(int error)
 {
-    return "Error : #" + std::to_string(error) + " " + std::strerror(error);
+    return engine::Message("SessionFile", QT_TRANSLATE_NOOP("SessionFile", "Error : #%1 %2"),
+                           {std::to_string(error), std::strerror(error)});
 }
 
 } // namespace session_fields

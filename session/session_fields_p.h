@@ -3,6 +3,7 @@
 
 // The forms of a search session file's fields, shared by its writer and its
 // reader.
+#include "engine/message_text.h"
 #include "engine/path_entry.h"
 
 #include <cstddef>
@@ -57,6 +58,6 @@ bool IsNormalFolder(std::string_view folder);
 bool IsYesNo(std::string_view text);
 // What Add would refuse in an entry; "" when it is sound.
 std::string EntryFault(const engine::PathEntry &entry);
-std::string ErrorNumberText(int error);
+engine::MessageText ErrorNumberMessage(int error);
 
 } // namespace tessary::session::session_fields

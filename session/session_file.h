@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/message_text.h"
 #include "engine/path_entry.h"
 #include "engine/search_driver.h"
 #include "engine/task_host.h"
@@ -140,6 +141,14 @@ std::string LeftOutRowsText(std::size_t count);
 // How many rows the load left out and how many marks it dropped, and why;
 // "" when it did neither.
 std::string LoadCorrectionsText(const LoadOutcome &outcome);
+
+// The texts above as message texts, for the window to translate.
+engine::MessageText UnsupportedVersionMessage(const LoadOutcome &outcome);
+engine::MessageTexts LoadFailureMessage(const LoadOutcome &outcome);
+engine::MessageTexts SaveFailureMessage(int error);
+engine::MessageText RefusedEntryMessage(const engine::PathEntry &entry);
+engine::MessageText LeftOutRowsMessage(std::size_t count);
+engine::MessageTexts LoadCorrectionsMessage(const LoadOutcome &outcome);
 
 // ---- Marks -----------------------------------------------------------------------
 

@@ -101,7 +101,8 @@ private:
         engine::ProgressState &progress = m_host.progress();
         progress.ticking = false;
         progress.percent = 0;
-        progress.statusText = "Tessary is ready.";
+        progress.statusText
+            = engine::Message("Progress", QT_TRANSLATE_NOOP("Progress", "Tessary is ready."));
         return LoadStatus::Loaded;
     }
 
@@ -198,9 +199,11 @@ private:
         if (rowCount > m_linesLeft)
             throw Fault{"more rows than lines in the file", countLine};
         engine::ProgressState &progress = m_host.progress();
-        progress.progressText = "Loading search session " + std::to_string(j + 1) + " of "
-                                + std::string(listCountLine) + " - processing [value] of "
-                                + std::to_string(rowCount) + " files...";
+        progress.progressText = {engine::Message(
+            "Progress",
+            QT_TRANSLATE_NOOP(
+                "Progress", "Loading search session %1 of %2 - processing [value] of %3 files..."),
+            {std::to_string(j + 1), std::string(listCountLine), std::to_string(rowCount)})};
         progress.itemCount = rowCount;
         list.rows.reserve(list.rows.size() + static_cast<std::size_t>(rowCount));
         for (std::int64_t r = 1; r <= rowCount; ++r) {
@@ -353,41 +356,69 @@ LoadOutcome LoadSession(const std::string &fileName, SessionContent &content, Re
     return LoadSessionText(text, content, lists, host);
 }
 
-std::string UnsupportedVersionText(const LoadOutcome &outcome)
+engine::MessageText UnsupportedVersionMessage(const LoadOutcome &outcome)
 {
     // A damaged file can hold a first line of any length; a box shows its start.
     constexpr std::size_t kShown = 64;
     std::string version = outcome.versionLine.substr(0, kShown);
     if (outcome.versionLine.size() > kShown)
         version += "...";
-    return "File version " + version + " not supported. Search session can't be read.";
+    return engine::Message(
+        "SessionFile",
+        QT_TRANSLATE_NOOP("SessionFile",
+                          "File version %1 not supported. Search session can't be read."),
+        {version});
+}
+
+std::string UnsupportedVersionText(const LoadOutcome &outcome)
+{
+    return English(UnsupportedVersionMessage(outcome));
+}
+
+engine::MessageTexts LoadFailureMessage(const LoadOutcome &outcome)
+{
+    engine::MessageTexts text
+        = {engine::Message("SessionFile",
+                           QT_TRANSLATE_NOOP("SessionFile", "Loading search session failed. ")),
+           engine::Verbatim("\r\n"), ErrorNumberMessage(outcome.error)};
+    if (!outcome.detail.empty())
+        text.push_back(engine::Verbatim(" (" + outcome.detail + ")"));
+    return text;
 }
 
 std::string LoadFailureText(const LoadOutcome &outcome)
 {
-    std::string text = "Loading search session failed. \r\n" + ErrorNumberText(outcome.error);
-    if (!outcome.detail.empty())
-        text += " (" + outcome.detail + ")";
+    return English(LoadFailureMessage(outcome));
+}
+
+engine::MessageTexts LoadCorrectionsMessage(const LoadOutcome &outcome)
+{
+    engine::MessageTexts text;
+    if (outcome.leftOutRows > 0)
+        text.push_back(engine::CountedText(
+            "SessionFile",
+            QT_TRANSLATE_N_NOOP("SessionFile", "%n row was left out: its file lies outside what "
+                                               "the session's path list searches."),
+            QT_TRANSLATE_N_NOOP("SessionFile", "%n rows were left out: their files lie outside "
+                                               "what the session's path list searches."),
+            static_cast<long long>(outcome.leftOutRows)));
+    if (outcome.droppedMarks == 0)
+        return text;
+    if (!text.empty())
+        text.push_back(engine::Verbatim("\r\n"));
+    text.push_back(engine::CountedText(
+        "SessionFile",
+        QT_TRANSLATE_N_NOOP("SessionFile",
+                            "%n mark was dropped: its file lies in a protected system folder."),
+        QT_TRANSLATE_N_NOOP("SessionFile",
+                            "%n marks were dropped: their files lie in protected system folders."),
+        static_cast<long long>(outcome.droppedMarks)));
     return text;
 }
 
 std::string LoadCorrectionsText(const LoadOutcome &outcome)
 {
-    std::string text;
-    if (outcome.leftOutRows == 1)
-        text = "1 row was left out: its file lies outside what the session's path list searches.";
-    else if (outcome.leftOutRows > 1)
-        text = std::to_string(outcome.leftOutRows)
-               + " rows were left out: their files lie outside what the session's path list "
-                 "searches.";
-    if (outcome.droppedMarks == 0)
-        return text;
-    if (!text.empty())
-        text += "\r\n";
-    if (outcome.droppedMarks == 1)
-        return text + "1 mark was dropped: its file lies in a protected system folder.";
-    return text + std::to_string(outcome.droppedMarks)
-           + " marks were dropped: their files lie in protected system folders.";
+    return English(LoadCorrectionsMessage(outcome));
 }
 
 } // namespace tessary::session

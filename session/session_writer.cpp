@@ -160,23 +160,50 @@ SaveOutcome SaveSession(const std::string &fileName, const SessionContent &conte
     return outcome;
 }
 
+engine::MessageTexts SaveFailureMessage(int error)
+{
+    return {engine::Message("SessionFile",
+                            QT_TRANSLATE_NOOP("SessionFile", "Saving Search session failed.")),
+            engine::Verbatim("\r\n"), ErrorNumberMessage(error)};
+}
+
 std::string SaveFailureText(int error)
 {
-    return "Saving Search session failed.\r\n" + ErrorNumberText(error);
+    return English(SaveFailureMessage(error));
+}
+
+engine::MessageText RefusedEntryMessage(const engine::PathEntry &entry)
+{
+    return engine::Message(
+        "SessionFile",
+        QT_TRANSLATE_NOOP("SessionFile",
+                          "The search session is not saved: the path entry '%1' holds \"|-\", a "
+                          "carriage return or a line feed, which a search session file cannot "
+                          "store."),
+        {entry.text});
 }
 
 std::string RefusedEntryText(const engine::PathEntry &entry)
 {
-    return "The search session is not saved: the path entry '" + entry.text
-           + "' holds \"|-\", a carriage return or a line feed, which a search session file "
-             "cannot store.";
+    return English(RefusedEntryMessage(entry));
+}
+
+engine::MessageText LeftOutRowsMessage(std::size_t count)
+{
+    // The English says "file(s)" whatever the count; a translation has its
+    // plural forms.
+    return {"SessionFile",
+            QT_TRANSLATE_N_NOOP("SessionFile",
+                                "%n file(s) are left out of the search session: their names or "
+                                "folders hold \"|-\", a carriage return or a line feed, which a "
+                                "search session file cannot store."),
+            {},
+            static_cast<long long>(count)};
 }
 
 std::string LeftOutRowsText(std::size_t count)
 {
-    return std::to_string(count)
-           + " file(s) are left out of the search session: their names or folders hold \"|-\", "
-             "a carriage return or a line feed, which a search session file cannot store.";
+    return English(LeftOutRowsMessage(count));
 }
 
 MarksDigest StoredMarksDigest(const ResultLists &lists)

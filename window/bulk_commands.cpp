@@ -5,6 +5,7 @@
 #include "batch/link_texts.h"
 #include "desktop/message_service.h"
 #include "desktop/shell_open.h"
+#include "desktop/translated_text.h"
 #include "engine/path_entry.h"
 
 #include <algorithm>
@@ -32,11 +33,6 @@ const char *pleaseMarkText(int mode)
     default:
         return "Please mark files before deletion.";
     }
-}
-
-QString fromBytes(const std::string &bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace
@@ -92,7 +88,7 @@ FileOperationOutcome RunFileOperation(const FileOperationUse &use,
     });
     outcome.listsChanged = report.listsChanged;
     if (mode == kBulkLink && !report.refused && !report.files.empty())
-        outcome.statusText = fromBytes(batch::LinkedLine(report));
+        outcome.statusText = desktop::TranslatedText(batch::LinkedMessage(report));
     if (!report.refused)
         outcome.undo = batch::RecordBulkOperation(chosen, report, std::move(saved), target.lists);
     if ((mode == kBulkMove || mode == kBulkCopy) && report.result == 0 && !report.cancelled

@@ -4,6 +4,7 @@
 #include "desktop/file_dialogs.h"
 #include "desktop/folder_browser.h"
 #include "desktop/message_service.h"
+#include "desktop/translated_text.h"
 #include "results/mark_totals.h"
 #include "results/row_filter.h"
 #include "window/form_helpers.h"
@@ -327,7 +328,7 @@ bool FileOperationDialog::destinationAccepted()
         = batch::CheckDestination(QFile::encodeName(destinationFolder).toStdString());
     if (check.state == batch::DestinationCheck::Folder)
         return true;
-    std::string problem;
+    QString problem;
     if (check.state == batch::DestinationCheck::Missing) {
         desktop::MessageRequest question;
         question.text = QStringLiteral("Create %1?")
@@ -339,14 +340,15 @@ bool FileOperationDialog::destinationAccepted()
             const std::string why = batch::MakeDestinationFolder(check.folder);
             if (why.empty())
                 return true;
-            problem = "Cannot create " + batch::ShownFolder(check.folder) + ": " + why + ".";
+            problem = QFile::decodeName(QByteArray::fromStdString(
+                "Cannot create " + batch::ShownFolder(check.folder) + ": " + why + "."));
         }
     } else {
-        problem = batch::DestinationProblemText(check);
+        problem = desktop::TranslatedText(batch::DestinationProblemMessage(check));
     }
-    if (!problem.empty()) {
+    if (!problem.isEmpty()) {
         desktop::MessageRequest warning;
-        warning.text = QFile::decodeName(QByteArray::fromStdString(problem));
+        warning.text = problem;
         warning.icon = desktop::MsgIcon::Exclamation;
         warning.buttons = desktop::MsgButtons::OK;
         m_messages.show(warning);
@@ -359,13 +361,13 @@ bool FileOperationDialog::lastCopiesAccepted()
 {
     if (m_target == nullptr)
         return true;
-    const std::string text
-        = batch::LastCopiesQuestion(m_target->list(), operation, m_target->fuzzy);
+    const engine::MessageTexts text
+        = batch::LastCopiesMessage(m_target->list(), operation, m_target->fuzzy);
     if (text.empty())
         return true;
     // Asked whatever "Yes to All" says, and nothing silences it.
     desktop::MessageRequest question;
-    question.text = fromBytes(text);
+    question.text = desktop::TranslatedText(text);
     question.icon = desktop::MsgIcon::Exclamation;
     if (AskDefaultNo(m_messages, question) == desktop::MsgYes)
         return true;

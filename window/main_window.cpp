@@ -4,6 +4,7 @@
 #include "batch/bulk_file_ops.h"
 #include "batch/undo_operation.h"
 #include "desktop/message_service.h"
+#include "desktop/translated_text.h"
 #include "results/folder_delegate.h"
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
@@ -380,7 +381,7 @@ QWidget *MainWindow::buildResultArea()
     m_ui.listStack = new QStackedWidget(area);
     for (int i = 0; i < results::kListCount; ++i) {
         m_ui.listTabs->addTab(
-            QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)]));
+            desktop::TranslatedText(results::TabCaption(static_cast<std::size_t>(i))));
         buildResultList(i);
     }
     layout->addWidget(m_ui.listTabs);
@@ -393,7 +394,7 @@ void MainWindow::buildResultList(int index)
     const auto i = static_cast<std::size_t>(index);
     auto *view = new QTableView(m_ui.listStack);
     view->setObjectName(QStringLiteral("lstResult%1").arg(index));
-    view->setAccessibleName(QString::fromLatin1(results::kTabCaptions[i]));
+    view->setAccessibleName(desktop::TranslatedText(results::TabCaption(i)));
     // Arrows move within the list; Tab and Shift+Tab go on to the next control.
     view->setTabKeyNavigation(false);
     auto *model = new results::ResultListModel(m_results.lists[i], view);
@@ -528,6 +529,8 @@ void MainWindow::buildStatusBar()
 
     m_ui.markStatus = new results::MarkStatusLine(this);
     m_ui.markStatus->setStatusLabel(m_ui.statusLabel);
+    m_ui.markStatus->setTextTranslation(
+        [](const engine::MessageTexts &text) { return desktop::TranslatedText(text); });
 }
 
 QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const char *name,
@@ -978,7 +981,7 @@ void MainWindow::runSessionLoad(const std::function<void(engine::TaskHost &)> &w
     work(op->host());
     // The ticker wrote its progress text over the status text; the load's
     // own status text comes back.
-    setStatusText(QString::fromStdString(m_progress->state.statusText));
+    setStatusText(desktop::TranslatedText(m_progress->state.statusText));
 }
 
 void MainWindow::applySearchParameters(const session::SessionContent &content)

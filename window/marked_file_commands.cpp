@@ -2,6 +2,7 @@
 #include "window/marked_file_commands.h"
 
 #include "batch/undo_operation.h"
+#include "desktop/translated_text.h"
 #include "fileops/file_operation.h"
 #include "results/mark_status.h"
 #include "window/main_window_controls.h"
@@ -118,7 +119,7 @@ void MarkedFileCommands::setUndoRecord(batch::UndoRecord record)
 void MarkedFileCommands::updateUndoItem()
 {
     m_controls.undoItem->setEnabled(!m_window.isBusy() && m_undo->canUndo());
-    m_controls.undoItem->setToolTip(QString::fromStdString(m_undo->tooltip()));
+    m_controls.undoItem->setToolTip(desktop::TranslatedText(m_undo->tooltipMessage()));
 }
 
 void MarkedFileCommands::undoLastFileOperation()

@@ -119,7 +119,7 @@ public:
         if (report.kind != engine::WalkReportKind::FileUnreadable)
             return;
         engine::Question box;
-        box.text = engine::UnreadableFileText(report);
+        box.text = engine::UnreadableFileMessage(report);
         box.kind = engine::QuestionKind::Error;
         m_state.askOperationQuestion(box);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/progress_display.h"
 
+#include "desktop/translated_text.h"
 #include "engine/compare_progress.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ ProgressDisplay::ProgressDisplay(QLabel &statusLabel, QProgressBar &bar, QTimer 
 void ProgressDisplay::start()
 {
     state = engine::ProgressState{};
-    state.statusText = m_statusLabel.text().toStdString();
+    state.statusText = engine::Verbatim(m_statusLabel.text().toStdString());
     m_lastStatusText = m_statusLabel.text();
     m_lastPercent = -1;
     cancelRequested = false;
@@ -59,12 +60,12 @@ void ProgressDisplay::setStatusText(const QString &text)
 {
     m_statusLabel.setText(text);
     m_lastStatusText = text;
-    state.statusText = text.toStdString();
+    state.statusText = engine::Verbatim(text.toStdString());
 }
 
 void ProgressDisplay::sync()
 {
-    const QString status = QString::fromStdString(state.statusText);
+    const QString status = desktop::TranslatedText(state.statusText);
     if (status != m_lastStatusText) {
         m_lastStatusText = status;
         m_statusLabel.setText(status);
@@ -106,15 +107,15 @@ QString ProgressDisplay::elapsedText() const
 // While the duplicates are compared, the bar follows the bytes.
 void ProgressDisplay::renderCompareProgress()
 {
-    m_statusLabel.setText(QString::fromStdString(
-        engine::CompareProgressLine(state, std::chrono::steady_clock::now())));
+    m_statusLabel.setText(desktop::TranslatedText(
+        engine::CompareProgressLineMessage(state, std::chrono::steady_clock::now())));
     m_bar.setValue(engine::CompareProgressPercent(state));
 }
 
 void ProgressDisplay::renderStageProgress()
 {
     const QString position = state.position < 0 ? QString() : QString::number(state.position);
-    QString text = QString::fromStdString(state.progressText);
+    QString text = desktop::TranslatedText(state.progressText);
     text.replace(QStringLiteral("[value]"), position);
     m_statusLabel.setText(text + QStringLiteral(" - ") + elapsedText()
                           + QStringLiteral(" elapsed."));

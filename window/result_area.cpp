@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/result_area.h"
 
+#include "desktop/translated_text.h"
 #include "results/mark_status.h"
 #include "results/result_list_model.h"
 #include "results/row_filter.h"
@@ -125,7 +126,8 @@ void ResultArea::recountLists(const std::array<bool, results::kListCount> &lists
 void ResultArea::refreshTabCaptions()
 {
     for (int i = 0; i < results::kListCount; ++i)
-        m_controls.listTabs->setTabText(i, QString::fromStdString(m_lists.lists[at(i)].caption));
+        m_controls.listTabs->setTabText(
+            i, desktop::TranslatedText(results::TabCaptionMessage(m_lists.lists[at(i)])));
 }
 
 void ResultArea::showChangedMarks(int list, bool reordered)
@@ -182,7 +184,8 @@ void ResultArea::setWholeGroups(bool wholeGroups)
 void ResultArea::updateHiddenRowsLine()
 {
     const std::size_t hidden = m_controls.resultModels[at(m_visible)]->hiddenRowCount();
-    m_controls.hiddenRowsLabel->setText(QString::fromStdString(results::HiddenRowsText(hidden)));
+    m_controls.hiddenRowsLabel->setText(
+        desktop::TranslatedText(results::HiddenRowsMessage(hidden)));
 }
 
 bool ResultArea::isFilterEscape(QEvent *event) const

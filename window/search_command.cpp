@@ -2,6 +2,7 @@
 #include "window/search_command.h"
 
 #include "desktop/message_service.h"
+#include "desktop/translated_text.h"
 #include "engine/path_text.h"
 #include "engine/protected_folders.h"
 #include "store/content_store.h"
@@ -309,8 +310,8 @@ void SearchCommand::showSummary(const Outcome &outcome)
                        : QStringLiteral("Search is completed. ") + QString::number(m_filesCompared)
                              + QStringLiteral(" file(s) compared.");
     text += QStringLiteral("\r\n\r\n")
-            + QString::fromStdString(
-                results::ReportCountText(m_window.resultLists(), outcome.counts));
+            + desktop::TranslatedText(
+                results::ReportCountMessage(m_window.resultLists(), outcome.counts));
     if (!outcome.protectedFolders.empty())
         text += protectedFoldersLine(outcome.protectedFolders);
     if (!outcome.memoryNote.isEmpty())

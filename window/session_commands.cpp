@@ -4,6 +4,7 @@
 #include "desktop/file_dialogs.h"
 #include "desktop/message_service.h"
 #include "desktop/shell_open.h"
+#include "desktop/translated_text.h"
 #include "session/csv_export.h"
 
 #include <QByteArray>
@@ -54,11 +55,6 @@ std::string nameBytes(const QString &name)
 {
     const QByteArray bytes = QFile::encodeName(name);
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-QString fromBytes(const std::string &bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // "Loaded dupes.Tessary: 1111 rows, 307 marked.", over every list; counts
@@ -158,9 +154,9 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
     includeResults = content.includeResults;
     m_window.applySearchParameters(content);
     m_window.showResults();
-    const std::string corrections = session::LoadCorrectionsText(outcome);
+    const engine::MessageTexts corrections = session::LoadCorrectionsMessage(outcome);
     if (!corrections.empty() && outcome.status != LoadStatus::Failed)
-        show(fromBytes(corrections), kSessionTitle, desktop::MsgIcon::Exclamation,
+        show(desktop::TranslatedText(corrections), kSessionTitle, desktop::MsgIcon::Exclamation,
              desktop::MsgButtons::OK);
     switch (outcome.status) {
     case LoadStatus::Loaded:
@@ -169,13 +165,13 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
         m_window.setStatusText(loadedText(fileName, m_window.resultLists()));
         return true;
     case LoadStatus::UnsupportedVersion:
-        show(fromBytes(session::UnsupportedVersionText(outcome)),
+        show(desktop::TranslatedText(session::UnsupportedVersionMessage(outcome)),
              QStringLiteral("Incorrect version"), desktop::MsgIcon::Critical,
              desktop::MsgButtons::OK);
         return false;
     case LoadStatus::Failed:
-        show(fromBytes(session::LoadFailureText(outcome)), QStringLiteral("Failed"),
-             desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
+        show(desktop::TranslatedText(session::LoadFailureMessage(outcome)),
+             QStringLiteral("Failed"), desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
         return false;
     case LoadStatus::Cancelled:
         return false;
@@ -236,12 +232,13 @@ bool SessionCommands::saveTo(const std::string &fileName)
     const session::SaveOutcome outcome = session::SaveSession(fileName, content, lists);
     switch (outcome.status) {
     case SaveStatus::RefusedEntry:
-        show(fromBytes(session::RefusedEntryText(content.pathList[outcome.refusedEntry])),
+        show(desktop::TranslatedText(
+                 session::RefusedEntryMessage(content.pathList[outcome.refusedEntry])),
              kSessionTitle, desktop::MsgIcon::Exclamation, desktop::MsgButtons::OK);
         return false;
     case SaveStatus::Failed:
-        show(fromBytes(session::SaveFailureText(outcome.error)), QStringLiteral("Failed"),
-             desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
+        show(desktop::TranslatedText(session::SaveFailureMessage(outcome.error)),
+             QStringLiteral("Failed"), desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
         return false;
     case SaveStatus::Saved:
         break;
@@ -250,8 +247,8 @@ bool SessionCommands::saveTo(const std::string &fileName)
     m_window.setStatusText(QStringLiteral("Search session - ") + shownName
                            + QStringLiteral(" is saved."));
     if (outcome.leftOutRows > 0)
-        show(fromBytes(session::LeftOutRowsText(outcome.leftOutRows)), kSessionTitle,
-             desktop::MsgIcon::Information, desktop::MsgButtons::OK);
+        show(desktop::TranslatedText(session::LeftOutRowsMessage(outcome.leftOutRows)),
+             kSessionTitle, desktop::MsgIcon::Information, desktop::MsgButtons::OK);
     return true;
 }
 
@@ -269,8 +266,8 @@ void SessionCommands::exportList()
     const int error
         = session::ExportCsv(lastExportFile, m_window.visibleList(), m_window.visibleColumns());
     if (error != 0) {
-        show(fromBytes(session::ExportFailureText(error)), QStringLiteral("Failed"),
-             desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
+        show(desktop::TranslatedText(session::ExportFailureMessage(error)),
+             QStringLiteral("Failed"), desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
         return;
     }
     const int answer

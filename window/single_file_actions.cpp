@@ -192,7 +192,9 @@ void ShowFileVersions(engine::TaskHost &host, results::ResultList &list,
     const ListUpdatesOff updatesOff(setListUpdates);
     const std::size_t count = list.rows.size();
     engine::ProgressState &progress = host.progress();
-    progress.progressText = "Showing version... [value] of " + std::to_string(count);
+    progress.progressText = {engine::Message(
+        "Progress", QT_TRANSLATE_NOOP("Progress", "Showing version... [value] of %1"),
+        {std::to_string(count)})};
     progress.itemCount = static_cast<std::int64_t>(count);
     progress.startTime = std::chrono::steady_clock::now();
     progress.ticking = true;
@@ -209,7 +211,8 @@ void ShowFileVersions(engine::TaskHost &host, results::ResultList &list,
     list.tag = "Ver";
     progress.ticking = false;
     progress.percent = 0;
-    progress.statusText = "Tessary is ready.";
+    progress.statusText
+        = engine::Message("Progress", QT_TRANSLATE_NOOP("Progress", "Tessary is ready."));
 }
 
 } // namespace tessary::window

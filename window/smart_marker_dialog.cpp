@@ -387,8 +387,10 @@ bool SmartMarkerDialog::loadFolderTexts(engine::TaskHost &host, std::vector<QStr
     engine::ProgressState &progress = host.progress();
     const std::size_t count = m_folders.size();
     progress.startTime = std::chrono::steady_clock::now();
-    progress.progressText
-        = "Smart Marker - loading [value] of " + std::to_string(count) + " folders...";
+    progress.progressText = {engine::Message(
+        "Progress",
+        QT_TRANSLATE_NOOP("Progress", "Smart Marker - loading [value] of %1 folders..."),
+        {std::to_string(count)})};
     progress.itemCount = static_cast<std::int64_t>(count);
     progress.position = 0;
     progress.ticking = true;
@@ -403,7 +405,8 @@ bool SmartMarkerDialog::loadFolderTexts(engine::TaskHost &host, std::vector<QStr
     progress.ticking = false;
     progress.position = -1;
     progress.percent = 0;
-    progress.statusText = "Tessary is ready.";
+    progress.statusText
+        = engine::Message("Progress", QT_TRANSLATE_NOOP("Progress", "Tessary is ready."));
     return finished;
 }
 

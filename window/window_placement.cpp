@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/window_placement.h"
 
+#include "desktop/translated_text.h"
+#include "results/result_lists.h"
 #include "window/main_window_controls.h"
 #include "window/settings.h"
 
@@ -187,7 +189,7 @@ int WindowPlacement::fullWidth() const
     const QFontMetrics tabMetrics = tabBar.fontMetrics();
     for (int i = 0; i < tabBar.count(); ++i)
         tabs += tabMetrics.horizontalAdvance(
-                    QString::fromLatin1(results::kTabCaptions[static_cast<std::size_t>(i)])
+                    desktop::TranslatedText(results::TabCaption(static_cast<std::size_t>(i)))
                     + QStringLiteral("(00000/0000)"))
                 + 24;
     const QLayout &layout = *m_window.centralWidget()->layout();

@@ -376,7 +376,7 @@ TEST_F(Bulk, WithoutYesToAllOneConfirmationCoversEveryRequest)
     host.answers = {engine::Answer::Yes};
     const BulkReport report = runCommand({kBulkDelete, true, false, false, false, ""});
     ASSERT_EQ(host.messages.size(), 2U) << "the question and the summary";
-    EXPECT_EQ(host.messages[0].text,
+    EXPECT_EQ(English(host.messages[0].text),
               "Are you sure you want to move these 2001 files to the trash?");
     EXPECT_TRUE(contains(summary(), "Moved to the trash: 2001 of 2001 files.")) << summary();
     EXPECT_TRUE(visible().rows.empty());
@@ -546,7 +546,8 @@ TEST_F(Bulk, TheEmptiedFoldersAreNamedBeforeTheyGo)
     runCommand({kBulkDelete, false, false, false, true, ""});
     ASSERT_GE(host.messages.size(), 2U);
     EXPECT_EQ(host.messages[0].defaultAnswer, engine::Answer::No) << "a permanent delete";
-    EXPECT_TRUE(contains(host.messages[1].text, tree.path("gone"))) << host.messages[1].text;
+    EXPECT_TRUE(contains(English(host.messages[1].text), tree.path("gone")))
+        << English(host.messages[1].text);
     EXPECT_TRUE(exists(tree.path("gone"))) << "No keeps the folder";
 }
 
@@ -599,7 +600,7 @@ TEST_F(Bulk, AFailedRequestShowsItsErrorAndTheSummaryCountsTheFailures)
     const BulkReport report = runCommand({kBulkDelete, true, false, true, false, ""}, failing);
     EXPECT_EQ(report.result, EACCES);
     ASSERT_EQ(host.messages.size(), 2U);
-    EXPECT_EQ(host.messages[0].text,
+    EXPECT_EQ(English(host.messages[0].text),
               "File operations failed. Error Code: 13\r\n\r\nPermission denied");
     EXPECT_EQ(host.messages[0].kind, engine::QuestionKind::Plain);
     EXPECT_EQ(host.messages[0].answers, engine::Answers::Ok);
@@ -652,7 +653,8 @@ TEST_F(Bulk, TheProgressTickerRunsWhileTheFilesGo)
     ASSERT_EQ(ticking.size(), 3U);
     EXPECT_EQ(ticking, std::vector<bool>(3, true));
     EXPECT_EQ(host.state.itemCount, 3);
-    EXPECT_EQ(host.state.progressText.rfind("Moving to the trash [value] of 3 files: ", 0), 0U);
+    EXPECT_EQ(English(host.state.progressText).rfind("Moving to the trash [value] of 3 files: ", 0),
+              0U);
     EXPECT_FALSE(host.state.ticking) << "off at its end";
 }
 

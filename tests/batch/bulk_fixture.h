@@ -78,7 +78,7 @@ protected:
     }
     [[nodiscard]] std::string summary() const
     {
-        return host.messages.empty() ? std::string() : host.messages.back().text;
+        return host.messages.empty() ? std::string() : English(host.messages.back().text);
     }
 
     results::ResultLists lists;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "batch/link_texts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace tessary::batch {
 namespace {
@@ -48,13 +50,42 @@ TEST(LinkTexts, AFileThatCannotBeLinkedIsSkippedWithItsReason)
     crossDevice.error = EXDEV;
     fileops::FileOpResult owner;
     owner.outcome = fileops::FileOutcome::CannotLink;
-    owner.reason = "owner or permissions differ";
+    owner.reason = {engine::Verbatim("owner or permissions differ")};
     report.files = {{0, "/a", crossDevice}, {1, "/b", owner}};
     const std::string summary = BulkSummary(BulkChoice{}, report);
     EXPECT_NE(summary.find("Skipped: 2 files.\r\n/a: Invalid cross-device link\r\n"
                            "/b: owner or permissions differ\r\n"),
               std::string::npos)
         << summary;
+}
+
+TEST(LinkTexts, TheSummaryMessageKeepsPathsAndCountsOutOfItsSources)
+{
+    BulkReport report;
+    fileops::FileOpResult changed;
+    changed.outcome = fileops::FileOutcome::Changed;
+    fileops::FileOpResult linked;
+    linked.outcome = fileops::FileOutcome::Done;
+    report.files = {{0, "/odd %1 name", changed}, {1, "/b", linked}};
+    BulkChoice choice;
+    choice.operation = kBulkLink;
+    const engine::MessageTexts summary = BulkSummaryMessage(choice, report);
+    EXPECT_EQ(English(summary), BulkSummary(choice, report));
+    EXPECT_NE(English(summary).find("/odd %1 name: changed since the search\r\n"),
+              std::string::npos);
+    for (const engine::MessageText &piece : summary) {
+        if (*piece.context != '\0') {
+            EXPECT_EQ(std::string_view(piece.source).find('/'), std::string_view::npos)
+                << piece.source;
+        }
+    }
+    const auto counted = [&summary](std::string_view source, long long count) {
+        return std::any_of(summary.begin(), summary.end(), [&](const engine::MessageText &piece) {
+            return piece.source == source && piece.count == count;
+        });
+    };
+    EXPECT_TRUE(counted("Linked: %1 of %n files, up to %2 freed", 2));
+    EXPECT_TRUE(counted("Skipped: %n file.", 1));
 }
 
 } // namespace

@@ -135,7 +135,7 @@ TEST_F(Undo, ATrashComesBackWithItsRowsMarksGroupsAndCounts)
         EXPECT_FALSE(row->stamp.known()) << "the next removal compares its bytes";
     }
     EXPECT_TRUE(report.listsChanged[static_cast<std::size_t>(ResultListId::Duplicates)]);
-    EXPECT_EQ(host.messages.back().text,
+    EXPECT_EQ(English(host.messages.back().text),
               "Back: 1 of 1 file.\r\nFiles back: 1 (4 rows in the lists).\r\n");
     EXPECT_FALSE(record.canUndo()) << "an undo is used up";
     EXPECT_EQ(record.tooltip(), "There is no file operation to undo.");
@@ -189,7 +189,7 @@ TEST_F(Undo, WhatBecameOfATrashEntryDecidesWhetherItComesBack)
         act(kTrash);
         c.meanwhile(trash(), b);
         const UndoReport report = undo();
-        const std::string text = host.messages.back().text;
+        const std::string text = English(host.messages.back().text);
         EXPECT_TRUE(contains(text, c.line)) << text;
         EXPECT_EQ(contains(text, "Back: 1 of 1 file."), c.back) << text;
         ASSERT_EQ(report.items.size(), 1U);
@@ -237,9 +237,9 @@ TEST_F(Undo, AMovedFileChangedSinceIsLeftWhereItIs)
     undo();
     EXPECT_EQ(contentOf(dest + "b.txt"), "changed");
     EXPECT_FALSE(exists(b));
-    EXPECT_TRUE(contains(host.messages.back().text,
+    EXPECT_TRUE(contains(English(host.messages.back().text),
                          "Skipped: 1 file.\r\n" + b + ": gone or changed since it was moved"))
-        << host.messages.back().text;
+        << English(host.messages.back().text);
     EXPECT_EQ(rowOf(ResultListId::Duplicates, a), nullptr);
 }
 
@@ -412,8 +412,9 @@ TEST_F(Undo, TheEmptiedFoldersComeBackBeforeTheirFiles)
     EXPECT_EQ(contentOf(b), "same");
     EXPECT_FALSE(exists(trash() + "/files/deep"));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(contains(host.messages.back().text, "Back: 2 of 2 files, 1 of 1 emptied folder."))
-        << host.messages.back().text;
+    EXPECT_TRUE(
+        contains(English(host.messages.back().text), "Back: 2 of 2 files, 1 of 1 emptied folder."))
+        << English(host.messages.back().text);
 }
 
 TEST_F(Undo, AFileBroughtBackHasItsBytesComparedBeforeItCountsAsACopy)
@@ -446,7 +447,7 @@ TEST_F(Undo, AFileFromTheTrashAtTheTopOfItsMountComesBack)
     ASSERT_TRUE(exists(entry));
     ASSERT_EQ(record.files.size(), 1U);
     EXPECT_EQ(record.files[0].entry.infoPath, "in/x.txt") << "relative to the mount";
-    EXPECT_TRUE(record.files[0].problem.empty()) << record.files[0].problem;
+    EXPECT_TRUE(record.files[0].problem.empty()) << English(record.files[0].problem);
     undo();
     EXPECT_EQ(contentOf(x), "on the stick");
     EXPECT_FALSE(exists(entry));
@@ -524,6 +525,42 @@ TEST(TrashInfoNames, TheWholePathOrItsPartBelowAMount)
     };
     for (const Case &c : cases)
         EXPECT_EQ(fileops::TrashInfoNames(c.info, c.path), c.names) << c.info << " " << c.path;
+}
+
+} // namespace
+} // namespace tessary::batch
+
+namespace tessary::batch {
+namespace {
+
+TEST(UndoTexts, TheTooltipCountsFilesAndFoldersForThePluralForms)
+{
+    struct Case
+    {
+        UndoKind kind;
+        std::size_t files;
+        std::size_t folders;
+        const char *english;
+    };
+    const Case cases[] = {
+        {UndoKind::Trash, 1, 0, "Brings back the 1 file moved to the trash."},
+        {UndoKind::Trash, 3, 2,
+         "Brings back the 3 files moved to the trash, and the 2 emptied folders from the trash."},
+        {UndoKind::Move, 2, 1,
+         "Moves the 2 files back to where they were, and the 1 emptied folder from the trash."},
+    };
+    for (const Case &c : cases) {
+        UndoRecord record;
+        record.kind = c.kind;
+        record.files.resize(c.files);
+        record.folders.resize(c.folders);
+        const engine::MessageTexts text = record.tooltipMessage();
+        EXPECT_EQ(English(text), c.english);
+        EXPECT_EQ(record.tooltip(), c.english);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.front().count, static_cast<long long>(c.files));
+        EXPECT_STREQ(text.front().context, "UndoOperation");
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "desktop/message_service.h"
 #include "tests/support/scripted_messages.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -40,7 +43,7 @@ TEST(QuestionBox, EachKindAndAnswersHaveTheirIconButtonsAndDefault)
     };
     for (const BoxCase &c : cases) {
         engine::Question question;
-        question.text = "Go on?\r\nThe rest.";
+        question.text = {engine::Verbatim("Go on?\r\nThe rest.")};
         question.title = "Delete";
         question.kind = c.kind;
         question.answers = c.answers;
@@ -58,7 +61,7 @@ TEST(QuestionBox, TheButtonPressedIsTheAnswer)
 {
     testing::ScriptedMessages messages;
     engine::Question question;
-    question.text = "Replace?";
+    question.text = {engine::Verbatim("Replace?")};
     question.answers = Answers::YesNoCancel;
     messages.answers = {MsgYes, MsgNo, MsgCancel, MsgOK};
     for (const Answer answer : {Answer::Yes, Answer::No, Answer::Cancel, Answer::Ok})
@@ -66,6 +69,39 @@ TEST(QuestionBox, TheButtonPressedIsTheAnswer)
     ASSERT_EQ(messages.shown.size(), 4U);
     EXPECT_EQ(messages.shown.front().text, QStringLiteral("Replace?"));
     EXPECT_EQ(messages.shown.front().title, QString()) << "the box shows \"Tessary\"";
+}
+
+// The German of one question, as a loaded translation gives it.
+class GermanQuestion : public QTranslator
+{
+public:
+    [[nodiscard]] QString translate(const char *context, const char *source,
+                                    const char * /*disambiguation*/, int n) const override
+    {
+        if (QLatin1String(context) == QLatin1String("FileOperation") && n == 2
+            && QLatin1String(source)
+                   == QLatin1String("Are you sure you want to delete these %n files permanently?"))
+            return QStringLiteral("Möchten Sie diese %n Dateien wirklich endgültig löschen?");
+        return {};
+    }
+    [[nodiscard]] bool isEmpty() const override { return false; }
+};
+
+TEST(QuestionBox, ShowsTheQuestionInTheWindowsLanguage)
+{
+    GermanQuestion german;
+    QCoreApplication::installTranslator(&german);
+    engine::Question question;
+    question.text = {engine::CountedText("FileOperation",
+                                         "Are you sure you want to delete this file permanently?",
+                                         "Are you sure you want to delete these %n files "
+                                         "permanently?",
+                                         2),
+                     engine::Verbatim("\r\n/a/100%1.txt")};
+    EXPECT_EQ(BoxOf(question).text,
+              QStringLiteral("Möchten Sie diese 2 Dateien wirklich endgültig löschen?\r\n"
+                             "/a/100%1.txt"));
+    QCoreApplication::removeTranslator(&german);
 }
 
 } // namespace

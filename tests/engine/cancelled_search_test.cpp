@@ -46,9 +46,9 @@ void PrintTo(const CancelCase &c, std::ostream *os)
 
 bool Listing(const RecordingHost &host, Finding list)
 {
-    const std::string &text = host.state.progressText;
+    const std::string text = English(host.state.progressText);
     if (list == Finding::SameName)
-        return host.state.statusText == "Searching same file name  ...";
+        return English(host.state.statusText) == "Searching same file name  ...";
     if (list == Finding::Portion)
         return text.rfind("Showing search result - file portions", 0) == 0;
     return text.rfind("Showing search result - duplicate files", 0) == 0;

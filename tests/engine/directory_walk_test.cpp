@@ -353,11 +353,12 @@ TEST_F(DirectoryWalk, ProgressTextNamesTheFolderBeingWalked)
 {
     tree.file("sub/a.jpg", "a");
     std::vector<std::string> seen;
-    host.onYield = [&seen](testing::RecordingHost &h) { seen.push_back(h.state.progressText); };
+    host.onYield
+        = [&seen](testing::RecordingHost &h) { seen.push_back(English(h.state.progressText)); };
     walk("", "*.jpg");
     EXPECT_EQ(seen, std::vector<std::string>{"Searching " + tree.root() + "/sub/*.jpg"});
     walk("missing/", "*.jpg");
-    EXPECT_EQ(host.state.progressText, "Searching " + tree.root() + "/missing/*.jpg");
+    EXPECT_EQ(English(host.state.progressText), "Searching " + tree.root() + "/missing/*.jpg");
 }
 
 TEST_P(DirectoryWalkThreads, MissingFolderOrFileGivenAsFolderAddsNothingSilently)

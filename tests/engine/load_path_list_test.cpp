@@ -110,7 +110,7 @@ TEST_F(LoadPathListTest, SplitsTheFileTypeTextAtSemicolonsAndTrimsBlanks)
     EXPECT_EQ(collected(), (std::set<std::string>{"a.jpg", "b.gif", "sub/d.GIF"}));
     // The empty pattern after the last ";" still walks, with the folder alone,
     // and visits the sub-folders.
-    EXPECT_EQ(host.state.progressText, "Searching " + tree.root() + "/sub/");
+    EXPECT_EQ(English(host.state.progressText), "Searching " + tree.root() + "/sub/");
 }
 
 TEST_F(LoadPathListTest, EmptySizeColumnsTakeEverySizeAndSizeTextsAreKb)

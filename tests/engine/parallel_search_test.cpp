@@ -187,7 +187,7 @@ Outcome Search(const std::vector<PathEntry> &entries, const SearchOptions &optio
     RowSink sink;
     bool grown = false;
     host.onYield = [&] {
-        if (host.state.statusText == "Loading files ..." && !std::exchange(grown, true)) {
+        if (English(host.state.statusText) == "Loading files ..." && !std::exchange(grown, true)) {
             const int fd = ::open(growing.c_str(), O_WRONLY | O_APPEND);
             EXPECT_EQ(::write(fd, "+", 1), 1);
             ::close(fd);

@@ -154,7 +154,7 @@ TEST_F(PortionSearch, SortsByHeadThenSizeAndNumbersGroupsByTheSmallerFile)
         order.push_back(std::string(r.path.substr(tree.root().size() + 1)));
     EXPECT_EQ(order, (std::vector<std::string>{"small", "other", "big", "high"}));
     EXPECT_EQ(groups(), (Groups{0, N, 0, N}));
-    EXPECT_EQ(host.state.progressText, "Search file portions in [value] of 99 files...");
+    EXPECT_EQ(English(host.state.progressText), "Search file portions in [value] of 99 files...");
 }
 
 TEST_F(PortionSearch, AFileWhoseHeadCannotBeReadIsAReadError)
@@ -176,7 +176,7 @@ TEST_F(PortionSearch, SplitsALargeRunOfOneSizeByHeadAndComparesEveryFile)
     const std::string y = RandomBytes(62, 1000);
     for (int i = 0; i < 300; ++i)
         add("f" + std::to_string(i), i % 3 == 0 ? y : x);
-    host.state.progressText = "duplicate pass";
+    host.state.progressText = {Verbatim("duplicate pass")};
     search(true);
     std::map<std::int32_t, int> members;
     for (const FileRecord &r : table)
@@ -184,7 +184,7 @@ TEST_F(PortionSearch, SplitsALargeRunOfOneSizeByHeadAndComparesEveryFile)
     EXPECT_EQ(members.size(), 2U);
     for (const auto &[group, count] : members)
         EXPECT_TRUE(group >= 0 && (count == 100 || count == 200)) << group << ": " << count;
-    EXPECT_EQ(host.state.progressText, "duplicate pass");
+    EXPECT_EQ(English(host.state.progressText), "duplicate pass");
 }
 
 TEST_F(PortionSearch, ARunOfFewDistinctHeadsIsOrderedByTheirBytes)

@@ -151,7 +151,7 @@ TEST(RunSearch, ListsAnUnreadableTargetAsAReadErrorEvenWithAnExclusion)
     tree.folder("t/skip");
     Search search;
     search.host.onYield = [&gone](RecordingHost &host) {
-        if (host.state.progressText.rfind("Loading", 0) == 0)
+        if (English(host.state.progressText).rfind("Loading", 0) == 0)
             ::unlink(gone.c_str());
     };
     search.run({target(tree.root() + "/t/"), MakeExcludedEntry(tree.root() + "/t/skip/")},
@@ -169,7 +169,7 @@ TEST(RunSearch, ListsAnUnreadableFileOnceWhenPortionsFollowTheDuplicates)
     tree.file("t/big", body + "tail");
     Search search;
     search.host.onYield = [&gone](RecordingHost &host) {
-        if (host.state.progressText.rfind("Loading", 0) == 0)
+        if (English(host.state.progressText).rfind("Loading", 0) == 0)
             ::unlink(gone.c_str());
     };
     search.run({target(tree.root() + "/t/")}, only(false, true, false, true));
@@ -246,7 +246,7 @@ TEST(RunSearch, ReportsNoFilesFoundForAnEmptyScope)
     Search search;
     search.run({target(tree.root() + "/empty/")}, only(true, true, true, true));
     EXPECT_EQ(search.count, 0);
-    EXPECT_EQ(search.host.state.statusText, "No Files found.");
+    EXPECT_EQ(English(search.host.state.statusText), "No Files found.");
 }
 
 TEST(RunSearch, ASingleFileIsInNoList)
@@ -293,7 +293,7 @@ TEST(RunSearch, StopsWhenCancelledDuringTheTableBuild)
     tree.file("c/b", "same");
     Search search;
     search.host.onYield = [](RecordingHost &host) {
-        if (host.state.progressText.rfind("Loading", 0) == 0)
+        if (English(host.state.progressText).rfind("Loading", 0) == 0)
             host.cancel = true;
     };
     search.run({target(tree.root() + "/c/")}, only(true, true, true, true));

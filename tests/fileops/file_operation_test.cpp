@@ -347,7 +347,8 @@ TEST_F(FileOperation, OneConfirmationPerCommandWithItsCount)
     EXPECT_EQ(run(FileOpKind::Delete, {a}, "", {.toTrash = true}), 0);
     EXPECT_EQ(run(FileOpKind::Delete, {b}, "", {.toTrash = true}), 0);
     ASSERT_EQ(host.messages.size(), 1U);
-    EXPECT_EQ(host.messages[0].text, "Are you sure you want to move these 2 files to the trash?");
+    EXPECT_EQ(English(host.messages[0].text),
+              "Are you sure you want to move these 2 files to the trash?");
     EXPECT_EQ(host.messages[0].answers, engine::Answers::YesNo);
     EXPECT_FALSE(exists(a));
     EXPECT_FALSE(exists(b));
@@ -363,7 +364,8 @@ TEST_F(FileOperation, NoToTheConfirmationStopsTheWholeCommand)
     EXPECT_EQ(outcome(0), FileOutcome::NotReached);
     EXPECT_EQ(run(FileOpKind::Delete, {b}, "", {}), ECANCELED);
     EXPECT_EQ(host.messages.size(), 1U);
-    EXPECT_EQ(host.messages[0].text, "Are you sure you want to delete this file permanently?");
+    EXPECT_EQ(English(host.messages[0].text),
+              "Are you sure you want to delete this file permanently?");
     EXPECT_TRUE(exists(a));
     EXPECT_TRUE(exists(b));
 }
@@ -375,7 +377,7 @@ TEST_F(FileOperation, CancelStopsBetweenFilesAndWhatWasDoneStaysDone)
     for (int i = 0; i < 4; ++i)
         sources.push_back(tree.file("src/" + std::to_string(i), "x"));
     host.onYield = [](testing::RecordingHost &h) { h.cancel = h.yields >= 2; };
-    command.progressText = "Moving [value] of 4 files: ";
+    command.progressText = engine::Verbatim("Moving [value] of 4 files: ");
     EXPECT_EQ(run(FileOpKind::Move, sources, dest, kQuiet), ECANCELED);
     EXPECT_EQ(outcome(0), FileOutcome::Done);
     EXPECT_EQ(outcome(1), FileOutcome::Done);
@@ -384,7 +386,7 @@ TEST_F(FileOperation, CancelStopsBetweenFilesAndWhatWasDoneStaysDone)
     EXPECT_TRUE(exists(sources[2]));
     EXPECT_EQ(host.state.position, 2);
     EXPECT_EQ(host.state.percent, 50);
-    EXPECT_EQ(host.state.progressText, "Moving [value] of 4 files: " + sources[1]);
+    EXPECT_EQ(English(host.state.progressText), "Moving [value] of 4 files: " + sources[1]);
 }
 
 // Creates nested folders below root until the path is longer than PATH_MAX;

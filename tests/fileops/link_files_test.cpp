@@ -103,7 +103,7 @@ TEST_F(LinkFiles, HardLinksMakeEveryMarkedNameTheKeptFile)
         ASSERT_EQ(link(LinkKind::Hard, {a, b}, {kept}), 0);
         for (std::size_t i = 0; i < 2; ++i) {
             const std::string &path = i == 0 ? a : b;
-            EXPECT_EQ(result(i).outcome, FileOutcome::Done) << result(i).reason;
+            EXPECT_EQ(result(i).outcome, FileOutcome::Done) << English(result(i).reason);
             EXPECT_EQ(result(i).freed, 5000);
             EXPECT_EQ(result(i).newId, keptId);
             EXPECT_EQ(testing::IdentityOf(path), keptId);
@@ -138,7 +138,7 @@ TEST_F(LinkFiles, AHardLinkThroughAFuseViewLinksToTheCopyItChecked)
             link(LinkKind::Hard, {view + "a/copy.bin", view + "b/copy.bin"}, {view + "kept.bin"}),
             0);
         for (const int i : {0, 1})
-            EXPECT_EQ(result(i).outcome, FileOutcome::Done) << result(i).reason;
+            EXPECT_EQ(result(i).outcome, FileOutcome::Done) << English(result(i).reason);
         for (const char *copy : {"a/copy.bin", "b/copy.bin"}) {
             EXPECT_EQ(testing::IdentityOf(share + copy), testing::IdentityOf(share + "kept.bin"));
             EXPECT_EQ(contentOf(share + copy), "same bytes");
@@ -184,7 +184,7 @@ TEST_F(LinkFiles, HardLinksNeedTheSameOwnerGroupAndMode)
         const engine::FileIdentity before = testing::IdentityOf(marked);
         ASSERT_EQ(link(LinkKind::Hard, {marked}, {kept}), 0);
         EXPECT_EQ(result(0).outcome, FileOutcome::CannotLink);
-        EXPECT_EQ(result(0).reason, "owner or permissions differ");
+        EXPECT_EQ(English(result(0).reason), "owner or permissions differ");
         EXPECT_EQ(testing::IdentityOf(marked), before);
     }
 }
@@ -396,7 +396,7 @@ TEST_F(LinkFiles, TheQuestionCountsTheFiles)
     host.answers = {engine::Answer::No};
     EXPECT_EQ(link(LinkKind::Hard, {a, b}, {kept}, {.freeNameOnCollision = true}), ECANCELED);
     ASSERT_EQ(host.messages.size(), 1U);
-    EXPECT_EQ(host.messages[0].text,
+    EXPECT_EQ(English(host.messages[0].text),
               "Are you sure you want to replace these 2 files by links to their copies?");
     EXPECT_EQ(result(0).outcome, FileOutcome::NotReached);
     EXPECT_NE(testing::IdentityOf(a), testing::IdentityOf(kept));
@@ -513,7 +513,7 @@ TEST_F(ReflinkGroups, AGroupGoesToTheKernelInCallsOfAsManyFilesAsAPageHolds)
     ASSERT_EQ(reflinkGroup(marked, kept), 0);
 
     for (std::size_t i = 0; i < marked.size(); ++i)
-        EXPECT_EQ(result(i).outcome, FileOutcome::Done) << i << " " << result(i).reason;
+        EXPECT_EQ(result(i).outcome, FileOutcome::Done) << i << " " << English(result(i).reason);
     ASSERT_EQ(g_kernel.calls.size(), 3U);
     std::size_t destinations = 0;
     for (const DedupeCallSeen &call : g_kernel.calls) {
@@ -543,8 +543,8 @@ TEST_F(ReflinkGroups, ALargeGroupIsSharedRangeByRangeWithinTheKernelsCap)
     EXPECT_EQ(result(0).freed, kSize);
     EXPECT_EQ(result(1).outcome, FileOutcome::CopyChanged);
     EXPECT_EQ(result(1).freed, kRange);
-    EXPECT_EQ(result(1).reason, "only its first " + std::to_string(kRange)
-                                    + " bytes share their blocks with its copy");
+    EXPECT_EQ(English(result(1).reason), "only its first " + std::to_string(kRange)
+                                             + " bytes share their blocks with its copy");
     EXPECT_EQ(result(2).outcome, FileOutcome::Done);
     EXPECT_EQ(result(2).freed, kSize);
     ASSERT_EQ(g_kernel.calls.size(), 3U);
@@ -591,7 +591,7 @@ TEST_F(ReflinkGroups, AFileTheKernelTurnsDownLeavesTheRestOfItsGroupLinked)
 
         EXPECT_EQ(result(0).outcome, FileOutcome::Done);
         EXPECT_EQ(result(2).outcome, FileOutcome::Done);
-        EXPECT_EQ(result(1).outcome, c.outcome) << result(1).reason;
+        EXPECT_EQ(result(1).outcome, c.outcome) << English(result(1).reason);
         EXPECT_EQ(result(1).error, c.error);
         EXPECT_EQ(result(1).freed, c.outcome == FileOutcome::Done ? 20000 : 0);
         EXPECT_TRUE(SameState(StatOf(b), before));

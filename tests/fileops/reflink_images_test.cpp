@@ -215,7 +215,7 @@ TEST_P(SharingImages, MarkedCopiesShareTheKeptCopysBlocksAndFreeTheirSpace)
 
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(request.results[i].outcome, FileOutcome::Done)
-                << request.results[i].error << " " << request.results[i].reason;
+                << request.results[i].error << " " << English(request.results[i].reason);
             EXPECT_EQ(request.results[i].freed, static_cast<std::int64_t>(kFileBytes));
         }
         const std::int64_t grew = fs.freeBytes() - freeBefore;
@@ -301,7 +301,8 @@ TEST_P(SharingImages, AGroupOfMoreFilesThanOneCallTakesSharesAllButTheOneThatDif
             EXPECT_EQ(contentOf(marked[i]), otherBytes);
             continue;
         }
-        EXPECT_EQ(request.results[i].outcome, FileOutcome::Done) << request.results[i].reason;
+        EXPECT_EQ(request.results[i].outcome, FileOutcome::Done)
+            << English(request.results[i].reason);
         EXPECT_EQ(request.results[i].freed, static_cast<std::int64_t>(bytes.size()));
         EXPECT_EQ(extentsOf(marked[i]), keptExtents);
         EXPECT_EQ(contentOf(marked[i]), bytes);

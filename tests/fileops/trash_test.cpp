@@ -193,8 +193,8 @@ TEST_F(Trash, PlantedTrashFoldersAreRefusedAndTheFileStays)
         request.flags = kQuietToTrash;
         EXPECT_NE(service.run(request, command), 0);
         EXPECT_EQ(outcome(0), FileOutcome::Failed);
-        EXPECT_NE(request.results[0].reason.find("trash"), std::string::npos);
-        EXPECT_NE(request.results[0].error, EBADF) << request.results[0].reason;
+        EXPECT_NE(English(request.results[0].reason).find("trash"), std::string::npos);
+        EXPECT_NE(request.results[0].error, EBADF) << English(request.results[0].reason);
         EXPECT_EQ(contentOf(file), "keep me");
         EXPECT_FALSE(exists(fresh.path("elsewhere/keep.txt")));
         EXPECT_FALSE(exists(fresh.path("elsewhere/keep.txt.trashinfo")));
@@ -219,7 +219,7 @@ TEST_F(Trash, TheHomeTrashFollowsOnlyAnAbsoluteDataHomeThatIsAFolder)
     const UniqueFd parent = OpenParent(file, name);
     const TrashResult result = cans.moveToTrash(parent.get(), name, file, StatOf(file));
     EXPECT_NE(result.error, 0);
-    EXPECT_NE(result.reason.find(notAFolder), std::string::npos) << result.reason;
+    EXPECT_NE(English(result.reason).find(notAFolder), std::string::npos) << English(result.reason);
     EXPECT_EQ(contentOf(file), "b");
     EXPECT_TRUE(result.trashedPath.empty()) << "never the trash at the top of its mount";
 }

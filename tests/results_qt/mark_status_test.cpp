@@ -111,3 +111,22 @@ TEST(MarkStatusLine, ATabSwitchRefreshesTheLineOnlyWhileItIsShown)
         statusLabel.text(),
         QStringLiteral("2 files (1.50 KB) marked, 1 files (512 Bytes) selected, out of 10 files."));
 }
+
+TEST(MarkStatusLine, ShowsTheLineThroughTheTranslationItIsGiven)
+{
+    ResultList list = TenRowList();
+    QLabel statusLabel;
+    MarkStatusLine line;
+    line.setListSource([&list]() -> const ResultList * { return &list; });
+    line.setStatusLabel(&statusLabel);
+    line.setTextTranslation([](const tessary::engine::MessageTexts &text) {
+        QString shown;
+        for (const tessary::engine::MessageText &piece : text)
+            shown += QString::fromUtf8(piece.source) + QLatin1Char('|');
+        return shown;
+    });
+
+    line.showMarkStatus(true, true);
+    EXPECT_EQ(statusLabel.text(),
+              QStringLiteral("%1 files (%2) marked|, %1 files (%2) selected, out of %3 files.|"));
+}

@@ -435,7 +435,8 @@ SearchYields yieldsOfStages(const std::string &folder)
             seen.comparisonFirst = seen.comparisonFirst == 0 ? h.yields : seen.comparisonFirst;
             seen.comparisonLast = h.yields;
         }
-        if (seen.displayFirst == 0 && h.state.progressText.rfind("Showing search result", 0) == 0)
+        if (seen.displayFirst == 0
+            && English(h.state.progressText).rfind("Showing search result", 0) == 0)
             seen.displayFirst = h.yields;
     };
     results::ResultLists lists;

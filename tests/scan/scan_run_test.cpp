@@ -260,15 +260,15 @@ TEST(ScanProgress, RendersTheTickerText)
     engine::ProgressState state;
     const auto now = std::chrono::steady_clock::now();
     state.startTime = now - 3725s;
-    state.statusText = "Loading files ...";
+    state.statusText = engine::Verbatim("Loading files ...");
     EXPECT_EQ(ProgressLineText(state, now), "Loading files ...");
 
-    state.progressText = "Loading [value] of 10 files...";
+    state.progressText = {engine::Verbatim("Loading [value] of 10 files...")};
     state.position = 5;
     EXPECT_EQ(ProgressLineText(state, now), "Loading 5 - 01:02:05 elapsed. of 10 files...");
 
     state.position = -1;
-    state.progressText = "[value]|[value]";
+    state.progressText = {engine::Verbatim("[value]|[value]")};
     EXPECT_EQ(ProgressLineText(state, now), " - 01:02:05 elapsed.| - 01:02:05 elapsed.");
 }
 
@@ -296,10 +296,10 @@ TEST(ScanHostTest, PrintsEngineMessagesAndAnswersThemPositively)
     std::FILE *err = std::tmpfile();
     ScanHost host(err, false);
     engine::Question request;
-    request.text = "Cannot read /x:\r\nPermission denied";
+    request.text = {engine::Verbatim("Cannot read /x:\r\nPermission denied")};
     EXPECT_EQ(host.ask(request), engine::Answer::Ok);
     request.answers = engine::Answers::YesNo;
-    request.text = "Go on?";
+    request.text = {engine::Verbatim("Go on?")};
     EXPECT_EQ(host.ask(request), engine::Answer::Yes);
     EXPECT_EQ(textOf(err), "tessary-scan: Cannot read /x:\nPermission denied\n"
                            "tessary-scan: Go on?\n");

@@ -884,7 +884,7 @@ TEST_F(sessionFile, YieldsAfterEachRowAndShowsTheStoredListCount)
     std::vector<std::string> messages;
     std::vector<std::int64_t> positions;
     host.onYield = [&](RecordingHost &h) {
-        messages.push_back(h.state.progressText);
+        messages.push_back(English(h.state.progressText));
         positions.push_back(h.state.position);
         EXPECT_TRUE(h.state.ticking);
         EXPECT_EQ(h.state.itemCount, 2);
@@ -897,7 +897,7 @@ TEST_F(sessionFile, YieldsAfterEachRowAndShowsTheStoredListCount)
     EXPECT_EQ(positions, (std::vector<std::int64_t>{1, 2}));
     EXPECT_FALSE(host.state.ticking);
     EXPECT_EQ(host.state.percent, 0);
-    EXPECT_EQ(host.state.statusText, "Tessary is ready.");
+    EXPECT_EQ(English(host.state.statusText), "Tessary is ready.");
 }
 
 TEST_F(sessionFile, CancelEndsTheLoadWithTheRowsReadSoFar)

@@ -35,8 +35,8 @@ public:
     void yieldToUi() override
     {
         ++yields;
-        if (statusTexts.empty() || statusTexts.back() != state.statusText)
-            statusTexts.push_back(state.statusText);
+        if (statusTexts.empty() || statusTexts.back() != English(state.statusText))
+            statusTexts.push_back(English(state.statusText));
         if (onYield)
             onYield(*this);
     }

@@ -250,7 +250,7 @@ TEST_F(FileOperationDialogTest, YesRunsTheOperationInTheCallersOperationState)
     EXPECT_TRUE(outcome.listsChanged[static_cast<std::size_t>(frame)]);
     EXPECT_GT(previewCleared, 0);
     ASSERT_EQ(host.messages.size(), 1U);
-    EXPECT_EQ(host.messages[0].text.rfind("Moved to the trash: 3 of 3 files.", 0), 0U);
+    EXPECT_EQ(English(host.messages[0].text).rfind("Moved to the trash: 3 of 3 files.", 0), 0U);
 }
 
 TEST_F(FileOperationDialogTest, YesReturnsTheChoiceAndActsOnNoFile)

@@ -481,7 +481,7 @@ QString tickOnce(MainWindow &w)
 TEST_F(WindowSearch, WhileComparingTheLineCountsBytesAndTheBarFollowsThem)
 {
     engine::ProgressState &state = window->progress().state;
-    state.progressText = "Search duplicate files in [value] of 5 files...";
+    state.progressText = {engine::Verbatim("Search duplicate files in [value] of 5 files...")};
     state.position = 2;
     state.itemCount = 5;
     EXPECT_TRUE(tickOnce(*window).startsWith(
@@ -505,8 +505,9 @@ TEST_F(WindowSearch, WhileComparingTheLineCountsBytesAndTheBarFollowsThem)
         << "the bar follows the bytes, not the files";
 
     state.compare = {};
-    state.progressText = "Showing search result - duplicate files... processing [value] of 5 "
-                         "files...";
+    state.progressText
+        = {engine::Verbatim("Showing search result - duplicate files... processing [value] of 5 "
+                            "files...")};
     state.position = 1;
     EXPECT_TRUE(tickOnce(*window).startsWith(QStringLiteral(
         "Showing search result - duplicate files... processing 1 of 5 files... - ")));
@@ -555,7 +556,7 @@ TEST_F(WindowSearch, ACancelledSearchIsNeverReportedAsCompleted)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, window.get(), [&] {
         if (window->isBusy()
-            && window->progress().state.progressText.rfind("Showing search result", 0) == 0
+            && English(window->progress().state.progressText).rfind("Showing search result", 0) == 0
             && window->progress().state.position >= 10 && !window->progress().cancelRequested) {
             watch.stop();
             window->controls().searchButton->click();
@@ -607,7 +608,7 @@ TEST_F(WindowSearch, ACancelledSearchShowsEveryGroupItFinishedWhole)
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, window.get(), [&] {
             const engine::ProgressState &state = progress.state;
-            const bool showing = state.progressText.rfind("Showing search result", 0) == 0;
+            const bool showing = English(state.progressText).rfind("Showing search result", 0) == 0;
             const bool halfCompared = state.compare.active() && state.position >= pairs;
             if (!window->isBusy())
                 return;

@@ -634,7 +634,7 @@ TEST_F(WindowSession, WhileALoadRunsNothingElseStartsAndTheListsAreHidden)
         during.listShown = !view(window->visibleListIndex())->isHidden();
         for (int list = 0; list < results::kListCount; ++list)
             during.filling += window->isListFilling(list) ? 1 : 0;
-        during.progress = QString::fromStdString(window->progress().state.progressText);
+        during.progress = QString::fromStdString(English(window->progress().state.progressText));
         window->controls().loadSessionItem->trigger(); // disabled: no second load
         window->close();
         during.quitRefusal = messages.shown.back().text;

@@ -41,7 +41,7 @@ private:
     void yieldToWindow() override { ++rounds; }
     engine::Answer askOperationQuestion(const engine::Question &question) override
     {
-        calls.push_back("message " + question.text);
+        calls.push_back("message " + English(question.text));
         return engine::Answer::Yes;
     }
     void selectPathRow(int row) override { calls.push_back("row " + std::to_string(row)); }
@@ -79,7 +79,7 @@ TEST(OperationGuard, TheHostLetsTheWindowRunOnlyAsOftenAsItsInterval)
         EXPECT_EQ(state.rounds, 0) << "a minute has not passed";
         EXPECT_EQ(&op->host().progress(), &state.progressState);
         engine::Question question;
-        question.text = "Replace?";
+        question.text = {engine::Verbatim("Replace?")};
         EXPECT_EQ(op->host().ask(question), engine::Answer::Yes);
         op->host().pathRowSelected(3);
     }

@@ -238,7 +238,8 @@ TEST_F(OperationKinds, AQuestionFromInsideKeepsItsDefaultButton)
     for (const auto &[answer, button] :
          {DefaultCase{}, DefaultCase{engine::Answer::No, desktop::MsgNo}}) {
         engine::Question question;
-        question.text = "Are you sure you want to delete this file permanently?";
+        question.text
+            = {engine::Verbatim("Are you sure you want to delete this file permanently?")};
         question.title = "Delete";
         question.kind = engine::QuestionKind::Question;
         question.answers = engine::Answers::YesNo;
@@ -247,7 +248,7 @@ TEST_F(OperationKinds, AQuestionFromInsideKeepsItsDefaultButton)
         EXPECT_EQ(op->host().ask(question), engine::Answer::No);
         ASSERT_FALSE(messages.shown.empty());
         const desktop::MessageRequest &shown = messages.shown.back();
-        EXPECT_EQ(shown.text, QString::fromStdString(question.text));
+        EXPECT_EQ(shown.text, QString::fromStdString(English(question.text)));
         EXPECT_EQ(shown.title, QStringLiteral("Delete"));
         EXPECT_EQ(shown.icon, desktop::MsgIcon::Question);
         EXPECT_EQ(shown.buttons, desktop::MsgButtons::YesNo);

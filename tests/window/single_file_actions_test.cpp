@@ -492,7 +492,7 @@ TEST_F(ShowVersions, OnOneRowFillsItsCellAndEndsReady)
 {
     addFile("dir", "notes.txt", "just text");
     progress.percent = 57;
-    progress.statusText = "Start ...";
+    progress.statusText = engine::Verbatim("Start ...");
     host.cancel = true; // the flag is not polled: the command always runs to the end
     showVersions();
     const ResultRow &row = list.rows[0];
@@ -500,12 +500,12 @@ TEST_F(ShowVersions, OnOneRowFillsItsCellAndEndsReady)
     EXPECT_EQ(row.version, "");
     EXPECT_EQ(row.verKey(), "");
     EXPECT_EQ(list.tag, "Ver");
-    EXPECT_EQ(progress.progressText, "Showing version... [value] of 1");
+    EXPECT_EQ(English(progress.progressText), "Showing version... [value] of 1");
     EXPECT_EQ(progress.itemCount, 1);
     EXPECT_EQ(progress.position, 1);
     EXPECT_FALSE(progress.ticking);
     EXPECT_EQ(progress.percent, 0);
-    EXPECT_EQ(progress.statusText, "Tessary is ready.");
+    EXPECT_EQ(English(progress.statusText), "Tessary is ready.");
     EXPECT_EQ(yieldsWhileTicking, std::vector<std::int64_t>{1});
     EXPECT_EQ(listUpdates, (std::vector<bool>{false, true}));
     EXPECT_TRUE(messages.shown.empty());
@@ -542,7 +542,7 @@ TEST_F(ShowVersions, RowsDroppedWhileYieldingEndTheLoopCleanly)
     EXPECT_TRUE(list.rows[0].hasVersion);
     EXPECT_EQ(yieldsWhileTicking, std::vector<std::int64_t>{1});
     EXPECT_EQ(list.tag, "Ver");
-    EXPECT_EQ(progress.statusText, "Tessary is ready.");
+    EXPECT_EQ(English(progress.statusText), "Tessary is ready.");
 }
 
 TEST_F(ShowVersions, TheListUpdatesComeBackWhenTheLoopThrows)

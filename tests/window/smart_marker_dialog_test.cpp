@@ -213,12 +213,12 @@ TEST_F(SmartMarkerDialogTest, ListsTheFoldersWithTheirRowCountsAndShowsTheLoadin
               (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"),
                            QStringLiteral("2"), QStringLiteral("1")}));
 
-    EXPECT_EQ(host.state.progressText, "Smart Marker - loading [value] of 5 folders...");
+    EXPECT_EQ(English(host.state.progressText), "Smart Marker - loading [value] of 5 folders...");
     EXPECT_EQ(host.state.itemCount, 5);
     EXPECT_EQ(host.yields, 5); // once per folder added
     EXPECT_FALSE(host.state.ticking);
     EXPECT_EQ(host.state.percent, 0);
-    EXPECT_EQ(host.state.statusText, "Tessary is ready.");
+    EXPECT_EQ(English(host.state.statusText), "Tessary is ready.");
     EXPECT_FALSE(dialog->folderTree->isHidden());
 }
 
@@ -290,7 +290,7 @@ TEST_F(SmartMarkerDialogTest, ACancelWhileLoadingKeepsTheDialogClosed)
     SmartMarkerDialog dialog(services);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(host.state.statusText, "Tessary is ready.");
+    EXPECT_EQ(English(host.state.statusText), "Tessary is ready.");
 }
 
 TEST_F(SmartMarkerDialogTest, GetSelectionsSelectsTheFoldersOfTheSelectedRows)
