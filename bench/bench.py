@@ -688,7 +688,7 @@ def run_window(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("mode", choices=["compare", "memory", "window", "gen", "shapes"])
+    parser.add_argument("mode", choices=["compare", "memory", "window", "gen", "shapes", "store"])
     parser.add_argument("--files", type=int, default=None,
                         help="files in the tree (100000 for compare, 1000000 for memory, 300 deep, "
                              "6000 tails, 20000 head, 57 large)")
@@ -718,6 +718,8 @@ def main():
     parser.add_argument("--no-check", action="store_true",
                         help="the shapes mode times without checking the groups first")
     parser.add_argument("--rows", type=int, default=1_000_000, help="rows of the window mode")
+    parser.add_argument("--work", default="/tmp/tessary-store-bench",
+                        help="where the store mode mounts its copies of the trees")
     args = parser.parse_args()
     if args.threads is None:
         args.threads = "1,16" if args.mode == "memory" else "1,2,4,8,16"
@@ -742,6 +744,10 @@ def main():
         run_shapes(args)
     elif args.mode == "window":
         run_window(args)
+    elif args.mode == "store":
+        import store_bench  # beside this script
+        args.runs = args.runs if args.runs_given else 3
+        store_bench.run_store(args, build_scanner(args), ensure_tree, tree_stats, SHAPE_FILES)
     else:
         print(ensure_tree(args, args.kind))
 

@@ -37,6 +37,10 @@ _tessary_scan()
             _filedir Tessary
             return
             ;;
+        --cache)
+            _filedir
+            return
+            ;;
         --link)
             COMPREPLY=($(compgen -W 'hard reflink' -- "$cur"))
             return
@@ -52,7 +56,8 @@ _tessary_scan()
         COMPREPLY=($(compgen -W '--type= --no-subfolders --min-kb= --max-kb=
             --min-size= --max-size= --since= --area= --exclude= --stdin --search=
             --similarity= --fuzzy --hidden --no-protect --versions --format= --null --session=
-            --quiet --link= --keep= --dry-run --threads= --rotational-readers= --help --version
+            --quiet --link= --keep= --dry-run --threads= --rotational-readers= --cache= --no-cache
+            --help --version
             -0 -q -h -V' \
             -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

@@ -108,7 +108,10 @@ std::uint64_t HashOf(const CompareLimits &limits, const Buffer &bytes)
 
 // The buffers one thread has used, kept for its next chunks and runs. A
 // comparison takes one for each read it keeps and gives them back when it
-// is done with them; between runs only a few MiB stay.
+// is done with them; between runs only a few MiB stay, and while reads
+// wait for the device (every worker reads then) only the buffers of first
+// chunks: the larger ones of many readers would add up, and a new one
+// costs little next to a read from the device.
 class ThreadBuffers
 {
 public:
@@ -126,8 +129,15 @@ public:
         m_kept += buffer.capacity();
         m_free.push_back(std::move(buffer));
     }
-    void trim()
+    void trim(bool keepLarge)
     {
+        if (!keepLarge)
+            std::erase_if(m_free, [this](const Buffer &buffer) {
+                if (buffer.capacity() <= kSmallBuffer)
+                    return false;
+                m_kept -= buffer.capacity();
+                return true;
+            });
         while (m_kept > kKeptBetweenRuns) {
             m_kept -= m_free.back().capacity();
             m_free.pop_back();
@@ -141,6 +151,7 @@ public:
 
 private:
     static constexpr std::size_t kKeptBetweenRuns = std::size_t{4} << 20;
+    static constexpr auto kSmallBuffer = static_cast<std::size_t>(kFirstChunk);
     std::vector<Buffer> m_free;
     std::size_t m_kept = 0;
 };
@@ -905,10 +916,16 @@ void ReadingNow::wakeAll()
 unsigned ReadingNow::allowed() const
 {
     const std::uint32_t reads = m_reads.load(std::memory_order_relaxed);
-    const std::uint32_t waits = m_waits.load(std::memory_order_relaxed);
-    if (reads < kReadsToJudge || waits * kWaitingShare >= reads)
+    if (reads < kReadsToJudge || waitsForDevice())
         return m_workers;
     return std::min(m_workers, kReadersFromCache);
+}
+
+bool ReadingNow::waitsForDevice() const
+{
+    const std::uint32_t reads = m_reads.load(std::memory_order_relaxed);
+    const std::uint32_t waits = m_waits.load(std::memory_order_relaxed);
+    return reads >= kReadsToJudge && waits * kWaitingShare >= reads;
 }
 
 void ReadingNow::noteRead(bool cached)
@@ -1008,7 +1025,7 @@ void CompareRunWithLimits(FileTable &table, std::int32_t first, std::int32_t las
     else
         BlockComparison(ctx, fuzzy, sameSizeOnly).run();
     ctx.commit(exact);
-    BuffersOfThisThread().trim();
+    BuffersOfThisThread().trim(shared.reading == nullptr || !shared.reading->waitsForDevice());
 }
 
 void CompareRun(FileTable &table, std::int32_t first, std::int32_t last, bool fuzzy,

@@ -69,6 +69,9 @@ public:
     // Tells whether a read was served by the page cache alone.
     void noteRead(bool cached);
     [[nodiscard]] unsigned allowed() const;
+    // True once enough reads are counted and a share of them waited for
+    // the device.
+    [[nodiscard]] bool waitsForDevice() const;
 
 private:
     unsigned m_workers;

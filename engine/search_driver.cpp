@@ -7,6 +7,7 @@
 #include "engine/portion_search.h"
 #include "engine/portion_search_p.h"
 #include "engine/protected_folders.h"
+#include "engine/remembered_runs.h"
 #include "engine/safe_open.h"
 #include "engine/search_workers_p.h"
 #include "engine/table_sort.h"
@@ -85,6 +86,7 @@ struct Passes
     CompareLimits limits;         // the comparisons' shared slots, budget and turns
     const SearchWorkers *workers; // nullptr: everything on the calling thread
     ComparedStamps &stamps;       // of the pass being compared and shown
+    MemoryTally &tally;           // the files read and known, with options.memory
 };
 
 // The host of a listing: what a cancelled search found is listed all the
@@ -248,12 +250,22 @@ void CompareSizeRun(const Passes &passes, const Run &run, SearchHost &host,
 {
     const std::int64_t N = static_cast<std::int64_t>(passes.table.size());
     const bool fuzzy = passes.options.fuzzy;
-    if (run.last - run.first >= kLargeRun) {
-        SearchPortionsWith(passes.table, run.first, run.last, N, passes.allAreTargets, true, fuzzy,
-                           host, passes.limits, workers);
-        return;
-    }
-    CompareRunWithLimits(passes.table, run.first, run.last, fuzzy, true, host, passes.limits);
+    const auto compareAsToday = [&] {
+        if (run.last - run.first >= kLargeRun)
+            SearchPortionsWith(passes.table, run.first, run.last, N, passes.allAreTargets, true,
+                               fuzzy, host, passes.limits, workers);
+        else
+            CompareRunWithLimits(passes.table, run.first, run.last, fuzzy, true, host,
+                                 passes.limits);
+    };
+    // Similar files are no proven equality, so a fuzzy search neither asks
+    // the memory nor adds to it.
+    if (passes.options.memory != nullptr && !fuzzy)
+        CompareRemembered(passes.table, run.first, run.last, host, passes.limits,
+                          *passes.options.memory, passes.tally, run.last - run.first >= kLargeRun,
+                          compareAsToday);
+    else
+        compareAsToday();
     if (!passes.allAreTargets)
         DissolveGroupsWithoutTarget(passes.table, run.first, run.last);
 }
@@ -481,6 +493,8 @@ void CompareContents(const Passes &passes, std::int32_t s)
     progress.compare = ComparisonAhead(passes, s);
     progress.position = s; // nothing compared yet, whatever the stage before left
     SearchDuplicates(passes, s);
+    if (passes.options.memory != nullptr)
+        passes.options.memory->commit();
     progress.compare = {};
     RestWorkers(passes);
 }
@@ -603,9 +617,17 @@ std::int32_t RunSearch(const std::vector<PathEntry> &pathList, const SearchOptio
     if (workers)
         limits = workers->limits();
     ListedFiles listed;
-    if (!RunPasses(Passes{table, options, allAreTargets, host, sink, limits,
-                          workers ? &*workers : nullptr, stamps},
-                   listed))
+    MemoryTally tally;
+    const bool searched = RunPasses(Passes{table, options, allAreTargets, host, sink, limits,
+                                           workers ? &*workers : nullptr, stamps, tally},
+                                    listed);
+    if (outcome != nullptr && options.memory != nullptr) {
+        outcome->memoryUsed = true;
+        outcome->filesRead = tally.filesRead.load();
+        outcome->bytesRead = tally.bytesRead.load();
+        outcome->filesKnown = tally.filesKnown.load();
+    }
+    if (!searched)
         return 0;
 
     progress.ticking = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/content_memory.h"
 #include "engine/file_table.h"
 #include "engine/path_entry.h"
 #include "engine/search_host.h"
@@ -26,6 +27,9 @@ struct SearchOptions
     // Readers at once on a disk the system reports as rotational: a spinning
     // disk seeks between parallel reads and gets slower.
     unsigned rotationalReaders = 1;
+    // What earlier searches proved about files' bytes; nullptr reads every
+    // candidate. Neither portions nor "Simple Fuzzy Match" use it.
+    ContentMemory *memory = nullptr;
 };
 
 struct SearchOutcome
@@ -34,6 +38,10 @@ struct SearchOutcome
     std::int64_t filesSkipped = 0;   // files whose length could not be read unexpectedly
     std::int64_t foldersSkipped = 0; // folders that could not be opened or listed
     bool fuzzy = false;              // Simple Fuzzy Match: the Duplicates list holds similar files
+    bool memoryUsed = false;         // SearchOptions::memory was given
+    std::int64_t filesRead = 0;      // candidates whose bytes were read
+    std::int64_t bytesRead = 0;      // their sizes
+    std::int64_t filesKnown = 0;     // candidates grouped from the memory without a read
 };
 
 // Runs one whole search over pathList: walk, table build, then the same-name,

@@ -241,6 +241,19 @@ std::string ReportCountText(const ResultLists &lists, std::int64_t filesSkipped)
     return ReportCountText(lists, outcome);
 }
 
+namespace {
+
+// 1204 as "1,204".
+std::string GroupedDigits(std::int64_t n)
+{
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    return (n < 0 ? "-" : "") + digits;
+}
+
+} // namespace
+
 engine::MessageTexts ReportCountMessage(const ResultLists &lists,
                                         const engine::SearchOutcome &outcome)
 {
@@ -278,6 +291,11 @@ engine::MessageTexts ReportCountMessage(const ResultLists &lists,
     if (outcome.foldersSkipped > 0)
         line(QT_TRANSLATE_NOOP("ResultList", "No. of folders skipped (they could not be read): %1"),
              {std::to_string(outcome.foldersSkipped)});
+    if (outcome.memoryUsed)
+        line(QT_TRANSLATE_NOOP("ResultList",
+                               "Read: %1 files (%2); known from earlier searches: %3 files"),
+             {GroupedDigits(outcome.filesRead), SizeText(outcome.bytesRead),
+              GroupedDigits(outcome.filesKnown)});
     return text;
 }
 

@@ -109,8 +109,11 @@ std::string summaryObject(const results::ResultLists &lists, const JsonSummary &
           + jsonNumber(static_cast<std::int64_t>(lists.list(ResultListId::ReadErrors).rows.size()))
           + ",\"extra_copies_bytes\":"
           + jsonNumber(results::ExtraCopyBytes(lists.list(ResultListId::Duplicates)))
-          + ",\"interrupted\":" + jsonBool(summary.interrupted) + ",\"elapsed_seconds\":" + elapsed
-          + ",\"lists\":[";
+          + ",\"interrupted\":" + jsonBool(summary.interrupted) + ",\"elapsed_seconds\":" + elapsed;
+    if (summary.memoryUsed)
+        text += ",\"files_read\":" + jsonNumber(summary.filesRead)
+                + ",\"files_known\":" + jsonNumber(summary.filesKnown);
+    text += ",\"lists\":[";
     for (std::size_t i = 0; i < lists.lists.size(); ++i) {
         const ResultList &list = lists.lists[i];
         const std::string groups

@@ -21,6 +21,9 @@ struct JsonSummary
     bool interrupted = false;
     std::chrono::steady_clock::duration elapsed{};
     std::int64_t foldersSkipped = 0;
+    bool memoryUsed = false; // files_read and files_known are written only then
+    std::int64_t filesRead = 0;
+    std::int64_t filesKnown = 0;
 };
 
 // The errno of each read-error row, by its path.

@@ -346,6 +346,20 @@ constexpr std::array kOptions = {
                    r.dryRun = true;
                    return true;
                }},
+    OptionSpec{"cache", true,
+               [](ScanRequest &r, const std::string &value, std::string &error) {
+                   if (value.empty()) {
+                       error = "--cache needs a file";
+                       return false;
+                   }
+                   r.cacheFile = value;
+                   return true;
+               }},
+    OptionSpec{"no-cache", false,
+               [](ScanRequest &r, const std::string &, std::string &) {
+                   r.noCache = true;
+                   return true;
+               }},
     OptionSpec{"threads", true, applyThreads},
     OptionSpec{"rotational-readers", true, applyRotationalReaders},
     OptionSpec{"help", false, nullptr, 'h'},
@@ -596,6 +610,11 @@ std::string UsageText()
            "  --rotational-readers N\n"
            "                     files read at once from a disk the system reports\n"
            "                     as rotational (default 1: a spinning disk seeks)\n"
+           "  --cache FILE       remember compared contents in FILE instead of\n"
+           "                     $XDG_CACHE_HOME/tessary/contents.sqlite: files\n"
+           "                     unchanged since an earlier search are grouped\n"
+           "                     without being read again\n"
+           "  --no-cache         read every candidate and remember nothing\n"
            "Other:\n"
            "  -h, --help         show this help and exit\n"
            "  -V, --version      show the version and exit\n"

@@ -54,6 +54,8 @@ struct ScanRequest
     LinkMode link = LinkMode::None; // --link: replace the extra copies by links
     KeepRule keep = KeepRule::First; // --keep: the file of each group that --link keeps
     bool dryRun = false;             // --dry-run: with --link, print the plan only
+    std::string cacheFile;           // --cache: the store of remembered contents ("" the default)
+    bool noCache = false;            // --no-cache: read every candidate, remember nothing
     bool similar = false;            // --search similar: similar pictures instead of the lists
     pictures::SimilarityLevel similarity = pictures::kDefaultLevel; // --similarity
 };

@@ -10,12 +10,14 @@
 #include "scan/scan_seams_p.h"
 #include "scan/scan_session.h"
 #include "scan/scan_similar.h"
+#include "store/content_store.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -261,6 +263,21 @@ void printSummary(std::FILE *err, const results::ResultLists &lists, std::int32_
     std::fputs(withUnixLineEnds(results::ReportCountText(lists, outcome)).c_str(), err);
 }
 
+// The store of remembered contents for an exact duplicate search, unless
+// --no-cache; when it cannot be used, the search goes on without it and
+// says so once.
+std::unique_ptr<store::ContentStore> openMemory(const ScanRequest &request, std::FILE *err)
+{
+    if (request.noCache || !request.options.duplicates || request.options.fuzzy)
+        return nullptr;
+    std::string reason;
+    std::unique_ptr<store::ContentStore> memory = store::OpenStore(
+        request.cacheFile.empty() ? store::DefaultStorePath() : request.cacheFile, reason);
+    if (memory == nullptr && !request.quiet)
+        writeLine(err, store::NotUsedNote(reason));
+    return memory;
+}
+
 struct SearchRun
 {
     std::int32_t fileCount = 0;
@@ -277,15 +294,20 @@ SearchRun runSearch(const ScanRequest &request, const std::vector<engine::PathEn
     SearchRun run;
     const Clock::time_point start = Clock::now();
     host.progress().startTime = start;
+    engine::SearchOptions options = request.options;
+    const std::unique_ptr<store::ContentStore> memory = openMemory(request, err);
+    options.memory = memory.get();
     try {
-        run.fileCount
-            = engine::RunSearch(entries, request.options, engine::AllAreSearchTargets(entries),
-                                host, sink, &run.outcome);
+        run.fileCount = engine::RunSearch(entries, options, engine::AllAreSearchTargets(entries),
+                                          host, sink, &run.outcome);
     } catch (...) {
         host.clearProgressLine();
         throw;
     }
     host.clearProgressLine();
+    if (memory != nullptr)
+        if (const std::string problem = memory->takeProblem(); !problem.empty() && !request.quiet)
+            writeLine(err, store::NotUsedNote(problem));
     run.elapsed = Clock::now() - start;
     return run;
 }
@@ -299,7 +321,8 @@ bool writeResults(const ScanRequest &request, const results::ResultLists &lists,
     case OutputFormat::Json:
         WriteJsonLines(lists,
                        {run.fileCount, run.outcome.filesSkipped, interruptRequested != 0,
-                        run.elapsed, run.outcome.foldersSkipped},
+                        run.elapsed, run.outcome.foldersSkipped, run.outcome.memoryUsed,
+                        run.outcome.filesRead, run.outcome.filesKnown},
                        out, reasons);
         break;
     case OutputFormat::Paths:

@@ -23,8 +23,8 @@ import sys
 
 LAYERS = [
     ['engine'],
-    # Folders that need only the engine; store/ and pictures/ have their
-    # place here before they exist.
+    # Folders that need only the engine; pictures/ has its place here
+    # before it exists.
     ['fileops', 'results', 'desktop', 'store', 'pictures'],
     ['session', 'batch'],
     ['window'],

@@ -14,6 +14,7 @@ TESSARY_RUNTIME_PACKAGES=(
   qt6-wayland fonts-dejavu-core xdg-utils
   pkg-config libturbojpeg0-dev libpng-dev libwebp-dev libgif-dev libtiff-dev
   libheif-dev libraw-dev libheif1 libraw20
+  libsqlite3-dev libxxhash-dev libblkid-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 
@@ -27,6 +28,7 @@ TESSARY_PACKAGES=(
   man-db bash-completion python3 strace procps
   btrfs-progs xfsprogs
   mergerfs bindfs fuse3
+  e2fsprogs
   libjpeg-turbo-progs
 )
 

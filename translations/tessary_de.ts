@@ -1105,6 +1105,10 @@ Ausschließen: %3</translation>
         <source>%1 rows hidden by the filter</source>
         <translation>%1 Zeilen durch den Filter ausgeblendet</translation>
     </message>
+    <message>
+        <source>Read: %1 files (%2); known from earlier searches: %3 files</source>
+        <translation>Gelesen: %1 Dateien (%2); aus früheren Suchen bekannt: %3 Dateien</translation>
+    </message>
 </context>
 <context>
     <name>SearchCommand</name>
@@ -1219,6 +1223,10 @@ INFO: Duplikate sind nach eindeutiger „Duplikat-Nr.“ und nach verschiedenen 
     <message>
         <source>Search completed</source>
         <translation>Suche abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Remembered contents are not used: %1.</source>
+        <translation>Gemerkte Inhalte werden nicht verwendet: %1.</translation>
     </message>
 </context>
 <context>
@@ -2164,6 +2172,18 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>All Files</source>
         <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>Remember compared contents between searches</source>
+        <translation>Verglichene Inhalte zwischen den Suchen merken</translation>
+    </message>
+    <message>
+        <source>Forget remembered contents</source>
+        <translation>Gemerkte Inhalte vergessen</translation>
+    </message>
+    <message>
+        <source>Remembered: %1 files, %2 (at most %3)</source>
+        <translation>Gemerkt: %1 Dateien, %2 (höchstens %3)</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,8 @@
 
 #include "desktop/file_dialogs.h"
 #include "desktop/message_service.h"
+#include "results/mark_totals.h"
+#include "store/content_store.h"
 #include "window/form_helpers.h"
 #include "window/histories.h"
 
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,11 +40,16 @@ OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const History
     , browseButton(MakeButton(this, tr("&Browse..."), "cmdBrowse"))
     , clearHistoryButton(MakeButton(this, tr("Clear &History"), "cmdClrHist"))
     , resetTipsButton(MakeButton(this, tr("Reset Warnings and Tips"), "cmdResetTips"))
+    , rememberBox(
+          MakeCheckBox(this, tr("Remember compared contents between searches"), "chkRemember"))
+    , storeUsageLabel(new QLabel(this))
+    , forgetButton(MakeButton(this, tr("Forget remembered contents"), "cmdForget"))
     , okButton(MakeButton(this, tr("OK"), "OKButton"))
     , cancelButton(MakeButton(this, tr("Cancel"), "CancelButton"))
     , m_settings(settings)
     , m_store(store)
     , m_combos(combos)
+    , m_storePath(store::DefaultStorePath())
     , m_messages(messages)
     , m_dialogs(dialogs)
 {
@@ -51,7 +59,9 @@ OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const History
     editorEdit->setObjectName(QStringLiteral("txtEditor"));
     editorEdit->setPlaceholderText(tr("The desktop's default editor"));
     okButton->setDefault(true);
-    for (QPushButton *button : {browseButton, clearHistoryButton, resetTipsButton, cancelButton})
+    storeUsageLabel->setObjectName(QStringLiteral("lblStoreUsage"));
+    for (QPushButton *button :
+         {browseButton, clearHistoryButton, resetTipsButton, forgetButton, cancelButton})
         button->setAutoDefault(false);
 
     auto *editorRow = new QHBoxLayout;
@@ -75,6 +85,11 @@ OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const History
     layout->addWidget(editorLabel);
     layout->addLayout(editorRow);
     layout->addLayout(actionRow);
+    auto *memoryRow = new QHBoxLayout;
+    memoryRow->addWidget(storeUsageLabel, 1);
+    memoryRow->addWidget(forgetButton);
+    layout->addWidget(rememberBox);
+    layout->addLayout(memoryRow);
     layout->addLayout(buttonRow);
     editorEdit->setMinimumWidth(360);
 
@@ -83,6 +98,7 @@ OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const History
     connect(browseButton, &QPushButton::clicked, this, &OptionsDialog::browse);
     connect(clearHistoryButton, &QPushButton::clicked, this, &OptionsDialog::clearHistory);
     connect(resetTipsButton, &QPushButton::clicked, this, &OptionsDialog::resetWarningsAndTips);
+    connect(forgetButton, &QPushButton::clicked, this, &OptionsDialog::forgetContents);
     load();
 }
 
@@ -98,6 +114,25 @@ void OptionsDialog::load()
     showTipsBox->setChecked(m_settings.showTipsAtStartup != 0);
     noTooltipsBox->setChecked(m_settings.noTooltips != 0);
     editorEdit->setText(m_settings.defaultEditor);
+    rememberBox->setChecked(m_settings.rememberContents != 0);
+    showStoreUsage();
+}
+
+void OptionsDialog::showStoreUsage()
+{
+    const store::StoreUsage usage = store::UsageOf(m_storePath);
+    const QString size = QString::fromStdString(results::SizeText(usage.bytes));
+    const QString limit = QString::fromStdString(results::SizeText(store::kStoreLimitBytes));
+    storeUsageLabel->setText(
+        tr("Remembered: %1 files, %2 (at most %3)")
+            .arg(QLocale().toString(static_cast<qlonglong>(usage.entries)), size, limit));
+    forgetButton->setAccessibleDescription(storeUsageLabel->text());
+}
+
+void OptionsDialog::forgetContents()
+{
+    store::ForgetStore(m_storePath);
+    showStoreUsage();
 }
 
 void OptionsDialog::acceptChoices()
@@ -111,6 +146,7 @@ void OptionsDialog::acceptChoices()
     m_settings.showTipsAtStartup = showTipsBox->isChecked() ? 1 : 0;
     m_settings.noTooltips = noTooltips;
     m_settings.defaultEditor = editorEdit->text();
+    m_settings.rememberContents = rememberBox->isChecked() ? 1 : 0;
     accept();
 }
 

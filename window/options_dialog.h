@@ -6,8 +6,10 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSettings;
@@ -20,8 +22,9 @@ class ShellDialogs;
 namespace tessary::window {
 
 // The Options dialog: tips at start-up, tool tips off, the default editor
-// (applied by OK, dropped by Cancel), and Clear History and Reset Warnings
-// and Tips, which act at once, without a question, and stay done whatever
+// and remembering compared contents (applied by OK, dropped by Cancel),
+// and Clear History, Reset Warnings and Tips and Forget remembered
+// contents, which act at once, without a question, and stay done whatever
 // closes the dialog.
 class OptionsDialog : public QDialog
 {
@@ -41,6 +44,9 @@ public:
     QPushButton *browseButton;
     QPushButton *clearHistoryButton;
     QPushButton *resetTipsButton;
+    QCheckBox *rememberBox;
+    QLabel *storeUsageLabel; // the store's size, entries and limit
+    QPushButton *forgetButton;
     QPushButton *okButton;
     QPushButton *cancelButton;
 
@@ -50,10 +56,13 @@ private:
     void browse();
     void clearHistory();
     void resetWarningsAndTips();
+    void forgetContents();
+    void showStoreUsage();
 
     Settings &m_settings;
     QSettings &m_store;
     HistoryCombos m_combos;
+    std::string m_storePath;
     desktop::MessageService &m_messages;
     desktop::ShellDialogs &m_dialogs;
     std::function<void()> m_initTooltips;

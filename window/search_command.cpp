@@ -5,6 +5,7 @@
 #include "desktop/translated_text.h"
 #include "engine/path_text.h"
 #include "engine/protected_folders.h"
+#include "store/content_store.h"
 #include "window/form_helpers.h"
 #include "window/main_window_controls.h"
 #include "window/path_list_panel.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace tessary::window {
 
@@ -85,6 +87,28 @@ private:
     WindowState &m_window;
     results::ResultLists &m_lists;
 };
+
+// "Remembered contents are not used: <reason>."
+QString memoryNote(const std::string &reason)
+{
+    return QCoreApplication::translate("SearchCommand", "Remembered contents are not used: %1.")
+        .arg(QString::fromStdString(reason));
+}
+
+// The store of remembered contents for an exact duplicate search, when
+// Options keep it on; a store that cannot be used leaves a note.
+std::unique_ptr<store::ContentStore> openMemory(const Settings &settings,
+                                                const engine::SearchOptions &options, QString &note)
+{
+    if (settings.rememberContents != 1 || !options.duplicates || options.fuzzy)
+        return nullptr;
+    std::string reason;
+    std::unique_ptr<store::ContentStore> memory
+        = store::OpenStore(store::DefaultStorePath(), reason);
+    if (memory == nullptr)
+        note = memoryNote(reason);
+    return memory;
+}
 
 } // namespace
 
@@ -239,10 +263,16 @@ SearchCommand::Outcome SearchCommand::search()
     m_window.setListsFuzzy(m_controls.fuzzyBox->isChecked());
     WindowResultSink sink(m_window, lists);
     QString failure;
+    engine::SearchOptions options = SearchOptionsShown(m_controls);
+    const std::unique_ptr<store::ContentStore> memory
+        = openMemory(m_services.settings, options, outcome.memoryNote);
+    options.memory = memory.get();
     try {
-        m_filesCompared = engine::RunSearch(entries, SearchOptionsShown(m_controls),
-                                            engine::AllAreSearchTargets(entries), op->host(), sink,
-                                            &outcome.counts);
+        m_filesCompared = engine::RunSearch(entries, options, engine::AllAreSearchTargets(entries),
+                                            op->host(), sink, &outcome.counts);
+        if (memory != nullptr)
+            if (const std::string problem = memory->takeProblem(); !problem.empty())
+                outcome.memoryNote = memoryNote(problem);
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
@@ -280,6 +310,8 @@ void SearchCommand::showSummary(const Outcome &outcome)
                 results::ReportCountMessage(m_window.resultLists(), outcome.counts));
     if (!outcome.protectedFolders.empty())
         text += protectedFoldersLine(outcome.protectedFolders);
+    if (!outcome.memoryNote.isEmpty())
+        text += outcome.memoryNote + QStringLiteral("\r\n");
     text += tr("\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
                "different colours (not unique).");
     const QString title = outcome.cancelled ? tr("Search cancelled") : tr("Search completed");

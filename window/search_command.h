@@ -55,6 +55,7 @@ private:
         bool cancelled = false;
         engine::SearchOutcome counts;              // skipped files and folders, fuzzy or not
         std::vector<std::string> protectedFolders; // entries "Protect System Folder" skipped
+        QString memoryNote;                        // why remembered contents were not used, once
     };
 
     [[nodiscard]] bool checkPreconditions();

@@ -20,6 +20,7 @@ namespace {
 
 const QString kLastUpdateCheckKey = QStringLiteral("LastUpdateCheck");
 const QString kNoTooltipsKey = QStringLiteral("NoTooltips");
+const QString kRememberContentsKey = QStringLiteral("RememberContents");
 const QString kDefaultEditorKey = QStringLiteral("DefaultEditor");
 const QString kWindowLeftKey = QStringLiteral("WindowLeft");
 const QString kWindowTopKey = QStringLiteral("WindowTop");
@@ -124,6 +125,7 @@ void readOptions(Settings &settings, QSettings &store)
     readLastUpdateCheck(store, settings.lastUpdateCheck);
     readSmallInt(store, kNoTooltipsKey, 0, settings.noTooltips);
     readSmallInt(store, kShowTipsAtStartupKey, 1, settings.showTipsAtStartup);
+    readSmallInt(store, kRememberContentsKey, 1, settings.rememberContents);
     settings.defaultEditor = store.value(optionKey(kDefaultEditorKey)).toString();
     for (const FlagKey &flag : kFlagKeys)
         readSmallInt(store, QLatin1String(flag.key), 0, settings.*flag.flag);
@@ -135,6 +137,7 @@ void writeOptions(const Settings &settings, QSettings &store)
     store.setValue(optionKey(kLastUpdateCheckKey), FormatUpdateCheckDate(settings.lastUpdateCheck));
     store.setValue(optionKey(kShowTipsAtStartupKey), QString::number(settings.showTipsAtStartup));
     store.setValue(optionKey(kNoTooltipsKey), QString::number(settings.noTooltips));
+    store.setValue(optionKey(kRememberContentsKey), QString::number(settings.rememberContents));
     // Without a choice of the user the desktop's default editor is used, and
     // nothing is stored: a later change of that default is followed.
     if (!settings.defaultEditor.isEmpty() || store.contains(optionKey(kDefaultEditorKey)))

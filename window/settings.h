@@ -39,6 +39,8 @@ struct Settings
     std::int16_t dontShowSmartMarkerTip = 0;
     std::int16_t dontShowPersonalDataAdvice = 0;
     std::int16_t dontShowLongSearchTip = 0;
+    // "Remember compared contents between searches" in Options ("RememberContents").
+    std::int16_t rememberContents = 1;
     // The window's size and place when it was last closed, its normal
     // geometry while maximized ("WindowLeft", "WindowTop", "WindowWidth",
     // "WindowHeight"; invalid until first saved), and "WindowMaximized".

@@ -578,7 +578,7 @@ TEST(ParallelWalkLimits, KeepsFewDescriptorsOpenUnderALowLimit)
 
 // Readers read alone in the largest chunks, many together in small ones;
 // while the page cache serves the reads a few readers read, and all of them
-// once reads wait for the device.
+// once reads wait for the device (too few reads counted judge nothing).
 TEST(ReadingNow, ChunksFollowTheReadersAndReadersFollowTheCache)
 {
     ReadingNow reading(16);
@@ -598,9 +598,10 @@ TEST(ReadingNow, ChunksFollowTheReadersAndReadersFollowTheCache)
         int cached;
         int waited;
         unsigned allowed;
+        bool waits;
     };
-    for (const Case &c : {Case{10, 0, 15}, Case{200, 0, 4}, Case{150, 10, 15}, Case{5000, 0, 4},
-                          Case{5000, 400, 15}}) {
+    for (const Case &c : {Case{10, 0, 15, false}, Case{200, 0, 4, false}, Case{150, 10, 15, true},
+                          Case{5000, 0, 4, false}, Case{5000, 400, 15, true}}) {
         SCOPED_TRACE(std::to_string(c.cached) + " cached, " + std::to_string(c.waited) + " waited");
         ReadingNow judged(15);
         for (int i = 0; i < c.cached; ++i)
@@ -608,6 +609,7 @@ TEST(ReadingNow, ChunksFollowTheReadersAndReadersFollowTheCache)
         for (int i = 0; i < c.waited; ++i)
             judged.noteRead(false);
         EXPECT_EQ(judged.allowed(), c.allowed);
+        EXPECT_EQ(judged.waitsForDevice(), c.waits);
     }
 }
 

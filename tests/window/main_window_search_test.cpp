@@ -298,6 +298,7 @@ TEST_F(WindowSearch, FillsTheListsCountsThemAndReports)
                              "No. of same-name files: 2, 1 group(s)\r\n"
                              "No. of truncated files(file portions): 0, 0 group(s)\r\n"
                              "No. of files with reading error: 0\r\n"
+                             "Read: 2 files (36 Bytes); known from earlier searches: 0 files\r\n"
                              "\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
                              "different colours (not unique)."));
     EXPECT_TRUE(QRegularExpression(

@@ -170,9 +170,11 @@ TEST_F(WindowUse, TheSummaryNamesTheProtectedFoldersThatWereNotSearched)
     runSearch();
     ASSERT_EQ(messages.shown.size(), 3U);
     const QString summary = messages.shown[1].text;
-    EXPECT_TRUE(summary.contains(QStringLiteral(
-        "No. of files with reading error: 0\r\nNot searched, protected system folders: /etc/ "
-        "(untick Protect System Folder to search them)\r\n\r\nINFO: ")))
+    EXPECT_TRUE(summary.contains(QStringLiteral("No. of files with reading error: 0\r\nRead: ")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral(" files\r\nNot searched, protected system folders: /etc/ "
+                       "(untick Protect System Folder to search them)\r\n\r\nINFO: ")))
         << summary.toStdString();
     EXPECT_EQ(summary.count(QStringLiteral("Not searched")), 1) << "said once";
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/shell_dialogs.h"
+#include "store/content_store.h"
 #include "tests/support/scripted_messages.h"
 #include "window/histories.h"
 #include "window/options_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -195,6 +198,31 @@ TEST_F(OptionsDialogTest, BrowseStartsAtTheEditorAndTakesOnlyAChosenFile)
     EXPECT_EQ(request.initialFolder, QStringLiteral("/usr/bin"));
     EXPECT_EQ(request.initialName, QStringLiteral("gedit"));
     EXPECT_EQ(settings.defaultEditor, QStringLiteral("/usr/bin/gedit")) << "only OK applies";
+}
+
+TEST_F(OptionsDialogTest, RememberSwitchIsAppliedByOKAndForgetEmptiesTheStoreAtOnce)
+{
+    const std::string path = store::DefaultStorePath();
+    std::string reason;
+    ASSERT_NE(store::OpenStore(path, reason), nullptr) << reason;
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+    for (const bool ok : {false, true}) {
+        settings.rememberContents = 1;
+        auto dialog = open();
+        EXPECT_TRUE(dialog->rememberBox->isChecked());
+        EXPECT_TRUE(
+            dialog->storeUsageLabel->text().startsWith(QStringLiteral("Remembered: 0 files, ")))
+            << dialog->storeUsageLabel->text().toStdString();
+        dialog->rememberBox->setChecked(false);
+        (ok ? dialog->okButton : dialog->cancelButton)->click();
+        EXPECT_EQ(settings.rememberContents, ok ? 0 : 1);
+    }
+    auto dialog = open();
+    dialog->forgetButton->click();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+    EXPECT_EQ(dialog->storeUsageLabel->text(),
+              QStringLiteral("Remembered: 0 files, 0 Bytes (at most 512.00 MB)"));
+    EXPECT_EQ(dialog->forgetButton->text(), QStringLiteral("Forget remembered contents"));
 }
 
 } // namespace

@@ -182,7 +182,8 @@ TEST_F(SaveSettingsTest, WritesOneKeyPerHistoryEntryAndEveryOption)
     EXPECT_EQ(written->childKeys(), QStringList{QStringLiteral("0")});
     written->endGroup();
     written->beginGroup(QStringLiteral("Options"));
-    EXPECT_EQ(written->childKeys().size(), 10) << "no window place before one is known";
+    EXPECT_EQ(written->childKeys().size(), 11) << "no window place before one is known";
+    EXPECT_EQ(written->value(QStringLiteral("RememberContents")).toString(), QStringLiteral("1"));
     EXPECT_EQ(written->value(QStringLiteral("DontShowTipSmartMark")).toString(),
               QStringLiteral("1"));
     EXPECT_EQ(written->value(QStringLiteral("Show Tips at Startup")).toString(),
