@@ -10,9 +10,11 @@
 #include "window/main_window.h"
 #include "window/reminder_box.h"
 #include "window/settings.h"
+#include "window/translations.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QSettings>
 
 #include <cstdio>
@@ -70,12 +72,15 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("tessary"));
     QApplication::setWindowIcon(tessary::app::WindowIcon());
 
+    const QString dataFolder = tessary::app::FindDataFolder(QCoreApplication::applicationDirPath());
+    // The user's language, before any widget is made.
+    const tessary::window::Translations translations(
+        QLocale(), tessary::window::TranslationsFolder(dataFolder));
     const std::unique_ptr<QSettings> store = tessary::window::OpenSettingsStore();
     tessary::desktop::QtMessageService messages;
     tessary::window::DialogReminderService reminders;
     tessary::desktop::QtDesktopLauncher launcher;
     tessary::desktop::QtShellDialogs dialogs;
-    const QString dataFolder = tessary::app::FindDataFolder(QCoreApplication::applicationDirPath());
     tessary::window::MainWindow window(
         {messages, reminders, launcher, dialogs, *store, dataFolder});
     window.load();

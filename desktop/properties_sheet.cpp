@@ -2,6 +2,7 @@
 #include "desktop/properties_sheet.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -53,7 +54,8 @@ QString localTime(const struct timespec &time)
 
 QString sizeText(std::int64_t size)
 {
-    const QString bytes = QStringLiteral("%1 bytes").arg(size);
+    const QString bytes
+        = QCoreApplication::translate("tessary::desktop::PropertiesDialog", "%1 bytes").arg(size);
     if (size < 1024)
         return bytes;
     return QStringLiteral("%1 (%2)").arg(bytes, QLocale::c().formattedDataSize(size, 2));
@@ -131,7 +133,7 @@ QString typeText(const std::string &path, mode_t mode)
     bool ok = false;
     const QByteArray head = headOf(path, ok);
     if (!ok)
-        return QStringLiteral("cannot be read");
+        return QCoreApplication::translate("tessary::desktop::PropertiesDialog", "cannot be read");
     return mimeText(database.mimeTypeForData(head));
 }
 
@@ -207,32 +209,29 @@ PropertiesDialog::PropertiesDialog(QWidget *owner, const FileProperties &propert
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(QStringLiteral("%1 Properties").arg(properties.name));
+    setWindowTitle(tr("%1 Properties").arg(properties.name));
 
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     layout->addLayout(form);
-    addRow(form, QStringLiteral("Name:"), QStringLiteral("name"), properties.name);
-    addRow(form, QStringLiteral("Folder:"), QStringLiteral("folder"), properties.folder);
+    addRow(form, tr("Name:"), QStringLiteral("name"), properties.name);
+    addRow(form, tr("Folder:"), QStringLiteral("folder"), properties.folder);
     if (!properties.readable) {
-        addRow(form, QStringLiteral("Status:"), QStringLiteral("status"),
-               QStringLiteral("cannot be read"))
+        addRow(form, tr("Status:"), QStringLiteral("status"), tr("cannot be read"))
             ->setToolTip(properties.error);
     } else {
-        addRow(form, QStringLiteral("Size:"), QStringLiteral("size"), properties.sizeText);
-        addRow(form, QStringLiteral("Type:"), QStringLiteral("type"), properties.type);
+        addRow(form, tr("Size:"), QStringLiteral("size"), properties.sizeText);
+        addRow(form, tr("Type:"), QStringLiteral("type"), properties.type);
         if (!properties.linkTarget.isEmpty())
-            addRow(form, QStringLiteral("Link to:"), QStringLiteral("target"),
-                   properties.linkTarget);
-        addRow(form, QStringLiteral("Modified:"), QStringLiteral("modified"), properties.modified);
-        addRow(form, QStringLiteral("Accessed:"), QStringLiteral("accessed"), properties.accessed);
-        addRow(form, QStringLiteral("Changed:"), QStringLiteral("changed"), properties.changed);
-        addRow(form, QStringLiteral("Owner:"), QStringLiteral("owner"), properties.owner);
-        addRow(form, QStringLiteral("Group:"), QStringLiteral("group"), properties.group);
-        addRow(form, QStringLiteral("Permissions:"), QStringLiteral("permissions"),
+            addRow(form, tr("Link to:"), QStringLiteral("target"), properties.linkTarget);
+        addRow(form, tr("Modified:"), QStringLiteral("modified"), properties.modified);
+        addRow(form, tr("Accessed:"), QStringLiteral("accessed"), properties.accessed);
+        addRow(form, tr("Changed:"), QStringLiteral("changed"), properties.changed);
+        addRow(form, tr("Owner:"), QStringLiteral("owner"), properties.owner);
+        addRow(form, tr("Group:"), QStringLiteral("group"), properties.group);
+        addRow(form, tr("Permissions:"), QStringLiteral("permissions"),
                QStringLiteral("%1 (%2)").arg(properties.permissions, properties.octal));
-        addRow(form, QStringLiteral("Hard links:"), QStringLiteral("links"),
-               QString::number(properties.links));
+        addRow(form, tr("Hard links:"), QStringLiteral("links"), QString::number(properties.links));
     }
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);

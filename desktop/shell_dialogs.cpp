@@ -3,6 +3,7 @@
 
 #include "desktop/message_service.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -38,7 +39,9 @@ QString QtShellDialogs::chooseFile(const FileRequest &request)
 bool QtShellDialogs::confirmReplace(QWidget *owner, const QString &fileName)
 {
     const QString text
-        = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(fileName);
+        = QCoreApplication::translate("tessary::desktop::QtShellDialogs",
+                                      "%1 already exists.\nDo you want to replace it?")
+              .arg(fileName);
     return QMessageBox::warning(owner, BoxTitle({}), text, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No)
            == QMessageBox::Yes;

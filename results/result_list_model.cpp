@@ -4,6 +4,7 @@
 #include "results/folder_delegate.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 
@@ -20,6 +21,28 @@ constexpr int kSizeColumn = ColSize - 1;
 QString displayText(const std::string &bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// The column captions as the lists hold them (results/result_lists.cpp),
+// marked here for translation: the lists keep them in English for the CSV
+// export, and the view shows them translated.
+[[maybe_unused]] constexpr const char *kColumnCaptions[] = {
+    QT_TRANSLATE_NOOP("ResultColumn", "Name"),
+    QT_TRANSLATE_NOOP("ResultColumn", "In Folder"),
+    QT_TRANSLATE_NOOP("ResultColumn", "Duplicate #"),
+    QT_TRANSLATE_NOOP("ResultColumn", "Size (Bytes)"),
+    QT_TRANSLATE_NOOP("ResultColumn", "Date Modified"),
+    QT_TRANSLATE_NOOP("ResultColumn", "File version"),
+    QT_TRANSLATE_NOOP("ResultColumn", "File Version"),
+};
+
+// A header in the window's language, its order marker ("^ " or "v ") kept
+// in front.
+QString shownHeader(const std::string &header)
+{
+    const std::string caption = StripOrderMarker(header);
+    const std::string marker = header.substr(0, header.size() - caption.size());
+    return displayText(marker) + QCoreApplication::translate("ResultColumn", caption.c_str());
 }
 
 int clampedRowCount(std::size_t rows)
@@ -177,7 +200,7 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role != Qt::DisplayRole)
         return {};
-    return displayText(m_list.headers[static_cast<std::size_t>(section)]);
+    return shownHeader(m_list.headers[static_cast<std::size_t>(section)]);
 }
 
 void ResultListModel::sort(int column, Qt::SortOrder order)

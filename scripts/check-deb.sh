@@ -77,6 +77,8 @@ done
 recommends=$(dpkg-deb -f "$window_deb" Recommends)
 echo "    Recommends: $recommends"
 [[ ", $recommends," == *", qt6-wayland,"* ]] || fail "tessary does not recommend qt6-wayland"
+[[ ", $recommends," == *", qt6-translations-l10n,"* ]] \
+  || fail "tessary does not recommend qt6-translations-l10n"
 ls "$work"/tessary-scan-dbgsym_*.deb "$work"/tessary-dbgsym_*.deb >/dev/null \
   || fail "no debug symbol packages"
 
@@ -95,7 +97,8 @@ for file in bin/tessary-scan share/man/man1/tessary-scan.1.gz \
 done
 for file in bin/tessary share/man/man1/tessary.1.gz share/tessary/TIPOFDAY.TXT \
   share/applications/tessary.desktop share/mime/packages/tessary.xml \
-  share/icons/hicolor/scalable/apps/tessary.svg share/metainfo/org.tessary.Tessary.metainfo.xml; do
+  share/icons/hicolor/scalable/apps/tessary.svg share/metainfo/org.tessary.Tessary.metainfo.xml \
+  share/tessary/translations/tessary_de.qm; do
   grep -qx "./usr/$file" "$work/window.contents" || fail "tessary lacks /usr/$file"
 done
 

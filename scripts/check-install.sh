@@ -39,6 +39,7 @@ DESTDIR="$dest" cmake --install "$build" --prefix /usr --strip >"$work/install.l
 expected=(
   bin/tessary bin/tessary-scan
   share/tessary/TIPOFDAY.TXT share/tessary/err_read.bmp
+  share/tessary/translations/tessary_de.qm
   share/applications/tessary.desktop
   share/metainfo/org.tessary.Tessary.metainfo.xml
   share/mime/packages/tessary.xml

@@ -5,8 +5,8 @@
 TESSARY_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # What building and running the program needs: the compiler, Qt with its
-# media back end and its Wayland platform, a font, and xdg-open for the help
-# pages and "Open".
+# media back end and its Wayland platform, a font, xdg-open for the help
+# pages and "Open", and Qt's translation tools and its own translations.
 TESSARY_RUNTIME_PACKAGES=(
   g++ cmake ninja-build
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
@@ -15,6 +15,7 @@ TESSARY_RUNTIME_PACKAGES=(
   pkg-config libturbojpeg0-dev libpng-dev libwebp-dev libgif-dev libtiff-dev
   libheif-dev libraw-dev libheif1 libraw20
   libsqlite3-dev libxxhash-dev libblkid-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 
 # What only the tests and checks need, on top of the run-time packages.

@@ -8,6 +8,8 @@
 #include "desktop/translated_text.h"
 #include "engine/path_entry.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -25,13 +27,15 @@ const char *pleaseMarkText(int mode)
 {
     switch (mode) {
     case kBulkMove:
-        return "Please mark files before moving files.";
+        return QT_TRANSLATE_NOOP("FileOperationCommands", "Please mark files before moving files.");
     case kBulkCopy:
-        return "Please mark files before copying files.";
+        return QT_TRANSLATE_NOOP("FileOperationCommands",
+                                 "Please mark files before copying files.");
     case kBulkLink:
-        return "Please mark files before linking files.";
+        return QT_TRANSLATE_NOOP("FileOperationCommands",
+                                 "Please mark files before linking files.");
     default:
-        return "Please mark files before deletion.";
+        return QT_TRANSLATE_NOOP("FileOperationCommands", "Please mark files before deletion.");
     }
 }
 
@@ -49,8 +53,8 @@ std::optional<FileOperationChoice> AskForFileOperation(int mode, FileOperationDi
     const bool anyMarked = std::any_of(list.rows.begin(), list.rows.end(),
                                        [](const results::ResultRow &row) { return row.marked; });
     if (!anyMarked) {
-        messages.show({QString::fromLatin1(pleaseMarkText(mode)), QString(), desktop::MsgIcon::None,
-                       desktop::MsgButtons::OK});
+        messages.show({QCoreApplication::translate("FileOperationCommands", pleaseMarkText(mode)),
+                       QString(), desktop::MsgIcon::None, desktop::MsgButtons::OK});
         return std::nullopt;
     }
     return dialog.ask(mode, target);

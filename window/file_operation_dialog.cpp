@@ -35,15 +35,19 @@ using batch::kBulkDelete;
 using batch::kBulkLink;
 using batch::kBulkMove;
 
-const QString kWarning = QStringLiteral(
+const char *const kWarning = QT_TRANSLATE_NOOP(
+    "tessary::window::FileOperationDialog",
     "WARNING: Delete files at your own risk. You should make sure those files can be deleted "
     "safely, if you are not sure, just leave it here by clicking 'No'.");
-const QString kNotes
-    = QStringLiteral("RECOMMENDATION: It is recommended you move files to a temporary folder for "
-                     "keeping some time before deletion.");
-const QString kTrashNotes
-    = QStringLiteral("The files go to the trash: \"Undo last file operation\" brings them back.");
-const QString kLinkNotes = QStringLiteral("Linking cannot be undone.");
+const char *const kNotes
+    = QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                        "RECOMMENDATION: It is recommended you move files to a temporary folder "
+                        "for keeping some time before deletion.");
+const char *const kTrashNotes = QT_TRANSLATE_NOOP(
+    "tessary::window::FileOperationDialog",
+    "The files go to the trash: \"Undo last file operation\" brings them back.");
+const char *const kLinkNotes
+    = QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog", "Linking cannot be undone.");
 // The width the paths are elided to: that of the message above them.
 constexpr int kMessageWidth = 480;
 
@@ -58,18 +62,40 @@ struct ModeTexts
 
 const ModeTexts &textsOf(int mode)
 {
+    // Marked for translation in the dialog's context; translated where shown.
     static const ModeTexts texts[] = {
-        {"Delete files", "", "", "Remove &empty directories after deleting",
-         "Are you sure to delete the marked files?"},
-        {"Move files", "Move with directory &structure", "Open destination folder after moving",
-         "Remove &empty directories after moving",
-         "Are you sure to move the marked files to destination folder?"},
-        {"Copy files", "Copy with directory &structure", "Open destination folder after copying",
-         "", "Are you sure to copy the marked files to destination folder?"},
-        {"Link files", "", "", "",
-         "Are you sure to replace the marked files by links to their copies?"},
+        {QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog", "Delete files"), "", "",
+         QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                           "Remove &empty directories after deleting"),
+         QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                           "Are you sure to delete the marked files?")},
+        {QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog", "Move files"),
+         QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                           "Move with directory &structure"),
+         QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                           "Open destination folder after moving"),
+         QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                           "Remove &empty directories after moving"),
+         QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                           "Are you sure to move the marked files to destination folder?")},
+        {QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog", "Copy files"),
+         QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                           "Copy with directory &structure"),
+         QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                           "Open destination folder after copying"),
+         "",
+         QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                           "Are you sure to copy the marked files to destination folder?")},
+        {QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog", "Link files"), "", "", "",
+         QT_TRANSLATE_NOOP("tessary::window::FileOperationDialog",
+                           "Are you sure to replace the marked files by links to their copies?")},
     };
     return texts[mode == kBulkMove ? 1 : mode == kBulkCopy ? 2 : mode == kBulkLink ? 3 : 0];
+}
+
+QString translatedOrEmpty(const char *text)
+{
+    return *text == '\0' ? QString() : FileOperationDialog::tr(text);
 }
 
 QString fromBytes(const std::string &bytes)
@@ -83,9 +109,10 @@ QString markedAmount(const results::ResultList &list)
     results::MarkStats stats;
     results::CountMarkedRows(list, stats);
     const QString files = stats.markedCount == 1
-                              ? QStringLiteral("1 file")
-                              : QStringLiteral("%1 files").arg(stats.markedCount);
-    return files + QStringLiteral(", ") + fromBytes(results::SizeText(stats.markedBytes));
+                              ? FileOperationDialog::tr("1 file")
+                              : FileOperationDialog::tr("%1 files").arg(stats.markedCount);
+    return FileOperationDialog::tr("%1, %2").arg(files,
+                                                 fromBytes(results::SizeText(stats.markedBytes)));
 }
 
 // The command acts on every marked row, also those the filter hides; the
@@ -96,8 +123,9 @@ QString hiddenMarkedNote(const results::ResultList &list)
     if (hidden == 0)
         return {};
     return (hidden == 1
-                ? QStringLiteral("1 of the marked files is hidden by the filter.")
-                : QStringLiteral("%1 of the marked files are hidden by the filter.").arg(hidden))
+                ? FileOperationDialog::tr("1 of the marked files is hidden by the filter.")
+                : FileOperationDialog::tr("%1 of the marked files are hidden by the filter.")
+                      .arg(hidden))
            + QStringLiteral("\r\n");
 }
 
@@ -135,25 +163,24 @@ FileOperationDialog::FileOperationDialog(desktop::MessageService &messages,
     , messageLabel(makeLabel(this, "lblMsg"))
     , pathsLabel(makeLabel(this, "lblPaths"))
     , notesLabel(makeLabel(this, "lblNotes"))
-    , destinationGroup(new QGroupBox(QStringLiteral("Destination"), this))
+    , destinationGroup(new QGroupBox(tr("Destination"), this))
     , destinationEdit(new QLineEdit(destinationGroup))
-    , browseButton(MakeButton(destinationGroup, QStringLiteral("&Browse..."), "cmdBrowse"))
+    , browseButton(MakeButton(destinationGroup, tr("&Browse..."), "cmdBrowse"))
     , yesToAllBox(MakeCheckBox(this, QString(), "chkYesToAll"))
     , keepStructureBox(MakeCheckBox(this, QString(), "chkDirStruct"))
     , openDestinationBox(MakeCheckBox(this, QString(), "chkOpenDestDir"))
     , removeEmptyFoldersBox(MakeCheckBox(this, QString(), "chkRemoveEmptyDir"))
     , deleteGroup(new QGroupBox(this))
     , toTrashButton(new QRadioButton(deleteGroup))
-    , deletePermanentlyButton(new QRadioButton(QStringLiteral("Delete permanently"), deleteGroup))
+    , deletePermanentlyButton(new QRadioButton(tr("Delete permanently"), deleteGroup))
     , linkGroup(new QGroupBox(this))
     , reflinkButton(new QRadioButton(
-          QStringLiteral("Replace by &reflinks (the files stay separate and share their blocks)"),
-          linkGroup))
-    , hardLinkButton(new QRadioButton(QStringLiteral("Replace by &hard links (the files become "
-                                                     "one file: a change to one changes all)"),
+          tr("Replace by &reflinks (the files stay separate and share their blocks)"), linkGroup))
+    , hardLinkButton(new QRadioButton(tr("Replace by &hard links (the files become "
+                                         "one file: a change to one changes all)"),
                                       linkGroup))
-    , okButton(MakeButton(this, QStringLiteral("&Yes"), "OKButton"))
-    , cancelButton(MakeButton(this, QStringLiteral("&No"), "CancelButton"))
+    , okButton(MakeButton(this, tr("&Yes"), "OKButton"))
+    , cancelButton(MakeButton(this, tr("&No"), "CancelButton"))
     , m_messages(messages)
     , m_dialogs(dialogs)
 {
@@ -161,24 +188,22 @@ FileOperationDialog::FileOperationDialog(desktop::MessageService &messages,
     setModal(true);
     warningPicture->setObjectName(QStringLiteral("imgWarning"));
     warningPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    warningPicture->setAccessibleName(QStringLiteral("Warning"));
+    warningPicture->setAccessibleName(tr("Warning"));
     pathsLabel->setWordWrap(false); // a path never breaks inside its name
-    pathsLabel->setAccessibleName(QStringLiteral("Marked files"));
+    pathsLabel->setAccessibleName(tr("Marked files"));
     destinationGroup->setObjectName(QStringLiteral("fraDest"));
     destinationEdit->setObjectName(QStringLiteral("txtDestination"));
-    destinationEdit->setAccessibleName(QStringLiteral("Destination"));
+    destinationEdit->setAccessibleName(tr("Destination"));
     destinationEdit->setMinimumWidth(360);
-    yesToAllBox->setText(
-        QStringLiteral("Respond with Yes to All for any dialog box that is displayed. "));
+    yesToAllBox->setText(tr("Respond with Yes to All for any dialog box that is displayed. "));
     deleteGroup->setObjectName(QStringLiteral("fraDel"));
-    deleteGroup->setAccessibleName(QStringLiteral("Delete"));
+    deleteGroup->setAccessibleName(tr("Delete"));
     toTrashButton->setObjectName(QStringLiteral("optRecycleBin"));
-    toTrashButton->setText(
-        QStringLiteral("Move to trash (*A file that cannot be moved to the trash "
-                       "stays where it is and is reported.)"));
+    toTrashButton->setText(tr("Move to trash (*A file that cannot be moved to the trash "
+                              "stays where it is and is reported.)"));
     deletePermanentlyButton->setObjectName(QStringLiteral("optDelPermanently"));
     linkGroup->setObjectName(QStringLiteral("fraLink"));
-    linkGroup->setAccessibleName(QStringLiteral("Link"));
+    linkGroup->setAccessibleName(tr("Link"));
     reflinkButton->setObjectName(QStringLiteral("optReflink"));
     hardLinkButton->setObjectName(QStringLiteral("optHardLink"));
     for (QRadioButton *button : {reflinkButton, hardLinkButton})
@@ -235,7 +260,7 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
     operation = mode;
     destinationEdit->setText(destinationFolder);
     const ModeTexts &texts = textsOf(mode);
-    setWindowTitle(QString::fromLatin1(texts.caption));
+    setWindowTitle(tr(texts.caption));
     const bool deleting = mode == kBulkDelete;
     const bool linking = mode == kBulkLink;
     const bool elsewhere = !deleting && !linking; // move or copy
@@ -257,13 +282,12 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
     openDestinationBox->setVisible(elsewhere);
     removeEmptyFoldersBox->setVisible(mode == kBulkDelete || mode == kBulkMove);
     yesToAllBox->setVisible(true);
-    keepStructureBox->setText(QString::fromLatin1(texts.keepStructure));
-    openDestinationBox->setText(QString::fromLatin1(texts.openDestDir));
-    removeEmptyFoldersBox->setText(QString::fromLatin1(texts.removeEmptyDir));
+    keepStructureBox->setText(translatedOrEmpty(texts.keepStructure));
+    openDestinationBox->setText(translatedOrEmpty(texts.openDestDir));
+    removeEmptyFoldersBox->setText(translatedOrEmpty(texts.removeEmptyDir));
     const results::ResultList &list = target.list();
     const QString crlf = QStringLiteral("\r\n");
-    m_message = QString::fromLatin1(texts.question) + crlf + markedAmount(list) + crlf
-                + hiddenMarkedNote(list);
+    m_message = tr(texts.question) + crlf + markedAmount(list) + crlf + hiddenMarkedNote(list);
     m_message.chop(crlf.size());
     const QStringList paths = shownLines(fromBytes(batch::MarkedFilesPreview(list)))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -283,11 +307,11 @@ void FileOperationDialog::showDeleteWarning()
     const bool warn = deleting && deletePermanentlyButton->isChecked();
     const QString crlf = QStringLiteral("\r\n");
     warningPicture->setVisible(warn);
-    notesLabel->setText(linking ? kLinkNotes : warn ? kNotes : kTrashNotes);
+    notesLabel->setText(tr(linking ? kLinkNotes : warn ? kNotes : kTrashNotes));
     QFont font = notesLabel->font();
     font.setBold(warn || linking);
     notesLabel->setFont(font);
-    messageLabel->setText(shownLines(warn ? kWarning + crlf + crlf + m_message : m_message));
+    messageLabel->setText(shownLines(warn ? tr(kWarning) + crlf + crlf + m_message : m_message));
     adjustSize();
 }
 
@@ -331,7 +355,7 @@ bool FileOperationDialog::destinationAccepted()
     QString problem;
     if (check.state == batch::DestinationCheck::Missing) {
         desktop::MessageRequest question;
-        question.text = QStringLiteral("Create %1?")
+        question.text = tr("Create %1?")
                             .arg(QFile::decodeName(
                                 QByteArray::fromStdString(batch::ShownFolder(check.folder))));
         question.icon = desktop::MsgIcon::Question;
@@ -340,8 +364,10 @@ bool FileOperationDialog::destinationAccepted()
             const std::string why = batch::MakeDestinationFolder(check.folder);
             if (why.empty())
                 return true;
-            problem = QFile::decodeName(QByteArray::fromStdString(
-                "Cannot create " + batch::ShownFolder(check.folder) + ": " + why + "."));
+            problem = tr("Cannot create %1: %2.")
+                          .arg(QFile::decodeName(
+                                   QByteArray::fromStdString(batch::ShownFolder(check.folder))),
+                               QFile::decodeName(QByteArray::fromStdString(why)));
         }
     } else {
         problem = desktop::TranslatedText(batch::DestinationProblemMessage(check));
@@ -398,8 +424,8 @@ void FileOperationDialog::browse()
     if (batch::CheckDestination(QFile::encodeName(start).toStdString()).state
         != batch::DestinationCheck::Folder)
         start = desktop::StartFolder(m_lastDestination);
-    const QString chosen = desktop::BrowseForFolder(
-        m_dialogs, this, QStringLiteral("Select destination folder"), start);
+    const QString chosen
+        = desktop::BrowseForFolder(m_dialogs, this, tr("Select destination folder"), start);
     if (chosen.isEmpty())
         return;
     m_lastDestination = chosen;

@@ -53,22 +53,22 @@ void HelpCommands::showHelp()
 void HelpCommands::openHelpPage(const QString &page, QWidget *owner)
 {
     if (!QFileInfo::exists(page)) {
-        window::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page,
-                                QStringLiteral("It was not found."));
+        window::ReportNotOpened(m_services.messages, tr("the help page %1").arg(page),
+                                tr("It was not found."));
         return;
     }
     if (!desktop::OpenUrl(m_services.launcher, page, owner))
-        window::ReportNotOpened(m_services.messages, QStringLiteral("the help page ") + page);
+        window::ReportNotOpened(m_services.messages, tr("the help page %1").arg(page));
 }
 
 void HelpCommands::showAbout()
 {
-    QString text = QStringLiteral("Tessary Ver. ") + versionText();
+    QString text = tr("Tessary Ver. %1").arg(versionText());
     if (!m_services.web.webSite.isEmpty() || !m_services.web.contactEmail.isEmpty())
-        text += QStringLiteral("\r\n\r\nWeb site: ") + m_services.web.webSite
-                + QStringLiteral("\r\nEmail: ") + m_services.web.contactEmail;
-    m_services.messages.show({text, QStringLiteral("About Tessary"), desktop::MsgIcon::Information,
-                              desktop::MsgButtons::OK});
+        text += tr("\r\n\r\nWeb site: %1\r\nEmail: %2")
+                    .arg(m_services.web.webSite, m_services.web.contactEmail);
+    m_services.messages.show(
+        {text, tr("About Tessary"), desktop::MsgIcon::Information, desktop::MsgButtons::OK});
 }
 
 void HelpCommands::checkForUpdate()
@@ -108,14 +108,12 @@ void HelpCommands::showNewVersionReminder()
     const QDate today = QDate::currentDate();
     if (m_settings.lastUpdateCheck.daysTo(today) < kUpdateCheckDays)
         return;
-    const QString text
-        = QStringLiteral("Tessary can check its update periodically, and you haven't "
-                         "checked it for more than %1 days. \r\n\r\nDo you want to "
-                         "check if new version available online?")
-              .arg(kUpdateCheckDays);
-    const int answer
-        = m_services.messages.show({text, QStringLiteral("Check new version"),
-                                    desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
+    const QString text = tr("Tessary can check its update periodically, and you haven't "
+                            "checked it for more than %1 days. \r\n\r\nDo you want to "
+                            "check if new version available online?")
+                             .arg(kUpdateCheckDays);
+    const int answer = m_services.messages.show(
+        {text, tr("Check new version"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
     if (answer == desktop::MsgYes)
         checkForUpdate();
     m_settings.lastUpdateCheck = today;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QWidget;
@@ -15,6 +16,8 @@ struct Settings;
 // version now and then (only while there is a web site).
 class HelpCommands
 {
+    Q_DECLARE_TR_FUNCTIONS(HelpCommands)
+
 public:
     HelpCommands(QWidget &owner, const MainWindowServices &services, Settings &settings);
 

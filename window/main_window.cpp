@@ -64,9 +64,10 @@ namespace tessary::window {
 
 namespace {
 
-const QString kWindowTitle = QStringLiteral("Tessary - No Duplicate Files");
-const QString kSearchCaption = QStringLiteral("&Search");
-const QString kCancelCaption = QStringLiteral("&Cancel");
+const char *const kWindowTitle
+    = QT_TRANSLATE_NOOP("tessary::window::MainWindow", "Tessary - No Duplicate Files");
+const char *const kSearchCaption = QT_TRANSLATE_NOOP("tessary::window::MainWindow", "&Search");
+const char *const kCancelCaption = QT_TRANSLATE_NOOP("tessary::window::MainWindow", "&Cancel");
 
 } // namespace
 
@@ -77,7 +78,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     InstallTabBarAccessibility();
     InstallComboBoxAccessibility();
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(kWindowTitle);
+    setWindowTitle(tr(kWindowTitle));
     buildWindow();
     buildStatusBar();
     buildMainMenu();
@@ -229,7 +230,7 @@ void MainWindow::runCommand(const std::function<void()> &command)
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
-        failure = QStringLiteral("Unexpected error.");
+        failure = tr("Unexpected error.");
     }
     showSessionInTitle();
     m_area->showVersionColumns();
@@ -243,12 +244,12 @@ void MainWindow::runCommand(const std::function<void()> &command)
 void MainWindow::showSessionInTitle()
 {
     const std::string &file = m_sessions->sessionFile;
-    QString title = kWindowTitle;
+    QString title = tr(kWindowTitle);
     if (!file.empty())
         title = QFileInfo(
                     QFile::decodeName(QByteArray(file.data(), static_cast<qsizetype>(file.size()))))
                     .fileName()
-                + QStringLiteral(" - ") + kWindowTitle;
+                + QStringLiteral(" - ") + tr(kWindowTitle);
     if (windowTitle() != title)
         setWindowTitle(title);
 }
@@ -312,7 +313,7 @@ void MainWindow::buildWindow()
     // what the path list does not need.
     m_ui.splitResults->setStretchFactor(0, 0);
     m_ui.splitResults->setStretchFactor(1, 1);
-    m_ui.splitResults->handle(1)->setAccessibleName(QStringLiteral("Divider above the results"));
+    m_ui.splitResults->handle(1)->setAccessibleName(tr("Divider above the results"));
     // While the result area is hidden, the rest of the divider's room stays empty.
     layout->addWidget(m_ui.splitResults, 1);
     setCentralWidget(central);
@@ -321,35 +322,37 @@ void MainWindow::buildWindow()
 
 QWidget *MainWindow::buildSearchOptions()
 {
-    m_ui.searchOptionsGroup = new QGroupBox(QStringLiteral("2. Search Options"), this);
+    m_ui.searchOptionsGroup = new QGroupBox(tr("2. Search Options"), this);
     m_ui.searchOptionsGroup->setObjectName(QStringLiteral("fraSrch"));
     auto *layout = new QVBoxLayout(m_ui.searchOptionsGroup);
     // Close rows, so that the options need little of the height the results want.
     layout->setSpacing(2);
-    auto *typeLabel = new QLabel(QStringLiteral("Search t&ype:"), m_ui.searchOptionsGroup);
+    auto *typeLabel = new QLabel(tr("Search t&ype:"), m_ui.searchOptionsGroup);
     m_ui.searchTypeList = new QListWidget(m_ui.searchOptionsGroup);
     m_ui.searchTypeList->setObjectName(QStringLiteral("lstSrchType"));
     NameByLabel(typeLabel, m_ui.searchTypeList);
-    for (const char *caption : {"Zero Size", "Duplicates", "Same File Name", "Portions"}) {
-        auto *item = new QListWidgetItem(QString::fromLatin1(caption), m_ui.searchTypeList);
+    for (const char *caption : {QT_TR_NOOP("Zero Size"), QT_TR_NOOP("Duplicates"),
+                                QT_TR_NOOP("Same File Name"), QT_TR_NOOP("Portions")}) {
+        auto *item = new QListWidgetItem(tr(caption), m_ui.searchTypeList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
     }
     m_ui.searchTypeList->setFixedHeight(m_ui.searchTypeList->sizeHintForRow(0) * 4
                                         + 2 * m_ui.searchTypeList->frameWidth() + 4);
     const auto checkBox = [this](const char *caption, const char *name) {
-        auto *box = new QCheckBox(QString::fromLatin1(caption), m_ui.searchOptionsGroup);
+        auto *box = new QCheckBox(tr(caption), m_ui.searchOptionsGroup);
         box->setObjectName(QString::fromLatin1(name));
         return box;
     };
-    m_ui.fuzzyBox = checkBox("Simple Fuzzy Match", "chkTolerant");
-    m_ui.hiddenBox = checkBox("Hidden Folders and Files", "chkHidden");
-    m_ui.protectSystemFoldersBox = checkBox("Protect System Folder", "chkProtectWinDir");
+    m_ui.fuzzyBox = checkBox(QT_TR_NOOP("Simple Fuzzy Match"), "chkTolerant");
+    m_ui.hiddenBox = checkBox(QT_TR_NOOP("Hidden Folders and Files"), "chkHidden");
+    m_ui.protectSystemFoldersBox
+        = checkBox(QT_TR_NOOP("Protect System Folder"), "chkProtectWinDir");
     m_ui.protectSystemFoldersBox->setChecked(true);
-    m_ui.showVersionsBox = checkBox("Show File Version", "chkVer");
-    m_ui.searchButton = new QPushButton(kSearchCaption, m_ui.searchOptionsGroup);
+    m_ui.showVersionsBox = checkBox(QT_TR_NOOP("Show File Version"), "chkVer");
+    m_ui.searchButton = new QPushButton(tr(kSearchCaption), m_ui.searchOptionsGroup);
     m_ui.searchButton->setObjectName(QStringLiteral("cmdSrch"));
-    m_ui.newSearchButton = new QPushButton(QStringLiteral("&New Search"), m_ui.searchOptionsGroup);
+    m_ui.newSearchButton = new QPushButton(tr("&New Search"), m_ui.searchOptionsGroup);
     m_ui.newSearchButton->setObjectName(QStringLiteral("cmdNewSrch"));
 
     layout->addWidget(typeLabel);
@@ -376,7 +379,7 @@ QWidget *MainWindow::buildResultArea()
     layout->addWidget(buildFilterBox(area));
     m_ui.listTabs = new QTabBar(area);
     m_ui.listTabs->setObjectName(QStringLiteral("tabMain"));
-    m_ui.listTabs->setAccessibleName(QStringLiteral("Result lists"));
+    m_ui.listTabs->setAccessibleName(tr("Result lists"));
     m_ui.listTabs->setExpanding(false);
     m_ui.listStack = new QStackedWidget(area);
     for (int i = 0; i < results::kListCount; ++i) {
@@ -420,8 +423,15 @@ void MainWindow::buildResultList(int index)
     const QFontMetrics metrics = view->fontMetrics();
     view->setColumnWidth(0, 220);
     view->setColumnWidth(1, kFolderColumnWidth);
-    view->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("^ Duplicate #")) + 24);
-    view->setColumnWidth(3, metrics.horizontalAdvance(QStringLiteral("^ Size (Bytes)")) + 24);
+    // Wide enough for the sorted caption with its order marker, in the
+    // window's language.
+    const auto captionWidth = [&metrics](const char *caption) {
+        return metrics.horizontalAdvance(QStringLiteral("^ ")
+                                         + QCoreApplication::translate("ResultColumn", caption))
+               + 24;
+    };
+    view->setColumnWidth(2, captionWidth(QT_TRANSLATE_NOOP("ResultColumn", "Duplicate #")));
+    view->setColumnWidth(3, captionWidth(QT_TRANSLATE_NOOP("ResultColumn", "Size (Bytes)")));
     view->setColumnWidth(4, metrics.horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 24);
     view->setColumnWidth(5, VersionColumnWidth(metrics));
     view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -478,12 +488,12 @@ QWidget *MainWindow::buildFilterBox(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_ui.filterEdit = new QLineEdit(row);
     m_ui.filterEdit->setObjectName(QStringLiteral("txtFilter"));
-    m_ui.filterEdit->setAccessibleName(QStringLiteral("Filter"));
-    m_ui.filterEdit->setPlaceholderText(QStringLiteral("Filter by name or folder"));
+    m_ui.filterEdit->setAccessibleName(tr("Filter"));
+    m_ui.filterEdit->setPlaceholderText(tr("Filter by name or folder"));
     m_ui.filterEdit->setClearButtonEnabled(true);
     for (QToolButton *clear : m_ui.filterEdit->findChildren<QToolButton *>())
-        clear->setAccessibleName(QStringLiteral("Clear filter"));
-    m_ui.wholeGroupsBox = new QCheckBox(QStringLiteral("Whole groups"), row);
+        clear->setAccessibleName(tr("Clear filter"));
+    m_ui.wholeGroupsBox = new QCheckBox(tr("Whole groups"), row);
     m_ui.wholeGroupsBox->setObjectName(QStringLiteral("chkWholeGroups"));
     m_ui.wholeGroupsBox->setAccessibleName(m_ui.wholeGroupsBox->text());
     m_ui.wholeGroupsBox->setChecked(true);
@@ -497,7 +507,7 @@ QWidget *MainWindow::buildFileOpFrame()
     m_ui.fileOpGroup = new QGroupBox(this);
     m_ui.fileOpGroup->setObjectName(QStringLiteral("frmFileOp"));
     auto *layout = new QVBoxLayout(m_ui.fileOpGroup);
-    m_ui.taskButton = new QPushButton(QStringLiteral("&Task"), m_ui.fileOpGroup);
+    m_ui.taskButton = new QPushButton(tr("&Task"), m_ui.fileOpGroup);
     m_ui.taskButton->setObjectName(QStringLiteral("cmdTask"));
     m_ui.preview = new PreviewPane(m_ui.fileOpGroup);
     m_ui.preview->setErrorPicturePath(m_services.programFolder + QStringLiteral("/err_read.bmp"));
@@ -545,90 +555,83 @@ QAction *MainWindow::addItem(QMenu *menu, const QString &caption, const char *na
 
 void MainWindow::buildMainMenu()
 {
-    m_ui.mainMenu = menuBar()->addMenu(QStringLiteral("&Menu"));
-    m_ui.optionsItem = addItem(m_ui.mainMenu, QStringLiteral("&Options"), "mnuOptions");
+    m_ui.mainMenu = menuBar()->addMenu(tr("&Menu"));
+    m_ui.optionsItem = addItem(m_ui.mainMenu, tr("&Options"), "mnuOptions");
     m_ui.mainMenu->addSeparator();
-    m_ui.quitItem = addItem(m_ui.mainMenu, QStringLiteral("&Quit"), "MnuQuit",
-                            QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_ui.quitItem
+        = addItem(m_ui.mainMenu, tr("&Quit"), "MnuQuit", QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void MainWindow::buildSessionMenu()
 {
-    m_ui.sessionMenu = menuBar()->addMenu(QStringLiteral("Search Sess&ion"));
-    m_ui.searchItem = addItem(m_ui.sessionMenu, QStringLiteral("&Search!"), "mnuSrch", Qt::Key_F5);
-    m_ui.newSearchItem = addItem(m_ui.sessionMenu, QStringLiteral("&New Search"), "mnuNewSrch");
+    m_ui.sessionMenu = menuBar()->addMenu(tr("Search Sess&ion"));
+    m_ui.searchItem = addItem(m_ui.sessionMenu, tr("&Search!"), "mnuSrch", Qt::Key_F5);
+    m_ui.newSearchItem = addItem(m_ui.sessionMenu, tr("&New Search"), "mnuNewSrch");
     m_ui.sessionMenu->addSeparator();
-    m_ui.loadSessionItem = addItem(m_ui.sessionMenu, QStringLiteral("&Load Search Session"),
+    m_ui.loadSessionItem = addItem(m_ui.sessionMenu, tr("&Load Search Session"),
                                    "mnuLoadResultList", QKeySequence(Qt::CTRL | Qt::Key_L));
-    m_ui.saveSessionItem = addItem(m_ui.sessionMenu, QStringLiteral("&Save Search Session"),
+    m_ui.saveSessionItem = addItem(m_ui.sessionMenu, tr("&Save Search Session"),
                                    "mnuSaveResultList", QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_ui.saveSessionAsItem = addItem(m_ui.sessionMenu, QStringLiteral("Save Search Session &As"),
+    m_ui.saveSessionAsItem = addItem(m_ui.sessionMenu, tr("Save Search Session &As"),
                                      "mnuSaveAsResultList", QKeySequence(Qt::CTRL | Qt::Key_A));
 }
 
 void MainWindow::buildResultFilesMenu()
 {
-    m_ui.resultFilesMenu = menuBar()->addMenu(QStringLiteral("&Result Files"));
-    m_ui.openFileItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Open File"), "mnuOpen",
+    m_ui.resultFilesMenu = menuBar()->addMenu(tr("&Result Files"));
+    m_ui.openFileItem = addItem(m_ui.resultFilesMenu, tr("&Open File"), "mnuOpen",
                                 QKeySequence(Qt::CTRL | Qt::Key_O));
-    m_ui.openEditorItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Open with default editor"),
+    m_ui.openEditorItem = addItem(m_ui.resultFilesMenu, tr("&Open with default editor"),
                                   "mnuOpenEditor", QKeySequence(Qt::CTRL | Qt::Key_E));
-    m_ui.openFolderItem = addItem(m_ui.resultFilesMenu, QStringLiteral("Open &Folder"),
-                                  "mnuOpenFolder", QKeySequence(Qt::CTRL | Qt::Key_F));
-    m_ui.deleteItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Delete marked files"),
-                              "mnuDelete", QKeySequence(Qt::CTRL | Qt::Key_D));
-    m_ui.moveItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Move marked files"), "mnuMove",
+    m_ui.openFolderItem = addItem(m_ui.resultFilesMenu, tr("Open &Folder"), "mnuOpenFolder",
+                                  QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_ui.deleteItem = addItem(m_ui.resultFilesMenu, tr("&Delete marked files"), "mnuDelete",
+                              QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_ui.moveItem = addItem(m_ui.resultFilesMenu, tr("&Move marked files"), "mnuMove",
                             QKeySequence(Qt::CTRL | Qt::Key_M));
-    m_ui.copyItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Copy marked files"), "mnuCopy");
-    m_ui.linkItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Link marked files"), "mnuLink");
-    m_ui.undoItem = addItem(m_ui.resultFilesMenu, QStringLiteral("Undo last file operation"),
-                            "mnuUndo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_ui.copyItem = addItem(m_ui.resultFilesMenu, tr("&Copy marked files"), "mnuCopy");
+    m_ui.linkItem = addItem(m_ui.resultFilesMenu, tr("&Link marked files"), "mnuLink");
+    m_ui.undoItem = addItem(m_ui.resultFilesMenu, tr("Undo last file operation"), "mnuUndo",
+                            QKeySequence(Qt::CTRL | Qt::Key_Z));
     // The undo item's tooltip says why it is off.
     m_ui.resultFilesMenu->setToolTipsVisible(true);
-    m_ui.renameItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Rename"), "mnuRen",
+    m_ui.renameItem = addItem(m_ui.resultFilesMenu, tr("&Rename"), "mnuRen",
                               QKeySequence(Qt::CTRL | Qt::Key_R));
     // F2 renames too, as in the file managers; Ctrl+R stays the one the menu shows.
     m_ui.renameItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F2)});
-    m_ui.exportItem
-        = addItem(m_ui.resultFilesMenu, QStringLiteral("E&xport result list (CSV format)"),
-                  "mnuExport", QKeySequence(Qt::CTRL | Qt::Key_X));
+    m_ui.exportItem = addItem(m_ui.resultFilesMenu, tr("E&xport result list (CSV format)"),
+                              "mnuExport", QKeySequence(Qt::CTRL | Qt::Key_X));
     m_ui.resultFilesMenu->addSeparator();
-    m_ui.propertiesItem = addItem(m_ui.resultFilesMenu, QStringLiteral("File &Properties"),
-                                  "mnuPropPage", QKeySequence(Qt::CTRL | Qt::Key_P));
-    m_ui.showVersionsItem = addItem(m_ui.resultFilesMenu, QStringLiteral("Show file &version"),
-                                    "mnuShowVer", QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_ui.propertiesItem = addItem(m_ui.resultFilesMenu, tr("File &Properties"), "mnuPropPage",
+                                  QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_ui.showVersionsItem = addItem(m_ui.resultFilesMenu, tr("Show file &version"), "mnuShowVer",
+                                    QKeySequence(Qt::CTRL | Qt::Key_V));
     m_ui.resultFilesMenu->addSeparator();
-    m_ui.smartMarkerItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Smart Marker..."),
-                                   "mnuSmartDel", QKeySequence(Qt::CTRL | Qt::Key_K));
-    m_ui.markAllItem = addItem(m_ui.resultFilesMenu, QStringLiteral("Mark &all"), "mnuMarkAll",
+    m_ui.smartMarkerItem = addItem(m_ui.resultFilesMenu, tr("&Smart Marker..."), "mnuSmartDel",
+                                   QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_ui.markAllItem = addItem(m_ui.resultFilesMenu, tr("Mark &all"), "mnuMarkAll",
                                QKeySequence(Qt::CTRL | Qt::Key_G));
-    m_ui.markSelectedItem = addItem(m_ui.resultFilesMenu, QStringLiteral("Mark Selec&ted files"),
+    m_ui.markSelectedItem = addItem(m_ui.resultFilesMenu, tr("Mark Selec&ted files"),
                                     "mnuMarkSelected", QKeySequence(Qt::CTRL | Qt::Key_T));
-    m_ui.clearMarksItem = addItem(m_ui.resultFilesMenu, QStringLiteral("&Clear all marks"),
-                                  "mnuClearMarks", QKeySequence(Qt::CTRL | Qt::Key_C));
-    m_ui.invertMarksItem
-        = addItem(m_ui.resultFilesMenu, QStringLiteral("&Invert marks"), "mnuInvertMarks");
+    m_ui.clearMarksItem = addItem(m_ui.resultFilesMenu, tr("&Clear all marks"), "mnuClearMarks",
+                                  QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_ui.invertMarksItem = addItem(m_ui.resultFilesMenu, tr("&Invert marks"), "mnuInvertMarks");
 }
 
 void MainWindow::buildHelpMenu()
 {
-    m_ui.helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    m_ui.helpItem
-        = addItem(m_ui.helpMenu, QStringLiteral("&Content and Index"), "mnuHelp", Qt::Key_F1);
+    m_ui.helpMenu = menuBar()->addMenu(tr("&Help"));
+    m_ui.helpItem = addItem(m_ui.helpMenu, tr("&Content and Index"), "mnuHelp", Qt::Key_F1);
     QAction *webSeparator = m_ui.helpMenu->addSeparator();
-    m_ui.supportForumItem
-        = addItem(m_ui.helpMenu, QStringLiteral("Online &Support Forum"), "mnuSuppForum");
-    m_ui.webSiteItem
-        = addItem(m_ui.helpMenu, QStringLiteral("Tessary &Web Site - ") + m_services.web.webSite,
-                  "mnuWebSite");
-    m_ui.emailItem = addItem(m_ui.helpMenu,
-                             QStringLiteral("&Email Tessary (") + m_services.web.contactEmail
-                                 + QStringLiteral(")"),
-                             "mnuEmail");
+    m_ui.supportForumItem = addItem(m_ui.helpMenu, tr("Online &Support Forum"), "mnuSuppForum");
+    m_ui.webSiteItem = addItem(
+        m_ui.helpMenu, tr("Tessary &Web Site - %1").arg(m_services.web.webSite), "mnuWebSite");
+    m_ui.emailItem = addItem(
+        m_ui.helpMenu, tr("&Email Tessary (%1)").arg(m_services.web.contactEmail), "mnuEmail");
     m_ui.checkUpdateItem
-        = addItem(m_ui.helpMenu, QStringLiteral("&Check if new version available"), "mnuChkUpdate");
+        = addItem(m_ui.helpMenu, tr("&Check if new version available"), "mnuChkUpdate");
     m_ui.helpMenu->addSeparator();
-    m_ui.aboutItem = addItem(m_ui.helpMenu, QStringLiteral("About Tessary"), "mnuAbout");
+    m_ui.aboutItem = addItem(m_ui.helpMenu, tr("About Tessary"), "mnuAbout");
     const bool hasWebSite = !m_services.web.webSite.isEmpty();
     for (QAction *web : {webSeparator, m_ui.supportForumItem, m_ui.webSiteItem, m_ui.emailItem,
                          m_ui.checkUpdateItem})
@@ -679,7 +682,7 @@ void MainWindow::init()
     m_sessions->init();
     showSessionInTitle();
     m_area->showVersionColumns();
-    setStatusText(QStringLiteral("Tessary is ready."));
+    setStatusText(tr("Tessary is ready."));
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -731,7 +734,7 @@ void MainWindow::confirmCancelSearch()
 {
     if (!isBusy() || !TraitsOf(*m_operation).cancellable)
         return;
-    const OperationTraits &traits = TraitsOf(*m_operation);
+    const OperationTraits traits = TraitsOf(*m_operation);
     const int answer
         = m_services.messages.show({traits.cancelQuestion, traits.cancelTitle,
                                     desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
@@ -881,8 +884,9 @@ void MainWindow::leaveOperation() noexcept
 void MainWindow::applyOperationState()
 {
     const bool busy = isBusy();
-    const OperationTraits *traits = busy ? &TraitsOf(*m_operation) : nullptr;
-    const bool cancellable = traits != nullptr && traits->cancellable;
+    const std::optional<OperationTraits> traits
+        = busy ? std::optional(TraitsOf(*m_operation)) : std::nullopt;
+    const bool cancellable = traits && traits->cancellable;
     for (QWidget *control :
          {static_cast<QWidget *>(m_ui.pathFrame), static_cast<QWidget *>(m_ui.newSearchButton),
           static_cast<QWidget *>(m_ui.searchTypeList), static_cast<QWidget *>(m_ui.fuzzyBox),
@@ -891,7 +895,7 @@ void MainWindow::applyOperationState()
           static_cast<QWidget *>(m_ui.showVersionsBox), static_cast<QWidget *>(m_ui.taskButton),
           static_cast<QWidget *>(m_ui.filterEdit), static_cast<QWidget *>(m_ui.wholeGroupsBox)})
         control->setEnabled(!busy);
-    m_ui.searchButton->setText(cancellable ? kCancelCaption : kSearchCaption);
+    m_ui.searchButton->setText(tr(cancellable ? kCancelCaption : kSearchCaption));
     m_ui.searchButton->setEnabled(!busy || cancellable);
     m_ui.cancelShortcut->setEnabled(cancellable);
     // A disabled menu keeps the shortcuts of its items alive, so every item
@@ -1101,7 +1105,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 bool MainWindow::mayQuit()
 {
     if (isBusy()) {
-        m_services.messages.show({TraitsOf(*m_operation).quitRefusal, QStringLiteral("Quit"),
+        m_services.messages.show({TraitsOf(*m_operation).quitRefusal, tr("Quit"),
                                   desktop::MsgIcon::Information, desktop::MsgButtons::OK});
         return false;
     }

@@ -11,6 +11,8 @@
 #include "window/smart_marker_dialog.h"
 #include "window/window_state.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace tessary::window {
@@ -22,8 +24,10 @@ bool MarkAllRows(results::ResultList &list, Settings &settings, ReminderService 
     if (changed && showMarks)
         showMarks();
     Remind(reminders, settings.dontShowOriginalAndDuplicateTip,
-           QStringLiteral("Both original and duplicate files are included in the result list, it "
-                          "is recommended to keep at least one duplicate file."),
+           QCoreApplication::translate("MarkingCommands",
+                                       "Both original and duplicate files are included in the "
+                                       "result list, it is recommended to keep at least one "
+                                       "duplicate file."),
            QString(), kReminderTip);
     return changed;
 }
@@ -45,7 +49,8 @@ bool ClearAllMarks(results::ResultList &list, desktop::MessageService &messages)
     if (marked == 0)
         return false;
     desktop::MessageRequest question;
-    question.text = QStringLiteral("Clear all %1 marks?").arg(marked);
+    question.text
+        = QCoreApplication::translate("MarkingCommands", "Clear all %1 marks?").arg(marked);
     question.icon = desktop::MsgIcon::Question;
     question.buttons = desktop::MsgButtons::YesNo;
     question.defaultButton = desktop::MsgNo; // marks are work that a stray Enter must not undo

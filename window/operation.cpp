@@ -4,6 +4,7 @@
 // and the way back to the idle window on every exit.
 #include "window/operation.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <ostream>
@@ -13,12 +14,19 @@ namespace tessary::window {
 
 namespace {
 
+// The texts are marked in the context "OperationTraits" and translated each
+// time the traits are read, so that they follow the installed translation.
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("OperationTraits", text);
+}
+
 OperationTraits waitingTraits(const char *name, bool locksLists, const char *quitRefusal)
 {
     OperationTraits traits;
     traits.name = name;
     traits.locksLists = locksLists;
-    traits.quitRefusal = QString::fromUtf8(quitRefusal);
+    traits.quitRefusal = translated(quitRefusal);
     return traits;
 }
 
@@ -29,10 +37,13 @@ OperationTraits smartMarkerLoadTraits()
 {
     OperationTraits traits = waitingTraits(
         "SmartMarkerLoad", false,
-        "Please wait until the Smart Marker has loaded its folders before quitting.");
+        QT_TRANSLATE_NOOP("OperationTraits",
+                          "Please wait until the Smart Marker has loaded its folders before "
+                          "quitting."));
     traits.cancellable = true;
-    traits.cancelQuestion = QStringLiteral("Are you sure to cancel loading the Smart Marker?");
-    traits.cancelTitle = QStringLiteral("Smart Marker");
+    traits.cancelQuestion = translated(
+        QT_TRANSLATE_NOOP("OperationTraits", "Are you sure to cancel loading the Smart Marker?"));
+    traits.cancelTitle = translated(QT_TRANSLATE_NOOP("OperationTraits", "Smart Marker"));
     return traits;
 }
 
@@ -41,42 +52,62 @@ OperationTraits searchTraits()
     OperationTraits traits;
     traits.name = "Search";
     traits.cancellable = true;
-    traits.cancelQuestion = QStringLiteral("Are you sure to cancel searching?");
-    traits.cancelTitle = QStringLiteral("Cancel Search");
-    traits.quitRefusal = QStringLiteral("Please cancel your search before quitting.");
+    traits.cancelQuestion
+        = translated(QT_TRANSLATE_NOOP("OperationTraits", "Are you sure to cancel searching?"));
+    traits.cancelTitle = translated(QT_TRANSLATE_NOOP("OperationTraits", "Cancel Search"));
+    traits.quitRefusal = translated(
+        QT_TRANSLATE_NOOP("OperationTraits", "Please cancel your search before quitting."));
     return traits;
 }
 
 // A cancel stops between two files; what is done stays done.
 OperationTraits bulkFileTraits()
 {
-    OperationTraits traits
-        = waitingTraits("BulkFileOperation", true,
-                        "Please wait until the marked files are done with before quitting.");
+    OperationTraits traits = waitingTraits(
+        "BulkFileOperation", true,
+        QT_TRANSLATE_NOOP("OperationTraits",
+                          "Please wait until the marked files are done with before quitting."));
     traits.cancellable = true;
-    traits.cancelQuestion = QStringLiteral(
-        "Are you sure to stop after the current file? The files done so far stay done.");
-    traits.cancelTitle = QStringLiteral("Cancel File Operation");
+    traits.cancelQuestion = translated(QT_TRANSLATE_NOOP(
+        "OperationTraits",
+        "Are you sure to stop after the current file? The files done so far stay done."));
+    traits.cancelTitle = translated(QT_TRANSLATE_NOOP("OperationTraits", "Cancel File Operation"));
     return traits;
 }
 
 } // namespace
 
-const OperationTraits &TraitsOf(OperationKind kind)
+OperationTraits TraitsOf(OperationKind kind)
 {
-    static const OperationTraits traits[] = {
-        searchTraits(),
-        waitingTraits("FileVersions", false,
-                      "Please wait until the file versions are shown before quitting."),
-        smartMarkerLoadTraits(),
-        waitingTraits("GroupMarking", true, "Please wait until the marking ends before quitting."),
-        bulkFileTraits(),
-        waitingTraits("RemoveVanishedRows", true,
-                      "Please wait until the result list is brought up to date before quitting."),
-        waitingTraits("SessionLoad", true,
-                      "Please wait until the search session is loaded before quitting."),
-    };
-    return traits[static_cast<int>(kind)];
+    switch (kind) {
+    case OperationKind::Search:
+        return searchTraits();
+    case OperationKind::FileVersions:
+        return waitingTraits(
+            "FileVersions", false,
+            QT_TRANSLATE_NOOP("OperationTraits",
+                              "Please wait until the file versions are shown before quitting."));
+    case OperationKind::SmartMarkerLoad:
+        return smartMarkerLoadTraits();
+    case OperationKind::GroupMarking:
+        return waitingTraits(
+            "GroupMarking", true,
+            QT_TRANSLATE_NOOP("OperationTraits",
+                              "Please wait until the marking ends before quitting."));
+    case OperationKind::BulkFileOperation:
+        return bulkFileTraits();
+    case OperationKind::RemoveVanishedRows:
+        return waitingTraits("RemoveVanishedRows", true,
+                             QT_TRANSLATE_NOOP("OperationTraits",
+                                               "Please wait until the result list is brought up "
+                                               "to date before quitting."));
+    case OperationKind::SessionLoad:
+        break;
+    }
+    return waitingTraits(
+        "SessionLoad", true,
+        QT_TRANSLATE_NOOP("OperationTraits",
+                          "Please wait until the search session is loaded before quitting."));
 }
 
 void PrintTo(OperationKind kind, std::ostream *os)

@@ -52,7 +52,8 @@ struct OperationTraits
     QString quitRefusal; // why the window does not close (title "Quit")
 };
 
-const OperationTraits &TraitsOf(OperationKind kind);
+// Built at each call, in the language installed then.
+OperationTraits TraitsOf(OperationKind kind);
 
 // Prints a kind by its name, so that test names and failure messages read
 // "Search" and not bytes; declared here, beside the type, so that every test

@@ -24,7 +24,7 @@ namespace {
 QString editorFilter()
 {
     const QChar nul(u'\0');
-    return QStringLiteral("All Files") + nul + QStringLiteral("*.*") + nul + nul;
+    return OptionsDialog::tr("All Files") + nul + QStringLiteral("*.*") + nul + nul;
 }
 
 } // namespace
@@ -34,19 +34,18 @@ OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const History
                              QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , showTipsBox(
-          MakeCheckBox(this, QStringLiteral("&Show Tips at Startup"), "chkLoadTipsAtStartup"))
-    , noTooltipsBox(MakeCheckBox(this, QStringLiteral("&Disable Tool tips"), "chkNoTooltips"))
+    , showTipsBox(MakeCheckBox(this, tr("&Show Tips at Startup"), "chkLoadTipsAtStartup"))
+    , noTooltipsBox(MakeCheckBox(this, tr("&Disable Tool tips"), "chkNoTooltips"))
     , editorEdit(new QLineEdit(this))
-    , browseButton(MakeButton(this, QStringLiteral("&Browse..."), "cmdBrowse"))
-    , clearHistoryButton(MakeButton(this, QStringLiteral("Clear &History"), "cmdClrHist"))
-    , resetTipsButton(MakeButton(this, QStringLiteral("Reset Warnings and Tips"), "cmdResetTips"))
+    , browseButton(MakeButton(this, tr("&Browse..."), "cmdBrowse"))
+    , clearHistoryButton(MakeButton(this, tr("Clear &History"), "cmdClrHist"))
+    , resetTipsButton(MakeButton(this, tr("Reset Warnings and Tips"), "cmdResetTips"))
     , rememberBox(
           MakeCheckBox(this, tr("Remember compared contents between searches"), "chkRemember"))
     , storeUsageLabel(new QLabel(this))
     , forgetButton(MakeButton(this, tr("Forget remembered contents"), "cmdForget"))
-    , okButton(MakeButton(this, QStringLiteral("OK"), "OKButton"))
-    , cancelButton(MakeButton(this, QStringLiteral("Cancel"), "CancelButton"))
+    , okButton(MakeButton(this, tr("OK"), "OKButton"))
+    , cancelButton(MakeButton(this, tr("Cancel"), "CancelButton"))
     , m_settings(settings)
     , m_store(store)
     , m_combos(combos)
@@ -55,10 +54,10 @@ OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const History
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     setModal(true);
     editorEdit->setObjectName(QStringLiteral("txtEditor"));
-    editorEdit->setPlaceholderText(QStringLiteral("The desktop's default editor"));
+    editorEdit->setPlaceholderText(tr("The desktop's default editor"));
     okButton->setDefault(true);
     storeUsageLabel->setObjectName(QStringLiteral("lblStoreUsage"));
     for (QPushButton *button :
@@ -81,7 +80,7 @@ OptionsDialog::OptionsDialog(Settings &settings, QSettings &store, const History
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(showTipsBox);
     layout->addWidget(noTooltipsBox);
-    auto *editorLabel = new QLabel(QStringLiteral("Default Editor:"), this);
+    auto *editorLabel = new QLabel(tr("Default Editor:"), this);
     NameByLabel(editorLabel, editorEdit);
     layout->addWidget(editorLabel);
     layout->addLayout(editorRow);
@@ -154,9 +153,8 @@ void OptionsDialog::acceptChoices()
 void OptionsDialog::browse()
 {
     const QString editor = m_settings.defaultEditor;
-    const QString chosen
-        = desktop::ShowFileDialog(m_dialogs, editorFilter(), this, true,
-                                  QStringLiteral("Default editor"), editor, QString(), editor);
+    const QString chosen = desktop::ShowFileDialog(m_dialogs, editorFilter(), this, true,
+                                                   tr("Default editor"), editor, QString(), editor);
     if (!chosen.isEmpty())
         editorEdit->setText(chosen);
 }
@@ -174,8 +172,8 @@ void OptionsDialog::resetWarningsAndTips()
 {
     ResetWarningsAndTips(m_settings);
     desktop::MessageRequest done;
-    done.text = QStringLiteral("Warnings and tips will be shown again.");
-    done.title = QStringLiteral("Reset warnings and tips");
+    done.text = tr("Warnings and tips will be shown again.");
+    done.title = tr("Reset warnings and tips");
     done.icon = desktop::MsgIcon::Information;
     done.buttons = desktop::MsgButtons::OK;
     m_messages.show(done);

@@ -47,7 +47,8 @@ namespace {
 // of folder names that are not UTF-8 survive.
 constexpr int kPathEntryRole = Qt::UserRole + 78;
 
-const QString kPersonalDataAdvice = QStringLiteral(
+const char *const kPersonalDataAdvice = QT_TRANSLATE_NOOP(
+    "tessary::window::PathListPanel",
     "Searching the whole hard drive is only recommended for advanced user. It is recommended to "
     "search personal data for duplicate files as you know what the files are. You can select 'My "
     "documents' in the path list or add path containing your personal data. ");
@@ -61,6 +62,17 @@ void showBox(desktop::MessageService &messages, const QString &text, const QStri
 QString fromBytes(const std::string &bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// A cell of an entry; its switches "Yes" and "No" are shown in the window's
+// language, while the entry itself keeps them as they are stored.
+QString shownSubItem(const std::string &text)
+{
+    if (text == "Yes")
+        return PathListPanel::tr("Yes");
+    if (text == "No")
+        return PathListPanel::tr("No");
+    return fromBytes(text);
 }
 
 QIcon entryIcon(int kind)
@@ -85,20 +97,20 @@ QIcon entryIcon(int kind)
 PathListPanel::PathListPanel(desktop::MessageService &messages, ReminderService &reminders,
                              desktop::ShellDialogs &dialogs, Settings &settings, Presets &presets,
                              QWidget *parent)
-    : QGroupBox(QStringLiteral("1. Select Paths"), parent)
+    : QGroupBox(tr("1. Select Paths"), parent)
     , pathTabs(new QTabBar(this))
     , pathCombo(new QComboBox(this))
-    , browseFolderButton(new QPushButton(QStringLiteral("&Browse..."), this))
+    , browseFolderButton(new QPushButton(tr("&Browse..."), this))
     , fileTypeCombo(new QComboBox(this))
-    , subFolderBox(new QCheckBox(QStringLiteral("S&ub-Folder"), this))
-    , excludeBox(new QCheckBox(QStringLiteral("E&xclude"), this))
+    , subFolderBox(new QCheckBox(tr("S&ub-Folder"), this))
+    , excludeBox(new QCheckBox(tr("E&xclude"), this))
     , minSizeEdit(new QLineEdit(this))
     , maxSizeEdit(new QLineEdit(this))
     , dateCombo(new QComboBox(this))
     , dateEdit(new QLineEdit(this))
     , roleCombo(new QComboBox(this))
-    , addButton(new QPushButton(QStringLiteral("Add&>"), this))
-    , removeButton(new QPushButton(QStringLiteral("&<Remove"), this))
+    , addButton(new QPushButton(tr("Add&>"), this))
+    , removeButton(new QPushButton(tr("&<Remove"), this))
     , pathList(new QTreeWidget(this))
     , m_messages(messages)
     , m_reminders(reminders)
@@ -108,11 +120,10 @@ PathListPanel::PathListPanel(desktop::MessageService &messages, ReminderService 
     , m_today([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("frmSelPath"));
-    for (const QString &tab : {QStringLiteral("Path"), QStringLiteral("File Size"),
-                               QStringLiteral("Date"), QStringLiteral("Scope")})
+    for (const QString &tab : {tr("Path"), tr("File Size"), tr("Date"), tr("Scope")})
         pathTabs->addTab(tab);
     pathTabs->setObjectName(QStringLiteral("TabPath"));
-    pathTabs->setAccessibleName(QStringLiteral("Path criteria"));
+    pathTabs->setAccessibleName(tr("Path criteria"));
 
     auto *pages = new QFrame(this);
     pages->setFrameShape(QFrame::StyledPanel);
@@ -166,14 +177,14 @@ void PathListPanel::buildPathTab()
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
     }
-    pathCombo->setAccessibleName(QStringLiteral("Path"));
+    pathCombo->setAccessibleName(tr("Path"));
     pathCombo->setEditText(InitialFolderText());
     fileTypeCombo->setEditText(QStringLiteral("*.*"));
     pathCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fileTypeCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     subFolderBox->setChecked(true);
 
-    auto *label = new QLabel(QStringLiteral("&File type:"), pathFrames[0]);
+    auto *label = new QLabel(tr("&File type:"), pathFrames[0]);
     NameByLabel(label, fileTypeCombo);
     auto *grid = new QGridLayout(pathFrames[0]);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -191,8 +202,7 @@ void PathListPanel::buildSizeTab()
     auto *grid = new QGridLayout(pathFrames[1]);
     grid->setContentsMargins(0, 0, 0, 0);
     const std::array<std::pair<QString, QLineEdit *>, 2> rows
-        = {{{QStringLiteral("Min File Size:"), minSizeEdit},
-            {QStringLiteral("Max File Size:"), maxSizeEdit}}};
+        = {{{tr("Min File Size:"), minSizeEdit}, {tr("Max File Size:"), maxSizeEdit}}};
     for (int row = 0; row < 2; ++row) {
         const auto &[caption, box] = rows[static_cast<std::size_t>(row)];
         box->setMaxLength(9);
@@ -201,7 +211,7 @@ void PathListPanel::buildSizeTab()
         NameByLabel(label, box);
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("KB"), pathFrames[1]), row, 2);
+        grid->addWidget(new QLabel(tr("KB"), pathFrames[1]), row, 2);
     }
     minSizeEdit->setObjectName(QStringLiteral("txtMinSz"));
     maxSizeEdit->setObjectName(QStringLiteral("txtMaxSz"));
@@ -212,15 +222,14 @@ void PathListPanel::buildDateTab()
 {
     dateCombo->setObjectName(QStringLiteral("cmbDate"));
     dateEdit->setObjectName(QStringLiteral("txtDate"));
-    dateCombo->addItems({QStringLiteral("Any"), QStringLiteral("Since last day"),
-                         QStringLiteral("Since last week"), QStringLiteral("Since last month"),
-                         QStringLiteral("Since last year"), QStringLiteral("Specified")});
+    dateCombo->addItems({tr("Any"), tr("Since last day"), tr("Since last week"),
+                         tr("Since last month"), tr("Since last year"), tr("Specified")});
     dateEdit->installEventFilter(this);
     auto *row = new QHBoxLayout(pathFrames[2]);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QStringLiteral("Date modified:"), pathFrames[2]);
+    auto *label = new QLabel(tr("Date modified:"), pathFrames[2]);
     NameByLabel(label, dateCombo);
-    dateEdit->setAccessibleName(QStringLiteral("Specified date"));
+    dateEdit->setAccessibleName(tr("Specified date"));
     row->addWidget(label);
     row->addWidget(dateCombo);
     row->addWidget(dateEdit, 1);
@@ -230,10 +239,10 @@ void PathListPanel::buildDateTab()
 void PathListPanel::buildScopeTab()
 {
     roleCombo->setObjectName(QStringLiteral("cmbSrchArea"));
-    roleCombo->addItems({QStringLiteral("Search Target"), QStringLiteral("Search Area")});
+    roleCombo->addItems({tr("Search Target"), tr("Search Area")});
     auto *row = new QHBoxLayout(pathFrames[3]);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QStringLiteral("As"), pathFrames[3]);
+    auto *label = new QLabel(tr("As"), pathFrames[3]);
     NameByLabel(label, roleCombo);
     row->addWidget(label);
     row->addWidget(roleCombo);
@@ -245,10 +254,9 @@ void PathListPanel::buildList()
     addButton->setObjectName(QStringLiteral("cmdAdd"));
     removeButton->setObjectName(QStringLiteral("cmdRemove"));
     pathList->setObjectName(QStringLiteral("lstPath"));
-    pathList->setAccessibleName(QStringLiteral("Path list"));
-    pathList->setHeaderLabels({QStringLiteral("Path"), QStringLiteral("Sub-folder"),
-                               QStringLiteral("Min. Size"), QStringLiteral("Max. Size"),
-                               QStringLiteral("Date"), QStringLiteral("Search Target")});
+    pathList->setAccessibleName(tr("Path list"));
+    pathList->setHeaderLabels({tr("Path"), tr("Sub-folder"), tr("Min. Size"), tr("Max. Size"),
+                               tr("Date"), tr("Search Target")});
     pathList->setRootIsDecorated(false);
     pathList->setItemsExpandable(false);
     pathList->setUniformRowHeights(true);
@@ -308,7 +316,7 @@ QTreeWidgetItem *PathListPanel::makeItem(const engine::PathEntry &entry) const
     auto *item = new QTreeWidgetItem;
     item->setText(0, fromBytes(entry.text));
     for (std::size_t k = 0; k < entry.subItems.size(); ++k)
-        item->setText(static_cast<int>(k) + 1, fromBytes(entry.subItems[k]));
+        item->setText(static_cast<int>(k) + 1, shownSubItem(entry.subItems[k]));
     item->setIcon(0, entryIcon(entry.icon));
     item->setData(0, kPathEntryIconRole, entry.icon);
     item->setData(0, kPathEntryRole, QVariant::fromValue(entry));
@@ -339,7 +347,7 @@ void PathListPanel::addEntry()
     const bool exclusion = excludeBox->isChecked();
     const std::string fileType = fileTypeCombo->currentText().toStdString();
     if (!exclusion && !engine::IsValidFileTypeText(fileType)) {
-        showBox(m_messages, QStringLiteral("Please input file type."), QStringLiteral("Tessary"),
+        showBox(m_messages, tr("Please input file type."), QStringLiteral("Tessary"),
                 desktop::MsgIcon::Exclamation);
         FlashControl(fileTypeCombo);
         focusControl(fileTypeCombo);
@@ -349,9 +357,8 @@ void PathListPanel::addEntry()
                                                            engine::CurrentFolder());
     if (!PathExists(folder)) {
         showBox(m_messages,
-                QStringLiteral("Path '") + pathCombo->currentText()
-                    + QStringLiteral("' does not exist and is not added."),
-                QStringLiteral("Path not exist"), desktop::MsgIcon::Exclamation);
+                tr("Path '%1' does not exist and is not added.").arg(pathCombo->currentText()),
+                tr("Path not exist"), desktop::MsgIcon::Exclamation);
         focusControl(pathCombo);
         return;
     }
@@ -363,8 +370,8 @@ void PathListPanel::addEntry()
         if (!checkSizes() || !checkDate())
             return;
         if (IsLocalFolder(folder))
-            Remind(m_reminders, m_settings.dontShowPersonalDataAdvice, kPersonalDataAdvice,
-                   QStringLiteral("Personal data"), kReminderTip);
+            Remind(m_reminders, m_settings.dontShowPersonalDataAdvice, tr(kPersonalDataAdvice),
+                   tr("Personal data"), kReminderTip);
         appendEntry(includedEntry(folder));
     }
     AddToHistory(pathCombo, m_presets.pathPresets());
@@ -397,10 +404,8 @@ bool PathListPanel::checkSizes()
     if (maximum >= minimum)
         return true;
     showBox(m_messages,
-            QStringLiteral("Max File Size(") + maxText
-                + QStringLiteral(") must be greater than Min File Size(") + minText
-                + QStringLiteral(")."),
-            QStringLiteral("Wrong Size"), desktop::MsgIcon::Exclamation);
+            tr("Max File Size(%1) must be greater than Min File Size(%2).").arg(maxText, minText),
+            tr("Wrong Size"), desktop::MsgIcon::Exclamation);
     return false;
 }
 
@@ -409,8 +414,8 @@ bool PathListPanel::checkDate()
     const QString text = dateEdit->text();
     if (text.isEmpty() || IsValidDate(text))
         return true;
-    showBox(m_messages, QStringLiteral("Please input a valid date. e.g. 2 Jul 2003"),
-            QStringLiteral("Invalid date"), desktop::MsgIcon::Critical);
+    showBox(m_messages, tr("Please input a valid date. e.g. 2 Jul 2003"), tr("Invalid date"),
+            desktop::MsgIcon::Critical);
     focusControl(dateEdit);
     return false;
 }
@@ -446,7 +451,7 @@ void PathListPanel::browseForFolder()
     if (start.isEmpty())
         start = InitialFolderText();
     const QString chosen
-        = desktop::BrowseForFolder(m_dialogs, window(), QStringLiteral("Select a folder"), start);
+        = desktop::BrowseForFolder(m_dialogs, window(), tr("Select a folder"), start);
     if (!chosen.isEmpty())
         pathCombo->setEditText(chosen);
 }
@@ -490,7 +495,7 @@ bool PathListPanel::checkSizeBox(QLineEdit *box)
     if (box->text().isEmpty() || engine::ConvertSizeText(box->text().toStdString(), value))
         return true;
     m_checkingSize = true;
-    showBox(m_messages, QStringLiteral("Invalid file size."), QStringLiteral("Tessary"),
+    showBox(m_messages, tr("Invalid file size."), QStringLiteral("Tessary"),
             desktop::MsgIcon::Exclamation);
     m_checkingSize = false;
     focusControl(box);

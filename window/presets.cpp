@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/presets.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -15,18 +16,18 @@ std::vector<UserFolder> DesktopUserFolders()
         QStandardPaths::StandardLocation location;
     };
     static constexpr Location kLocations[] = {
-        {"Documents", QStandardPaths::DocumentsLocation},
-        {"Desktop", QStandardPaths::DesktopLocation},
-        {"Downloads", QStandardPaths::DownloadLocation},
-        {"Pictures", QStandardPaths::PicturesLocation},
-        {"Music", QStandardPaths::MusicLocation},
-        {"Videos", QStandardPaths::MoviesLocation},
+        {QT_TRANSLATE_NOOP("Presets", "Documents"), QStandardPaths::DocumentsLocation},
+        {QT_TRANSLATE_NOOP("Presets", "Desktop"), QStandardPaths::DesktopLocation},
+        {QT_TRANSLATE_NOOP("Presets", "Downloads"), QStandardPaths::DownloadLocation},
+        {QT_TRANSLATE_NOOP("Presets", "Pictures"), QStandardPaths::PicturesLocation},
+        {QT_TRANSLATE_NOOP("Presets", "Music"), QStandardPaths::MusicLocation},
+        {QT_TRANSLATE_NOOP("Presets", "Videos"), QStandardPaths::MoviesLocation},
     };
     std::vector<UserFolder> folders;
     for (const Location &entry : kLocations) {
         const QString path = QStandardPaths::writableLocation(entry.location);
         if (!path.isEmpty() && QFileInfo(path).isDir())
-            folders.push_back({QString::fromLatin1(entry.description), path});
+            folders.push_back({QCoreApplication::translate("Presets", entry.description), path});
     }
     return folders;
 }
@@ -39,9 +40,11 @@ Presets BuildPresets()
 Presets BuildPresets(const std::vector<UserFolder> &userFolders)
 {
     Presets presets;
-    presets.fileTypeDescriptions
-        = {QStringLiteral("Photos / Images"), QStringLiteral("Music / Songs"),
-           QStringLiteral("Movie Clips"), QStringLiteral("Downloads"), QStringLiteral("All Files")};
+    presets.fileTypeDescriptions = {QCoreApplication::translate("Presets", "Photos / Images"),
+                                    QCoreApplication::translate("Presets", "Music / Songs"),
+                                    QCoreApplication::translate("Presets", "Movie Clips"),
+                                    QCoreApplication::translate("Presets", "Downloads"),
+                                    QCoreApplication::translate("Presets", "All Files")};
     presets.fileTypes
         = {QStringLiteral("*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.webp;*.tif;*.tiff;*.heic"),
            QStringLiteral("*.mp3;*.wav;*.flac;*.ogg;*.opus;*.m4a;*.aac;*.wma;*.mid"),

@@ -33,7 +33,8 @@
 
 namespace tessary::window {
 
-const char *const kNoMediaPlayerText = "Media player not installed, no media preview.";
+const char *const kNoMediaPlayerText = QT_TRANSLATE_NOOP(
+    "tessary::window::PreviewPane", "Media player not installed, no media preview.");
 
 namespace {
 
@@ -152,7 +153,7 @@ QUrl MediaUrl(const std::string &path)
 PreviewPane::PreviewPane(QWidget *parent)
     : QWidget(parent)
     , pictureLabel(new QLabel(this))
-    , previewBox(new QCheckBox(QStringLiteral("Pre&view"), this))
+    , previewBox(new QCheckBox(tr("Pre&view"), this))
     , nameText(new QPlainTextEdit(this))
     , m_backendCheck(&MultimediaBackendWorks)
     , m_errorPicturePath(QCoreApplication::applicationDirPath() + QStringLiteral("/err_read.bmp"))
@@ -160,7 +161,7 @@ PreviewPane::PreviewPane(QWidget *parent)
     QImageReader::setAllocationLimit(kPictureLimitMb);
 
     pictureLabel->setObjectName(QStringLiteral("imgPreview"));
-    pictureLabel->setAccessibleName(QStringLiteral("Preview picture"));
+    pictureLabel->setAccessibleName(tr("Preview picture"));
     pictureLabel->setAlignment(Qt::AlignCenter);
     pictureLabel->setFrameShape(QFrame::Box);
     pictureLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -171,7 +172,7 @@ PreviewPane::PreviewPane(QWidget *parent)
     connect(previewBox, &QCheckBox::toggled, this, &PreviewPane::setPreviewOn);
 
     nameText->setObjectName(QStringLiteral("txtFilename"));
-    nameText->setAccessibleName(QStringLiteral("Previewed file"));
+    nameText->setAccessibleName(tr("Previewed file"));
     nameText->setReadOnly(true);
     nameText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     nameText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -218,7 +219,7 @@ void PreviewPane::preview(const results::ResultRow *row)
             showMedia(path);
             showName(*row);
         } else {
-            nameText->setPlainText(QString::fromUtf8(kNoMediaPlayerText));
+            nameText->setPlainText(tr(kNoMediaPlayerText));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "desktop/translated_text.h"
 #include "engine/compare_progress.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -92,7 +93,7 @@ void ProgressDisplay::render()
 
 void ProgressDisplay::requestCancel()
 {
-    setStatusText(QStringLiteral("Stopping ..."));
+    setStatusText(QCoreApplication::translate("ProgressDisplay", "Stopping ..."));
     cancelRepeated = cancelRequested;
     cancelRequested = true;
     m_ticker.stop();
@@ -117,8 +118,8 @@ void ProgressDisplay::renderStageProgress()
     const QString position = state.position < 0 ? QString() : QString::number(state.position);
     QString text = desktop::TranslatedText(state.progressText);
     text.replace(QStringLiteral("[value]"), position);
-    m_statusLabel.setText(text + QStringLiteral(" - ") + elapsedText()
-                          + QStringLiteral(" elapsed."));
+    m_statusLabel.setText(QCoreApplication::translate("ProgressDisplay", "%1 - %2 elapsed.")
+                              .arg(text, elapsedText()));
     if (!position.isEmpty() && state.itemCount > 0)
         m_bar.setValue(static_cast<int>(static_cast<float>(state.position)
                                         / static_cast<float>(state.itemCount) * 100.0F));

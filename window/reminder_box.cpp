@@ -37,13 +37,13 @@ ReminderBox::ReminderBox(QWidget *parent)
     , warningPicture(makePicture(this, QStyle::SP_MessageBoxWarning, "imgWarning"))
     , tipPicture(makePicture(this, QStyle::SP_MessageBoxInformation, "imgTips"))
     , messageLabel(new QLabel(this))
-    , dontShowBox(new QCheckBox(QStringLiteral("Don't show this dialog again."), this))
-    , okButton(MakeButton(this, QStringLiteral("OK"), "OKButton"))
-    , cancelButton(MakeButton(this, QStringLiteral("Cancel"), "cmdCancel"))
+    , dontShowBox(new QCheckBox(tr("Don't show this dialog again."), this))
+    , okButton(MakeButton(this, tr("OK"), "OKButton"))
+    , cancelButton(MakeButton(this, tr("Cancel"), "cmdCancel"))
     , m_buttonRow(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("frmMyMsgBox"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(tr("Dialog"));
     messageLabel->setObjectName(QStringLiteral("lblMsg"));
     messageLabel->setWordWrap(true);
     messageLabel->setTextFormat(Qt::PlainText);

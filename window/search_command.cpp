@@ -49,9 +49,10 @@ QString protectedFoldersLine(const std::vector<std::string> &folders)
     QStringList names;
     for (const std::string &folder : folders)
         names << QString::fromStdString(folder);
-    return QStringLiteral("Not searched, protected system folders: ")
-           + names.join(QStringLiteral(", "))
-           + QStringLiteral(" (untick Protect System Folder to search them)\r\n");
+    return QCoreApplication::translate("SearchCommand",
+                                       "Not searched, protected system folders: %1 (untick "
+                                       "Protect System Folder to search them)\r\n")
+        .arg(names.join(QStringLiteral(", ")));
 }
 
 // The window's sink for the engine: rows go to the result lists; a list that
@@ -148,9 +149,8 @@ bool SearchCommand::checkPreconditions()
         return false;
     const std::vector<engine::PathEntry> entries = pathFrame.entries();
     if (entries.empty()) {
-        showMessage(QStringLiteral(
-                        "Please select path before search. Remember to click [Add>] to add path."),
-                    QStringLiteral("Select Path"));
+        showMessage(tr("Please select path before search. Remember to click [Add>] to add path."),
+                    tr("Select Path"));
         FlashControl(pathFrame.addButton);
         pathFrame.pathCombo->setFocus();
         return false;
@@ -160,8 +160,7 @@ bool SearchCommand::checkPreconditions()
     for (int i = 0; i < types.count() && !anyType; ++i)
         anyType = types.item(i)->checkState() == Qt::Checked;
     if (!anyType) {
-        showMessage(QStringLiteral("Please select at least one search type."),
-                    QStringLiteral("Select Search Type"));
+        showMessage(tr("Please select at least one search type."), tr("Select Search Type"));
         FlashControl(m_controls.searchTypeList);
         return false;
     }
@@ -169,22 +168,20 @@ bool SearchCommand::checkPreconditions()
         = std::any_of(entries.begin(), entries.end(),
                       [](const engine::PathEntry &e) { return !e.isExclusion(); });
     if (!anyIncluded) {
-        showMessage(
-            QStringLiteral("Please include at least one path before search.\r\n\r\nYou can select "
-                           "included path by unchecking 'Exclude' in tab 'Scope' and then click "
-                           "button [Add]. "),
-            QStringLiteral("At least one included path required"));
+        showMessage(tr("Please include at least one path before search.\r\n\r\nYou can select "
+                       "included path by unchecking 'Exclude' in tab 'Scope' and then click "
+                       "button [Add]. "),
+                    tr("At least one included path required"));
         return false;
     }
     const bool anyTarget
         = std::any_of(entries.begin(), entries.end(),
                       [](const engine::PathEntry &e) { return e.isSearchTarget(); });
     if (!anyTarget) {
-        showMessage(
-            QStringLiteral("Please select at least one search target path before search.\r\n\r\n"
-                           "You can select 'Search Target' in tab 'Scope' and then click button "
-                           "[Add]. "),
-            QStringLiteral("At least one search target path required"));
+        showMessage(tr("Please select at least one search target path before search.\r\n\r\n"
+                       "You can select 'Search Target' in tab 'Scope' and then click button "
+                       "[Add]. "),
+                    tr("At least one search target path required"));
         return false;
     }
     return true;
@@ -200,9 +197,8 @@ bool SearchCommand::addTypedFolder()
     if (!folder)
         return true;
     const int answer = m_services.messages.show(
-        {QStringLiteral("Add ") + QString::fromStdString(*folder)
-             + QStringLiteral(" to the path list and search?"),
-         QStringLiteral("Select Path"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
+        {tr("Add %1 to the path list and search?").arg(QString::fromStdString(*folder)),
+         tr("Select Path"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo});
     if (answer != desktop::MsgYes)
         return false;
     pathFrame.addEntry();
@@ -217,15 +213,15 @@ bool SearchCommand::confirmStart()
         return false;
     if (!m_controls.protectSystemFoldersBox->isChecked()
         && !Remind(m_services.reminders, m_services.settings.dontShowProtectedFolderWarning,
-                   QStringLiteral("It is risky if you don't protect system directories."),
-                   QStringLiteral("Protect System Folders"), kReminderWarning))
+                   tr("It is risky if you don't protect system directories."),
+                   tr("Protect System Folders"), kReminderWarning))
         return false;
     Remind(m_services.reminders, m_services.settings.dontShowLongSearchTip,
-           QStringLiteral("The search can be a lengthy process, the more files to search, the "
-                          "longer the search time is. It may require hours of search time and "
-                          "may not respond for a few minutes for very large files. Please be "
-                          "patient and wait for completion."),
-           QStringLiteral("Be patient"), kReminderTip);
+           tr("The search can be a lengthy process, the more files to search, the "
+              "longer the search time is. It may require hours of search time and "
+              "may not respond for a few minutes for very large files. Please be "
+              "patient and wait for completion."),
+           tr("Be patient"), kReminderTip);
     return true;
 }
 
@@ -237,12 +233,12 @@ void SearchCommand::run()
     m_window.showResults();
     showSummary(outcome);
     Remind(m_services.reminders, m_services.settings.dontShowSmartMarkerTip,
-           QStringLiteral("You can now mark those files you want to delete or move by putting a "
-                          "tick to the box of the file. To mark files automatically, you can use "
-                          "'Smart Marker' to mark duplicate files by date, folder, pattern, size "
-                          "and version. To do this, select menu 'Result Files' and then 'Smart "
-                          "Marker'."),
-           QStringLiteral("Smart Marker"), kReminderTip);
+           tr("You can now mark those files you want to delete or move by putting a "
+              "tick to the box of the file. To mark files automatically, you can use "
+              "'Smart Marker' to mark duplicate files by date, folder, pattern, size "
+              "and version. To do this, select menu 'Result Files' and then 'Smart "
+              "Marker'."),
+           tr("Smart Marker"), kReminderTip);
 }
 
 // The search itself, as one operation of the window: the window is idle
@@ -253,7 +249,7 @@ SearchCommand::Outcome SearchCommand::search()
     std::optional<Operation> op = m_window.beginOperation(OperationKind::Search);
     if (!op)
         return {};
-    m_window.setStatusText(QStringLiteral("Start ..."));
+    m_window.setStatusText(tr("Start ..."));
     m_window.clearLists();
 
     results::ResultLists &lists = m_window.resultLists();
@@ -280,7 +276,7 @@ SearchCommand::Outcome SearchCommand::search()
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
-        failure = QStringLiteral("Unexpected error.");
+        failure = tr("Unexpected error.");
     }
     if (!failure.isEmpty()) {
         m_filesCompared = 0;
@@ -291,12 +287,13 @@ SearchCommand::Outcome SearchCommand::search()
 
     m_progress.stop();
     if (outcome.cancelled)
-        m_window.setStatusText(QStringLiteral("Search cancelled after ") + m_progress.elapsedText()
-                               + QStringLiteral("; the lists hold only what was found before."));
+        m_window.setStatusText(
+            tr("Search cancelled after %1; the lists hold only what was found before.")
+                .arg(m_progress.elapsedText()));
     else
-        m_window.setStatusText(QStringLiteral("Completed in ") + m_progress.elapsedText()
-                               + QStringLiteral(", searched ") + QString::number(m_filesCompared)
-                               + QStringLiteral(" files."));
+        m_window.setStatusText(
+            tr("Completed in %1, searched %2 files.")
+                .arg(m_progress.elapsedText(), QString::number(m_filesCompared)));
     return outcome;
 }
 
@@ -304,11 +301,10 @@ SearchCommand::Outcome SearchCommand::search()
 // the duplicates there are; the counts of what was found stay.
 void SearchCommand::showSummary(const Outcome &outcome)
 {
-    QString text = outcome.cancelled
-                       ? QStringLiteral("Search was cancelled. The lists hold only what "
-                                        "was found before the cancel.")
-                       : QStringLiteral("Search is completed. ") + QString::number(m_filesCompared)
-                             + QStringLiteral(" file(s) compared.");
+    QString text = outcome.cancelled ? tr("Search was cancelled. The lists hold only what "
+                                          "was found before the cancel.")
+                                     : tr("Search is completed. %1 file(s) compared.")
+                                           .arg(QString::number(m_filesCompared));
     text += QStringLiteral("\r\n\r\n")
             + desktop::TranslatedText(
                 results::ReportCountMessage(m_window.resultLists(), outcome.counts));
@@ -316,10 +312,9 @@ void SearchCommand::showSummary(const Outcome &outcome)
         text += protectedFoldersLine(outcome.protectedFolders);
     if (!outcome.memoryNote.isEmpty())
         text += outcome.memoryNote + QStringLiteral("\r\n");
-    text += QStringLiteral("\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
-                           "different colours (not unique).");
-    const QString title = outcome.cancelled ? QStringLiteral("Search cancelled")
-                                            : QStringLiteral("Search completed");
+    text += tr("\r\nINFO: Duplicate files are grouped by unique 'Duplicate #' and "
+               "different colours (not unique).");
+    const QString title = outcome.cancelled ? tr("Search cancelled") : tr("Search completed");
     m_services.messages.show({text, title, desktop::MsgIcon::Information, desktop::MsgButtons::OK});
 }
 

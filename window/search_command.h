@@ -3,6 +3,7 @@
 
 #include "engine/search_driver.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
@@ -30,6 +31,8 @@ class WindowState;
 // search as one operation of the window, and its summary.
 class SearchCommand
 {
+    Q_DECLARE_TR_FUNCTIONS(SearchCommand)
+
 public:
     struct Services
     {

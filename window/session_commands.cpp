@@ -8,6 +8,7 @@
 #include "session/csv_export.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
@@ -31,18 +32,23 @@ QString filterPairs(std::initializer_list<std::pair<const char *, const char *>>
     const QChar nul(u'\0');
     QString filter;
     for (const auto &[name, pattern] : pairs)
-        filter += QString::fromLatin1(name) + nul + QString::fromLatin1(pattern) + nul;
+        filter += QCoreApplication::translate("SessionCommands", name) + nul
+                  + QString::fromLatin1(pattern) + nul;
     return filter + nul;
 }
 
 QString sessionFilter()
 {
-    return filterPairs({{"Tessary Search Session (*.Tessary)", "*.Tessary"}, {"All Files", "*.*"}});
+    return filterPairs(
+        {{QT_TRANSLATE_NOOP("SessionCommands", "Tessary Search Session (*.Tessary)"), "*.Tessary"},
+         {QT_TRANSLATE_NOOP("SessionCommands", "All Files"), "*.*"}});
 }
 
 QString csvFilter()
 {
-    return filterPairs({{"Comma Separated Values (*.csv)", "*.csv"}, {"All Files", "*.*"}});
+    return filterPairs(
+        {{QT_TRANSLATE_NOOP("SessionCommands", "Comma Separated Values (*.csv)"), "*.csv"},
+         {QT_TRANSLATE_NOOP("SessionCommands", "All Files"), "*.*"}});
 }
 
 // File names keep their bytes; only what is shown is decoded.
@@ -68,9 +74,9 @@ QString loadedText(const std::string &fileName, const results::ResultLists &list
         for (const results::ResultRow &row : list.rows)
             marked += row.marked ? 1 : 0;
     }
-    return QStringLiteral("Loaded ") + QFileInfo(nameText(fileName)).fileName()
-           + QStringLiteral(": ") + QString::number(rows) + QStringLiteral(" rows, ")
-           + QString::number(marked) + QStringLiteral(" marked.");
+    return QCoreApplication::translate("SessionCommands", "Loaded %1: %2 rows, %3 marked.")
+        .arg(QFileInfo(nameText(fileName)).fileName(), QString::number(rows),
+             QString::number(marked));
 }
 
 class WaitCursor
@@ -132,7 +138,7 @@ void SessionCommands::loadSession()
         return;
     const QString chosen = desktop::ShowFileDialog(
         m_dialogs, sessionFilter(), m_window.dialogOwner(), true,
-        QStringLiteral("Tessary - load search session"), QStringLiteral("Untitled.Tessary"),
+        tr("Tessary - load search session"), QStringLiteral("Untitled.Tessary"),
         QStringLiteral("Tessary"), sessionStartFolder());
     if (chosen.isEmpty())
         return;
@@ -166,12 +172,11 @@ bool SessionCommands::loadSessionFile(const std::string &fileName)
         return true;
     case LoadStatus::UnsupportedVersion:
         show(desktop::TranslatedText(session::UnsupportedVersionMessage(outcome)),
-             QStringLiteral("Incorrect version"), desktop::MsgIcon::Critical,
-             desktop::MsgButtons::OK);
+             tr("Incorrect version"), desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
         return false;
     case LoadStatus::Failed:
-        show(desktop::TranslatedText(session::LoadFailureMessage(outcome)),
-             QStringLiteral("Failed"), desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
+        show(desktop::TranslatedText(session::LoadFailureMessage(outcome)), tr("Failed"),
+             desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
         return false;
     case LoadStatus::Cancelled:
         return false;
@@ -191,10 +196,9 @@ bool SessionCommands::saveSession()
 std::string SessionCommands::chooseSaveName()
 {
     const QString current = nameText(sessionFile);
-    return nameBytes(
-        desktop::ShowFileDialog(m_dialogs, sessionFilter(), m_window.dialogOwner(), false,
-                                QStringLiteral("Tessary - Save search session as"), current,
-                                QStringLiteral("Tessary"), sessionStartFolder()));
+    return nameBytes(desktop::ShowFileDialog(m_dialogs, sessionFilter(), m_window.dialogOwner(),
+                                             false, tr("Tessary - Save search session as"), current,
+                                             QStringLiteral("Tessary"), sessionStartFolder()));
 }
 
 QString SessionCommands::sessionStartFolder() const
@@ -211,10 +215,8 @@ bool SessionCommands::saveSessionAs()
         return false;
     m_lastSessionFile = nameText(name);
     includeResults
-        = show(QStringLiteral(
-                   "Do you want to include your search result in addition to search parameters?"),
-               QStringLiteral("Include search result"), desktop::MsgIcon::Question,
-               desktop::MsgButtons::YesNo)
+        = show(tr("Do you want to include your search result in addition to search parameters?"),
+               tr("Include search result"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo)
           == desktop::MsgYes;
     const bool saved = saveTo(name);
     sessionFile = name;
@@ -224,8 +226,7 @@ bool SessionCommands::saveSessionAs()
 bool SessionCommands::saveTo(const std::string &fileName)
 {
     const QString shownName = nameText(fileName);
-    m_window.setStatusText(QStringLiteral("Saving search session to ") + shownName
-                           + QStringLiteral("."));
+    m_window.setStatusText(tr("Saving search session to %1.").arg(shownName));
     session::SessionContent content = m_window.searchParameters();
     content.includeResults = includeResults;
     const results::ResultLists &lists = m_window.resultLists();
@@ -237,15 +238,14 @@ bool SessionCommands::saveTo(const std::string &fileName)
              kSessionTitle, desktop::MsgIcon::Exclamation, desktop::MsgButtons::OK);
         return false;
     case SaveStatus::Failed:
-        show(desktop::TranslatedText(session::SaveFailureMessage(outcome.error)),
-             QStringLiteral("Failed"), desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
+        show(desktop::TranslatedText(session::SaveFailureMessage(outcome.error)), tr("Failed"),
+             desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
         return false;
     case SaveStatus::Saved:
         break;
     }
     m_savedMarks = includeResults ? session::StoredMarksDigest(lists) : session::MarksDigest{};
-    m_window.setStatusText(QStringLiteral("Search session - ") + shownName
-                           + QStringLiteral(" is saved."));
+    m_window.setStatusText(tr("Search session - %1 is saved.").arg(shownName));
     if (outcome.leftOutRows > 0)
         show(desktop::TranslatedText(session::LeftOutRowsMessage(outcome.leftOutRows)),
              kSessionTitle, desktop::MsgIcon::Information, desktop::MsgButtons::OK);
@@ -256,23 +256,23 @@ bool SessionCommands::saveTo(const std::string &fileName)
 
 void SessionCommands::exportList()
 {
-    const QString chosen = desktop::ShowFileDialog(
-        m_dialogs, csvFilter(), m_window.dialogOwner(), false,
-        QStringLiteral("Tessary - Export search result list"), nameText(lastExportFile),
-        QStringLiteral("csv"), desktop::StartFolder(nameText(sessionFile)));
+    const QString chosen = desktop::ShowFileDialog(m_dialogs, csvFilter(), m_window.dialogOwner(),
+                                                   false, tr("Tessary - Export search result list"),
+                                                   nameText(lastExportFile), QStringLiteral("csv"),
+                                                   desktop::StartFolder(nameText(sessionFile)));
     if (chosen.isEmpty())
         return;
     lastExportFile = nameBytes(chosen);
     const int error
         = session::ExportCsv(lastExportFile, m_window.visibleList(), m_window.visibleColumns());
     if (error != 0) {
-        show(desktop::TranslatedText(session::ExportFailureMessage(error)),
-             QStringLiteral("Failed"), desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
+        show(desktop::TranslatedText(session::ExportFailureMessage(error)), tr("Failed"),
+             desktop::MsgIcon::Critical, desktop::MsgButtons::OK);
         return;
     }
     const int answer
-        = show(QStringLiteral("Result list is successfully exported, open it now? \r\n") + chosen,
-               QStringLiteral("Open?"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo);
+        = show(tr("Result list is successfully exported, open it now? \r\n%1").arg(chosen),
+               tr("Open?"), desktop::MsgIcon::Question, desktop::MsgButtons::YesNo);
     if (answer == desktop::MsgYes)
         desktop::ShellOpenPath(m_launcher, lastExportFile, m_window.dialogOwner());
 }
@@ -288,20 +288,18 @@ bool SessionCommands::hasUnsavedMarks() const
 
 bool SessionCommands::confirmQuit()
 {
-    return querySave(QStringLiteral("Save the search session before quitting?"),
-                     QStringLiteral("Quit"));
+    return querySave(tr("Save the search session before quitting?"), tr("Quit"));
 }
 
 bool SessionCommands::confirmNewSearch()
 {
-    return querySave(QStringLiteral("Save the search session before starting a new search?"),
-                     QStringLiteral("New Search"));
+    return querySave(tr("Save the search session before starting a new search?"), tr("New Search"));
 }
 
 bool SessionCommands::confirmLoad()
 {
-    return querySave(QStringLiteral("Save the search session before loading another?"),
-                     QStringLiteral("Load Search Session"));
+    return querySave(tr("Save the search session before loading another?"),
+                     tr("Load Search Session"));
 }
 
 // Yes saves with the results (to the current session file, or to one the

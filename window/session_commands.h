@@ -8,6 +8,7 @@
 #include "session/session_file.h"
 #include "window/session_window.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -25,6 +26,8 @@ std::optional<std::string> SessionFileArgument(int argc, const char *const *argv
 // and the question before quitting, with their dialogs and messages.
 class SessionCommands
 {
+    Q_DECLARE_TR_FUNCTIONS(SessionCommands)
+
 public:
     SessionCommands(SessionWindow &window, desktop::MessageService &messages,
                     desktop::ShellDialogs &dialogs, desktop::DesktopLauncher &launcher);

@@ -5,6 +5,7 @@
 #include "window/histories.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
@@ -162,7 +163,7 @@ QString saveFailureText(const QString &fileName)
     int error = session::FileWriteError(QFile::encodeName(fileName).toStdString());
     if (error == 0)
         error = EIO;
-    return QStringLiteral("Tessary could not save its settings to %1: %2.")
+    return QCoreApplication::translate("Settings", "Tessary could not save its settings to %1: %2.")
         .arg(fileName, QString::fromLocal8Bit(std::strerror(error)));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/file_version.h"
 #include "window/rename_file.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -26,11 +27,17 @@ QString fromBytes(const std::string &bytes)
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("SingleFileActions", text);
+}
+
+// text and title: marked with QT_TRANSLATE_NOOP in the context "SingleFileActions".
 void showBox(FileActionContext &context, const char *text, const char *title)
 {
     desktop::MessageRequest request;
-    request.text = QString::fromUtf8(text);
-    request.title = QString::fromUtf8(title);
+    request.text = translated(text);
+    request.title = translated(title);
     request.icon = desktop::MsgIcon::None;
     request.buttons = desktop::MsgButtons::OK;
     context.messages.show(request);
@@ -42,7 +49,8 @@ const results::ResultRow *selectedRow(FileActionContext &context)
     const auto &rows = context.list.rows;
     if (context.currentRow >= 0 && static_cast<std::size_t>(context.currentRow) < rows.size())
         return &rows[static_cast<std::size_t>(context.currentRow)];
-    showBox(context, "Please select a file.", "Select file");
+    showBox(context, QT_TRANSLATE_NOOP("SingleFileActions", "Please select a file."),
+            QT_TRANSLATE_NOOP("SingleFileActions", "Select file"));
     return nullptr;
 }
 
@@ -92,11 +100,19 @@ void openOrReport(FileActionContext &context, const std::string &path)
 void ReportNotOpened(desktop::MessageService &messages, const QString &what, const QString &why)
 {
     desktop::MessageRequest request;
-    request.text = QStringLiteral("Tessary could not open ") + what + QStringLiteral(". ") + why;
-    request.title = QStringLiteral("Can't open");
+    request.text = QCoreApplication::translate("SingleFileActions", "Tessary could not open %1. %2")
+                       .arg(what, why);
+    request.title = QCoreApplication::translate("SingleFileActions", "Can't open");
     request.icon = desktop::MsgIcon::None;
     request.buttons = desktop::MsgButtons::OK;
     messages.show(request);
+}
+
+void ReportNotOpened(desktop::MessageService &messages, const QString &what)
+{
+    ReportNotOpened(
+        messages, what,
+        translated(QT_TRANSLATE_NOOP("SingleFileActions", "No program is set to open it.")));
 }
 
 void OpenFile(FileActionContext &context)
@@ -121,9 +137,10 @@ void OpenEditor(FileActionContext &context)
                                                          : fromBytes(context.defaultEditor);
     if (!desktop::ShellOpen(context.launcher, editor, context.owner, QStringList{file}))
         ReportNotOpened(context.messages, file,
-                        QStringLiteral("The default editor \"") + editor
-                            + QStringLiteral("\" could not be started; choose another one in "
-                                             "Options."));
+                        QCoreApplication::translate("SingleFileActions",
+                                                    "The default editor \"%1\" could not be "
+                                                    "started; choose another one in Options.")
+                            .arg(editor));
 }
 
 void OpenFolder(FileActionContext &context)
@@ -148,11 +165,13 @@ bool RenameSelectedFile(FileActionContext &context)
     const ShownName shown = ShowName(file.name);
     desktop::InputRequest request;
     request.prompt
-        = QStringLiteral("Please type a new file name for \r\n") + ShowName(file.path()).text;
+        = QCoreApplication::translate("SingleFileActions", "Please type a new file name for \r\n%1")
+              .arg(ShowName(file.path()).text);
     if (!shown.exact)
-        request.prompt += QStringLiteral("\r\nSome characters of this name cannot be shown; the "
-                                         "parts you leave unchanged keep them.");
-    request.title = QStringLiteral("Rename");
+        request.prompt += QCoreApplication::translate(
+            "SingleFileActions", "\r\nSome characters of this name cannot be shown; the parts you "
+                                 "leave unchanged keep them.");
+    request.title = translated(QT_TRANSLATE_NOOP("SingleFileActions", "Rename"));
     request.defaultText = shown.text;
     const std::optional<QString> answer = context.messages.input(request);
     if (!answer || answer->isEmpty())
@@ -160,9 +179,10 @@ bool RenameSelectedFile(FileActionContext &context)
     const EditedName edited = EditName(file.name, *answer);
     if (edited.keepsUnknownByte) {
         showBox(context,
-                "The new name still holds a character that stands for a byte Tessary cannot "
-                "show. Type that part of the name again.",
-                "Rename");
+                QT_TRANSLATE_NOOP("SingleFileActions",
+                                  "The new name still holds a character that stands for a byte "
+                                  "Tessary cannot show. Type that part of the name again."),
+                QT_TRANSLATE_NOOP("SingleFileActions", "Rename"));
         return false;
     }
     if (edited.bytes == file.name)
@@ -170,7 +190,8 @@ bool RenameSelectedFile(FileActionContext &context)
     if (sameRow(context, file) == nullptr
         || RenameFile(batch::SearchedFolderOf(context.lists, file.folder), file.folder, file.name,
                       edited.bytes)) {
-        showBox(context, "File can't be renamed.", "Can't rename");
+        showBox(context, QT_TRANSLATE_NOOP("SingleFileActions", "File can't be renamed."),
+                QT_TRANSLATE_NOOP("SingleFileActions", "Can't rename"));
         return false;
     }
     RenameRowsOfFile(context.lists, file.folder, file.name, edited.bytes);

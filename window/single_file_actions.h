@@ -83,7 +83,7 @@ void ShowFileVersions(engine::TaskHost &host, results::ResultList &list,
 
 // "Tessary could not open " + what + ". " + why (title "Can't open", OK, no
 // icon); why is by default "No program is set to open it.".
-void ReportNotOpened(desktop::MessageService &messages, const QString &what,
-                     const QString &why = QStringLiteral("No program is set to open it."));
+void ReportNotOpened(desktop::MessageService &messages, const QString &what, const QString &why);
+void ReportNotOpened(desktop::MessageService &messages, const QString &what);
 
 } // namespace tessary::window

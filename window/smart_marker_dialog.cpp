@@ -37,13 +37,16 @@ namespace tessary::window {
 
 namespace {
 
-const QString kUnspecified = QStringLiteral("(Unspecified)");
+const char *const kUnspecified
+    = QT_TRANSLATE_NOOP("tessary::window::SmartMarkerDialog", "(Unspecified)");
 constexpr int kFolderPage = 1; // "&More": the pattern, the folders and "Keep at least one"
 
 constexpr ControlTooltip kSmartMarkerTooltips[] = {
-    {"cmbPattern", "e.g.: *.jpg; a*.gif"},
-    {"cmdGetSelections", "Get selected folders from result list."},
-    {"cmdMark", "Mark those files fulfilling the above criteria."},
+    {"cmbPattern", QT_TRANSLATE_NOOP("ControlTooltip", "e.g.: *.jpg; a*.gif")},
+    {"cmdGetSelections",
+     QT_TRANSLATE_NOOP("ControlTooltip", "Get selected folders from result list.")},
+    {"cmdMark",
+     QT_TRANSLATE_NOOP("ControlTooltip", "Mark those files fulfilling the above criteria.")},
 };
 
 constexpr int kTipAutoPopMs = 20000;
@@ -132,7 +135,7 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        return section == 0 ? QStringLiteral("Folders") : QStringLiteral("Files");
+        return section == 0 ? SmartMarkerDialog::tr("Folders") : SmartMarkerDialog::tr("Files");
     }
 
 private:
@@ -145,47 +148,43 @@ SmartMarkerDialog::SmartMarkerDialog(const SmartMarkerServices &services, QWidge
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , optionTabs(new QTabBar(this))
-    , dateCombo(
-          makeList(this, "lstDate", QStringLiteral("By Date:"),
-                   {kUnspecified, QStringLiteral("Newer File"), QStringLiteral("Older File")}))
-    , sizeCombo(
-          makeList(this, "lstSize", QStringLiteral("By Size:"),
-                   {kUnspecified, QStringLiteral("Largest File"), QStringLiteral("Smallest File")}))
-    , versionCombo(makeList(
-          this, "lstVer", QStringLiteral("By Version:"),
-          {kUnspecified, QStringLiteral("Newer Version"), QStringLiteral("Older Version")}))
-    , patternCombo(makeList(this, "cmbPattern", QStringLiteral("By Pattern:"), {}))
+    , dateCombo(makeList(this, "lstDate", tr("By Date:"),
+                         {tr(kUnspecified), tr("Newer File"), tr("Older File")}))
+    , sizeCombo(makeList(this, "lstSize", tr("By Size:"),
+                         {tr(kUnspecified), tr("Largest File"), tr("Smallest File")}))
+    , versionCombo(makeList(this, "lstVer", tr("By Version:"),
+                            {tr(kUnspecified), tr("Newer Version"), tr("Older Version")}))
+    , patternCombo(makeList(this, "cmbPattern", tr("By Pattern:"), {}))
     , folderFilterEdit(new QLineEdit(this))
     , folderTree(new QTreeView(this))
-    , subFolderBox(MakeCheckBox(this, QStringLiteral("Sub-folder"), "chkSubFolder"))
-    , getSelectionsButton(makeButton(this, QStringLiteral("Get selections"), "cmdGetSelections"))
-    , selectAllButton(makeButton(this, QStringLiteral("Select All"), "cmdSelAll"))
-    , clearAllButton(makeButton(this, QStringLiteral("Clear All"), "cmdClrAll"))
-    , keepOneBox(MakeCheckBox(this, QStringLiteral("Keep at least one:"), "chkLeaveAtLeast1"))
-    , keepDateCombo(makeList(
-          this, "lstLeaveDate", QStringLiteral("Date:"),
-          {kUnspecified, QStringLiteral("Keep Newest Files"), QStringLiteral("Keep Oldest Files")}))
-    , keepVersionCombo(makeList(this, "lstLeaveVer", QStringLiteral("Version:"),
-                                {kUnspecified, QStringLiteral("Keep Newest Version"),
-                                 QStringLiteral("Keep Oldest Version")}))
-    , helpButton(makeButton(this, QStringLiteral("&Help (F1)"), "cmdHelp"))
-    , clearMarksButton(makeButton(this, QStringLiteral("&Clear Marks"), "cmdClearMarks"))
-    , markButton(makeButton(this, QStringLiteral("Mark"), "cmdMark"))
-    , cancelButton(makeButton(this, QStringLiteral("Close"), "CancelButton"))
+    , subFolderBox(MakeCheckBox(this, tr("Sub-folder"), "chkSubFolder"))
+    , getSelectionsButton(makeButton(this, tr("Get selections"), "cmdGetSelections"))
+    , selectAllButton(makeButton(this, tr("Select All"), "cmdSelAll"))
+    , clearAllButton(makeButton(this, tr("Clear All"), "cmdClrAll"))
+    , keepOneBox(MakeCheckBox(this, tr("Keep at least one:"), "chkLeaveAtLeast1"))
+    , keepDateCombo(makeList(this, "lstLeaveDate", tr("Date:"),
+                             {tr(kUnspecified), tr("Keep Newest Files"), tr("Keep Oldest Files")}))
+    , keepVersionCombo(
+          makeList(this, "lstLeaveVer", tr("Version:"),
+                   {tr(kUnspecified), tr("Keep Newest Version"), tr("Keep Oldest Version")}))
+    , helpButton(makeButton(this, tr("&Help (F1)"), "cmdHelp"))
+    , clearMarksButton(makeButton(this, tr("&Clear Marks"), "cmdClearMarks"))
+    , markButton(makeButton(this, tr("Mark"), "cmdMark"))
+    , cancelButton(makeButton(this, tr("Close"), "CancelButton"))
     , m_services(services)
     , m_folderModel(new SmartMarkerFolderModel(m_folders, this))
     , m_frames(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("frmSmartDel"));
-    setWindowTitle(QStringLiteral("Smart Marking"));
+    setWindowTitle(tr("Smart Marking"));
     setModal(true);
     optionTabs->setObjectName(QStringLiteral("TabOptions"));
-    optionTabs->setAccessibleName(QStringLiteral("Marking Criteria"));
-    optionTabs->addTab(QStringLiteral("&Basic"));
-    optionTabs->addTab(QStringLiteral("&More"));
+    optionTabs->setAccessibleName(tr("Marking Criteria"));
+    optionTabs->addTab(tr("&Basic"));
+    optionTabs->addTab(tr("&More"));
     optionFrames = {buildBasicFrame(), buildMoreFrame()};
-    optionFrames[0]->setAccessibleName(QStringLiteral("Basic"));
-    optionFrames[1]->setAccessibleName(QStringLiteral("More"));
+    optionFrames[0]->setAccessibleName(tr("Basic"));
+    optionFrames[1]->setAccessibleName(tr("More"));
     for (std::size_t i = 0; i < optionFrames.size(); ++i) {
         optionFrames[i]->setObjectName(QStringLiteral("frmOptions%1").arg(i));
         m_frames->addWidget(optionFrames[i]);
@@ -196,19 +195,19 @@ SmartMarkerDialog::SmartMarkerDialog(const SmartMarkerServices &services, QWidge
     // Enter marks, wherever in the dialog it is pressed.
     markButton->setDefault(true);
 
-    auto *heading = new QLabel(QStringLiteral("Marking Criteria"), this);
+    auto *heading = new QLabel(tr("Marking Criteria"), this);
     heading->setFont(bold);
     auto *pages = new QFrame(this);
     pages->setFrameShape(QFrame::StyledPanel);
     auto *pagesLayout = new QVBoxLayout(pages);
     pagesLayout->addWidget(m_frames);
-    auto *toDo = new QLabel(QStringLiteral("To Do: Choose Delete/Move from [Result file] "
-                                           "menu/[Task] button after marking files to clean up "
-                                           "files."),
+    auto *toDo = new QLabel(tr("To Do: Choose Delete/Move from [Result file] "
+                               "menu/[Task] button after marking files to clean up "
+                               "files."),
                             this);
     toDo->setWordWrap(true);
-    auto *addsMarks = new QLabel(QStringLiteral("\"Mark\" adds to the marks already set; "
-                                                "\"Clear Marks\" removes them first."),
+    auto *addsMarks = new QLabel(tr("\"Mark\" adds to the marks already set; "
+                                    "\"Clear Marks\" removes them first."),
                                  this);
     addsMarks->setObjectName(QStringLiteral("lblAddsMarks"));
     addsMarks->setWordWrap(true);
@@ -223,7 +222,7 @@ SmartMarkerDialog::SmartMarkerDialog(const SmartMarkerServices &services, QWidge
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(heading);
     layout->addWidget(
-        new QLabel(QStringLiteral("Mark those files fulfilling the following requirement:"), this));
+        new QLabel(tr("Mark those files fulfilling the following requirement:"), this));
     layout->addWidget(optionTabs);
     layout->addWidget(pages);
     layout->addWidget(toDo);
@@ -244,9 +243,9 @@ QWidget *SmartMarkerDialog::buildBasicFrame()
     auto *frame = new QWidget(this);
     auto *grid = new QGridLayout(frame);
     const std::array<std::pair<QString, QComboBox *>, 3> rows
-        = {{{QStringLiteral("By Date:"), dateCombo},
-            {QStringLiteral("By Size:"), sizeCombo},
-            {QStringLiteral("By Version:"), versionCombo}}};
+        = {{{tr("By Date:"), dateCombo},
+            {tr("By Size:"), sizeCombo},
+            {tr("By Version:"), versionCombo}}};
     for (int row = 0; row < 3; ++row) {
         const auto &[caption, list] = rows[static_cast<std::size_t>(row)];
         grid->addWidget(labelFor(frame, caption, list), row, 0);
@@ -263,7 +262,7 @@ QWidget *SmartMarkerDialog::buildMoreFrame()
     PrepareHistoryCombo(patternCombo);
     patternCombo->setMinimumWidth(280);
     folderTree->setObjectName(QStringLiteral("lstFolder"));
-    folderTree->setAccessibleName(QStringLiteral("By Folder:"));
+    folderTree->setAccessibleName(tr("By Folder:"));
     folderTree->setModel(m_folderModel);
     folderTree->setRootIsDecorated(false);
     folderTree->setItemsExpandable(false);
@@ -278,11 +277,11 @@ QWidget *SmartMarkerDialog::buildMoreFrame()
     // Both ends of a long folder stay readable; the tooltip holds all of it.
     folderTree->setTextElideMode(Qt::ElideMiddle);
     folderFilterEdit->setObjectName(QStringLiteral("txtFolderFilter"));
-    folderFilterEdit->setAccessibleName(QStringLiteral("Show folders containing"));
-    folderFilterEdit->setPlaceholderText(QStringLiteral("Show folders containing..."));
+    folderFilterEdit->setAccessibleName(tr("Show folders containing"));
+    folderFilterEdit->setPlaceholderText(tr("Show folders containing..."));
     folderFilterEdit->setClearButtonEnabled(true);
     for (QToolButton *clear : folderFilterEdit->findChildren<QToolButton *>())
-        clear->setAccessibleName(QStringLiteral("Show every folder"));
+        clear->setAccessibleName(tr("Show every folder"));
     subFolderBox->setChecked(true);
     keepOneBox->setChecked(true);
 
@@ -293,21 +292,20 @@ QWidget *SmartMarkerDialog::buildMoreFrame()
     folderButtons->addStretch();
     auto *keep = new QHBoxLayout;
     keep->addWidget(keepOneBox);
-    keep->addWidget(labelFor(frame, QStringLiteral("Date:"), keepDateCombo));
+    keep->addWidget(labelFor(frame, tr("Date:"), keepDateCombo));
     keep->addWidget(keepDateCombo);
-    keep->addWidget(labelFor(frame, QStringLiteral("Version:"), keepVersionCombo));
+    keep->addWidget(labelFor(frame, tr("Version:"), keepVersionCombo));
     keep->addWidget(keepVersionCombo);
     keep->addStretch();
 
     auto *grid = new QGridLayout(frame);
-    grid->addWidget(labelFor(frame, QStringLiteral("By Pattern:"), patternCombo), 0, 0);
+    grid->addWidget(labelFor(frame, tr("By Pattern:"), patternCombo), 0, 0);
     grid->addWidget(patternCombo, 0, 1, Qt::AlignLeft);
-    grid->addWidget(labelFor(frame, QStringLiteral("By Folder:"), folderTree), 1, 0);
-    grid->addWidget(
-        new QLabel(QStringLiteral("For multiple selection, hold Ctrl / Shift and click desired "
+    grid->addWidget(labelFor(frame, tr("By Folder:"), folderTree), 1, 0);
+    grid->addWidget(new QLabel(tr("For multiple selection, hold Ctrl / Shift and click desired "
                                   "items."),
-                   frame),
-        1, 1);
+                               frame),
+                    1, 1);
     grid->addWidget(folderFilterEdit, 2, 0, 1, 2);
     grid->addWidget(folderTree, 3, 0, 1, 2);
     grid->addLayout(folderButtons, 3, 2);
@@ -564,18 +562,18 @@ void SmartMarkerDialog::markMatchingFiles()
     const results::SmartMarkCriteria c = criteria();
     if (results::KeepCriterionMissing(c)) {
         m_services.messages.show(
-            {QStringLiteral("You have select keep at least one file, please select either by "
-                            "date or version."),
+            {tr("You have select keep at least one file, please select either by "
+                "date or version."),
              QString(), desktop::MsgIcon::Information, desktop::MsgButtons::OK});
         FlashControl(keepDateCombo);
         return;
     }
     if (!keepOneBox->isChecked())
         Remind(m_services.reminders, m_services.settings.dontShowOriginalAndDuplicateTipSmartMarker,
-               QStringLiteral("Both original and duplicate files are included in the result "
-                              "list, it is recommended to keep at least one duplicate file. To "
-                              "do this automatically, select 'Keep at least one'."),
-               QStringLiteral("Smart Marker"), kReminderTip);
+               tr("Both original and duplicate files are included in the result "
+                  "list, it is recommended to keep at least one duplicate file. To "
+                  "do this automatically, select 'Keep at least one'."),
+               tr("Smart Marker"), kReminderTip);
     markWith(c);
 }
 
@@ -593,7 +591,7 @@ void SmartMarkerDialog::markWith(const results::SmartMarkCriteria &c)
         failure = QString::fromLocal8Bit(error.what());
         outcome = {results::SmartMarkStatus::Cancelled, true, 0};
     } catch (...) {
-        failure = QStringLiteral("Unexpected error.");
+        failure = tr("Unexpected error.");
         outcome = {results::SmartMarkStatus::Cancelled, true, 0};
     }
     m_marking = false;

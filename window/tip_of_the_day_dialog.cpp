@@ -23,10 +23,10 @@ constexpr int kPictureSize = 48;
 
 QString missingTipsText()
 {
-    return QStringLiteral("That the ") + kTipsFileName + QStringLiteral(" file was not found? ")
-           + QStringLiteral("\n\n") + QStringLiteral("Create a text file named ") + kTipsFileName
-           + QStringLiteral(" using a text editor with 1 tip per line. ")
-           + QStringLiteral("Then place it in the same directory as the application. ");
+    return TipOfTheDayDialog::tr("That the %1 file was not found? \n\nCreate a text file named %1 "
+                                 "using a text editor with 1 tip per line. Then place it in the "
+                                 "same directory as the application. ")
+        .arg(kTipsFileName);
 }
 
 // The lines of the text, each ended by LF or CR LF; a final line end does
@@ -51,14 +51,14 @@ TipOfTheDayDialog::TipOfTheDayDialog(Settings &settings, QSettings &store, QWidg
                                      const QString &programFolder)
     : QDialog(parent)
     , tipLabel(new QLabel(this))
-    , okButton(new QPushButton(QStringLiteral("OK"), this))
-    , nextTipButton(new QPushButton(QStringLiteral("&Next Tip"), this))
-    , showTipsBox(new QCheckBox(QStringLiteral("&Show Tips at Startup"), this))
+    , okButton(new QPushButton(tr("OK"), this))
+    , nextTipButton(new QPushButton(tr("&Next Tip"), this))
+    , showTipsBox(new QCheckBox(tr("&Show Tips at Startup"), this))
     , m_settings(settings)
     , m_store(store)
 {
     setObjectName(QStringLiteral("frmTip"));
-    setWindowTitle(QStringLiteral("Tip of the Day"));
+    setWindowTitle(tr("Tip of the Day"));
     tipLabel->setObjectName(QStringLiteral("lblTipText"));
     tipLabel->setWordWrap(true);
     tipLabel->setTextFormat(Qt::PlainText);
@@ -73,7 +73,7 @@ TipOfTheDayDialog::TipOfTheDayDialog(Settings &settings, QSettings &store, QWidg
     picture->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(kPictureSize, kPictureSize));
     picture->setAlignment(Qt::AlignTop);
-    auto *didYouKnow = new QLabel(QStringLiteral("Did you know..."), this);
+    auto *didYouKnow = new QLabel(tr("Did you know..."), this);
     QFont bold = didYouKnow->font();
     bold.setBold(true);
     didYouKnow->setFont(bold);

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
@@ -229,8 +230,10 @@ QString firstHintLine(const QAbstractItemView *list, const QModelIndex &first, L
     switch (kind) {
     case ListHintKind::PathList: {
         const bool excluded = first.data(kPathEntryIconRole).toInt() == 2;
-        return headerText(list, 0) + QStringLiteral(": ") + rowText + QStringLiteral("\nExclude: ")
-               + (excluded ? QStringLiteral("Yes") : QStringLiteral("No"));
+        return QCoreApplication::translate("ListHint", "%1: %2\nExclude: %3")
+            .arg(headerText(list, 0), rowText,
+                 excluded ? QCoreApplication::translate("ListHint", "Yes")
+                          : QCoreApplication::translate("ListHint", "No"));
     }
     case ListHintKind::FolderList:
         return rowText;
@@ -321,17 +324,26 @@ void AttachListHint(QAbstractItemView *list, std::function<Tooltips *()> tooltip
 namespace {
 
 constexpr ControlTooltip kMainWindowTooltips[] = {
-    {"cmdNewSrch", "Start a new search, clearing current settings"},
-    {"cmdSrch", "Start the search"},
-    {"chkTolerant", "Tolerate little diff. in duplicates and portions search type. WARNING: This "
-                    "may not correctly duplicated files (especially for small file)"},
-    {"lstSrchType", "Note: Searching file portions can be slow, be patient."},
-    {"cmdTask", "Click here to open, mark, delete and rename."},
-    {"tabMain", "Search result (No. of files / No. of duplicate file groups)"},
-    {"txtDate", "Type your specified date here."},
-    {"cmdAdd", "Add selected folder"},
-    {"cmdRemove", "Remove selected folder"},
-    {"chkProtectWinDir", "Protect the system folders such as /usr, /etc and /var."},
+    {"cmdNewSrch",
+     QT_TRANSLATE_NOOP("ControlTooltip", "Start a new search, clearing current settings")},
+    {"cmdSrch", QT_TRANSLATE_NOOP("ControlTooltip", "Start the search")},
+    {"chkTolerant",
+     QT_TRANSLATE_NOOP(
+         "ControlTooltip",
+         "Tolerate little diff. in duplicates and portions search type. WARNING: This "
+         "may not correctly duplicated files (especially for small file)")},
+    {"lstSrchType",
+     QT_TRANSLATE_NOOP("ControlTooltip", "Note: Searching file portions can be slow, be patient.")},
+    {"cmdTask",
+     QT_TRANSLATE_NOOP("ControlTooltip", "Click here to open, mark, delete and rename.")},
+    {"tabMain", QT_TRANSLATE_NOOP("ControlTooltip",
+                                  "Search result (No. of files / No. of duplicate file groups)")},
+    {"txtDate", QT_TRANSLATE_NOOP("ControlTooltip", "Type your specified date here.")},
+    {"cmdAdd", QT_TRANSLATE_NOOP("ControlTooltip", "Add selected folder")},
+    {"cmdRemove", QT_TRANSLATE_NOOP("ControlTooltip", "Remove selected folder")},
+    {"chkProtectWinDir",
+     QT_TRANSLATE_NOOP("ControlTooltip",
+                       "Protect the system folders such as /usr, /etc and /var.")},
 };
 
 constexpr int kMainAutoPopMs = 20000;
@@ -369,7 +381,7 @@ void ApplyTooltipTexts(Tooltips &tooltip, QWidget *window, std::span<const Contr
             continue;
         if (!tooltip.hasTool(control))
             tooltip.addTool(control);
-        tooltip.setToolText(control, QString::fromUtf8(entry.text));
+        tooltip.setToolText(control, QCoreApplication::translate("ControlTooltip", entry.text));
     }
 }
 

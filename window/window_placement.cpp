@@ -6,6 +6,7 @@
 #include "window/main_window_controls.h"
 #include "window/settings.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLayout>
 #include <QMainWindow>
@@ -39,7 +40,9 @@ constexpr int kEdgeOffset = 300;
 
 int VersionColumnWidth(const QFontMetrics &metrics)
 {
-    return metrics.horizontalAdvance(QStringLiteral("^ File version")) + 24;
+    return metrics.horizontalAdvance(QStringLiteral("^ ")
+                                     + QCoreApplication::translate("ResultColumn", "File version"))
+           + 24;
 }
 
 WindowPlacement::WindowPlacement(QMainWindow &window, const MainWindowControls &controls,
