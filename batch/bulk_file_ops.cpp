@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -216,34 +217,49 @@ std::string DestinationProblemText(const DestinationCheck &check)
 
 std::string MakeDestinationFolder(const std::string &folder)
 {
+    const std::optional<engine::MessageText> why = MakeDestinationFolderMessage(folder);
+    return why ? English(*why) : std::string();
+}
+
+std::optional<engine::MessageText> MakeDestinationFolderMessage(const std::string &folder)
+{
     // The nearest folder above that is there, opened as typed; the rest is
     // made below it.
     std::string above = folder;
     fileops::UniqueFd base;
     while (!base.valid()) {
         if (above.size() <= 1)
-            return std::strerror(ENOENT);
+            return engine::Verbatim(std::strerror(ENOENT));
         above.resize(above.rfind('/', above.size() - 2) + 1);
         base = fileops::OpenFolder(above);
         if (!base.valid() && errno != ENOENT)
-            return English(whyNotAFolder(errno, folder));
+            return whyNotAFolder(errno, folder);
     }
     const std::string rest = folder.substr(above.size(), folder.size() - above.size() - 1);
     if (!fileops::OpenOrMakeBelow(base.get(), rest).valid())
-        return English(whyNotAFolder(errno, folder));
-    return {};
+        return whyNotAFolder(errno, folder);
+    return std::nullopt;
 }
 
 std::string MarkedFilesPreview(const results::ResultList &list)
 {
-    std::string text;
+    return English(MarkedFilesPreviewMessage(list));
+}
+
+engine::MessageTexts MarkedFilesPreviewMessage(const results::ResultList &list)
+{
+    engine::MessageTexts text;
     int count = 0;
     for (const results::ResultRow &row : list.rows) {
         if (!row.marked)
             continue;
-        if (++count > 10)
-            return text + "and more ...\r\n";
-        text += row.path() + "\r\n";
+        if (++count > 10) {
+            text.push_back(
+                engine::Message("BulkCommand", QT_TRANSLATE_NOOP("BulkCommand", "and more ...")));
+            text.push_back(engine::Verbatim("\r\n"));
+            return text;
+        }
+        text.push_back(engine::Verbatim(row.path() + "\r\n"));
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ constexpr std::size_t kFileOpBatch = 2000;
 // marked rows, each followed by CR LF, then "and more ..." and CR LF when
 // more rows are marked.
 std::string MarkedFilesPreview(const results::ResultList &list);
+// The same as message texts, for the window to translate.
+engine::MessageTexts MarkedFilesPreviewMessage(const results::ResultList &list);
 
 // The target of source when the folder structure is kept: destinationFolder, with a
 // "/" appended when it does not end in one, followed by the part of source below
@@ -71,6 +74,8 @@ engine::MessageTexts DestinationProblemMessage(const DestinationCheck &check);
 // there, else why not: "/x/notes.txt is a file, not a folder", or the errno
 // text ("Permission denied").
 std::string MakeDestinationFolder(const std::string &folder);
+// The same, with why not as a message text for the window to translate.
+std::optional<engine::MessageText> MakeDestinationFolderMessage(const std::string &folder);
 
 // What the dialog asked for.
 struct BulkChoice

@@ -289,8 +289,9 @@ void FileOperationDialog::prepare(int mode, const FileOperationTarget &target)
     const QString crlf = QStringLiteral("\r\n");
     m_message = tr(texts.question) + crlf + markedAmount(list) + crlf + hiddenMarkedNote(list);
     m_message.chop(crlf.size());
-    const QStringList paths = shownLines(fromBytes(batch::MarkedFilesPreview(list)))
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList paths
+        = shownLines(desktop::TranslatedText(batch::MarkedFilesPreviewMessage(list)))
+              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QFontMetrics metrics(pathsLabel->font());
     QStringList shown;
     for (const QString &path : paths)
@@ -361,13 +362,14 @@ bool FileOperationDialog::destinationAccepted()
         question.icon = desktop::MsgIcon::Question;
         question.buttons = desktop::MsgButtons::YesNo;
         if (m_messages.show(question) == desktop::MsgYes) {
-            const std::string why = batch::MakeDestinationFolder(check.folder);
-            if (why.empty())
+            const std::optional<engine::MessageText> why
+                = batch::MakeDestinationFolderMessage(check.folder);
+            if (!why)
                 return true;
             problem = tr("Cannot create %1: %2.")
                           .arg(QFile::decodeName(
                                    QByteArray::fromStdString(batch::ShownFolder(check.folder))),
-                               QFile::decodeName(QByteArray::fromStdString(why)));
+                               desktop::TranslatedText(*why));
         }
     } else {
         problem = desktop::TranslatedText(batch::DestinationProblemMessage(check));

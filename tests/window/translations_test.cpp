@@ -354,6 +354,21 @@ TEST_F(GermanWindow, TheFileOperationDialogShowsGermanInEveryMode)
     }
 }
 
+TEST_F(GermanWindow, TheMarkedFilesListEndsInGermanBeyondTenFiles)
+{
+    for (int i = 0; i < 12; ++i)
+        tree.file("many/" + std::to_string(i) + ".txt", "the same words\n");
+    searchIn({"many"});
+    runSearch();
+    results::ResultList &duplicates = window->resultLists().lists[1];
+    for (results::ResultRow &row : duplicates.rows)
+        row.marked = true;
+    FileOperationDialog dialog(messages, dialogs);
+    dialog.prepare(batch::kBulkDelete, FileOperationTarget{window->resultLists(), 1, false});
+    EXPECT_TRUE(dialog.pathsLabel->text().endsWith(QStringLiteral("und weitere ...")))
+        << dialog.pathsLabel->text().toStdString();
+}
+
 TEST_F(GermanWindow, TheSmartMarkerAndTheOptionsShowGerman)
 {
     inspectDialogOf(window->controls().smartMarkerItem, [](QDialog &dialog) {
