@@ -248,7 +248,7 @@ expect_completion() {
 }
 mkdir -p "$work/pick/folder-a" && : >"$work/pick/file-b"
 expect_completion '--format= ' tessary-scan --fo
-expect_completion '--no-protect --no-subfolders ' tessary-scan --no
+expect_completion '--no-cache --no-protect --no-subfolders ' tessary-scan --no
 expect_completion 'csv json paths ' tessary-scan --format ''
 expect_completion 'json ' tessary-scan --format=j
 expect_completion '--min-kb= --min-size= ' tessary-scan --min
