@@ -102,8 +102,10 @@ for file in bin/tessary share/man/man1/tessary.1.gz share/tessary/TIPOFDAY.TXT \
   grep -qx "./usr/$file" "$work/window.contents" || fail "tessary lacks /usr/$file"
 done
 
-# The scanner pulls no Qt and no graphics: what it would install on an empty
-# system (an empty package status) is the C and C++ runtime alone.
+# The scanner pulls no Qt, no display and no toolkit: what it would install on
+# an empty system (an empty package status) is the C and C++ runtime, the
+# store of remembered contents (SQLite, xxHash, blkid) and the picture
+# decoders with what they need, and nothing else.
 : >"$work/empty-status"
 apt-get -o Dir::State::status="$work/empty-status" --simulate install --no-install-recommends \
   "$scan_deb" >"$work/simulate.log" 2>&1 || { cat "$work/simulate.log" >&2; fail "simulate"; }
@@ -112,6 +114,9 @@ echo "  tessary-scan on an empty system installs: ${pulled[*]}"
 for package in "${pulled[@]}"; do
   case "$package" in
   tessary-scan | libc6 | libgcc-s1 | libstdc++6 | gcc-*-base) ;;
+  libsqlite3-0 | libxxhash0 | libblkid1) ;;
+  libturbojpeg0 | libjpeg62-turbo | libpng16-16 | libwebp7 | libgif7 | libtiff6) ;;
+  libdeflate0 | libjbig0 | liblerc4 | liblzma5 | libzstd1 | zlib1g) ;;
   *) fail "tessary-scan pulls $package" ;;
   esac
 done
