@@ -92,12 +92,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        tree.file("docs/a/report.txt", "quarterly numbers\n");
-        tree.file("docs/b/report.txt", "quarterly numbers\n");
-        open();
-        window->show();
-        searchIn({"docs"});
-        runSearch();
+        searchOneGroupOfCopies();
         ASSERT_EQ(visibleRows(), 2);
         model(1)->setData(model(1)->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     }

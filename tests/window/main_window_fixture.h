@@ -102,6 +102,18 @@ public:
         window->controls().searchButton->click();
     }
 
+    // Opens the window on two equal documents of one name in two folders and
+    // searches them: one group of copies in Duplicates and in Same Name.
+    void searchOneGroupOfCopies()
+    {
+        tree.file("docs/a/report.txt", "quarterly numbers\n");
+        tree.file("docs/b/report.txt", "quarterly numbers\n");
+        open();
+        window->show();
+        searchIn({"docs"});
+        runSearch();
+    }
+
     [[nodiscard]] QStringList shownTexts() const
     {
         QStringList texts;

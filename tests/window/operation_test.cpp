@@ -119,12 +119,7 @@ public:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        tree.file("docs/a/report.txt", "quarterly numbers\n");
-        tree.file("docs/b/report.txt", "quarterly numbers\n");
-        open();
-        window->show();
-        searchIn({"docs"});
-        runSearch();
+        searchOneGroupOfCopies();
         window->controls().listTabs->setCurrentIndex(1);
         messages.shown.clear();
     }

@@ -240,12 +240,7 @@ public:
         MainWindowTest::SetUp();
         german.emplace(QLocale(QLocale::German, QLocale::Germany), kTranslationsFolder);
         ASSERT_TRUE(german->hasWindowTexts());
-        tree.file("docs/a/report.txt", "quarterly numbers\n");
-        tree.file("docs/b/report.txt", "quarterly numbers\n");
-        open();
-        window->show();
-        searchIn({"docs"});
-        runSearch();
+        searchOneGroupOfCopies();
         window->controls().listTabs->setCurrentIndex(1);
         messages.shown.clear();
     }
