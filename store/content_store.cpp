@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -205,10 +206,23 @@ bool MakeFolders(const std::string &folder)
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// Moves the damaged file to the first free name of path.damaged,
+// path.damaged.2, ..., never over another file, so that a file set aside
+// earlier (or one given as the store by mistake) is kept. Its journal goes
+// after it, as the new store would read it back.
 bool SetAside(const std::string &path)
 {
-    RemoveJournal(path);
-    return ::rename(path.c_str(), (path + ".damaged").c_str()) == 0;
+    for (int number = 1; number <= 9; ++number) {
+        const std::string aside
+            = path + ".damaged" + (number == 1 ? std::string() : "." + std::to_string(number));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            RemoveJournal(path);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 enum class OpenResult { Open, Damaged, Failed };

@@ -265,6 +265,16 @@ TEST_F(RememberedSearch, ADamagedStoreIsSetAsideAndStartedAnew)
     EXPECT_EQ(found.rows.size(), 2U);
 }
 
+TEST_F(RememberedSearch, ADamagedStoreIsNeverSetAsideOverAnotherFile)
+{
+    testing::writeFile(storePath + ".damaged", "set aside before");
+    testing::writeFile(storePath, std::string(8192, 'x'));
+    std::string reason;
+    ASSERT_NE(OpenStore(storePath, reason), nullptr) << reason;
+    EXPECT_EQ(testing::contentOf(storePath + ".damaged"), "set aside before");
+    EXPECT_EQ(testing::contentOf(storePath + ".damaged.2"), std::string(8192, 'x'));
+}
+
 TEST_F(RememberedSearch, IsNotUsedWhenItCannotBe)
 {
     {
